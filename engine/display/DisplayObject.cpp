@@ -1,0 +1,10 @@
+#include "engine/display/DisplayObject.h"
+
+namespace QV {
+
+DisplayObject::~DisplayObject() {
+    Event destroyed(EVENT_DESTROYED);
+    dispatchEvent(&destroyed);
+}
+
+}  // namespace QV
