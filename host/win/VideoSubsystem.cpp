@@ -1,0 +1,32 @@
+#include "host/win/VideoSubsystem.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/HostLog.h"
+
+namespace QV::host::win {
+
+VideoSubsystem::VideoSubsystem() {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        hostLog((std::string("Video start failed: ") + SDL_GetError()).c_str());
+        return;
+    }
+    ok_ = true;
+    // The screen saver stays off while the program runs, as the window procedure refused it.
+    SDL_DisableScreenSaver();
+}
+
+VideoSubsystem::~VideoSubsystem() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool VideoSubsystem::isHeadless() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace QV::host::win
