@@ -31,8 +31,7 @@ bool forEachChunk(ByteSpan file, size_t begin, size_t end, Visit visit) {
 
 }  // namespace
 
-bool decodeAniFile(ByteSpan file, std::vector<CursorFrame>& frames, std::vector<CursorStep>& steps,
-                   std::string& why) {
+bool decodeAniFile(ByteSpan file, std::vector<CursorFrame>& frames, std::vector<CursorStep>& steps, std::string& why) {
     if (!file.tagIs(0, "RIFF") || !file.tagIs(8, "ACON")) {
         why = "not an animated cursor";
         return false;

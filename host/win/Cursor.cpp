@@ -28,8 +28,8 @@ Cursor::Cursor(std::vector<CursorFrame> frames, std::vector<CursorStep> steps)
 }
 
 std::shared_ptr<const Cursor> Cursor::systemArrow() {
-    static const std::shared_ptr<const Cursor> arrow = std::make_shared<Cursor>(std::vector<CursorFrame>{},
-                                                                                std::vector<CursorStep>{});
+    static const std::shared_ptr<const Cursor> arrow =
+        std::make_shared<Cursor>(std::vector<CursorFrame>{}, std::vector<CursorStep>{});
     return arrow;
 }
 

@@ -18,11 +18,16 @@ bool ctrlHeld(uint16_t mod) { return (mod & KMOD_CTRL) != 0; }
 uint32_t controlCharacterFor(uint32_t vk, uint16_t mod) {
     bool ctrl = ctrlHeld(mod);
     switch (vk) {
-        case kVkBackspace: return ctrl ? 0x7F : 0x08;
-        case kVkReturn: return ctrl ? 0x0A : 0x0D;
-        case kVkTab: return ctrl ? 0 : 0x09;
-        case kVkEscape: return 0x1B;
-        default: return 0;
+        case kVkBackspace:
+            return ctrl ? 0x7F : 0x08;
+        case kVkReturn:
+            return ctrl ? 0x0A : 0x0D;
+        case kVkTab:
+            return ctrl ? 0 : 0x09;
+        case kVkEscape:
+            return 0x1B;
+        default:
+            return 0;
     }
 }
 
@@ -64,8 +69,7 @@ void EventTranslator::translate(const SDL_Event& event, MessageQueue& queue) {
             if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             int delta = static_cast<int>(std::lround(notches * kWheelDelta));
             if (delta != 0)
-                queue.post({kMsgMouseWheel, packWheel(delta, mouseState(buttons_)),
-                            packPoint(pointerX_, pointerY_)});
+                queue.post({kMsgMouseWheel, packWheel(delta, mouseState(buttons_)), packPoint(pointerX_, pointerY_)});
             break;
         }
         case SDL_KEYDOWN:

@@ -40,17 +40,23 @@ bool parentExists(const std::string& path) {
 // errno of a failed open or stat of path, in the copy's numbering.
 uint32_t errorFor(int error, const std::string& path, bool isSource) {
     switch (error) {
-        case ENOENT: return isSource && parentExists(path) ? kCopyFileNotFound : kCopyPathNotFound;
+        case ENOENT:
+            return isSource && parentExists(path) ? kCopyFileNotFound : kCopyPathNotFound;
         case ENOTDIR:
-        case ENAMETOOLONG: return kCopyPathNotFound;
+        case ENAMETOOLONG:
+            return kCopyPathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return kCopyAccessDenied;
-        case EEXIST: return kCopyFileExists;
+        case EISDIR:
+            return kCopyAccessDenied;
+        case EEXIST:
+            return kCopyFileExists;
         case ENOSPC:
-        case EDQUOT: return kCopyDiskFull;
-        default: return kCopyGeneralFailure;
+        case EDQUOT:
+            return kCopyDiskFull;
+        default:
+            return kCopyGeneralFailure;
     }
 }
 
@@ -66,7 +72,8 @@ uint32_t copyFile(const std::string& source, const std::string& destination, boo
     struct stat to;
     if (::stat(destination.c_str(), &to) == 0) {
         // Truncating the source to copy it onto itself would lose it.
-        if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) return overwrite ? kCopySharingViolation : kCopyFileExists;
+        if (to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+            return overwrite ? kCopySharingViolation : kCopyFileExists;
         if (!overwrite) return kCopyFileExists;
         if (S_ISDIR(to.st_mode)) return kCopyAccessDenied;
     }
@@ -94,11 +101,14 @@ uint32_t copyFile(const std::string& source, const std::string& destination, boo
         }
         if (failure != kCopyOk) break;
     }
+    struct stat written;
+    const bool regular = ::fstat(out.get(), &written) == 0 && S_ISREG(written.st_mode);
     if (failure == kCopyOk) {
-        ::fchmod(out.get(), from.st_mode & 07777);
+        if (regular) ::fchmod(out.get(), from.st_mode & 07777);
         if (::close(out.release()) != 0) failure = errorFor(errno, destination, false);
     }
-    if (failure != kCopyOk) ::unlink(destination.c_str());
+    // A part-written file is worth nothing; a device written to stays.
+    if (failure != kCopyOk && regular) ::unlink(destination.c_str());
     return failure;
 }
 

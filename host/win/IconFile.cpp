@@ -176,7 +176,8 @@ bool decodeIconFile(ByteSpan file, CursorFrame& out, std::string& why) {
         return false;
     }
     ByteSpan image = file.sub(offset, length);
-    bool isPng = image.fits(0, sizeof kPngSignature) && std::memcmp(image.data, kPngSignature, sizeof kPngSignature) == 0;
+    bool isPng =
+        image.fits(0, sizeof kPngSignature) && std::memcmp(image.data, kPngSignature, sizeof kPngSignature) == 0;
     if (!(isPng ? decodePng(image, out, why) : decodeBitmap(image, out, why))) return false;
     if (type == kTypeCursor) {
         out.hotX = std::min<int>(file.u16(best + 4), out.width - 1);

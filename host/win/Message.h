@@ -71,8 +71,8 @@ struct KeyData {
 
 constexpr int64_t packKeyData(const KeyData& k) {
     return static_cast<int64_t>(static_cast<uint32_t>(k.repeat) | (static_cast<uint32_t>(k.scanCode) << 16) |
-                                (k.extended ? 1u << 24 : 0u) | (k.alt ? 1u << 29 : 0u) |
-                                (k.wasDown ? 1u << 30 : 0u) | (k.released ? 1u << 31 : 0u));
+                                (k.extended ? 1u << 24 : 0u) | (k.alt ? 1u << 29 : 0u) | (k.wasDown ? 1u << 30 : 0u) |
+                                (k.released ? 1u << 31 : 0u));
 }
 constexpr KeyData unpackKeyData(int64_t lParam) {
     uint32_t v = static_cast<uint32_t>(lParam);

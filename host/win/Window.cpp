@@ -22,8 +22,8 @@ bool Window::create(const std::string& title, int clientWidth, int clientHeight)
     // With no display, the window's surface and the renderer stay in memory: no GL stack is loaded.
     const bool headless = VideoSubsystem::isHeadless();
     if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
+                               SDL_WINDOW_HIDDEN);
     if (!window_) {
         logSdlFailure("Window not created");
         return false;
@@ -163,9 +163,8 @@ SDL_Cursor* Window::systemCursorFor(const Cursor& cursor, uint32_t frame) {
     if (found == systemCursors_.end()) {
         std::vector<SDL_Cursor*> made;
         for (const CursorFrame& f : cursor.frames()) {
-            SDL_Surface* surface =
-                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.pixels.data()), f.width, f.height, 32,
-                                                   f.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint32_t*>(f.pixels.data()), f.width, f.height, 32, f.width * 4, SDL_PIXELFORMAT_ARGB8888);
             SDL_Cursor* c = surface ? SDL_CreateColorCursor(surface, f.hotX, f.hotY) : nullptr;
             if (surface) SDL_FreeSurface(surface);
             made.push_back(c);

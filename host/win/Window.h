@@ -53,8 +53,8 @@ public:
     bool setFullScreen(bool full);
     bool isFullScreen() const;
     void minimize();
-    void showNormal();   // restored from minimised, shown
-    void centre();       // centred on its screen
+    void showNormal();    // restored from minimised, shown
+    void centre();        // centred on its screen
     void bringToFront();  // raised and given the focus
     int displayIndex() const;
 

@@ -32,7 +32,8 @@ std::vector<uint8_t> bitmapImage(const CursorPicture& p, CursorEncoding encoding
     std::vector<uint32_t> palette;
     if (encoding == CursorEncoding::kPalette8) {
         for (uint32_t c : p.pixels)
-            if (std::find(palette.begin(), palette.end(), c & 0xFFFFFF) == palette.end()) palette.push_back(c & 0xFFFFFF);
+            if (std::find(palette.begin(), palette.end(), c & 0xFFFFFF) == palette.end())
+                palette.push_back(c & 0xFFFFFF);
     }
     const int bits = encoding == CursorEncoding::kPalette8 ? 8 : 32;
     std::vector<uint8_t> out;
@@ -54,7 +55,8 @@ std::vector<uint8_t> bitmapImage(const CursorPicture& p, CursorEncoding encoding
             if (bits == 32) {
                 for (int b = 0; b < 4; ++b) row[x * 4 + b] = static_cast<uint8_t>(c >> (8 * b));
             } else {
-                row[x] = static_cast<uint8_t>(std::find(palette.begin(), palette.end(), c & 0xFFFFFF) - palette.begin());
+                row[x] =
+                    static_cast<uint8_t>(std::find(palette.begin(), palette.end(), c & 0xFFFFFF) - palette.begin());
             }
         }
         out.insert(out.end(), row.begin(), row.end());

@@ -15,15 +15,21 @@ std::string describe(const Message& m) {
     char buf[96];
     KeyData k = unpackKeyData(m.lParam);
     switch (m.id) {
-        case kMsgMouseMove: std::snprintf(buf, sizeof buf, "move %u,%u", pointX(m.lParam), pointY(m.lParam)); break;
+        case kMsgMouseMove:
+            std::snprintf(buf, sizeof buf, "move %u,%u", pointX(m.lParam), pointY(m.lParam));
+            break;
         case kMsgLeftButtonDown:
             std::snprintf(buf, sizeof buf, "ldown %u,%u", pointX(m.lParam), pointY(m.lParam));
             break;
-        case kMsgLeftButtonUp: std::snprintf(buf, sizeof buf, "lup %u,%u", pointX(m.lParam), pointY(m.lParam)); break;
+        case kMsgLeftButtonUp:
+            std::snprintf(buf, sizeof buf, "lup %u,%u", pointX(m.lParam), pointY(m.lParam));
+            break;
         case kMsgRightButtonUp:
             std::snprintf(buf, sizeof buf, "rup %u,%u", pointX(m.lParam), pointY(m.lParam));
             break;
-        case kMsgMouseWheel: std::snprintf(buf, sizeof buf, "wheel %d", wheelDelta(m.wParam)); break;
+        case kMsgMouseWheel:
+            std::snprintf(buf, sizeof buf, "wheel %d", wheelDelta(m.wParam));
+            break;
         case kMsgKeyDown:
         case kMsgKeyUp:
         case kMsgSysKeyDown:
@@ -33,18 +39,28 @@ std::string describe(const Message& m) {
                           static_cast<unsigned>(m.wParam), k.alt ? " alt" : "",
                           k.wasDown && !k.released ? " repeat" : "");
             break;
-        case kMsgChar: std::snprintf(buf, sizeof buf, "char %u", static_cast<unsigned>(m.wParam)); break;
+        case kMsgChar:
+            std::snprintf(buf, sizeof buf, "char %u", static_cast<unsigned>(m.wParam));
+            break;
         case kMsgSysChar:
             std::snprintf(buf, sizeof buf, "syschar %u scan 0x%02X", static_cast<unsigned>(m.wParam), k.scanCode);
             break;
-        case kMsgActivate: std::snprintf(buf, sizeof buf, "activate %u", static_cast<unsigned>(m.wParam)); break;
+        case kMsgActivate:
+            std::snprintf(buf, sizeof buf, "activate %u", static_cast<unsigned>(m.wParam));
+            break;
         case kMsgActivateApp:
             std::snprintf(buf, sizeof buf, "activateapp %u", static_cast<unsigned>(m.wParam));
             break;
-        case kMsgClose: return "close";
-        case kMsgDestroy: return "destroy";
-        case kMsgQuit: std::snprintf(buf, sizeof buf, "quit %u", static_cast<unsigned>(m.wParam)); break;
-        default: std::snprintf(buf, sizeof buf, "msg 0x%04X", m.id); break;
+        case kMsgClose:
+            return "close";
+        case kMsgDestroy:
+            return "destroy";
+        case kMsgQuit:
+            std::snprintf(buf, sizeof buf, "quit %u", static_cast<unsigned>(m.wParam));
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "msg 0x%04X", m.id);
+            break;
     }
     return buf;
 }
@@ -148,16 +164,15 @@ TEST_F(MessageTranslationTest, RightReleaseAndWheelNotches) {
 TEST_F(MessageTranslationTest, FocusOutThenInPostsBothActivationMessagesInWindowOrder) {
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_EQ(messages(),
-              (std::vector<std::string>{"activate 0", "activateapp 0", "activateapp 1", "activate 1"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"activate 0", "activateapp 0", "activateapp 1", "activate 1"}));
 }
 
 TEST_F(MessageTranslationTest, AltEnterIsASystemKeyWithASystemCharacterOfTheEnterScanCode) {
     key(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
     tap(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
     key(false, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"syskeydown 0x12 alt", "syskeydown 0x0D alt", "syschar 13 scan 0x1C",
-                                                    "syskeyup 0x0D alt", "syskeyup 0x12"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"syskeydown 0x12 alt", "syskeydown 0x0D alt",
+                                                    "syschar 13 scan 0x1C", "syskeyup 0x0D alt", "syskeyup 0x12"}));
     // The window procedure swallows system characters whose scan code is one of these keys.
     EXPECT_EQ(virtualKeyForScanCode(0x1C), kVkReturn);
     EXPECT_EQ(virtualKeyForScanCode(0x37), kVkMultiply);
@@ -169,8 +184,7 @@ TEST_F(MessageTranslationTest, AltEnterIsASystemKeyWithASystemCharacterOfTheEnte
 TEST_F(MessageTranslationTest, F10AloneIsASystemKeyAndF12IsNot) {
     tap(SDLK_F10, SDL_SCANCODE_F10);
     tap(SDLK_F12, SDL_SCANCODE_F12);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"syskeydown 0x79", "syskeyup 0x79", "keydown 0x7B",
-                                                    "keyup 0x7B"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"syskeydown 0x79", "syskeyup 0x79", "keydown 0x7B", "keyup 0x7B"}));
 }
 
 TEST_F(MessageTranslationTest, EditingKeysPostCharactersAndTextPostsOneCharacterPerCodePoint) {
@@ -183,11 +197,10 @@ TEST_F(MessageTranslationTest, EditingKeysPostCharactersAndTextPostsOneCharacter
     text("a\xC3\xA9\xF0\x9F\x98\x80");  // a, e acute, and a character beyond 16 bits
     key(false, SDLK_a, SDL_SCANCODE_A);
     EXPECT_EQ(messages(),
-              (std::vector<std::string>{"keydown 0x08", "char 8", "keyup 0x08", "keydown 0x0D", "char 13",
-                                        "keyup 0x0D", "keydown 0x09", "char 9", "keyup 0x09",
-                                        "keydown 0x1B", "char 27", "keyup 0x1B", "keydown 0x0D", "char 13",
-                                        "keyup 0x0D", "keydown 0x41", "char 97", "char 233", "char 128512",
-                                        "keyup 0x41"}));
+              (std::vector<std::string>{"keydown 0x08", "char 8",       "keyup 0x08",   "keydown 0x0D", "char 13",
+                                        "keyup 0x0D",   "keydown 0x09", "char 9",       "keyup 0x09",   "keydown 0x1B",
+                                        "char 27",      "keyup 0x1B",   "keydown 0x0D", "char 13",      "keyup 0x0D",
+                                        "keydown 0x41", "char 97",      "char 233",     "char 128512",  "keyup 0x41"}));
 }
 
 TEST_F(MessageTranslationTest, HeldKeysRepeatWithTheirCharacters) {

@@ -1,0 +1,81 @@
+#include <vector>
+
+#include "tests/host/win/WindowFixture.h"
+
+namespace QV::test {
+namespace {
+
+using namespace QV::host::win;
+
+using WindowTest = WindowFixture;
+
+std::vector<uint32_t> readBack(SDL_Renderer* renderer, int width, int height) {
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    SDL_Rect all{0, 0, width, height};
+    if (SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) out.clear();
+    return out;
+}
+
+TEST_F(WindowTest, PresentedFrameFillsTheWindowOpaque) {
+    // A frame in a buffer with padded rows; the alpha bytes must not show.
+    const int pitchWords = 1024 + 16;
+    std::vector<uint32_t> frame(static_cast<size_t>(pitchWords) * 768, 0x00000000);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            frame[static_cast<size_t>(y) * pitchWords + x] = y < 384 ? 0x00FF0000 : 0x800000FF;
+    host::PresentSink& sink = *window;
+    sink.present(frame.data(), 1024, 768, pitchWords * 4);
+    std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+    if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
+    EXPECT_EQ(shown[0] | 0xFF000000, 0xFFFF0000u);
+    EXPECT_EQ(shown[383 * 1024 + 1023] | 0xFF000000, 0xFFFF0000u);
+    EXPECT_EQ(shown[384 * 1024] | 0xFF000000, 0xFF0000FFu);
+    EXPECT_EQ(shown[767 * 1024 + 1023] | 0xFF000000, 0xFF0000FFu);
+}
+
+TEST_F(WindowTest, SmallerFrameIsScaledToTheWholeClientArea) {
+    std::vector<uint32_t> frame(512 * 384, 0xFF00FF00);
+    window->present(frame.data(), 512, 384, 512 * 4);
+    std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+    if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
+    EXPECT_EQ(shown[767 * 1024 + 1023] | 0xFF000000, 0xFF00FF00u);
+}
+
+TEST_F(WindowTest, BadFramesAreIgnored) {
+    std::vector<uint32_t> frame(16, 0);
+    window->present(nullptr, 1024, 768, 4096);
+    window->present(frame.data(), 0, 768, 4096);
+    window->present(frame.data(), 4, 4, 8);  // rows shorter than the width
+    SUCCEED();
+}
+
+TEST_F(WindowTest, TitleAndFullScreenSwitches) {
+    window->setTitle("Hollow \xE2\x80\x94 test");
+    EXPECT_EQ(window->title(), "Hollow \xE2\x80\x94 test");
+    EXPECT_FALSE(window->isFullScreen());
+    ASSERT_TRUE(window->setFullScreen(true));
+    EXPECT_TRUE(window->isFullScreen());
+    ASSERT_TRUE(window->setFullScreen(false));
+    EXPECT_FALSE(window->isFullScreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+}
+
+TEST_F(WindowTest, DestroyPostsTheDestroyMessageOnce) {
+    window->destroy();
+    window->destroy();
+    EXPECT_FALSE(window->isCreated());
+    std::vector<Message> got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, kMsgDestroy);
+    // Without a window the services answer neutrally.
+    EXPECT_FALSE(window->setFullScreen(true));
+    EXPECT_EQ(window->title(), "");
+    std::vector<uint32_t> frame(4, 0);
+    window->present(frame.data(), 2, 2, 8);
+}
+
+}  // namespace
+}  // namespace QV::test
