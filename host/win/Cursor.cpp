@@ -53,6 +53,11 @@ std::shared_ptr<const Cursor> Cursor::loadFromFile(const std::string& path) {
     return fromFileBytes(bytes, path);
 }
 
+std::shared_ptr<const Cursor> Cursor::loadFromFileOrArrow(const std::string& path) {
+    std::shared_ptr<const Cursor> loaded = loadFromFile(path);
+    return loaded ? loaded : systemArrow();
+}
+
 std::shared_ptr<const Cursor> Cursor::fromFileBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
     ByteSpan file{bytes.data(), bytes.size()};
     std::vector<CursorFrame> frames;

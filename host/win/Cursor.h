@@ -19,6 +19,8 @@ public:
     // The same, from the file's bytes; name is only for the log.
     static std::shared_ptr<const Cursor> fromFileBytes(const std::vector<uint8_t>& bytes, const std::string& name);
     static std::shared_ptr<const Cursor> systemArrow();
+    // The file's cursor, or the system arrow when it fails: a bad file never leaves the pointer hidden.
+    static std::shared_ptr<const Cursor> loadFromFileOrArrow(const std::string& path);
 
     bool isSystemArrow() const { return frames_.empty(); }
     const std::vector<CursorFrame>& frames() const { return frames_; }

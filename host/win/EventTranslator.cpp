@@ -3,6 +3,7 @@
 #include <SDL_mouse.h>
 #include <SDL_stdinc.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/win/VirtualKeys.h"
@@ -45,22 +46,22 @@ uint32_t EventTranslator::mouseState(uint32_t buttons) const {
 void EventTranslator::translate(const SDL_Event& event, MessageQueue& queue) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            pointerX_ = event.motion.x;
-            pointerY_ = event.motion.y;
+            pointerX_ = std::max(0, event.motion.x);
+            pointerY_ = std::max(0, event.motion.y);
             buttons_ = event.motion.state;
             queue.post({kMsgMouseMove, mouseState(event.motion.state), packPoint(pointerX_, pointerY_)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& b = event.button;
-            pointerX_ = b.x;
-            pointerY_ = b.y;
+            pointerX_ = std::max(0, b.x);
+            pointerY_ = std::max(0, b.y);
             uint32_t id = 0;
             uint32_t mask = SDL_BUTTON(b.button);
             buttons_ = b.state == SDL_PRESSED ? buttons_ | mask : buttons_ & ~mask;
             if (b.button == SDL_BUTTON_LEFT) id = b.state == SDL_PRESSED ? kMsgLeftButtonDown : kMsgLeftButtonUp;
             if (b.button == SDL_BUTTON_RIGHT && b.state == SDL_RELEASED) id = kMsgRightButtonUp;
-            if (id) queue.post({id, mouseState(buttons_), packPoint(b.x, b.y)});
+            if (id) queue.post({id, mouseState(buttons_), packPoint(pointerX_, pointerY_)});
             break;
         }
         case SDL_MOUSEWHEEL: {

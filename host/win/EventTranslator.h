@@ -14,7 +14,9 @@ namespace QV::host::win {
 //   translation does; typed text posts one character per code point;
 // - losing focus posts activate (inactive) then activate-application (false);
 //   gaining it posts them the other way round;
-// - the wheel reports 120 per notch.
+// - the wheel reports 120 per notch;
+// - pointer positions are never negative (a captured pointer, or one over the
+//   bars beside a scaled full-screen frame, can lie left of or above it).
 class EventTranslator {
 public:
     void translate(const SDL_Event& event, MessageQueue& queue);

@@ -4,16 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "host/win/CursorImage.h"
+
 namespace QV::test {
 
 // A cursor picture to write: rows top-down of 0xAARRGGBB pixels and a hot spot.
-struct CursorPicture {
-    int width = 0;
-    int height = 0;
-    int hotX = 0;
-    int hotY = 0;
-    std::vector<uint32_t> pixels;
-};
+using CursorPicture = host::win::CursorFrame;
 
 // A picture of one colour with a transparent left column, to tell mask from colour.
 CursorPicture solidCursorPicture(int width, int height, uint32_t argb, int hotX, int hotY);

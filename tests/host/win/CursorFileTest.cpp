@@ -172,6 +172,7 @@ TEST(CursorFile, MissingFileIsRefused) {
     LogCapture log;
     EXPECT_FALSE(Cursor::loadFromFile("no/such/cursor.ani"));
     EXPECT_TRUE(log.contains("Cursor not loaded: no/such/cursor.ani: cannot open the file"));
+    EXPECT_EQ(Cursor::loadFromFileOrArrow("no/such/cursor.ani"), Cursor::systemArrow());
 }
 
 using CursorWindowTest = WindowFixture;

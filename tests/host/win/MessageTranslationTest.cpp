@@ -16,17 +16,16 @@ std::string describe(const Message& m) {
     KeyData k = unpackKeyData(m.lParam);
     switch (m.id) {
         case kMsgMouseMove:
-            std::snprintf(buf, sizeof buf, "move %u,%u", pointX(m.lParam), pointY(m.lParam));
-            break;
         case kMsgLeftButtonDown:
-            std::snprintf(buf, sizeof buf, "ldown %u,%u", pointX(m.lParam), pointY(m.lParam));
-            break;
         case kMsgLeftButtonUp:
-            std::snprintf(buf, sizeof buf, "lup %u,%u", pointX(m.lParam), pointY(m.lParam));
+        case kMsgRightButtonUp: {
+            const char* name = m.id == kMsgMouseMove        ? "move"
+                               : m.id == kMsgLeftButtonDown ? "ldown"
+                               : m.id == kMsgLeftButtonUp   ? "lup"
+                                                            : "rup";
+            std::snprintf(buf, sizeof buf, "%s %u,%u", name, pointX(m.lParam), pointY(m.lParam));
             break;
-        case kMsgRightButtonUp:
-            std::snprintf(buf, sizeof buf, "rup %u,%u", pointX(m.lParam), pointY(m.lParam));
-            break;
+        }
         case kMsgMouseWheel:
             std::snprintf(buf, sizeof buf, "wheel %d", wheelDelta(m.wParam));
             break;
@@ -142,6 +141,12 @@ TEST_F(MessageTranslationTest, TwoQuickClicksInOneFrameKeepEachReleaseAfterItsMo
     button(false, SDL_BUTTON_LEFT, 300, 400);
     EXPECT_EQ(messages(), (std::vector<std::string>{"move 100,200", "ldown 100,200", "lup 100,200", "move 300,400",
                                                     "ldown 300,400", "lup 300,400"}));
+}
+
+TEST_F(MessageTranslationTest, PositionsLeftOfOrAboveTheFrameReadAsItsEdge) {
+    move(-5, 10);
+    button(true, SDL_BUTTON_LEFT, 10, -3);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"move 0,10", "ldown 10,0"}));
 }
 
 TEST_F(MessageTranslationTest, RightReleaseAndWheelNotches) {

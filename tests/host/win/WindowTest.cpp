@@ -50,6 +50,8 @@ TEST_F(WindowTest, BadFramesAreIgnored) {
 }
 
 TEST_F(WindowTest, TitleAndFullScreenSwitches) {
+    // Losing focus in full screen is handled by the program, not by the system minimising the window.
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "0");
     window->setTitle("Hollow \xE2\x80\x94 test");
     EXPECT_EQ(window->title(), "Hollow \xE2\x80\x94 test");
     EXPECT_FALSE(window->isFullScreen());
