@@ -38,6 +38,9 @@ public:
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     // Bitmaps are tested against their own pixels by the per-pixel hit test.
     virtual bool isBitmap() const { return false; }
+    // Whether the pointer can land on this object itself: text fields,
+    // bitmaps and sprites can; plain containers only through their children.
+    virtual bool isPointerTarget() const { return isBitmap(); }
     // The pixel test at a point in this object's coordinates. The point is
     // finite and not negative, but may lie beyond the object's size.
     virtual bool hitTestPixel(float /*localX*/, float /*localY*/) { return false; }
