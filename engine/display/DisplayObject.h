@@ -44,6 +44,11 @@ public:
     // The pixel test at a point in this object's coordinates. The point is
     // finite and not negative, but may lie beyond the object's size.
     virtual bool hitTestPixel(float /*localX*/, float /*localY*/) { return false; }
+    // Text fields show only their first characters (-1: all) and tweens type
+    // them in; other objects have no characters and ignore the count.
+    virtual int32_t getVisibleCharacters() const { return -1; }
+    virtual void setVisibleCharacters(int32_t /*count*/) {}
+    virtual int32_t getCharacterCount() const { return 0; }
 
     // Position: where the origin lies in the parent's space (localMatrix.tx, ty).
     // Also moves the screen rectangle as though the position were the centre,
