@@ -2,6 +2,8 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 
 namespace QV::test {
 
@@ -31,7 +33,11 @@ FrameDriver::FrameDriver() {
     frameStamp = systemMilliseconds();
 }
 
-FrameDriver::~FrameDriver() { platform.shutdown(); }
+FrameDriver::~FrameDriver() {
+    killAllTweens();
+    platform.shutdown();
+    clearAllTimeouts();
+}
 
 void FrameDriver::frame(uint32_t ms) {
     clock.advance(ms);
@@ -40,6 +46,8 @@ void FrameDriver::frame(uint32_t ms) {
     platform.updateStage();
     frameStamp = systemMilliseconds();
     platform.tick();
+    updateTweens();
+    updateTimeouts();
 }
 
 void FrameDriver::movePointer(float x, float y) {

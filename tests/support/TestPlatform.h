@@ -65,7 +65,8 @@ public:
 };
 
 // Owns a fake clock, a test platform and its stage, and steps the frame in
-// the platform's order: queued clicks, stage update, runtime tick.
+// the platform's order: queued clicks, stage update, runtime tick, tweens,
+// at most one delayed call.
 class FrameDriver {
 public:
     FrameDriver();

@@ -8,6 +8,8 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "tests/support/DisplayFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPlatform.h"
@@ -335,4 +337,19 @@ TEST_F(SystemTest, ForwardersNeedAPlatform) {
     setCursorByName(String("x"));
     platformInstance = saved;
     EXPECT_EQ(driver->platform.cursors.size(), 1u);
+}
+
+TEST_F(SystemTest, FrameAdvancesTweensAndFiresOneDelayedCallPerFrame) {
+    auto* target = addTarget(stage(), "target", 0, 0, 50, 50);
+    tweenTo(target, 0.1f, TWEEN_ALPHA, 0.0f, EASE_LINEAR);
+    static int fired;
+    fired = 0;
+    setTimeoutFunction([](int32_t) { ++fired; }, 0, 0);
+    setTimeoutFunction([](int32_t) { ++fired; }, 0, 0);
+    driver->frame(50);
+    EXPECT_FLOAT_EQ(target->alpha, 0.5f);
+    EXPECT_EQ(fired, 1);
+    driver->frame(50);
+    EXPECT_FLOAT_EQ(target->alpha, 0.0f);
+    EXPECT_EQ(fired, 2);
 }
