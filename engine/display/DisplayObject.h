@@ -1,15 +1,121 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Array.h"
 #include "engine/core/Handle.h"
+#include "engine/core/String.h"
 #include "engine/display/EventDispatcher.h"
+#include "engine/display/Geometry.h"
+#include "engine/display/Matrix.h"
 
 namespace QV {
 
-// A node of the display list.
+class DisplayObjectContainer;
+
+// A node of the display list: a transform, an opacity, a name, a parent, a
+// rectangle on the screen and an event dispatcher. Deleted only through
+// deleteLater or by its parent's destruction.
 class DisplayObject : public HandleSupported, public EventDispatcher {
 public:
-    DisplayObject() = default;
+    DisplayObject();
+    // A copy would share the parent without being its child.
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // The six operations every display class has, in this order.
     ~DisplayObject() override;
+    virtual void setEnabled(bool enabled, bool notify);
+    virtual void setAlpha(float value);
+    // The size on the screen as of the last render; classes with a size of
+    // their own answer that.
+    virtual float getWidth();
+    virtual float getHeight();
+    virtual void update(float elapsedMs);
+
+    // Type queries that the classes concerned override.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    // Bitmaps are tested against their own pixels by the per-pixel hit test.
+    virtual bool isBitmap() const { return false; }
+    // Whether the pointer can land on this object itself: text fields,
+    // bitmaps and sprites can; plain containers only through their children.
+    virtual bool isPointerTarget() const { return isBitmap(); }
+    // The pixel test at a point in this object's coordinates. The point is
+    // finite and not negative, but may lie beyond the object's size.
+    virtual bool hitTestPixel(float /*localX*/, float /*localY*/) { return false; }
+    // Text fields show only their first characters (-1: all) and tweens type
+    // them in; other objects have no characters and ignore the count.
+    virtual int32_t getVisibleCharacters() const { return -1; }
+    virtual void setVisibleCharacters(int32_t /*count*/) {}
+    virtual int32_t getCharacterCount() const { return 0; }
+
+    // Position: where the origin lies in the parent's space (localMatrix.tx, ty).
+    // Also moves the screen rectangle as though the position were the centre,
+    // so a hit test before the next render sees the move.
+    void setX(float x);
+    void setY(float y);
+    void setPosition(float x, float y);
+    float getScaleX() const { return localMatrix.getScaleX(); }
+    float getScaleY() const { return localMatrix.getScaleY(); }
+    float getRotation() const { return localMatrix.getRotation(); }
+
+    Point localToGlobal(const Point& point) const;
+    Point globalToLocal(const Point& stagePoint) const;
+
+    void setBounds(float x, float y, float width, float height);
+    void setMask(DisplayObject* newMask);
+    // Applies to the whole subtree.
+    void setHitTestMode(int32_t mode);
+
+    void addRenderFlag(int32_t flag);
+    bool hasRenderFlag(int32_t flag) const;
+    void removeRenderFlag(int32_t flag);
+
+    DisplayObjectContainer* getParent() const;
+    void removeFromParent();
+
+    // Against screenRect; edges count as inside.
+    bool hitTestRect(float px, float py) const;
+    // Whether the object's pixels are opaque at the current pointer position.
+    static bool hitTestPixels(DisplayObject* object);
+    // Whichever of the two is drawn above the other.
+    static DisplayObject* topmostOf(DisplayObject* a, DisplayObject* b);
+
+    uint8_t mouseEnabled = 1;
+    uint8_t visible = 1;
+    uint8_t ignoreNextClick = 0;
+    uint8_t stickyDrag = 0;
+    uint8_t lockX = 0;
+    uint8_t lockY = 0;
+    uint8_t draggable = 0;
+    int32_t dragOriginIndex = 0;
+    // Ordering key for addChild; compared unsigned.
+    int32_t depth = 0;
+    // 0: the screen rectangle, 1: per pixel.
+    int32_t hitTestMode = 0;
+    int32_t serial = 0;
+    Handle<DisplayObjectContainer> parent;
+    Handle<DisplayObject> mask;
+    Handle<DisplayObject> maskedObject;
+    float alpha = 1.0f;
+    Point dragStart;
+    Point dragOffset;
+    // Red, green, blue, alpha.
+    float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // Stage pixels: left, top, width, height. Written by every render.
+    Rect screenRect;
+    // Local coordinates; the object and its subtree are clipped to it.
+    std::unique_ptr<Rect> clipRect;
+    String name{""};
+    Array<int32_t> renderFlags;
+    // The transform of the parent chain, under which localMatrix applies.
+    // Written by every render.
+    Matrix worldMatrix;
+    Matrix localMatrix;
+
+private:
+    static int32_t creationCount;
 };
 
 }  // namespace QV

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <type_traits>
 
 #include "engine/core/Array.h"
+#include "engine/display/Callback.h"
 #include "engine/display/Event.h"
 
 namespace QV {
@@ -13,48 +13,17 @@ namespace QV {
 // A receiver and its callback. Two listeners are identical when the receiver,
 // the callback and its kind are the same. A listener holds no handle: a
 // receiver removes its listeners before it dies.
-struct Listener {
-    using Invoke = void (*)(void* object, const unsigned char* callback, Event* event);
-
-    void* object = nullptr;
-    Invoke invoke = nullptr;
-    alignas(void*) unsigned char callback[2 * sizeof(void*)] = {};
-
-    void call(Event* event) const {
-        if (invoke) invoke(object, callback, event);
-    }
-    friend bool operator==(const Listener& a, const Listener& b) {
-        return a.object == b.object && a.invoke == b.invoke &&
-               std::memcmp(a.callback, b.callback, sizeof a.callback) == 0;
-    }
-
+struct Listener : Callback<Event*> {
     template <class M, class E>
     static Listener member(M* object, void (M::*method)(E*)) {
         static_assert(std::is_base_of_v<Event, E>);
-        static_assert(sizeof method <= sizeof(Listener::callback));
-        Listener l;
-        l.object = object;
-        std::memcpy(l.callback, &method, sizeof method);
-        l.invoke = [](void* o, const unsigned char* bytes, Event* e) {
-            void (M::*m)(E*);
-            std::memcpy(&m, bytes, sizeof m);
-            (static_cast<M*>(o)->*m)(static_cast<E*>(e));
-        };
-        return l;
+        return {Callback::member(object, method)};
     }
 
     template <class E>
     static Listener function(void (*fn)(E*)) {
         static_assert(std::is_base_of_v<Event, E>);
-        Listener l;
-        if (!fn) return l;  // a null function is stored empty and never called
-        std::memcpy(l.callback, &fn, sizeof fn);
-        l.invoke = [](void*, const unsigned char* bytes, Event* e) {
-            void (*f)(E*);
-            std::memcpy(&f, bytes, sizeof f);
-            f(static_cast<E*>(e));
-        };
-        return l;
+        return {Callback::function(fn)};
     }
 };
 

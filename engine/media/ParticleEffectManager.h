@@ -7,7 +7,7 @@
 namespace QV {
 
 class ParticleEffect;
-class Matrix;
+struct Matrix;
 
 // The engine's particle interface; the defaults do nothing and answer 0.
 class ParticleEffectManager {

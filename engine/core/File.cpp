@@ -1,0 +1,311 @@
+#include "engine/core/File.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/DebugLog.h"
+#include "host/fs/PathLookup.h"
+#include "host/fs/UserFolders.h"
+
+namespace QV {
+
+namespace {
+
+// The path as the file system knows it; empty for a null or empty path.
+std::string hostPath(const String& path) { return host::resolvePath(host::normalisePath(path.chars())); }
+
+void logWithPath(const char* message, const String& path) {
+    std::string line = message;
+    line += path.c_str();
+    debugLog(line.c_str());
+}
+
+int32_t lengthOf(std::FILE* s) {
+    long position = std::ftell(s);
+    std::fseek(s, 0, SEEK_END);
+    long length = std::ftell(s);
+    std::fseek(s, position, SEEK_SET);
+    return length < 0 ? 0 : static_cast<int32_t>(length);
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Name order of a Windows volume: ASCII case ignored, then bytes to keep it total.
+bool listedBefore(const StringPair& a, const StringPair& b) {
+    std::string_view x = a.first.view(), y = b.first.view();
+    size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i) {
+        char p = lowerAscii(x[i]), q = lowerAscii(y[i]);
+        if (p != q) return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+    }
+    if (x.size() != y.size()) return x.size() < y.size();
+    return x < y;
+}
+
+}  // namespace
+
+File::File() { fileManager = this; }
+
+File::~File() {
+    close();
+    if (fileManager == this) fileManager = nullptr;
+}
+
+std::FILE* File::openStream(String path, String mode) {
+    std::string p = hostPath(path);
+    if (p.empty() || mode.isNull()) return nullptr;
+    std::FILE* s = std::fopen(p.c_str(), mode.c_str());
+    if (!s) return nullptr;
+    struct stat st;
+    if (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool File::open(String path, bool write) {
+    close();
+    stream = openStream(path, String::borrow(write ? "wb+" : "rb"));
+    direction = Direction::None;
+    if (!stream) logWithPath("File: cannot open ", path);
+    return stream != nullptr;
+}
+
+void File::close() {
+    if (stream) std::fclose(stream);
+    stream = nullptr;
+    direction = Direction::None;
+}
+
+void File::turnTo(Direction next) {
+    if (direction != Direction::None && direction != next) std::fseek(stream, 0, SEEK_CUR);
+    direction = next;
+}
+
+bool File::readWord(uint32_t& word) {
+    word = 0;
+    if (!stream) return false;
+    turnTo(Direction::Reading);
+    long position = std::ftell(stream);
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, stream) != 4) {
+        std::fseek(stream, position, SEEK_SET);
+        direction = Direction::None;
+        debugLog("File: read past the end of the file");
+        return false;
+    }
+    word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return true;
+}
+
+void File::writeWord(uint32_t word) {
+    if (!stream) return;
+    turnTo(Direction::Writing);
+    unsigned char b[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+                          static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+    std::fwrite(b, 1, 4, stream);
+}
+
+int32_t File::readInt() {
+    uint32_t word;
+    return readWord(word) ? static_cast<int32_t>(word) : 0;
+}
+
+void File::writeInt(int32_t value) { writeWord(static_cast<uint32_t>(value)); }
+
+float File::readFloat() {
+    uint32_t word;
+    if (!readWord(word)) return 0.0f;
+    float value;
+    std::memcpy(&value, &word, sizeof value);
+    return value;
+}
+
+void File::writeFloat(float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    writeWord(word);
+}
+
+void File::writeChecksum(int32_t value) { writeInt(value); }
+
+int32_t File::readChecksum() { return readInt(); }
+
+String File::readString() {
+    if (!stream) return String();
+    turnTo(Direction::Reading);
+    long position = std::ftell(stream);
+    int64_t remaining = int64_t(lengthOf(stream)) - position;
+    if (position < 0 || remaining < 4) {
+        debugLog("File: no string length before the end of the file");
+        return String();
+    }
+    uint32_t count;
+    readWord(count);
+    // Taken unsigned, so a negative count is refused with the too-long ones.
+    if (count > static_cast<uint64_t>(remaining - 4)) {
+        std::fseek(stream, position, SEEK_SET);
+        direction = Direction::None;
+        std::string line = "File: string length " + std::to_string(static_cast<int32_t>(count)) +
+                           " does not fit in the " + std::to_string(remaining - 4) + " bytes left";
+        debugLog(line.c_str());
+        return String();
+    }
+    std::string bytes(count, '\0');
+    if (std::fread(bytes.data(), 1, count, stream) != count) {
+        std::fseek(stream, position, SEEK_SET);
+        direction = Direction::None;
+        debugLog("File: read past the end of the file");
+        return String();
+    }
+    return String(bytes.c_str());
+}
+
+void File::writeString(String text) {
+    if (!stream) return;
+    uint32_t count = static_cast<uint32_t>(text.byteLength());
+    writeWord(count);
+    if (count) std::fwrite(text.chars(), 1, count, stream);
+}
+
+int32_t File::tell() {
+    if (!stream) return 0;
+    long position = std::ftell(stream);
+    return position < 0 ? 0 : static_cast<int32_t>(position);
+}
+
+void File::seek(int32_t position) {
+    if (!stream) return;
+    std::fseek(stream, position, SEEK_SET);
+    direction = Direction::None;
+}
+
+int32_t File::size() {
+    if (!stream) return 0;
+    direction = Direction::None;
+    return lengthOf(stream);
+}
+
+int32_t File::checksum() {
+    if (!stream) return 0;
+    turnTo(Direction::Reading);
+    long position = std::ftell(stream);
+    uint32_t sum = 0, k = 0;
+    unsigned char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        for (size_t i = 0; i < n; ++i)
+            sum ^= static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(buffer[i]))) + ++k;
+    std::clearerr(stream);
+    std::fseek(stream, position, SEEK_SET);
+    direction = Direction::None;
+    return static_cast<int32_t>(sum);
+}
+
+int32_t File::fileSize(String path) {
+    std::FILE* s = openStream(path, String::borrow("rb"));
+    if (!s) {
+        logWithPath("File: cannot open ", path);
+        return 0;
+    }
+    std::fseek(s, 0, SEEK_END);
+    long length = std::ftell(s);
+    std::fclose(s);
+    return length < 0 ? 0 : static_cast<int32_t>(length);
+}
+
+bool File::exists(String path) {
+    std::FILE* s = openStream(std::move(path), String::borrow("r"));
+    if (s) std::fclose(s);
+    return s != nullptr;
+}
+
+String File::readTextFile(String path) {
+    std::FILE* s = openStream(path, String::borrow("rb"));
+    if (!s) {
+        logWithPath("File: cannot read text file ", path);
+        return String();
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, s)) > 0) text.append(buffer, n);
+    std::fclose(s);
+    // Text mode on the original platform reads a CR LF pair as one LF.
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[out++] = text[i];
+    text.resize(out);
+    return String(text.c_str());
+}
+
+void File::createDirectories(String path) {
+    std::string p = host::normalisePath(path.chars());
+    for (size_t i = 1; i < p.size(); ++i) {
+        if (p[i] != '/') continue;
+        std::string folder = host::resolvePath(p.substr(0, i));
+        if (host::pathExists(folder)) continue;
+        if (mkdir(folder.c_str(), 0777) != 0) logWithPath("File: cannot create folder ", String(folder.c_str()));
+    }
+}
+
+Array<StringPair> File::listDirectory(String pattern) {
+    Array<StringPair> list;
+    std::string p = host::normalisePath(pattern.chars());
+    size_t slash = p.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
+    std::string wildcard = slash == std::string::npos ? p : p.substr(slash + 1);
+    if (wildcard.empty()) return list;
+    if (wildcard == "*.*") wildcard = "*";  // every name, with or without a dot
+    folder = host::resolvePath(folder);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        logWithPath("File: cannot list folder ", String(folder.c_str()));
+        return list;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (fnmatch(wildcard.c_str(), name, FNM_CASEFOLD | FNM_NOESCAPE) != 0) continue;
+        if (host::isFolder(folder + "/" + name)) continue;
+        list.push(StringPair(String(name), String("")));
+    }
+    closedir(dir);
+    std::sort(list.begin(), list.end(), listedBefore);
+    return list;
+}
+
+String File::getSaveFolder() {
+    std::string base = host::userDataFolder();
+    if (base.empty()) {
+        debugLog("File: no user data folder (HOME is not set)");
+        return String();
+    }
+    String folder((base + "/Tarn Studios/").c_str());
+    createDirectories(folder);
+    return folder;
+}
+
+String File::getExeFolder() {
+    std::string exe = host::executablePath();
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) {
+        debugLog("File: cannot find the program's folder");
+        return String();
+    }
+    return String(exe.substr(0, slash + 1).c_str());
+}
+
+String File::getSpecialFolder(int32_t kind) {
+    const char* key = kind == kMusicFolder ? "MUSIC" : kind == kDocumentsFolder ? "DOCUMENTS" : nullptr;
+    std::string folder = key ? host::userSpecialFolder(key) : std::string();
+    return folder.empty() ? String() : String(folder.c_str());
+}
+
+}  // namespace QV

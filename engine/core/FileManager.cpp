@@ -1,0 +1,61 @@
+#include "engine/core/FileManager.h"
+
+namespace QV {
+
+FileManager* fileManager = nullptr;
+
+bool FileManager::open(String, bool) { return false; }
+void FileManager::close() {}
+int32_t FileManager::readInt() { return 0; }
+void FileManager::writeInt(int32_t) {}
+String FileManager::readString() { return String(); }
+void FileManager::writeString(String) {}
+bool FileManager::exists(String) { return false; }
+String FileManager::getSaveFolder() { return String(); }
+Array<StringPair> FileManager::listDirectory(String) { return {}; }
+String FileManager::readTextFile(String) { return String(); }
+void FileManager::createDirectories(String) {}
+int32_t FileManager::tell() { return 0; }
+void FileManager::seek(int32_t) {}
+int32_t FileManager::size() { return 0; }
+float FileManager::readFloat() { return 0.0f; }
+void FileManager::writeFloat(float) {}
+void FileManager::writeChecksum(int32_t) {}
+int32_t FileManager::readChecksum() { return 0; }
+int32_t FileManager::checksum() { return 0; }
+int32_t FileManager::fileSize(String) { return 0; }
+String FileManager::getExeFolder() { return String(); }
+std::FILE* FileManager::openStream(String, String) { return nullptr; }
+String FileManager::getSpecialFolder(int32_t) { return String(); }
+
+bool fileOpen(String path, bool write) { return fileManager ? fileManager->open(std::move(path), write) : false; }
+
+std::FILE* fileOpenStream(String path, String mode) {
+    return fileManager ? fileManager->openStream(std::move(path), std::move(mode)) : nullptr;
+}
+
+String fileReadString() { return fileManager ? fileManager->readString() : String(); }
+
+void fileWriteString(String text) {
+    if (fileManager) fileManager->writeString(std::move(text));
+}
+
+bool fileExists(String path) { return fileManager ? fileManager->exists(std::move(path)) : false; }
+
+String getSaveFolder() { return fileManager ? fileManager->getSaveFolder() : String(); }
+
+void createDirectories(String path) {
+    if (fileManager) fileManager->createDirectories(std::move(path));
+}
+
+Array<StringPair> listDirectory(String pattern) {
+    return fileManager ? fileManager->listDirectory(std::move(pattern)) : Array<StringPair>();
+}
+
+String readTextFile(String path) { return fileManager ? fileManager->readTextFile(std::move(path)) : String(); }
+
+String getExeFolder() { return fileManager ? fileManager->getExeFolder() : String(); }
+
+String getDocumentsFolder() { return fileManager ? fileManager->getSpecialFolder(kDocumentsFolder) : String(); }
+
+}  // namespace QV

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/core/Array.h"
+#include "engine/core/String.h"
+#include "engine/core/StringPair.h"
+
+namespace QV {
+
+// All file and folder access goes through one file manager. The defaults do
+// nothing and answer 0, false, null or empty; `File` is the real one. The
+// integer, float and string operations act on the manager's one open file.
+// Paths are UTF-8 and may use "\" or doubled "/" as separators.
+class FileManager {
+public:
+    virtual ~FileManager() = default;
+
+    virtual bool open(String path, bool write);
+    virtual void close();
+    virtual int32_t readInt();
+    virtual void writeInt(int32_t value);
+    virtual String readString();
+    virtual void writeString(String text);
+    virtual bool exists(String path);
+    virtual String getSaveFolder();
+    virtual Array<StringPair> listDirectory(String pattern);
+    virtual String readTextFile(String path);
+    virtual void createDirectories(String path);
+    virtual int32_t tell();
+    virtual void seek(int32_t position);
+    virtual int32_t size();
+    virtual float readFloat();
+    // Same four bytes as writeInt and readInt; separate so callers say what the word is.
+    virtual void writeFloat(float value);
+    virtual void writeChecksum(int32_t value);
+    virtual int32_t readChecksum();
+    virtual int32_t checksum();
+    virtual int32_t fileSize(String path);
+    virtual String getExeFolder();
+    virtual std::FILE* openStream(String path, String mode);
+    virtual String getSpecialFolder(int32_t kind);
+};
+
+// Kinds for getSpecialFolder.
+constexpr int32_t kMusicFolder = 2;
+constexpr int32_t kDocumentsFolder = 4;
+
+// The one file manager; test it before every call. `File` sets it when constructed.
+extern FileManager* fileManager;
+
+// Facade over `fileManager`: the neutral result when there is none.
+bool fileOpen(String path, bool write);
+std::FILE* fileOpenStream(String path, String mode);
+String fileReadString();
+void fileWriteString(String text);
+bool fileExists(String path);
+String getSaveFolder();
+void createDirectories(String path);
+Array<StringPair> listDirectory(String pattern);
+String readTextFile(String path);
+String getExeFolder();
+String getDocumentsFolder();
+
+}  // namespace QV

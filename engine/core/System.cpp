@@ -1,0 +1,370 @@
+#include "engine/core/System.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/EngineClock.h"
+#include "engine/core/TextureLoading.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/PointerPosition.h"
+
+namespace QV {
+
+std::atomic<bool> windowAlive{true};
+bool inputAllowed = false;
+uint32_t frameStamp = 0;
+System* platformInstance = nullptr;
+
+namespace {
+
+constexpr uint32_t kReleaseFilterMs = 200;
+
+int32_t pointerX() { return static_cast<int32_t>(getPointerPosition().x); }
+int32_t pointerY() { return static_cast<int32_t>(getPointerPosition().y); }
+
+void dispatchMouse(DisplayObject* on, int32_t type, bool withPosition) {
+    MouseEvent e(type, on, withPosition ? pointerX() : 0, withPosition ? pointerY() : 0);
+    on->dispatchEvent(&e);
+}
+
+bool hitByMode(DisplayObject* object, const Point& p) {
+    return object->hitTestMode == 1 ? DisplayObject::hitTestPixels(object) : object->hitTestRect(p.x, p.y);
+}
+
+}  // namespace
+
+float frameDeltaMs() {
+    if (EngineClock::isFrozen()) return 0.0f;
+    return static_cast<float>(static_cast<uint32_t>(systemMilliseconds() - frameStamp));
+}
+
+System::System() { platformInstance = this; }
+
+System::~System() {
+    if (platformInstance == this) platformInstance = nullptr;
+}
+
+void System::init() {
+    framesThisSecond = 0;
+    fps = 0;
+    lastFrameRateReport = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(textureQueueLock);
+        pendingTextureTasks = 0;
+    }
+    debugLog("initializing app");
+    secondStamp = static_cast<int32_t>(EngineClock::now());
+    setPointerPosition(-1.0f, -1.0f);
+    application = applicationFactory ? applicationFactory() : nullptr;
+    stage = application ? application->stageObject() : nullptr;
+    if (!stage.get()) {
+        debugLog("ERROR: no application object to run");
+        return;
+    }
+    application->init(this);
+    if (DisplayObjectContainer* s = stage.get()) {
+        Event ready(EVENT_STAGE_READY);
+        s->dispatchEvent(&ready);
+    }
+}
+
+void System::shutdown() {
+    if (DisplayObjectContainer* s = stage.get()) {
+        Event removed(EVENT_REMOVED);
+        s->dispatchEvent(&removed);
+        application->shutdown();
+    }
+    flushDeletions();
+    if (DisplayObjectContainer* s = stage.get()) {
+        application->stopPlaying();
+        s->removeFromParent();
+        deleteLater(s);
+    }
+    stage.release();
+    application = nullptr;
+    flushDeletions();
+}
+
+bool System::updateStage() {
+    if (!windowAlive) return false;
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return true;
+    Event enterFrame(EVENT_ENTER_FRAME);
+    s->dispatchEvent(&enterFrame);
+    s->update(frameDeltaMs());
+    return true;
+}
+
+bool System::tick() {
+    if (!windowAlive) return false;
+    {
+        std::lock_guard<std::mutex> lock(textureQueueLock);
+        queueTextures(stage.get());
+    }
+    for (;;) {
+        int32_t pending;
+        {
+            std::lock_guard<std::mutex> lock(textureQueueLock);
+            pending = pendingTextureTasks;
+        }
+        if (pending == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (DisplayObjectContainer* s = stage.get()) {
+        RenderState state;
+        render(s, &state);
+    }
+    hitList.clear();
+    flushDeletions();
+    Point p = getPointerPosition();
+    if (DisplayObjectContainer* s = stage.get()) hitTest(s, p.x, p.y, hitList);
+    inputAllowed = true;
+    rollOut();
+    rollOver();
+    countTick();
+    return true;
+}
+
+void System::render(DisplayObject*, RenderState*) {}
+
+void System::countTick() {
+    ++framesThisSecond;
+    double now = EngineClock::now();
+    if (now - secondStamp > 1000.0) {
+        fps = framesThisSecond;
+        framesThisSecond = 0;
+        secondStamp = static_cast<int32_t>(now);
+        if (now - lastFrameRateReport > 15000.0) lastFrameRateReport = now;
+    }
+}
+
+bool System::pointerIsOver(DisplayObject* object) const {
+    if (!object) return false;
+    for (const Handle<DisplayObject>& h : hitList)
+        for (DisplayObject* o = h.get(); o; o = o->getParent())
+            if (o == object) return true;
+    return false;
+}
+
+void System::rollOut() {
+    for (int32_t i = 0; i < hoverList.count();) {
+        Handle<DisplayObject> entry = hoverList[i];
+        DisplayObject* object = entry.get();
+        if (!object) {
+            hoverList.removeAt(i);
+            continue;
+        }
+        if (pointerIsOver(object)) {
+            ++i;
+            continue;
+        }
+        hoverList.removeAt(i);
+        dispatchMouse(object, EVENT_ROLL_OUT, false);
+    }
+}
+
+void System::rollOver() {
+    for (int32_t i = 0; i < hitList.count();) {
+        DisplayObject* object = hitList[i].get();
+        if (!object) {
+            hitList.removeAt(i);
+            continue;
+        }
+        for (DisplayObject* o = object; o; o = o->getParent()) {
+            if (hoverList.contains(Handle<DisplayObject>(o))) continue;
+            if (o->hitTestMode == 1 && !DisplayObject::hitTestPixels(o)) continue;
+            dispatchMouse(o, EVENT_ROLL_OVER, false);
+            hoverList.push(Handle<DisplayObject>(o));
+        }
+        ++i;
+    }
+}
+
+void System::hitTest(DisplayObjectContainer* container, float x, float y, Array<Handle<DisplayObject>>& list) {
+    hitSearch(container, x, y, list);
+}
+
+void System::hitSearch(DisplayObjectContainer* container, float x, float y, Array<Handle<DisplayObject>>& list) {
+    DisplayObjectContainer* s = stage.get();
+    if (!container || !s || !s->visible || !s->mouseEnabled) return;
+    DisplayObject* best = nullptr;
+    for (int32_t i = 0; i < container->children.count(); ++i) {
+        DisplayObject* child = container->children[i].get();
+        if (!child || !child->mouseEnabled || !child->visible) continue;
+        if (child->isPointerTarget()) {
+            bool hit;
+            if (child->hitTestMode == 1) {
+                hit = DisplayObject::hitTestPixels(child);
+                if (hit && best && !DisplayObject::hitTestPixels(best)) best = nullptr;
+            } else {
+                hit = child->hitTestRect(x, y);
+            }
+            if (hit) best = DisplayObject::topmostOf(best, child);
+        }
+        if (DisplayObjectContainer* sub = child->asContainer()) hitSearch(sub, x, y, list);
+    }
+    if (!best) return;
+    for (const Handle<DisplayObject>& h : list) {
+        DisplayObject* entry = h.get();
+        if (!entry || entry == best || DisplayObject::topmostOf(entry, best) != entry) continue;
+        // Drawn below an entry: kept out, unless it is a per-pixel candidate that is transparent here.
+        if (best->hitTestMode == 1 && !DisplayObject::hitTestPixels(best)) break;
+        return;
+    }
+    list.push(Handle<DisplayObject>(best));
+    for (int32_t i = 0; i < list.count();) {
+        DisplayObject* entry = list[i].get();
+        if (entry && entry != best && DisplayObject::topmostOf(best, entry) == best)
+            list.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+void System::onMouseDown(bool pressed) {
+    if (!inputAllowed) return;
+    inputAllowed = false;
+    if (!pressed) return;
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return;
+    dispatchMouse(s, EVENT_MOUSE_DOWN, false);
+    for (int32_t i = 0; i < hoverList.count();) {
+        Handle<DisplayObject> entry = hoverList[i];
+        DisplayObject* object = entry.get();
+        if (!object) {
+            hoverList.removeAt(i);
+            continue;
+        }
+        if (object->name.equals("main")) {
+            ++i;
+            continue;
+        }
+        dispatchMouse(object, EVENT_MOUSE_DOWN, false);
+        if (i >= hoverList.count()) break;
+        if (object != s && !pressedList.contains(entry)) pressedList.push(entry);
+        ++i;
+    }
+}
+
+void System::onMouseUp() {
+    if (!inputAllowed) return;
+    inputAllowed = false;
+    uint32_t raw = EngineClock::sinceStart();
+    if (lastMouseUpRaw && raw - *lastMouseUpRaw < kReleaseFilterMs) return;
+    lastMouseUpRaw = raw;
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return;
+    Point p = getPointerPosition();
+    dispatchMouse(s, EVENT_CLICK, true);
+    while (!pressedList.empty()) {
+        Handle<DisplayObject> entry = pressedList[0];
+        DisplayObject* object = entry.get();
+        if (object && hitByMode(object, p)) {
+            dispatchMouse(object, EVENT_CLICK, true);
+            if (!pressedList.contains(entry)) break;
+            pressedList.removeAt(pressedList.indexOf(entry));
+        } else {
+            pressedList.removeAt(0);
+        }
+    }
+    pressedList.clear();
+    dispatchMouse(s, EVENT_MOUSE_UP, false);
+    for (int32_t i = 0; i < hoverList.count();) {
+        DisplayObject* object = hoverList[i].get();
+        if (!object) {
+            hoverList.removeAt(i);
+            continue;
+        }
+        dispatchMouse(object, EVENT_MOUSE_UP, false);
+        ++i;
+    }
+    if (!queuedClicks.empty()) queuedClicks.removeAt(0);
+}
+
+void System::onMouseMove() {
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return;
+    Point p = getPointerPosition();
+    dispatchMouse(s, EVENT_MOUSE_MOVE, true);
+    for (int32_t i = 0; i < hoverList.count();) {
+        DisplayObject* object = hoverList[i].get();
+        if (!object) {
+            hoverList.removeAt(i);
+            continue;
+        }
+        if (object != s && object->hitTestRect(p.x, p.y)) dispatchMouse(object, EVENT_MOUSE_MOVE, true);
+        ++i;
+    }
+}
+
+void System::onMouseWheel(float delta) {
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return;
+    MouseEvent e(EVENT_MOUSE_WHEEL, s, pointerX(), pointerY(), static_cast<int32_t>(delta));
+    s->dispatchEvent(&e);
+}
+
+void System::onKey(int32_t keyCode) {
+    DisplayObjectContainer* s = stage.get();
+    if (!s) return;
+    KeyEvent e(EVENT_KEY_DOWN, keyCode, String(""));
+    s->dispatchEvent(&e);
+}
+
+void System::replayQueuedClicks() {
+    while (!queuedClicks.empty()) {
+        int32_t before = queuedClicks.count();
+        Point p = queuedClicks[0];
+        // The pointer goes to the click before the tick, so its hit test sees what lies there.
+        setPointerPosition(p.x, p.y);
+        tick();
+        onMouseMove();
+        onMouseDown(true);
+        lastMouseUpRaw.reset();
+        inputAllowed = true;
+        onMouseUp();
+        // The release takes its click off the queue; make sure the loop ends even if it did not.
+        if (queuedClicks.count() >= before) queuedClicks.removeAt(0);
+    }
+}
+
+void System::synthesizeClick() {
+    hitList.clear();
+    if (DisplayObjectContainer* s = stage.get()) {
+        Point p = getPointerPosition();
+        hitTest(s, p.x, p.y, hitList);
+    }
+    inputAllowed = true;
+    onMouseMove();
+    inputAllowed = true;
+    onMouseDown(true);
+    inputAllowed = true;
+    onMouseUp();
+}
+
+void System::logHoverChains() const {
+    for (const Handle<DisplayObject>& h : hitList) {
+        String line("hover:");
+        for (DisplayObject* o = h.get(); o; o = o->getParent()) {
+            line.append(" ");
+            line.append(o->name);
+        }
+        debugLog(line.c_str());
+    }
+}
+
+bool copyFile(String source, String destination, bool failIfExists) {
+    if (!platformInstance) return false;
+    return platformInstance->copyFile(std::move(source), std::move(destination), !failIfExists);
+}
+
+void setCursorByName(String name) {
+    if (platformInstance) platformInstance->setCursor(std::move(name));
+}
+
+void openUrl(String text) {
+    if (platformInstance) platformInstance->openUrl(std::move(text));
+}
+
+}  // namespace QV

@@ -1,0 +1,325 @@
+#include "game/app/GameState.h"
+
+#include <utility>
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/XML.h"
+#include "game/app/ProfileOptions.h"
+#include "game/app/SessionServices.h"
+#include "game/app/VariableTriggers.h"
+
+StringList storyIgnoredBlocks;
+StringList storyRequiredBlocks;
+int32_t itemUseCount = 0;
+
+using QV::String;
+
+GameState& gameState() {
+    static GameState state;
+    return state;
+}
+
+namespace {
+
+// Started blocks whose completion refreshes the HUD's mirror masks.
+const char* const kMirrorMaskBlocks[] = {"Chapter 5_5",  "2",           "box_item 156",
+                                         "box_item 119", "box_item 77", "box_item 49"};
+
+// The block whose start is the start of a new game.
+const char* const kNewGameBlock = "box_item 49";
+
+// Added without the HUD's journal notice.
+const char* const kSilentJournalPage = "37";
+
+ChapterState& chosenChapter() {
+    GameState& state = gameState();
+    auto it = state.variables.find(String::borrow("BONUS_CHAPTER"));
+    bool bonus = it != state.variables.end() && it->second.equals("true");
+    return bonus ? state.bonusChapter : state.mainChapter;
+}
+
+void updateTasks() {
+    if (runningSession) runningSession->updateTasks();
+}
+
+// The HUD of the running game, or null after logging that there is none.
+SessionHud* hud() {
+    SessionHud* h = runningSession ? runningSession->getHud() : nullptr;
+    if (!h) debugLog("ERROR: Unable to find inventory.");
+    return h;
+}
+
+// The current location's id, or false after logging that there is none.
+bool currentScreenName(String& name) {
+    if (!runningSession || !runningSession->hasScreen()) {
+        debugLog("ERROR: Screen inactive.");
+        return false;
+    }
+    name = runningSession->getScreenName();
+    return true;
+}
+
+// The running level's record, or null; logs when no location is current.
+HOLevelState* currentHOLevel(bool create) {
+    String screen;
+    if (!currentScreenName(screen)) return nullptr;
+    String key = screen.concat(runningSession->getCurrentHOLevelId());
+    auto& levels = gameState().hoLevels;
+    auto it = levels.find(key);
+    if (it != levels.end()) return &it->second;
+    if (!create) return nullptr;
+    return &levels.emplace(std::move(key), HOLevelState{}).first->second;
+}
+
+// The running level's item list, or null when it has none.
+HOItemList* currentHOItems() {
+    HOLevelState* level = currentHOLevel(false);
+    if (!level) return nullptr;
+    auto it = level->items.find(level->reservedIndex);
+    return it != level->items.end() ? &it->second : nullptr;
+}
+
+int32_t indexOfItemNamed(const HOItemList& items, const String& name) {
+    for (int32_t i = 0; i < items.count(); ++i)
+        if (items[i] && items[i]->name == name) return i;
+    return -1;
+}
+
+bool screenIntKey(const String& name, String& key) {
+    String screen;
+    if (!currentScreenName(screen)) return false;
+    key = screen;
+    key.append("_");
+    key.append(runningSession->getDialogId());
+    key.append("_");
+    key.append(name);
+    return true;
+}
+
+void appendUnlessPresent(StringList& list, const String& text) {
+    if (!list.contains(text)) list.push(text);
+}
+
+}  // namespace
+
+// Variables
+
+String getVariable(const String& name) {
+    const auto& variables = gameState().variables;
+    auto it = variables.find(name);
+    return it != variables.end() ? it->second : String("false");
+}
+
+void setVariable(const String& name, const String& value) {
+    gameState().variables[name] = value;
+    updateTasks();
+    runVariableTriggers(name, value);
+}
+
+// Goals
+
+void addGoal(const QV::XML* element) {
+    if (!element) {
+        debugLog("ERROR: goal without an element.");
+        return;
+    }
+    Goal goal;
+    goal.value = element->getAttribute(String::borrow("value"));
+    goal.screen = element->getAttribute(String::borrow("screen"));
+    goal.target = element->getAttribute(String::borrow("target"));
+    goal.window = element->getAttribute(String::borrow("window"));
+    gameState().goals.push(std::move(goal));
+}
+
+QV::Array<Goal> getGoals() { return gameState().goals; }
+
+bool hasGoal(const String& value) {
+    for (const Goal& goal : gameState().goals)
+        if (goal.value == value) return true;
+    return false;
+}
+
+void removeGoal(const String& value) { gameState().removedGoals.push(value); }
+
+bool isGoalRemoved(const String& value) { return gameState().removedGoals.contains(value); }
+
+StringList getRemovedGoals() { return gameState().removedGoals; }
+
+// Story blocks
+
+void markBlockStarted(const String& id) {
+    GameState& state = gameState();
+    if (state.startedBlocks.contains(id) || state.completedBlocks.contains(id)) return;
+    state.startedBlocks.push(id);
+    updateTasks();
+    if (!id.equals(kNewGameBlock)) return;
+    if (profileWriter) profileWriter();
+    if (runningSession) runningSession->clearSavePending();
+    if (SessionHud* h = hud()) h->setJournalButtonVisible(false);
+    if (runningSession) runningSession->showTutorialOptions();
+}
+
+bool isBlockStarted(const String& id) {
+    const StringList& started = gameState().startedBlocks;
+    if (!started.contains(id)) return false;
+    for (const String& ignored : storyIgnoredBlocks)
+        if (started.contains(ignored)) return false;
+    for (const String& required : storyRequiredBlocks)
+        if (!started.contains(required)) return false;
+    return true;
+}
+
+StringList getStartedBlocks() { return gameState().startedBlocks; }
+
+void unstartBlock(const String& id) { gameState().startedBlocks.remove(id); }
+
+void markBlockComplete(const String& id) {
+    GameState& state = gameState();
+    state.startedBlocks.remove(id);
+    state.completedBlocks.push(id);
+    updateTasks();
+    for (const char* block : kMirrorMaskBlocks) {
+        if (!id.equals(block)) continue;
+        if (SessionHud* h = hud()) h->updateMirrorMasks();
+        break;
+    }
+}
+
+bool isBlockComplete(const String& id) { return gameState().completedBlocks.contains(id); }
+
+// Location values
+
+void setScreenValue(const String& location, const String& object, const String& value) {
+    chosenChapter().screenValues[location][object] = value;
+}
+
+String getScreenValue(const String& object, const String& location) {
+    const auto& screens = chosenChapter().screenValues;
+    auto screen = screens.find(location);
+    if (screen == screens.end()) return String("");
+    auto it = screen->second.find(object);
+    return it != screen->second.end() ? it->second : String("");
+}
+
+bool hasScreenState(const String& location) { return chosenChapter().screenValues.count(location) != 0; }
+
+// Hidden-object levels
+
+void storeHOLevelItems(const HOItemList& items) {
+    HOLevelState* level = currentHOLevel(true);
+    if (level) level->items[level->reservedIndex] = items;
+}
+
+bool hasHOLevelState() { return currentHOItems() != nullptr; }
+
+HOItemList getHOLevelState() {
+    HOItemList* items = currentHOItems();
+    return items ? *items : HOItemList();
+}
+
+HOItemRef findHOLevelItem(const String& name) {
+    HOItemList* items = currentHOItems();
+    if (!items) return nullptr;
+    int32_t i = indexOfItemNamed(*items, name);
+    return i >= 0 ? (*items)[i] : nullptr;
+}
+
+bool isHOLevelItemFound(const String& name) {
+    HOItemRef item = findHOLevelItem(name);
+    return item && item->found;
+}
+
+void swapHOLevelItems(const String& name, const HOItemRef& replacement) {
+    HOItemList* items = currentHOItems();
+    if (!items) return;
+    items->remove(nullptr);
+    int32_t named = indexOfItemNamed(*items, name);
+    if (named < 0 || !replacement) return;
+    HOItemRef found = (*items)[named];
+    int32_t other = items->indexOf(replacement);
+    if (other >= 0) {
+        (*items)[named] = replacement;
+        (*items)[other] = found;
+        return;
+    }
+    // A reserve item takes the found one's place; the found one goes to the front.
+    (*items)[named] = replacement;
+    items->insertAt(0, found);
+}
+
+// Locations
+
+String getPreviousScreen() { return chosenChapter().previousScreen; }
+
+void setPreviousScreen(const String& id) { chosenChapter().previousScreen = id; }
+
+String getLastScreen() { return chosenChapter().lastScreen; }
+
+void setLastScreen(const String& id) { chosenChapter().lastScreen = id; }
+
+// Items
+
+bool hasInventoryItem(const String& id) { return chosenChapter().heldItems.contains(id); }
+
+StringList getInventoryItems() { return chosenChapter().heldItems; }
+
+void addInventoryItem(const String& id) {
+    appendUnlessPresent(chosenChapter().heldItems, id);
+    updateTasks();
+}
+
+void removeInventoryItem(const String& id) {
+    StringList& held = chosenChapter().heldItems;
+    int32_t index = held.indexOf(id);
+    if (index < 0) return;
+    appendUnlessPresent(gameState().usedItems, id);
+    ++itemUseCount;
+    held.removeAt(index);
+    updateTasks();
+}
+
+bool isItemUsed(const String& id) { return gameState().usedItems.contains(id); }
+
+// Journal and collectibles
+
+void addJournalPage(const String& page) {
+    StringList& pages = gameState().journalPages;
+    if (pages.contains(page)) return;
+    if (!page.equals(kSilentJournalPage))
+        if (SessionHud* h = hud()) h->playJournalHintReceived();
+    pages.push(page);
+}
+
+StringList getJournalPages() { return gameState().journalPages; }
+
+void markCollectibleFound(const String& name) { appendUnlessPresent(gameState().collectibles, name); }
+
+bool isCollectibleFound(const String& name) { return gameState().collectibles.contains(name); }
+
+// Dialogue working values
+
+void setScreenInt(const String& name, int32_t value) {
+    String key;
+    if (screenIntKey(name, key)) gameState().screenInts[key] = value;
+}
+
+int32_t getScreenInt(const String& name) {
+    String key;
+    return screenIntKey(name, key) ? gameState().screenInts[key] : 0;
+}
+
+void setNamedList(const String& name, const StringList& list) { gameState().namedLists[name] = list; }
+
+StringList getNamedList(const String& name) { return gameState().namedLists[name]; }
+
+void addToNamedList(const String& name, const String& text) { appendUnlessPresent(gameState().namedLists[name], text); }
+
+bool hasPersistentInt(const String& name) { return gameState().persistentInts.count(name) != 0; }
+
+// Whole store
+
+void resetGameState() {
+    gameState() = GameState();
+    voiceOption = true;
+    customCursorOption = true;
+}

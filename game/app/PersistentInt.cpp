@@ -1,0 +1,43 @@
+#include "game/app/PersistentInt.h"
+
+#include "game/app/GameState.h"
+
+PersistentInt::PersistentInt(const QV::String& n, int32_t defaultValue) : value(defaultValue), name(n) {
+    const auto& ints = gameState().persistentInts;
+    auto it = ints.find(name);
+    if (it != ints.end()) value = it->second;
+    store();
+}
+
+PersistentInt::PersistentInt(const PersistentInt& other) : value(other.value), name(other.name) { store(); }
+
+PersistentInt& PersistentInt::copyFrom(const PersistentInt& other) {
+    value = other.value;
+    name = other.name;
+    store();
+    return *this;
+}
+
+PersistentInt& PersistentInt::assign(int32_t v) {
+    value = v;
+    store();
+    return *this;
+}
+
+PersistentInt& PersistentInt::operator++() { return assign(value + 1); }
+
+PersistentInt& PersistentInt::operator--() { return assign(value - 1); }
+
+PersistentInt PersistentInt::postIncrement() {
+    PersistentInt old(*this);
+    ++*this;
+    return old;
+}
+
+PersistentInt PersistentInt::postDecrement() {
+    PersistentInt old(*this);
+    --*this;
+    return old;
+}
+
+void PersistentInt::store() const { gameState().persistentInts[name] = value; }

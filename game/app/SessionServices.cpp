@@ -1,0 +1,5 @@
+#include "game/app/SessionServices.h"
+
+SessionServices* runningSession = nullptr;
+
+void (*profileWriter)() = nullptr;

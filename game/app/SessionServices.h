@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/String.h"
+
+// What the game-state store (and the rest of the application layer) asks of
+// the running game session and its HUD. The session installs its
+// implementation in `runningSession` when a game starts and clears it when the
+// game ends; callers test for presence before every call. None of these
+// queries writes to the log: the callers log the faults they report.
+
+// The HUD operations the store uses (CustomInventory).
+class SessionHud {
+public:
+    virtual ~SessionHud() = default;
+    // Shows or hides the journal button, the art child "book".
+    virtual void setJournalButtonVisible(bool visible) = 0;
+    virtual void playJournalHintReceived() = 0;
+    virtual void updateMirrorMasks() = 0;
+};
+
+// The running game (Game).
+class SessionServices {
+public:
+    virtual ~SessionServices() = default;
+
+    // Tasks::update, when the game's task list is still alive.
+    virtual void updateTasks() = 0;
+    // The HUD, or null when the game has none.
+    virtual SessionHud* getHud() = 0;
+    // Whether a location is current.
+    virtual bool hasScreen() = 0;
+    // The name of the current location's display container (its id).
+    virtual QV::String getScreenName() = 0;
+    // The id of the running hidden-object level.
+    virtual QV::String getCurrentHOLevelId() = 0;
+    // The id of the game's current dialogue; empty when none.
+    virtual QV::String getDialogId() = 0;
+    // Clears the autosave's save-pending flag.
+    virtual void clearSavePending() = 0;
+    virtual void showTutorialOptions() = 0;
+};
+
+// The running game, null outside a game.
+extern SessionServices* runningSession;
+
+// Writes the current profile (saveProfile); null until the profile file is wired in.
+extern void (*profileWriter)();

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FileManager.h"
+
+using QV::FileManager;
+using QV::String;
+
+namespace {
+
+// Records what reaches the manager.
+class RecordingManager : public FileManager {
+public:
+    bool open(String path, bool write) override {
+        calls.push_back(std::string("open ") + path.c_str() + (write ? " w" : " r"));
+        return true;
+    }
+    String readString() override { return String("read"); }
+    void writeString(String text) override { calls.push_back(std::string("writeString ") + text.c_str()); }
+    bool exists(String path) override {
+        calls.push_back(std::string("exists ") + path.c_str());
+        return true;
+    }
+    String getSaveFolder() override { return String("save/"); }
+    void createDirectories(String path) override { calls.push_back(std::string("mkdirs ") + path.c_str()); }
+    QV::Array<QV::StringPair> listDirectory(String pattern) override {
+        QV::Array<QV::StringPair> list;
+        list.push({pattern, String("")});
+        return list;
+    }
+    String readTextFile(String path) override { return String((std::string("text of ") + path.c_str()).c_str()); }
+    String getExeFolder() override { return String("exe/"); }
+    std::FILE* openStream(String path, String mode) override {
+        calls.push_back(std::string("stream ") + path.c_str() + " " + mode.c_str());
+        return stdin;
+    }
+    String getSpecialFolder(int32_t kind) override { return String(std::to_string(kind).c_str()); }
+
+    std::vector<std::string> calls;
+};
+
+struct ManagerScope {
+    explicit ManagerScope(FileManager* m) { QV::fileManager = m; }
+    ~ManagerScope() { QV::fileManager = nullptr; }
+};
+
+}  // namespace
+
+TEST(FileManagerTest, FacadeWithoutAManagerAnswersNeutralResults) {
+    ASSERT_EQ(QV::fileManager, nullptr);
+    EXPECT_FALSE(QV::fileOpen(String("a"), true));
+    EXPECT_EQ(QV::fileOpenStream(String("a"), String("rb")), nullptr);
+    EXPECT_TRUE(QV::fileReadString().isEmpty());
+    QV::fileWriteString(String("a"));
+    EXPECT_FALSE(QV::fileExists(String("a")));
+    EXPECT_TRUE(QV::getSaveFolder().isEmpty());
+    QV::createDirectories(String("a\\"));
+    EXPECT_EQ(QV::listDirectory(String("*.*")).count(), 0);
+    EXPECT_TRUE(QV::readTextFile(String("a")).isEmpty());
+    EXPECT_TRUE(QV::getExeFolder().isEmpty());
+    EXPECT_TRUE(QV::getDocumentsFolder().isEmpty());
+}
+
+TEST(FileManagerTest, DefaultOperationsDoNothing) {
+    FileManager m;
+    ManagerScope scope(&m);
+    EXPECT_FALSE(QV::fileOpen(String("a"), false));
+    EXPECT_EQ(QV::fileOpenStream(String("a"), String("rb")), nullptr);
+    EXPECT_TRUE(QV::fileReadString().isEmpty());
+    EXPECT_FALSE(QV::fileExists(String("a")));
+    EXPECT_TRUE(QV::getSaveFolder().isEmpty());
+    EXPECT_EQ(QV::listDirectory(String("*.*")).count(), 0);
+    EXPECT_TRUE(QV::readTextFile(String("a")).isEmpty());
+    EXPECT_TRUE(QV::getDocumentsFolder().isEmpty());
+    m.writeInt(1);
+    m.writeFloat(1.0f);
+    m.writeChecksum(1);
+    m.seek(1);
+    m.close();
+    EXPECT_EQ(m.readInt(), 0);
+    EXPECT_EQ(m.readFloat(), 0.0f);
+    EXPECT_EQ(m.readChecksum(), 0);
+    EXPECT_EQ(m.tell(), 0);
+    EXPECT_EQ(m.size(), 0);
+    EXPECT_EQ(m.checksum(), 0);
+    EXPECT_EQ(m.fileSize(String("a")), 0);
+    EXPECT_TRUE(m.getSpecialFolder(4).isEmpty());
+}
+
+TEST(FileManagerTest, FacadeForwardsToTheManager) {
+    RecordingManager m;
+    ManagerScope scope(&m);
+    EXPECT_TRUE(QV::fileOpen(String("p"), true));
+    EXPECT_EQ(QV::fileOpenStream(String("img.png"), String("rb")), stdin);
+    QV::fileWriteString(String("w"));
+    EXPECT_TRUE(QV::fileExists(String("e")));
+    QV::createDirectories(String("d\\"));
+    EXPECT_EQ(m.calls,
+              (std::vector<std::string>{"open p w", "stream img.png rb", "writeString w", "exists e", "mkdirs d\\"}));
+    EXPECT_TRUE(QV::fileReadString().equals("read"));
+    EXPECT_TRUE(QV::getSaveFolder().equals("save/"));
+    EXPECT_TRUE(QV::listDirectory(String("x\\*.*"))[0].first.equals("x\\*.*"));
+    EXPECT_TRUE(QV::readTextFile(String("t")).equals("text of t"));
+    EXPECT_TRUE(QV::getExeFolder().equals("exe/"));
+    EXPECT_TRUE(QV::getDocumentsFolder().equals("4"));
+}

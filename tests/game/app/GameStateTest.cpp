@@ -1,0 +1,555 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/File.h"
+#include "engine/display/XML.h"
+#include "game/app/GameState.h"
+#include "game/app/PersistentInt.h"
+#include "game/app/ProfileOptions.h"
+#include "tests/game/FakeSession.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+using QV::String;
+using QV::test::FakeSession;
+using QV::test::LogCapture;
+
+namespace {
+
+std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+
+std::vector<std::string> texts(const StringList& list) {
+    std::vector<std::string> out;
+    for (const String& s : list) out.push_back(text(s));
+    return out;
+}
+
+std::vector<std::string> names(const HOItemList& list) {
+    std::vector<std::string> out;
+    for (const HOItemRef& item : list) out.push_back(item ? text(item->name) : "null");
+    return out;
+}
+
+HOItemRef item(const char* name, const char* kind = "default") {
+    auto record = std::make_shared<HOItemState>();
+    record->name = name;
+    record->kind = kind;
+    return record;
+}
+
+void clearStory() {
+    resetGameState();
+    storyIgnoredBlocks.clear();
+    storyRequiredBlocks.clear();
+    itemUseCount = 0;
+}
+
+using Calls = std::vector<std::string>;
+
+// One edge case of the store: acts on it with a session installed and checks the result.
+struct StoreCase {
+    const char* name;
+    void (*run)(FakeSession& session);
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+const StoreCase kStoreCases[] = {
+    {"UnsetVariableReadsFalseAndEmptyIsAValue",
+     [](FakeSession& session) {
+         EXPECT_EQ(text(getVariable("NEVER_SET")), "false");
+         setVariable("EMPTY", "");
+         EXPECT_EQ(text(getVariable("EMPTY")), "");
+         EXPECT_EQ(session.count("updateTasks"), 1);
+     }},
+    {"StartingACompletedBlockChangesNothing",
+     [](FakeSession& session) {
+         markBlockComplete("b1");
+         session.calls.clear();
+         markBlockStarted("b1");
+         EXPECT_TRUE(texts(getStartedBlocks()).empty());
+         EXPECT_TRUE(session.calls.empty());
+         markBlockStarted("b2");
+         markBlockStarted("b2");
+         EXPECT_EQ(texts(getStartedBlocks()), (std::vector<std::string>{"b2"}));
+         EXPECT_EQ(session.count("updateTasks"), 1);
+     }},
+    {"CompletingABlockStartedTwiceRemovesBothCopies",
+     [](FakeSession& session) {
+         gameState().startedBlocks.push("b1");
+         gameState().startedBlocks.push("b2");
+         gameState().startedBlocks.push("b1");
+         markBlockComplete("b1");
+         EXPECT_EQ(texts(getStartedBlocks()), (std::vector<std::string>{"b2"}));
+         EXPECT_TRUE(isBlockComplete("b1"));
+         EXPECT_FALSE(isBlockStarted("b1"));
+         EXPECT_EQ(session.calls, (Calls{"updateTasks"}));
+     }},
+    {"AStartedIgnoredBlockHidesEveryStartedBlock",
+     [](FakeSession&) {
+         markBlockStarted("b1");
+         EXPECT_TRUE(isBlockStarted("b1"));
+         storyIgnoredBlocks.push("skip");
+         EXPECT_TRUE(isBlockStarted("b1"));
+         markBlockStarted("skip");
+         EXPECT_FALSE(isBlockStarted("b1"));
+         EXPECT_FALSE(isBlockStarted("skip"));
+     }},
+    {"EveryRequiredBlockMustBeStarted",
+     [](FakeSession&) {
+         markBlockStarted("b1");
+         storyRequiredBlocks.push("need");
+         EXPECT_FALSE(isBlockStarted("b1"));
+         markBlockStarted("need");
+         EXPECT_TRUE(isBlockStarted("b1"));
+         EXPECT_FALSE(isBlockStarted("never"));
+     }},
+    {"UnstartingRemovesEveryCopy",
+     [](FakeSession&) {
+         gameState().startedBlocks.push("b1");
+         gameState().startedBlocks.push("b1");
+         unstartBlock("b1");
+         EXPECT_TRUE(texts(getStartedBlocks()).empty());
+         markBlockStarted("b1");
+         EXPECT_TRUE(isBlockStarted("b1"));
+     }},
+    {"TheNewGameBlockSavesAndOpensTheTutorialPrompt",
+     [](FakeSession& session) {
+         markBlockStarted("box_item 49");
+         EXPECT_EQ(session.calls, (Calls{"updateTasks", "saveProfile", "clearSavePending", "hideJournalButton",
+                                         "showTutorialOptions"}));
+     }},
+    {"MirrorMaskBlocksRefreshTheMasks",
+     [](FakeSession& session) {
+         for (const char* id : {"Chapter 5_5", "2", "box_item 156", "box_item 119", "box_item 77", "box_item 49"})
+             markBlockComplete(id);
+         EXPECT_EQ(session.count("updateMirrorMasks"), 6);
+         markBlockComplete("Chapter 5_");
+         markBlockComplete("box_item 4");
+         EXPECT_EQ(session.count("updateMirrorMasks"), 6);
+     }},
+    {"RemovingAnItemHeldTwiceRemovesOneAndRecordsTheUseOnce",
+     [](FakeSession& session) {
+         gameState().mainChapter.heldItems.push("key");
+         gameState().mainChapter.heldItems.push("key");
+         removeInventoryItem("key");
+         EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"key"}));
+         EXPECT_EQ(texts(gameState().usedItems), (std::vector<std::string>{"key"}));
+         EXPECT_EQ(itemUseCount, 1);
+         removeInventoryItem("key");
+         EXPECT_TRUE(texts(getInventoryItems()).empty());
+         EXPECT_EQ(texts(gameState().usedItems), (std::vector<std::string>{"key"}));
+         EXPECT_EQ(itemUseCount, 2);
+         EXPECT_EQ(session.count("updateTasks"), 2);
+     }},
+    {"RemovingAnItemNotHeldChangesNothing",
+     [](FakeSession& session) {
+         addInventoryItem("rope");
+         session.calls.clear();
+         removeInventoryItem("key");
+         EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"rope"}));
+         EXPECT_FALSE(isItemUsed("key"));
+         EXPECT_EQ(itemUseCount, 0);
+         EXPECT_TRUE(session.calls.empty());
+     }},
+    {"AddingAnItemKeepsOneCopy",
+     [](FakeSession& session) {
+         addInventoryItem("rope");
+         addInventoryItem("key");
+         addInventoryItem("rope");
+         EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"rope", "key"}));
+         EXPECT_TRUE(hasInventoryItem("key"));
+         EXPECT_EQ(session.count("updateTasks"), 3);
+     }},
+    {"JournalPage37IsSilentAndAPageIsNotifiedOnce",
+     [](FakeSession& session) {
+         addJournalPage("37");
+         EXPECT_EQ(session.count("playJournalHintReceived"), 0);
+         addJournalPage("2");
+         addJournalPage("2");
+         EXPECT_EQ(session.count("playJournalHintReceived"), 1);
+         EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"37", "2"}));
+     }},
+    {"MissingScreenValueReadsEmptyAndCreatesNothing",
+     [](FakeSession&) {
+         EXPECT_EQ(text(getScreenValue("door", "hall")), "");
+         EXPECT_FALSE(hasScreenState("hall"));
+         setScreenValue("hall", "door", "open");
+         EXPECT_EQ(text(getScreenValue("door", "hall")), "open");
+         EXPECT_EQ(text(getScreenValue("window", "hall")), "");
+         EXPECT_EQ(text(getScreenValue("hall", "door")), "");
+         EXPECT_TRUE(hasScreenState("hall"));
+     }},
+    {"NewScreenIntReadsZeroAndIsCreatedUnderLocationDialogueAndName",
+     [](FakeSession&) {
+         EXPECT_EQ(getScreenInt("group"), 0);
+         EXPECT_EQ(gameState().screenInts.count(String("hall_butler_group")), 1u);
+         setScreenInt("group", 3);
+         EXPECT_EQ(getScreenInt("group"), 3);
+         EXPECT_EQ(gameState().screenInts[String("hall_butler_group")], 3);
+     }},
+    {"SwapDropsNullsAndExchangesPositions",
+     [](FakeSession&) {
+         HOItemRef a = item("A"), b = item("B"), r = item("R");
+         HOItemList list;
+         list.push(a);
+         list.push(nullptr);
+         list.push(b);
+         list.push(r);
+         storeHOLevelItems(list);
+         swapHOLevelItems("B", r);
+         EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"A", "R", "B"}));
+     }},
+    {"SwapWithAReserveItemPutsTheFoundItemFirst",
+     [](FakeSession&) {
+         HOItemList list;
+         list.push(item("A"));
+         list.push(item("B"));
+         list.push(item("C"));
+         storeHOLevelItems(list);
+         swapHOLevelItems("B", item("R"));
+         EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"B", "A", "R", "C"}));
+     }},
+    {"SwapOfAnUnknownNameOrNoReplacementKeepsTheOrder",
+     [](FakeSession&) {
+         HOItemList list;
+         list.push(item("A"));
+         list.push(nullptr);
+         list.push(item("B"));
+         storeHOLevelItems(list);
+         swapHOLevelItems("Z", item("R"));
+         swapHOLevelItems("A", nullptr);
+         EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"A", "B"}));
+     }},
+    {"FindSkipsNullRecordsAndReadsTheFoundFlag",
+     [](FakeSession&) {
+         HOItemList list;
+         list.push(nullptr);
+         list.push(item("A"));
+         storeHOLevelItems(list);
+         ASSERT_NE(findHOLevelItem("A"), nullptr);
+         EXPECT_EQ(findHOLevelItem("Z"), nullptr);
+         EXPECT_FALSE(isHOLevelItemFound("A"));
+         findHOLevelItem("A")->found = true;
+         EXPECT_TRUE(isHOLevelItemFound("A"));
+         EXPECT_FALSE(isHOLevelItemFound("Z"));
+     }},
+    {"GoalsKeepDuplicatesAndRemovalsAreAppended",
+     [](FakeSession&) {
+         removeGoal("find_key");
+         removeGoal("find_key");
+         EXPECT_EQ(texts(getRemovedGoals()), (std::vector<std::string>{"find_key", "find_key"}));
+         EXPECT_TRUE(isGoalRemoved("find_key"));
+         EXPECT_FALSE(hasGoal("find_key"));
+     }},
+    {"CollectiblesAndNamedListsKeepOneCopy",
+     [](FakeSession&) {
+         markCollectibleFound("HICO_1");
+         markCollectibleFound("HICO_1");
+         EXPECT_EQ(texts(gameState().collectibles), (std::vector<std::string>{"HICO_1"}));
+         EXPECT_TRUE(isCollectibleFound("HICO_1"));
+         EXPECT_FALSE(isCollectibleFound("HICO_2"));
+
+         EXPECT_TRUE(texts(getNamedList("butler")).empty());
+         EXPECT_EQ(gameState().namedLists.count(String("butler")), 1u);
+         addToNamedList("butler", "opt1");
+         addToNamedList("butler", "opt1");
+         addToNamedList("butler", "opt2");
+         EXPECT_EQ(texts(getNamedList("butler")), (std::vector<std::string>{"opt1", "opt2"}));
+         StringList replacement;
+         replacement.push("opt9");
+         setNamedList("butler", replacement);
+         replacement.push("later");
+         EXPECT_EQ(texts(getNamedList("butler")), (std::vector<std::string>{"opt9"}));
+     }},
+};
+
+class StoreEdgeCase : public testing::TestWithParam<StoreCase> {
+protected:
+    void SetUp() override { clearStory(); }
+    void TearDown() override { clearStory(); }
+};
+
+}  // namespace
+
+TEST_P(StoreEdgeCase, Holds) {
+    FakeSession session;
+    GetParam().run(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameState, StoreEdgeCase, testing::ValuesIn(kStoreCases),
+                         [](const testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class GameStateTest : public testing::Test {
+protected:
+    void SetUp() override { clearStory(); }
+    void TearDown() override { clearStory(); }
+};
+
+}  // namespace
+
+TEST_F(GameStateTest, BonusChapterSwitchesTheLocationAndItemCopies) {
+    setScreenValue("hall", "door", "open");
+    addInventoryItem("key");
+    setPreviousScreen("street");
+    setLastScreen("hall");
+
+    setVariable("BONUS_CHAPTER", "true");
+    EXPECT_EQ(text(getScreenValue("door", "hall")), "");
+    EXPECT_FALSE(hasScreenState("hall"));
+    EXPECT_TRUE(texts(getInventoryItems()).empty());
+    EXPECT_EQ(text(getLastScreen()), "");
+    setScreenValue("hall", "door", "burnt");
+    addInventoryItem("acid");
+    setPreviousScreen("road");
+    setLastScreen("phone");
+    removeInventoryItem("key");  // held only in the main story
+    EXPECT_EQ(itemUseCount, 0);
+
+    for (const char* other : {"TRUE", "false", " true", ""}) {
+        SCOPED_TRACE(other);
+        setVariable("BONUS_CHAPTER", other);
+        EXPECT_EQ(text(getScreenValue("door", "hall")), "open");
+        EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"key"}));
+        EXPECT_EQ(text(getPreviousScreen()), "street");
+        EXPECT_EQ(text(getLastScreen()), "hall");
+    }
+
+    setVariable("BONUS_CHAPTER", "true");
+    EXPECT_EQ(text(getScreenValue("door", "hall")), "burnt");
+    EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"acid"}));
+    EXPECT_EQ(text(getPreviousScreen()), "road");
+    EXPECT_EQ(text(getLastScreen()), "phone");
+    // Used items, pages and blocks are shared by both chapters.
+    removeInventoryItem("acid");
+    setVariable("BONUS_CHAPTER", "false");
+    EXPECT_TRUE(isItemUsed("acid"));
+    EXPECT_TRUE(texts(gameState().bonusChapter.heldItems).empty());
+    EXPECT_EQ(texts(gameState().mainChapter.heldItems), (std::vector<std::string>{"key"}));
+}
+
+TEST_F(GameStateTest, GoalsReadTheirFourAttributes) {
+    QV::test::TempFolder tmp;
+    QV::File files;
+    std::string path = tmp.write("goals.xml",
+                                 "<goals><goal value=\"find_key\" screen=\"hall\" target=\"desk\" window=\"drawer\"/>"
+                                 "<goal value=\"find_key\"/></goals>");
+    std::unique_ptr<QV::XML> root(QV::XML::load(String(path.c_str())));
+    ASSERT_NE(root, nullptr);
+    for (int32_t i = 0; i < root->getChildCount(); ++i) {
+        std::unique_ptr<QV::XML> goal(root->getChildAt(i));
+        addGoal(goal.get());
+    }
+    addGoal(nullptr);
+
+    QV::Array<Goal> goals = getGoals();
+    ASSERT_EQ(goals.count(), 2);
+    EXPECT_EQ(text(goals[0].value), "find_key");
+    EXPECT_EQ(text(goals[0].screen), "hall");
+    EXPECT_EQ(text(goals[0].target), "desk");
+    EXPECT_EQ(text(goals[0].window), "drawer");
+    EXPECT_EQ(text(goals[1].value), "find_key");
+    EXPECT_EQ(text(goals[1].screen), "");
+    EXPECT_EQ(text(goals[1].window), "");
+    EXPECT_TRUE(hasGoal("find_key"));
+    EXPECT_FALSE(hasGoal("desk"));
+}
+
+TEST_F(GameStateTest, HiddenObjectStateIsKeptPerLocationAndLevel) {
+    FakeSession session;
+    EXPECT_FALSE(hasHOLevelState());
+    EXPECT_EQ(getHOLevelState().count(), 0);
+    HOItemList list;
+    list.push(item("lamp"));
+    storeHOLevelItems(list);
+    EXPECT_TRUE(hasHOLevelState());
+    EXPECT_EQ(gameState().hoLevels.count(String("halldesk")), 1u);
+    const HOLevelState& level = gameState().hoLevels[String("halldesk")];
+    EXPECT_EQ(level.reservedIndex, 0);
+    EXPECT_EQ(level.reservedFlags, (std::map<int32_t, bool>{{0, false}}));
+
+    session.hoLevelId = "shelf";
+    EXPECT_FALSE(hasHOLevelState());
+    EXPECT_EQ(findHOLevelItem("lamp"), nullptr);
+    session.hoLevelId = "desk";
+    session.screenName = "cellar";
+    EXPECT_FALSE(hasHOLevelState());
+    session.screenName = "hall";
+    EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"lamp"}));
+
+    // The level changes its records in place; the store sees the change.
+    list[0]->found = true;
+    EXPECT_TRUE(isHOLevelItemFound("lamp"));
+    EXPECT_EQ(getHOLevelState()[0], list[0]);
+}
+
+TEST_F(GameStateTest, ResetLeavesRecordsHeldByARunningLevelAlive) {
+    FakeSession session;
+    HOItemList levelItems;
+    levelItems.push(item("lamp"));
+    storeHOLevelItems(levelItems);
+    std::weak_ptr<HOItemState> stored = levelItems[0];
+
+    resetGameState();
+    EXPECT_FALSE(hasHOLevelState());
+    // The level still owns its record and may keep changing it.
+    ASSERT_FALSE(stored.expired());
+    levelItems[0]->found = true;
+    EXPECT_EQ(text(levelItems[0]->name), "lamp");
+    EXPECT_FALSE(isHOLevelItemFound("lamp"));
+
+    levelItems.clear();
+    EXPECT_TRUE(stored.expired());
+}
+
+TEST_F(GameStateTest, ANewPickReleasesTheRecordsItReplaces) {
+    FakeSession session;
+    std::weak_ptr<HOItemState> old;
+    {
+        HOItemList first;
+        first.push(item("lamp"));
+        old = first[0];
+        storeHOLevelItems(first);
+    }
+    ASSERT_FALSE(old.expired());
+    HOItemList second;
+    second.push(item("vase"));
+    storeHOLevelItems(second);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"vase"}));
+    EXPECT_EQ(gameState().hoLevels.size(), 1u);
+}
+
+TEST_F(GameStateTest, WithoutALocationTheLocationOperationsLogAndAnswerNeutrally) {
+    FakeSession session;
+    HOItemList list;
+    list.push(item("lamp"));
+    storeHOLevelItems(list);
+    setScreenInt("group", 4);
+    session.withScreen = false;
+
+    LogCapture log;
+    storeHOLevelItems({});
+    EXPECT_FALSE(hasHOLevelState());
+    EXPECT_EQ(getHOLevelState().count(), 0);
+    EXPECT_EQ(findHOLevelItem("lamp"), nullptr);
+    EXPECT_FALSE(isHOLevelItemFound("lamp"));
+    swapHOLevelItems("lamp", item("vase"));
+    EXPECT_EQ(getScreenInt("group"), 0);
+    setScreenInt("group", 9);
+    EXPECT_EQ(log.count("ERROR: Screen inactive."), 8);
+
+    session.withScreen = true;
+    EXPECT_EQ(names(getHOLevelState()), (std::vector<std::string>{"lamp"}));
+    EXPECT_EQ(getScreenInt("group"), 4);
+    EXPECT_EQ(gameState().screenInts.size(), 1u);
+}
+
+TEST_F(GameStateTest, OutsideAGameTheSessionStepsAreSkipped) {
+    LogCapture log;
+    setVariable("FLAG", "true");
+    addInventoryItem("key");
+    removeInventoryItem("key");
+    markBlockStarted("box_item 49");
+    markBlockComplete("2");
+    addJournalPage("5");
+    EXPECT_EQ(getHOLevelState().count(), 0);
+    EXPECT_EQ(getScreenInt("group"), 0);
+
+    EXPECT_EQ(text(getVariable("FLAG")), "true");
+    EXPECT_TRUE(isItemUsed("key"));
+    EXPECT_TRUE(isBlockComplete("2"));
+    EXPECT_TRUE(isBlockStarted("box_item 49"));
+    EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"5"}));
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 3);
+    EXPECT_EQ(log.count("ERROR: Screen inactive."), 2);
+}
+
+TEST_F(GameStateTest, WithoutAHudTheHudStepsAreLoggedAndSkipped) {
+    FakeSession session;
+    session.withHud = false;
+    LogCapture log;
+    addJournalPage("5");
+    markBlockComplete("2");
+    markBlockStarted("box_item 49");
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 3);
+    EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"5"}));
+    EXPECT_EQ(session.count("saveProfile"), 1);
+    EXPECT_EQ(session.count("showTutorialOptions"), 1);
+    EXPECT_EQ(session.count("hideJournalButton"), 0);
+}
+
+TEST_F(GameStateTest, ResetEmptiesEveryContainerAndSwitchesVoiceAndCursorOn) {
+    FakeSession session;
+    setVariable("BONUS_CHAPTER", "true");
+    setScreenValue("hall", "door", "burnt");
+    addInventoryItem("acid");
+    setLastScreen("phone");
+    setPreviousScreen("road");
+    setVariable("BONUS_CHAPTER", "false");
+    setScreenValue("hall", "door", "open");
+    addInventoryItem("key");
+    removeInventoryItem("key");
+    addInventoryItem("rope");
+    setLastScreen("hall");
+    setPreviousScreen("street");
+    removeGoal("g");
+    markBlockStarted("b1");
+    markBlockComplete("b2");
+    addJournalPage("3");
+    markCollectibleFound("HICO_1");
+    PersistentInt counter("HICO_COUNT", 2);
+    gameState().reservedString = "kept";
+    HOItemList list;
+    list.push(item("lamp"));
+    storeHOLevelItems(list);
+    setScreenInt("group", 1);
+    addToNamedList("butler", "opt1");
+    gameState().goals.push(Goal{"g", "hall", "desk", ""});
+    voiceOption = false;
+    customCursorOption = false;
+    fullScreenOption = false;
+    animatedWindows = false;
+    soundVolumeOption = 0.25f;
+    itemUseCount = 7;
+
+    resetGameState();
+
+    const GameState& state = gameState();
+    EXPECT_TRUE(state.variables.empty());
+    EXPECT_EQ(state.goals.count(), 0);
+    EXPECT_EQ(state.removedGoals.count(), 0);
+    EXPECT_EQ(state.startedBlocks.count(), 0);
+    EXPECT_EQ(state.completedBlocks.count(), 0);
+    for (const ChapterState* chapter : {&state.mainChapter, &state.bonusChapter}) {
+        EXPECT_TRUE(chapter->screenValues.empty());
+        EXPECT_EQ(chapter->heldItems.count(), 0);
+        EXPECT_TRUE(chapter->lastScreen.isEmpty());
+        EXPECT_TRUE(chapter->previousScreen.isEmpty());
+    }
+    EXPECT_TRUE(state.hoLevels.empty());
+    EXPECT_EQ(state.usedItems.count(), 0);
+    EXPECT_EQ(state.journalPages.count(), 0);
+    EXPECT_EQ(state.collectibles.count(), 0);
+    EXPECT_TRUE(state.persistentInts.empty());
+    EXPECT_FALSE(hasPersistentInt("HICO_COUNT"));
+    EXPECT_TRUE(state.reservedString.isEmpty());
+    EXPECT_TRUE(state.screenInts.empty());
+    EXPECT_TRUE(state.namedLists.empty());
+    EXPECT_TRUE(voiceOption);
+    EXPECT_TRUE(customCursorOption);
+    // Other options and the use counter are not part of the store.
+    EXPECT_FALSE(fullScreenOption);
+    EXPECT_FALSE(animatedWindows);
+    EXPECT_EQ(soundVolumeOption, 0.25f);
+    EXPECT_EQ(itemUseCount, 7);
+    fullScreenOption = true;
+    animatedWindows = true;
+    soundVolumeOption = 0.5f;
+}

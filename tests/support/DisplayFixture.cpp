@@ -1,0 +1,22 @@
+#include "tests/support/DisplayFixture.h"
+
+#include "engine/display/DeletionQueue.h"
+
+namespace QV::test {
+
+void EventLog::watch(DisplayObject* object, const std::string& label, std::initializer_list<int32_t> types) {
+    watchers.push_back(std::make_unique<Watcher>(Watcher{this, label}));
+    for (int32_t type : types) object->addEventListener(type, watchers.back().get(), &Watcher::onEvent);
+}
+
+void EventLog::Watcher::onEvent(Event* event) { log->lines.push_back(label + " " + std::to_string(event->type)); }
+
+void DisplayFixture::TearDown() {
+    flushDeletions();
+    for (Handle<DisplayObject>& h : made)
+        if (DisplayObject* object = h.get()) deleteLater(object);
+    flushDeletions();
+    made.clear();
+}
+
+}  // namespace QV::test

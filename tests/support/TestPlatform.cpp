@@ -1,0 +1,68 @@
+#include "tests/support/TestPlatform.h"
+
+#include "engine/core/EngineClock.h"
+#include "engine/display/PointerPosition.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+
+namespace QV::test {
+
+namespace {
+TestStage* pendingStage = nullptr;
+StageApplication* makeStage() { return pendingStage; }
+}  // namespace
+
+TestPlatform::TestPlatform() { setApplicationFactory(&makeStage); }
+
+void TestPlatform::pauseTimers() { EngineClock::pause(); }
+void TestPlatform::resumeTimers() { EngineClock::resume(); }
+int32_t TestPlatform::getPauseCount() { return EngineClock::pauseCount(); }
+
+bool TestPlatform::copyFile(String source, String destination, bool overwrite) {
+    copies.push_back(std::string(source.c_str()) + " -> " + destination.c_str() + (overwrite ? " (overwrite)" : ""));
+    return true;
+}
+
+FrameDriver::FrameDriver() {
+    windowAlive = true;
+    inputAllowed = false;
+    stage = new TestStage;
+    pendingStage = stage;
+    platform.init();
+    pendingStage = nullptr;
+    frameStamp = systemMilliseconds();
+}
+
+FrameDriver::~FrameDriver() {
+    killAllTweens();
+    platform.shutdown();
+    clearAllTimeouts();
+}
+
+void FrameDriver::frame(uint32_t ms) {
+    clock.advance(ms);
+    if (!windowAlive) return;
+    platform.replayQueuedClicks();
+    platform.updateStage();
+    frameStamp = systemMilliseconds();
+    platform.tick();
+    updateTweens();
+    updateTimeouts();
+}
+
+void FrameDriver::movePointer(float x, float y) {
+    setPointerPosition(x, y);
+    platform.onMouseMove();
+}
+
+void FrameDriver::press() { platform.onMouseDown(true); }
+
+void FrameDriver::release() {
+    if (!inputAllowed) {
+        Point p = getPointerPosition();
+        platform.queueClick(p.x, p.y);
+    }
+    platform.onMouseUp();
+}
+
+}  // namespace QV::test
