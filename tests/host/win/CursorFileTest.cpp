@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "engine/core/DebugLog.h"
 #include "host/HostLog.h"
 #include "host/win/Cursor.h"
-#include "tests/host/win/TempFolder.h"
 #include "tests/host/win/WindowFixture.h"
 #include "tests/support/CursorFileWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 namespace {
@@ -32,9 +31,10 @@ std::vector<uint8_t> twoFrameAni() {
 }
 
 TEST(CursorFile, TwoFrameAnimationLoadsWithHotSpotsAndFrameTiming) {
-    std::filesystem::path path = uniqueTempFolder() / "two_frames.ani";
-    writeBytesToFile(path.string(), twoFrameAni());
-    std::shared_ptr<const Cursor> cursor = Cursor::loadFromFile(path.string());
+    TempFolder folder;
+    std::string path = folder / "two_frames.ani";
+    writeBytesToFile(path, twoFrameAni());
+    std::shared_ptr<const Cursor> cursor = Cursor::loadFromFile(path);
     ASSERT_TRUE(cursor);
     ASSERT_EQ(cursor->frames().size(), 2u);
     ASSERT_EQ(cursor->steps().size(), 2u);
@@ -59,7 +59,6 @@ TEST(CursorFile, TwoFrameAnimationLoadsWithHotSpotsAndFrameTiming) {
     EXPECT_EQ(cursor->stepAt(299), 1u);
     EXPECT_EQ(cursor->stepAt(300), 0u);
     EXPECT_EQ(cursor->stepAt(3 * 300 + 150), 1u);
-    std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(CursorFile, SequenceAndDefaultRateDriveTheSteps) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "host/win/FileCopy.h"
-#include "tests/host/win/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 namespace {
@@ -24,13 +24,12 @@ std::string readAll(const fs::path& p) {
 class FileCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = uniqueTempFolder();
+        dir = folder.path();
         source = dir / "profile.dat";
         std::ofstream(source, std::ios::binary) << std::string(200000, 'p') << "end";
         target = dir / "backup.dat";
     }
-    void TearDown() override { fs::remove_all(dir); }
-
+    TempFolder folder;
     fs::path dir, source, target;
 };
 

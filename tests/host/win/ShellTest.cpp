@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "host/win/Shell.h"
-#include "tests/host/win/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 namespace {
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = uniqueTempFolder();
+        dir = folder.path();
         file = dir / "readme.txt";
         std::ofstream(file) << "x";
         setShellLauncher([this](const std::vector<std::string>& arguments) {
@@ -23,11 +23,9 @@ protected:
             return true;
         });
     }
-    void TearDown() override {
-        setShellLauncher({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { setShellLauncher({}); }
 
+    TempFolder folder;
     fs::path dir, file;
     std::vector<std::vector<std::string>> launched;
 };
