@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"

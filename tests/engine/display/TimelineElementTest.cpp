@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/support/FakeSymbolLibrary.h"
 
 using namespace QV;
+using QV::test::childNames;
 using QV::test::DisplayFixture;
 using QV::test::FakeParticleEffect;
 using QV::test::FakeSymbolLibrary;
@@ -23,15 +25,6 @@ using QV::test::Probe;
 namespace {
 
 const auto FRAME = static_cast<float>(FRAME_MS);
-
-std::string childNames(const DisplayObjectContainer* c) {
-    std::string s;
-    for (const Handle<DisplayObject>& h : c->children) {
-        if (!s.empty()) s += ",";
-        s += h.get() ? h.get()->name.c_str() : "(dead)";
-    }
-    return s;
-}
 
 class TimelineElementTest : public DisplayFixture {
 protected:
