@@ -1,8 +1,18 @@
 #include "tests/support/DisplayFixture.h"
 
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayObjectContainer.h"
 
 namespace QV::test {
+
+std::string childNames(const DisplayObjectContainer* container) {
+    std::string s;
+    for (const Handle<DisplayObject>& h : container->children) {
+        if (!s.empty()) s += ",";
+        s += h.get() ? h.get()->name.c_str() : "(dead)";
+    }
+    return s;
+}
 
 void EventLog::watch(DisplayObject* object, const std::string& label, std::initializer_list<int32_t> types) {
     watchers.push_back(std::make_unique<Watcher>(Watcher{this, label}));

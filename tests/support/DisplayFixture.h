@@ -11,7 +11,14 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObject.h"
 
+namespace QV {
+class DisplayObjectContainer;
+}
+
 namespace QV::test {
+
+// The children's names in index order, comma-separated; "(dead)" for a gone child.
+std::string childNames(const DisplayObjectContainer* container);
 
 // Records "label type" for each event dispatched on the watched objects.
 class EventLog {

@@ -9,6 +9,7 @@
 #include "tests/support/LogCapture.h"
 
 using namespace QV;
+using QV::test::childNames;
 using QV::test::DisplayFixture;
 
 namespace {
@@ -24,15 +25,6 @@ struct Updater : DisplayObject {
         DisplayObject::update(elapsedMs);
     }
 };
-
-std::string order(const DisplayObjectContainer* c) {
-    std::string s;
-    for (const Handle<DisplayObject>& h : c->children) {
-        if (!s.empty()) s += ",";
-        s += h.get() ? h.get()->name.c_str() : "(dead)";
-    }
-    return s;
-}
 
 class DisplayObjectContainerTest : public DisplayFixture {
 protected:
@@ -63,7 +55,7 @@ TEST_F(DisplayObjectContainerTest, AddChildOrdersByDepth) {
     for (const Case& c : cases) {
         auto* container = make<DisplayObjectContainer>("container");
         for (const Add& a : c.adds) container->addChild(make<DisplayObject>(a.name, a.depth));
-        EXPECT_EQ(order(container), c.expected) << c.what;
+        EXPECT_EQ(childNames(container), c.expected) << c.what;
     }
 }
 
@@ -76,7 +68,7 @@ TEST_F(DisplayObjectContainerTest, ReaddingMovesToTheTop) {
     events.watch(one, "1", {EVENT_REMOVED});
 
     container->addChild(one);
-    EXPECT_EQ(order(container), "2,3,1");
+    EXPECT_EQ(childNames(container), "2,3,1");
     EXPECT_EQ(one->depth, 0);
     EXPECT_EQ(one->getParent(), container);
     EXPECT_EQ(events.lines, (std::vector<std::string>{"1 7"}));
@@ -90,15 +82,15 @@ TEST_F(DisplayObjectContainerTest, MovingBetweenContainers) {
     from->addChild(child);
 
     to->addChild(child);  // loses its depth, so it goes on top
-    EXPECT_EQ(order(from), "");
-    EXPECT_EQ(order(to), "5,child");
+    EXPECT_EQ(childNames(from), "");
+    EXPECT_EQ(childNames(to), "5,child");
     EXPECT_EQ(child->getParent(), to);
 
     to->addChildAt(child, 0);
-    EXPECT_EQ(order(to), "child,5");
+    EXPECT_EQ(childNames(to), "child,5");
     from->addChildAt(child, 7);  // past the end appends
-    EXPECT_EQ(order(from), "child");
-    EXPECT_EQ(order(to), "5");
+    EXPECT_EQ(childNames(from), "child");
+    EXPECT_EQ(childNames(to), "5");
     EXPECT_EQ(child->getParent(), from);
 }
 
@@ -128,7 +120,7 @@ TEST_F(DisplayObjectContainerTest, RemoveChildOfAnotherContainerKeepsItsParent) 
 
     stranger->removeChild(child);
     EXPECT_EQ(child->getParent(), owner);
-    EXPECT_EQ(order(owner), "child");
+    EXPECT_EQ(childNames(owner), "child");
 
     // So deleting the child still takes it out of its real parent.
     deleteLater(child);
@@ -201,7 +193,7 @@ TEST_F(DisplayObjectContainerTest, UpdateSurvivesAChildLeaving) {
 
     container->update(16);
     EXPECT_EQ(updates, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(order(container), "a,c");
+    EXPECT_EQ(childNames(container), "a,c");
     EXPECT_EQ(events.lines, (std::vector<std::string>{"a 3", "container 3"}));
 }
 

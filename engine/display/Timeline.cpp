@@ -1,0 +1,205 @@
+#include "engine/display/Timeline.h"
+
+#include <cmath>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
+#include "engine/display/SymbolLibrary.h"
+#include "engine/display/TimelineElement.h"
+
+namespace QV {
+
+Timeline::Timeline(DisplayObjectContainer* owner) : owner(owner) {}
+
+Timeline::~Timeline() {
+    while (!activeElements.empty()) {
+        TimelineElement* element = activeElements[0];
+        activeElements.remove(element);
+        element->deactivate();
+    }
+    for (TimelineElement* element : elements) delete element;
+    elements.clear();
+    activeElements.clear();
+    if (holdsLibraryUse)
+        if (SymbolLibrary* source = library.get()) source->dropUse();
+    library.release();
+    owner.release();
+}
+
+void Timeline::update(float elapsedMs) {
+    if (!(elapsedMs >= 0.0f) || !std::isfinite(elapsedMs)) return;
+    if (playing) {
+        float target = static_cast<float>(position + elapsedMs / FRAME_MS);
+        double crossed = std::floor(static_cast<double>(target)) - std::floor(static_cast<double>(position));
+        if (frameCount > 1 && !gotoGuard && crossed >= 2.0) {
+            catchUp(crossed);
+            return;
+        }
+        advanceTo(target);
+        runActions();
+        activateElements();
+    }
+    poseElements(elapsedMs);
+}
+
+void Timeline::catchUp(double boundaries) {
+    // A listener may replace the owner's timeline, deleting this one.
+    Handle<Timeline> self(this);
+    do {
+        uint32_t expected = currentFrame + 1 < frameCount ? currentFrame + 1 : 0;
+        boundaries -= 1.0;
+        // Exactly the start of the next frame: position plus the step's time
+        // in frames can fall just short of it in single precision.
+        float target = std::floor(position) + 1.0f;
+        auto stepMs = static_cast<float>((static_cast<double>(target) - position) * FRAME_MS);
+        advanceTo(target);
+        runActions();
+        activateElements();
+        poseElements(stepMs);
+        if (DisplayObjectContainer* host = owner.get()) {
+            Event enterFrame(EVENT_ENTER_FRAME, host);
+            host->dispatchEvent(&enterFrame);
+        }
+        // An action or a listener jumped or stopped: the rest of the time is dropped.
+        if (!self || currentFrame != expected || !playing) return;
+    } while (boundaries > 1.0);
+}
+
+void Timeline::advanceTo(float target) {
+    if (frameCount == 0) {
+        currentFrame = 0;
+        position = 0.0f;
+        return;
+    }
+    float whole = std::floor(target);
+    currentFrame = wrap(whole);
+    position = static_cast<float>(currentFrame) + (target - whole);
+}
+
+void Timeline::runActions() {
+    // Later actions compare with the frame an earlier one jumped to.
+    for (int32_t i = 0; i < actions.count(); ++i) {
+        const FrameAction action = actions[i];
+        if (action.frame != currentFrame) continue;
+        switch (action.kind) {
+            case FrameAction::STOP:
+                playing = false;
+                position = static_cast<float>(currentFrame);
+                break;
+            case FrameAction::PLAY_FROM:
+                // The current frame follows at the next advance.
+                playing = true;
+                position = static_cast<float>(action.argument);
+                break;
+            case FrameAction::STOP_AT:
+                playing = false;
+                currentFrame = wrap(action.argument);
+                position = static_cast<float>(currentFrame);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Timeline::activateElements() {
+    for (int32_t i = 0; i < elements.count(); ++i) {
+        TimelineElement* element = elements[i];
+        bool active = activeElements.contains(element);
+        // Listed before its object appears and unlisted before it goes, so a
+        // listener that moves the playhead meanwhile sees a consistent list.
+        if (element->inRange(currentFrame)) {
+            if (active) continue;
+            activeElements.push(element);
+            element->activate();
+        } else if (active) {
+            activeElements.remove(element);
+            element->deactivate();
+        }
+    }
+}
+
+void Timeline::poseElements(float elapsedMs) {
+    for (int32_t i = 0; i < activeElements.count(); ++i) activeElements[i]->update(position, elapsedMs);
+}
+
+uint32_t Timeline::wrap(double frame) const {
+    if (frameCount == 0 || !std::isfinite(frame)) return 0;
+    double count = static_cast<double>(frameCount);
+    double r = std::fmod(std::floor(frame), count);
+    if (r < 0.0) r += count;
+    return static_cast<uint32_t>(r);
+}
+
+void Timeline::jumpTo(uint32_t frame) {
+    currentFrame = frameCount > 0 ? frame % frameCount : 0;
+    position = static_cast<float>(currentFrame);
+    playing = true;
+    gotoGuard = true;
+    update(0.0f);
+    gotoGuard = false;
+}
+
+void Timeline::gotoAndStop(uint32_t frame) {
+    jumpTo(frame);
+    playing = false;
+}
+
+// Playing stays as the target frame's actions left it.
+void Timeline::gotoAndPlay(uint32_t frame) { jumpTo(frame); }
+
+void Timeline::gotoAndStop(const String& label) { gotoAndStop(getLabelFrame(label)); }
+
+void Timeline::gotoAndPlay(const String& label) { gotoAndPlay(getLabelFrame(label)); }
+
+uint32_t Timeline::getLabelFrame(const String& label) const {
+    for (const TimelineLabel& l : labels)
+        if (l.name.equals(label)) return l.frame;
+    return 0;
+}
+
+String Timeline::getCurrentLabel() const {
+    for (int32_t i = 0; i < labels.count(); ++i) {
+        const TimelineLabel& l = labels[i];
+        if (i == labels.count() - 1) {
+            if (currentFrame >= l.frame) return l.name;
+            break;
+        }
+        if (l.frame <= currentFrame && currentFrame < labels[i + 1].frame) return l.name;
+    }
+    return String("");
+}
+
+void Timeline::addLabel(uint32_t frame, const String& labelName) { labels.push(TimelineLabel{frame, labelName}); }
+
+void Timeline::addAction(FrameAction action) { actions.push(action); }
+
+void Timeline::addElement(TimelineElement* element) {
+    if (!element) return;
+    element->owner = owner.get();
+    elements.push(element);
+}
+
+void Timeline::setName(const String& symbolName) { name = symbolName; }
+
+Timeline* Timeline::clone(DisplayObjectContainer* newOwner) const {
+    auto* copy = new Timeline(newOwner);
+    copy->frameCount = frameCount;
+    copy->library = library.get();
+    if (SymbolLibrary* source = library.get()) {
+        source->addUse();
+        copy->holdsLibraryUse = true;
+    }
+    for (const TimelineElement* element : elements) {
+        TimelineElement* track = element->clone();
+        if (!track) continue;
+        track->attachLibrary(library.get());
+        track->owner = newOwner;
+        copy->elements.push(track);
+    }
+    for (const FrameAction& action : actions) copy->actions.push(action);
+    for (const TimelineLabel& label : labels) copy->labels.push(label);
+    return copy;
+}
+
+}  // namespace QV

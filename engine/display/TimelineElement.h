@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Array.h"
+#include "engine/core/Handle.h"
+#include "engine/display/Matrix.h"
+
+namespace QV {
+
+class DisplayObject;
+class DisplayObjectContainer;
+class SymbolLibrary;
+
+// One track of a timeline: while the playhead is within its frames it keeps
+// an object alive under the timeline's owner and poses it from its keys.
+// Owned by its timeline; the object belongs to the owner container.
+class TimelineElement {
+public:
+    // A key: a pose over a range of positions.
+    class TimelineElementItem {
+    public:
+        TimelineElementItem(uint32_t start, uint32_t length) : start(start), length(length) {}
+        virtual ~TimelineElementItem() = default;
+
+        virtual TimelineElementItem* clone() const = 0;
+        virtual void apply(DisplayObject* object, float position) = 0;
+        virtual void reset() = 0;
+
+        // start <= position < start + length, as floats.
+        bool inRange(float position) const;
+
+        bool applied = false;
+        uint32_t start = 0;
+        uint32_t length = 0;
+    };
+
+    // A held pose, set once per whole frame.
+    class TimelineElementFrame : public TimelineElementItem {
+    public:
+        TimelineElementFrame(const Matrix& matrix, uint32_t start, uint32_t length, float alpha)
+            : TimelineElementItem(start, length), matrix(matrix), alpha(alpha) {}
+
+        TimelineElementItem* clone() const override;
+        void apply(DisplayObject* object, float position) override;
+        // Forgets the frame it was applied on, so the next apply poses again;
+        // the applied flag stays set.
+        void reset() override { lastAppliedFrame = -1; }
+
+        int64_t lastAppliedFrame = -1;
+        Matrix matrix;
+        float alpha = 1.0f;
+    };
+
+    // A pose interpolated over the key's range, element by element over the
+    // whole matrix. Never marks itself applied.
+    class TimelineElementTween : public TimelineElementItem {
+    public:
+        TimelineElementTween(const Matrix& from, const Matrix& to, uint32_t start, uint32_t length, float alphaFrom,
+                             float alphaTo)
+            : TimelineElementItem(start, length), from(from), to(to), alphaFrom(alphaFrom), alphaTo(alphaTo) {}
+
+        TimelineElementItem* clone() const override { return new TimelineElementTween(*this); }
+        void apply(DisplayObject* object, float position) override;
+        void reset() override { applied = false; }
+
+        Matrix from;
+        Matrix to;
+        float alphaFrom = 1.0f;
+        float alphaTo = 1.0f;
+    };
+
+    TimelineElement(uint32_t start, uint32_t length, int32_t depth) : depth(depth), start(start), length(length) {}
+    TimelineElement(const TimelineElement&) = delete;
+    TimelineElement& operator=(const TimelineElement&) = delete;
+
+    // Deletes every key.
+    virtual ~TimelineElement();
+    virtual void addTween(const Matrix& from, const Matrix& to, uint32_t keyStart, uint32_t keyLength, float alphaFrom,
+                          float alphaTo);
+    virtual void addFrame(const Matrix& matrix, uint32_t keyStart, uint32_t keyLength, float alpha);
+    // Poses the object at the playhead position.
+    virtual void update(float /*position*/, float /*elapsedMs*/) {}
+    // Takes the object away.
+    virtual void deactivate() {}
+    // Makes the object.
+    virtual void activate() {}
+    virtual void attachLibrary(SymbolLibrary* source);
+    // A copy for another timeline, or null for a track that cannot be copied.
+    virtual TimelineElement* clone() const { return nullptr; }
+
+    // start <= frame < start + length.
+    bool inRange(uint32_t frame) const;
+
+    // The display depth given to the object.
+    int32_t depth = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;
+    Handle<DisplayObjectContainer> owner;
+    Handle<SymbolLibrary> library;
+    Array<TimelineElementItem*> keys;
+
+protected:
+    // Each key in range applies; each applied key out of range resets.
+    void poseFromKeys(DisplayObject* object, float position);
+    void resetAppliedKeys();
+    void copyKeysTo(TimelineElement& copy) const;
+    // Detaches the object and queues it for deletion.
+    static void discard(DisplayObject* object);
+};
+
+}  // namespace QV
