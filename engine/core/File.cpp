@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -73,6 +75,7 @@ bool File::open(String path, bool write) {
     close();
     stream = openStream(path, String::borrow(write ? "wb+" : "rb"));
     direction = Direction::None;
+    writeFailed = false;
     if (!stream) logWithPath("File: cannot open ", path);
     return stream != nullptr;
 }
@@ -109,7 +112,7 @@ void File::writeWord(uint32_t word) {
     turnTo(Direction::Writing);
     unsigned char b[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
                           static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
-    std::fwrite(b, 1, 4, stream);
+    if (std::fwrite(b, 1, 4, stream) != 4) writeFailed = true;
 }
 
 int32_t File::readInt() {
@@ -171,7 +174,7 @@ void File::writeString(String text) {
     if (!stream) return;
     uint32_t count = static_cast<uint32_t>(text.byteLength());
     writeWord(count);
-    if (count) std::fwrite(text.chars(), 1, count, stream);
+    if (count && std::fwrite(text.chars(), 1, count, stream) != count) writeFailed = true;
 }
 
 int32_t File::tell() {
@@ -306,6 +309,30 @@ String File::getSpecialFolder(int32_t kind) {
     const char* key = kind == kMusicFolder ? "MUSIC" : kind == kDocumentsFolder ? "DOCUMENTS" : nullptr;
     std::string folder = key ? host::userSpecialFolder(key) : std::string();
     return folder.empty() ? String() : String(folder.c_str());
+}
+
+bool File::flush() {
+    if (!stream) return false;
+    bool ok = !writeFailed && std::fflush(stream) == 0 && !std::ferror(stream) && fsync(fileno(stream)) == 0;
+    if (!ok) debugLog("File: writing the open file failed");
+    return ok;
+}
+
+bool File::renameFile(String from, String to) {
+    std::string source = hostPath(from), target = hostPath(to);
+    if (source.empty() || target.empty() || std::rename(source.c_str(), target.c_str()) != 0) {
+        logWithPath("File: cannot rename ", from);
+        return false;
+    }
+    return true;
+}
+
+bool File::removeFile(String path) {
+    std::string p = hostPath(path);
+    if (p.empty()) return false;
+    if (unlink(p.c_str()) == 0) return true;
+    if (errno != ENOENT) logWithPath("File: cannot remove ", path);
+    return false;
 }
 
 }  // namespace QV

@@ -47,6 +47,11 @@ public:
     // Safe from any thread: keeps no state. Folders do not open.
     std::FILE* openStream(String path, String mode) override;
     String getSpecialFolder(int32_t kind) override;
+    // Through to the disk (fsync), so a rename after it never exposes a short file.
+    bool flush() override;
+    bool renameFile(String from, String to) override;
+    // A missing file answers false without a log line.
+    bool removeFile(String path) override;
 
 private:
     enum class Direction { None, Reading, Writing };
@@ -58,6 +63,8 @@ private:
     std::FILE* stream = nullptr;
     // stdio needs a seek between a write and a read on one stream.
     Direction direction = Direction::None;
+    // Set by a short write; cleared by open.
+    bool writeFailed = false;
 };
 
 }  // namespace QV

@@ -27,6 +27,9 @@ int32_t FileManager::fileSize(String) { return 0; }
 String FileManager::getExeFolder() { return String(); }
 std::FILE* FileManager::openStream(String, String) { return nullptr; }
 String FileManager::getSpecialFolder(int32_t) { return String(); }
+bool FileManager::flush() { return false; }
+bool FileManager::renameFile(String, String) { return false; }
+bool FileManager::removeFile(String) { return false; }
 
 bool fileOpen(String path, bool write) { return fileManager ? fileManager->open(std::move(path), write) : false; }
 

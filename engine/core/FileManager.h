@@ -41,6 +41,15 @@ public:
     virtual String getExeFolder();
     virtual std::FILE* openStream(String path, String mode);
     virtual String getSpecialFolder(int32_t kind);
+    // For saves that never leave a file half written: write a temporary file,
+    // flush it, then rename it over the old one.
+    // Pushes what was written to the open file out to the disk; false when that
+    // or any write since the file was opened failed.
+    virtual bool flush();
+    // Gives a file another name, replacing any file of that name in one step.
+    virtual bool renameFile(String from, String to);
+    // Removes a file; false when it could not be removed (a missing file included).
+    virtual bool removeFile(String path);
 };
 
 // Kinds for getSpecialFolder.

@@ -1,5 +1,7 @@
 #include "game/app/SessionServices.h"
 
+#include "game/app/ProfileFile.h"
+
 SessionServices* runningSession = nullptr;
 
-void (*profileWriter)() = nullptr;
+void (*profileWriter)() = &saveProfile;

@@ -43,5 +43,5 @@ public:
 // The running game, null outside a game.
 extern SessionServices* runningSession;
 
-// Writes the current profile (saveProfile); null until the profile file is wired in.
+// Writes the current profile: saveProfile, unless a test has put its own in.
 extern void (*profileWriter)();

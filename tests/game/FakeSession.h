@@ -9,18 +9,19 @@ namespace QV::test {
 
 // A running game with a HUD and a current location, recording every call the
 // application layer makes into it. Installs itself (and a profile writer that
-// records "saveProfile") while alive; switches make the HUD or the location
-// absent.
+// records "saveProfile" in place of the real one) while alive; switches make
+// the HUD or the location absent.
 class FakeSession : public SessionServices, public SessionHud {
 public:
     FakeSession() {
         current = this;
         runningSession = this;
+        realWriter = profileWriter;
         profileWriter = &recordSave;
     }
     ~FakeSession() override {
         runningSession = nullptr;
-        profileWriter = nullptr;
+        profileWriter = realWriter;
         current = nullptr;
     }
     FakeSession(const FakeSession&) = delete;
@@ -59,6 +60,7 @@ private:
         if (current) current->calls.push_back("saveProfile");
     }
     static inline FakeSession* current = nullptr;
+    void (*realWriter)() = nullptr;
 };
 
 }  // namespace QV::test

@@ -87,6 +87,9 @@ TEST(FileManagerTest, DefaultOperationsDoNothing) {
     EXPECT_EQ(m.checksum(), 0);
     EXPECT_EQ(m.fileSize(String("a")), 0);
     EXPECT_TRUE(m.getSpecialFolder(4).isEmpty());
+    EXPECT_FALSE(m.flush());
+    EXPECT_FALSE(m.renameFile(String("a"), String("b")));
+    EXPECT_FALSE(m.removeFile(String("a")));
 }
 
 TEST(FileManagerTest, FacadeForwardsToTheManager) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -319,4 +320,51 @@ TEST_F(FileTest, ExeFolderEndsWithASeparator) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(file.exists(String((folder + "engine_tests").c_str())));
+}
+
+TEST_F(FileTest, FlushReportsWhetherEveryWriteReachedTheDisk) {
+    EXPECT_FALSE(file.flush());  // nothing open
+    ASSERT_TRUE(file.open(at("p.bin"), true));
+    file.writeString(String("abc"));
+    EXPECT_TRUE(file.flush());
+    EXPECT_EQ(tmp.read("p.bin"), le32(3) + "abc");  // on disk before close
+    file.close();
+
+    // A full disk: the writes are buffered and fail on the way out.
+    if (!std::ifstream("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    LogCapture log;
+    ASSERT_TRUE(file.open(String("/dev/full"), true));
+    file.writeString(String(std::string(10000, 'x').c_str()));
+    EXPECT_FALSE(file.flush());
+    EXPECT_TRUE(log.contains("File: writing the open file failed"));
+    file.close();
+    // Opening again starts with a clean record.
+    ASSERT_TRUE(file.open(at("q.bin"), true));
+    file.writeInt(1);
+    EXPECT_TRUE(file.flush());
+}
+
+TEST_F(FileTest, RenameReplacesTheTargetAndRemoveDeletesFilesOnly) {
+    tmp.write("new.tmp", "new");
+    tmp.write("Old.txt", "old");
+    // The target is found ignoring case, as on a Windows volume.
+    EXPECT_TRUE(file.renameFile(at("new.tmp"), at("OLD.TXT")));
+    EXPECT_FALSE(tmp.exists("new.tmp"));
+    EXPECT_EQ(tmp.read("Old.txt"), "new");
+
+    LogCapture log;
+    EXPECT_FALSE(file.renameFile(at("missing.tmp"), at("Old.txt")));
+    EXPECT_TRUE(log.contains("File: cannot rename " + (tmp / "missing.tmp")));
+    EXPECT_EQ(tmp.read("Old.txt"), "new");
+
+    log.clear();
+    EXPECT_TRUE(file.removeFile(at("old.txt")));
+    EXPECT_FALSE(tmp.exists("Old.txt"));
+    EXPECT_FALSE(file.removeFile(at("old.txt")));  // missing: quietly false
+    EXPECT_TRUE(log.lines().empty());
+
+    tmp.makeFolder("saves");
+    EXPECT_FALSE(file.removeFile(at("saves")));
+    EXPECT_TRUE(tmp.isFolder("saves"));
+    EXPECT_FALSE(file.removeFile(String()));
 }

@@ -1,0 +1,286 @@
+#include "game/app/ProfileFile.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/DebugLog.h"
+#include "game/app/GameState.h"
+#include "game/app/ProfileIO.h"
+#include "game/app/ProfileManagement.h"
+#include "game/app/ProfileOptions.h"
+
+using QV::String;
+using namespace profile_io;
+
+void (*soundVolumeSetter)(float) = nullptr;
+void (*musicVolumeSetter)(float) = nullptr;
+
+namespace {
+
+using LocationValues = std::map<String, std::map<String, String>>;
+
+void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
+
+// Writing, item by item. Maps go in key order, lists in their own.
+
+void writeList(const StringList& list) {
+    writeInt(list.count());
+    for (const String& text : list) writeString(text);
+}
+
+void writeLocations(const LocationValues& locations) {
+    writeInt(static_cast<int32_t>(locations.size()));
+    for (const auto& [location, objects] : locations) {
+        writeString(location);
+        writeInt(static_cast<int32_t>(objects.size()));
+        for (const auto& [object, value] : objects) {
+            writeString(object);
+            writeString(value);
+        }
+    }
+}
+
+void writeHOLevels(const std::map<String, HOLevelState>& levels) {
+    writeInt(static_cast<int32_t>(levels.size()));
+    for (const auto& [key, level] : levels) {
+        writeString(key);
+        writeInt(level.reservedIndex);
+        auto flag = level.reservedFlags.find(level.reservedIndex);
+        writeBool(flag != level.reservedFlags.end() && flag->second);
+        HOItemList items;
+        auto list = level.items.find(level.reservedIndex);
+        if (list != level.items.end())
+            for (const HOItemRef& item : list->second)
+                if (item) items.push(item);
+        writeInt(items.count());
+        for (const HOItemRef& item : items) {
+            writeString(item->name);
+            writeBool(item->found);
+            writeString(item->kind);
+            writeInt(item->count);
+        }
+    }
+}
+
+template <typename Value, typename WriteValue>
+void writeMap(const std::map<String, Value>& map, WriteValue writeValue) {
+    writeInt(static_cast<int32_t>(map.size()));
+    for (const auto& [key, value] : map) {
+        writeString(key);
+        writeValue(value);
+    }
+}
+
+void writeItems(const String& name) {
+    const GameState& state = gameState();
+    writeChecksum(checksumPlaceholder);
+    writeString(String::borrow(saveFormatVersion));
+    writeInt(profileMagic);
+    writeString(name);
+    writeInt(state.goals.count());
+    for (const Goal& goal : state.goals) {
+        // Target before screen, unlike the record.
+        writeString(goal.value);
+        writeString(goal.target);
+        writeString(goal.screen);
+        writeString(goal.window);
+    }
+    writeList(state.removedGoals);
+    writeLocations(state.mainChapter.screenValues);
+    writeLocations(state.bonusChapter.screenValues);
+    writeString(state.reservedString);
+    writeHOLevels(state.hoLevels);
+    writeList(state.startedBlocks);
+    writeList(state.completedBlocks);
+    writeMap(state.variables, [](const String& value) { writeString(value); });
+    writeBool(fullScreenOption);
+    writeFloat(soundVolumeOption);
+    writeFloat(musicVolumeOption);
+    writeBool(voiceOption);
+    writeBool(customCursorOption);
+    writeBool(animatedWindows);
+    writeString(state.mainChapter.lastScreen);
+    writeString(state.bonusChapter.lastScreen);
+    writeString(state.mainChapter.previousScreen);
+    writeString(state.bonusChapter.previousScreen);
+    writeBool(reservedOption);
+    writeList(state.mainChapter.heldItems);
+    writeList(state.bonusChapter.heldItems);
+    writeList(state.usedItems);
+    writeInt(journalPage);
+    writeList(state.journalPages);
+    writeList(state.collectibles);
+    writeMap(state.persistentInts, [](int32_t value) { writeInt(value); });
+}
+
+// Item 1 becomes the checksum of everything after the version string.
+void sealChecksum() {
+    seek(0);
+    readChecksum();
+    readString();
+    int32_t sum = checksum();
+    seek(0);
+    writeChecksum(sum);
+}
+
+// Reading. Each reader answers false when a count cannot fit in the file.
+
+bool readList(StringList& list) {
+    int32_t n;
+    if (!readCount(n)) return false;
+    list.clear();
+    for (int32_t i = 0; i < n; ++i) list.push(readString());
+    return true;
+}
+
+bool readLocations(LocationValues& locations) {
+    int32_t n;
+    if (!readCount(n)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        String location = readString();
+        int32_t m;
+        if (!readCount(m)) return false;
+        auto& objects = locations[location];
+        for (int32_t j = 0; j < m; ++j) {
+            String object = readString();
+            objects[object] = readString();
+        }
+    }
+    return true;
+}
+
+bool readHOLevels(std::map<String, HOLevelState>& levels) {
+    int32_t n;
+    if (!readCount(n)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        String key = readString();
+        HOLevelState level;
+        level.reservedIndex = readInt();
+        level.reservedFlags[level.reservedIndex] = readBool();
+        int32_t m;
+        if (!readCount(m)) return false;
+        HOItemList& items = level.items[level.reservedIndex];
+        for (int32_t j = 0; j < m; ++j) {
+            auto item = std::make_shared<HOItemState>();
+            item->name = readString();
+            item->found = readBool();
+            item->kind = readString();
+            item->count = readInt();
+            items.push(std::move(item));
+        }
+        levels[key] = std::move(level);
+    }
+    return true;
+}
+
+template <typename Value, typename ReadValue>
+bool readMap(std::map<String, Value>& map, ReadValue readValue) {
+    int32_t n;
+    if (!readCount(n)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        String key = readString();
+        map[key] = readValue();
+    }
+    return true;
+}
+
+enum class ReadResult { loaded, damaged, noLastLocation };
+
+// Items 5 to 31, into the store just reset and the options.
+ReadResult readItems() {
+    GameState& state = gameState();
+    int32_t goalCount;
+    if (!readCount(goalCount)) return ReadResult::damaged;
+    if (static_cast<uint32_t>(goalCount) > maxProfileGoals) {
+        logLine("Profile: " + std::to_string(goalCount) + " goals, more than " + std::to_string(maxProfileGoals));
+        return ReadResult::damaged;
+    }
+    for (int32_t i = 0; i < goalCount; ++i) {
+        Goal goal;
+        goal.value = readString();
+        goal.target = readString();
+        goal.screen = readString();
+        goal.window = readString();
+        state.goals.push(std::move(goal));
+    }
+    if (!readList(state.removedGoals) || !readLocations(state.mainChapter.screenValues) ||
+        !readLocations(state.bonusChapter.screenValues))
+        return ReadResult::damaged;
+    state.reservedString = readString();
+    if (!readHOLevels(state.hoLevels) || !readList(state.startedBlocks) || !readList(state.completedBlocks) ||
+        !readMap(state.variables, [] { return readString(); }))
+        return ReadResult::damaged;
+
+    fullScreenOption = readBool();
+    soundVolumeOption = readFloat();
+    if (soundVolumeSetter) soundVolumeSetter(soundVolumeOption);
+    musicVolumeOption = readFloat();
+    if (musicVolumeSetter) musicVolumeSetter(musicVolumeOption);
+    voiceOption = readBool();
+    customCursorOption = readBool();
+    animatedWindows = readBool();
+
+    state.mainChapter.lastScreen = readString();
+    if (state.mainChapter.lastScreen.isEmpty() && !getVariable(String::borrow("BONUS_CHAPTER")).equals("true")) {
+        QV::debugLog("Profile: no last location outside the bonus chapter");
+        return ReadResult::noLastLocation;
+    }
+    state.bonusChapter.lastScreen = readString();
+    state.mainChapter.previousScreen = readString();
+    state.bonusChapter.previousScreen = readString();
+    reservedOption = readBool();
+    if (!readList(state.mainChapter.heldItems) || !readList(state.bonusChapter.heldItems) || !readList(state.usedItems))
+        return ReadResult::damaged;
+    journalPage = readInt();
+    state.persistentInts.clear();
+    if (!readList(state.journalPages) || !readList(state.collectibles) ||
+        !readMap(state.persistentInts, [] { return readInt(); }))
+        return ReadResult::damaged;
+    return ReadResult::loaded;
+}
+
+}  // namespace
+
+bool writeProfile() {
+    String name = currentProfileName();
+    String path = profilePath(name);
+    if (path.isEmpty()) return false;
+    return writeReplacing(path, [&name] {
+        writeItems(name);
+        sealChecksum();
+    });
+}
+
+void saveProfile() { writeProfile(); }
+
+bool loadProfile(const String& name, bool includeTemporary) {
+    resetGameState();
+    currentProfile = name;
+    String path;
+    for (const ProfileEntry& entry : listProfiles(includeTemporary))
+        if (entry.second == name) {
+            path = entry.first;
+            break;
+        }
+    if (path.isEmpty()) {
+        logLine(std::string("Profile: none is named ") + name.c_str());
+        return false;
+    }
+    // Refused at once: reading on would take zeros for the options.
+    if (!openForReading(path)) return false;
+    ProfileHeader header = readHeader(true);
+    if (header.computedChecksum != header.storedChecksum) {
+        close();
+        logLine(std::string("Profile: checksum does not match, refused: ") + path.c_str());
+        return false;
+    }
+    QV::debugLog(header.name.c_str());
+    ReadResult result = readItems();
+    close();
+    if (result == ReadResult::damaged) {
+        logLine(std::string("Profile: damaged, refused: ") + path.c_str());
+        resetGameState();
+    }
+    return result == ReadResult::loaded;
+}

@@ -1,0 +1,115 @@
+#include "game/app/ProfileIO.h"
+
+#include <string>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/FileManager.h"
+
+using QV::fileManager;
+using QV::String;
+
+namespace profile_io {
+
+namespace {
+
+const char* const kUnfinishedSuffix = ".tmp";
+
+void logWithPath(const char* message, const String& path) {
+    std::string line = message;
+    line += path.c_str();
+    QV::debugLog(line.c_str());
+}
+
+}  // namespace
+
+bool openForReading(const String& path) { return QV::fileOpen(path, false); }
+
+void close() {
+    if (fileManager) fileManager->close();
+}
+
+int32_t readInt() { return fileManager ? fileManager->readInt() : 0; }
+
+bool readBool() { return readInt() != 0; }
+
+float readFloat() { return fileManager ? fileManager->readFloat() : 0.0f; }
+
+int32_t readChecksum() { return fileManager ? fileManager->readChecksum() : 0; }
+
+String readString() { return QV::fileReadString(); }
+
+bool readCount(int32_t& count) {
+    count = readInt();
+    int64_t remaining = fileManager ? int64_t(fileManager->size()) - fileManager->tell() : 0;
+    if (remaining < 0) remaining = 0;
+    if (static_cast<uint32_t>(count) <= static_cast<uint64_t>(remaining) / 4) return true;
+    std::string line = "Profile: a count of " + std::to_string(count) + " does not fit in the " +
+                       std::to_string(remaining) + " bytes left";
+    QV::debugLog(line.c_str());
+    count = 0;
+    return false;
+}
+
+void writeInt(int32_t value) {
+    if (fileManager) fileManager->writeInt(value);
+}
+
+void writeBool(bool value) { writeInt(value ? 1 : 0); }
+
+void writeFloat(float value) {
+    if (fileManager) fileManager->writeFloat(value);
+}
+
+void writeChecksum(int32_t value) {
+    if (fileManager) fileManager->writeChecksum(value);
+}
+
+void writeString(const String& text) { QV::fileWriteString(text); }
+
+void seek(int32_t position) {
+    if (fileManager) fileManager->seek(position);
+}
+
+int32_t checksum() { return fileManager ? fileManager->checksum() : 0; }
+
+ProfileHeader readHeader(bool computeChecksum) {
+    ProfileHeader header;
+    seek(0);
+    header.storedChecksum = readChecksum();
+    header.version = readString();
+    if (computeChecksum) header.computedChecksum = checksum();
+    header.magic = readInt();
+    header.name = readString();
+    return header;
+}
+
+bool writeReplacing(const String& path, const std::function<void()>& writeContent) {
+    if (!fileManager || path.isEmpty()) return false;
+    String temporary = path.concat(String::borrow(kUnfinishedSuffix));
+    if (!fileManager->open(temporary, true)) {
+        logWithPath("Profile: cannot write, kept as it was: ", path);
+        return false;
+    }
+    writeContent();
+    bool written = fileManager->flush();
+    fileManager->close();
+    if (written && fileManager->renameFile(temporary, path)) return true;
+    fileManager->removeFile(temporary);
+    logWithPath("Profile: writing failed, kept as it was: ", path);
+    return false;
+}
+
+bool isUnfinishedWrite(const String& fileName) {
+    // Ignoring case: the file layer may have found a leftover spelt otherwise.
+    std::string_view name = fileName.view(), suffix = kUnfinishedSuffix;
+    if (name.size() < suffix.size()) return false;
+    name.remove_prefix(name.size() - suffix.size());
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace profile_io

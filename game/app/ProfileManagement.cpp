@@ -1,0 +1,170 @@
+#include "game/app/ProfileManagement.h"
+
+#include <string>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/FileManager.h"
+#include "game/app/ProfileFile.h"
+#include "game/app/ProfileIO.h"
+#include "game/app/ProfileOptions.h"
+
+using QV::String;
+using namespace profile_io;
+
+String currentProfile;
+
+namespace {
+
+// A build for the usage survey keeps its profiles in a folder of their own.
+constexpr bool surveyProfileFolder = false;
+
+const char* const kTemporarySave = "_tempSave.txt";
+const char* const kRestoreFile = "restore_profile.txt";
+const char* const kBackupFile = "backup.txt";
+const char* const kProfileSuffix = ".txt";
+
+void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
+
+// Whether a file of the listing is one of the two bookkeeping files, or
+// a profile whose name contains theirs; those are never examined or removed.
+bool isBookkeeping(const String& fileName) {
+    return fileName.indexOf("restore_profile") >= 0 || fileName.indexOf(kBackupFile) >= 0;
+}
+
+String inProfileFolder(const char* fileName) { return profileFolder().concat(String::borrow(fileName)); }
+
+// The file layer finds names ignoring case, so "BACKUP" would open "backup.txt".
+bool namesFile(const String& name, const char* base) { return name.toLowerCase().equals(base); }
+
+// The one string of the restore or backup file; false when it cannot be opened.
+bool readNameFile(const char* fileName, String& name) {
+    if (!openForReading(inProfileFolder(fileName))) return false;
+    name = readString();
+    close();
+    return true;
+}
+
+void writeNameFile(const char* fileName, const String& name) {
+    writeReplacing(inProfileFolder(fileName), [&name] { writeString(name); });
+}
+
+bool isListed(const String& name) {
+    for (const ProfileEntry& entry : listProfiles(true))
+        if (entry.second == name) return true;
+    return false;
+}
+
+}  // namespace
+
+String profileFolder() {
+    String folder = QV::getSaveFolder();
+    folder.append("Hollow Lanterns - Gallantry");
+    folder.append(" LX");
+    if (surveyProfileFolder) folder.append(" survey");
+    folder.append("/");
+    return folder;
+}
+
+String profilePath(const String& name) {
+    if (name.indexOf("/") >= 0 || name.indexOf("\\") >= 0 || namesFile(name, "backup") ||
+        namesFile(name, "restore_profile")) {
+        logLine(std::string("Profile: refused the name ") + name.c_str());
+        return String();
+    }
+    String path = profileFolder().concat(name);
+    path.append(kProfileSuffix);
+    return path;
+}
+
+bool isValidProfileName(const String& name) {
+    if (namesFile(name, "_tempsave")) {
+        logLine(std::string("Profile: refused the name ") + name.c_str());
+        return false;
+    }
+    return !profilePath(name).isEmpty();
+}
+
+QV::Array<ProfileEntry> listProfiles(bool includeTemporary) {
+    QV::Array<ProfileEntry> profiles;
+    String folder = profileFolder();
+    for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
+        if (!includeTemporary && file.first.equals(kTemporarySave)) continue;
+        if (isUnfinishedWrite(file.first)) continue;
+        String path = folder.concat(file.first);
+        if (!openForReading(path)) continue;
+        ProfileHeader header = readHeader(false);
+        close();
+        if (header.version.equals(saveFormatVersion) && header.magic == profileMagic)
+            profiles.push(ProfileEntry(path, header.name));
+    }
+    return profiles;
+}
+
+bool createProfile(const String& name) {
+    if (!isValidProfileName(name)) return false;
+    setCurrentProfile(name);
+    soundVolumeOption = 0.5f;
+    musicVolumeOption = 0.5f;
+    return writeProfile();
+}
+
+String currentProfileName() {
+    if (currentProfile.isEmpty()) {
+        String remembered;
+        readNameFile(kRestoreFile, remembered);
+        if (isListed(remembered)) currentProfile = remembered;
+    }
+    return currentProfile;
+}
+
+void setCurrentProfile(const String& name) {
+    currentProfile = name;
+    writeNameFile(kRestoreFile, name);
+}
+
+bool validateProfiles() {
+    String folder = profileFolder();
+    bool allSound = true;
+    String lastSound;
+    for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
+        if (isBookkeeping(file.first) || isUnfinishedWrite(file.first)) continue;
+        String path = folder.concat(file.first);
+        // Unreadable now is not damaged: the file may be locked for a moment.
+        if (!openForReading(path)) continue;
+        ProfileHeader header = readHeader(true);
+        close();
+        bool sound = header.magic == profileMagic && header.computedChecksum == header.storedChecksum &&
+                     header.version.equals(saveFormatVersion);
+        if (sound) {
+            lastSound = header.name;
+            continue;
+        }
+        allSound = false;
+        int32_t length = file.first.length();
+        QV::debugLog(file.first.substring(0, length > 4 ? length - 4 : 0).c_str());
+        deleteProfile(path, true);
+    }
+    if (!allSound) setCurrentProfile(lastSound);
+    return allSound;
+}
+
+void deleteProfile(const String& name, bool fullPath) {
+    String path = fullPath ? name : profilePath(name);
+    if (!path.isEmpty() && QV::fileManager) QV::fileManager->removeFile(path);
+}
+
+void deleteAllProfiles() {
+    String folder = profileFolder();
+    for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*"))))
+        if (!isBookkeeping(file.first)) deleteProfile(folder.concat(file.first), true);
+}
+
+void writeProfileBackup() { writeNameFile(kBackupFile, currentProfile); }
+
+void restoreProfileFromBackup() {
+    String name;
+    if (!readNameFile(kBackupFile, name)) return;
+    if (isListed(name)) setCurrentProfile(name);
+}
+
+String getSaveFormatVersion() { return String(saveFormatVersion); }
