@@ -31,7 +31,7 @@ public:
     int32_t soundId = 0;
     int32_t fadeState = 0;  // 0 none, 1 fading in, -1 fading out
     float fadeElapsed = 0.0f;
-    float fadeReference = 0.0f;  // sound time at the first frame of a fade-out; 0 = not taken
+    float fadeReference = 0.0f;         // sound time at the first frame of a fade-out; 0 = not taken
     float fadeOutTrigger = kNoTrigger;  // 0 = none
     float fadeFraction = 0.0f;
     float fadeInLength = 0.0f;

@@ -157,7 +157,8 @@ bool OpenALManager::fillBuffer(uint32_t buffer, int32_t id) {
     int failedReads = 0;
     while (filled < chunk) {
         int section = 0;
-        long got = ov_read(&sound->stream, scratch.data() + filled, static_cast<int>(chunk - filled), 0, 2, 1, &section);
+        long got =
+            ov_read(&sound->stream, scratch.data() + filled, static_cast<int>(chunk - filled), 0, 2, 1, &section);
         if (got == 0) break;
         if (got < 0) {
             debugLog("fail");

@@ -20,9 +20,9 @@ public:
     void fadeIn(float seconds);
 
     int32_t soundId = 0;
-    int32_t fadeState = 0;  // 0 none, 1 fading in
-    float fadeElapsed = 0.0f;  // milliseconds
-    float fadeLength = 0.0f;  // milliseconds
+    int32_t fadeState = 0;          // 0 none, 1 fading in
+    float fadeElapsed = 0.0f;       // milliseconds
+    float fadeLength = 0.0f;        // milliseconds
     double lastClockReading = 0.0;  // milliseconds
     bool finished = false;
 

@@ -31,8 +31,8 @@ LoopbackAudio::LoopbackAudio() {
     if (!open) return;
     device = open(nullptr);
     if (!device) return;
-    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                           ALC_FREQUENCY, kRate, 0};
+    ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate, 0};
     context = alcCreateContext(device, attributes);
     if (context) alcMakeContextCurrent(context);
     alGetError();

@@ -53,7 +53,8 @@ std::string makeOggVorbis(const ToneSpec& spec) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (long i = 0; i < count; ++i) {
                 double t = static_cast<double>(written + i) / spec.rate;
-                float value = spec.amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * spec.frequency * t));
+                float value =
+                    spec.amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * spec.frequency * t));
                 for (int c = 0; c < spec.channels; ++c) buffer[c][i] = value;
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
