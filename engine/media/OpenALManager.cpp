@@ -90,6 +90,12 @@ OpenALManager::Sound* OpenALManager::find(int32_t id) {
     return it == sounds.end() ? nullptr : it->second.get();
 }
 
+float OpenALManager::valueOf(int32_t id, float (*read)(const Sound&)) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    return sound ? read(*sound) : 0.0f;
+}
+
 int32_t OpenALManager::open(String path) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     std::FILE* file = fileOpenStream(std::move(path), "rb");
@@ -242,9 +248,7 @@ void OpenALManager::setVolume(int32_t id, float gain) {
 }
 
 float OpenALManager::getVolume(int32_t id) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Sound* sound = find(id);
-    return sound ? sound->gain : 0.0f;
+    return valueOf(id, [](const Sound& sound) { return sound.gain; });
 }
 
 void OpenALManager::close(int32_t id) {
@@ -275,15 +279,11 @@ void OpenALManager::setLoop(int32_t id, bool loop) {
 }
 
 float OpenALManager::getDuration(int32_t id) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Sound* sound = find(id);
-    return sound ? sound->duration : 0.0f;
+    return valueOf(id, [](const Sound& sound) { return sound.duration; });
 }
 
 float OpenALManager::getCurrentTime(int32_t id) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Sound* sound = find(id);
-    return sound ? sound->currentTime : 0.0f;
+    return valueOf(id, [](const Sound& sound) { return sound.currentTime; });
 }
 
 void OpenALManager::resetCurrentTime(int32_t id) {
@@ -292,15 +292,11 @@ void OpenALManager::resetCurrentTime(int32_t id) {
 }
 
 float OpenALManager::getLastAdvance(int32_t id) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Sound* sound = find(id);
-    return sound ? sound->lastAdvance : 0.0f;
+    return valueOf(id, [](const Sound& sound) { return sound.lastAdvance; });
 }
 
 float OpenALManager::getStartTime(int32_t id) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    Sound* sound = find(id);
-    return sound ? static_cast<float>(sound->startTime) : 0.0f;
+    return valueOf(id, [](const Sound& sound) { return static_cast<float>(sound.startTime); });
 }
 
 bool OpenALManager::isPlaying(int32_t id) { return isSourcePlaying(id); }

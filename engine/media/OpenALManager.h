@@ -64,6 +64,8 @@ private:
     struct Sound;
 
     Sound* find(int32_t id);
+    // A stored value of the sound under the lock; 0.0 for an unknown id.
+    float valueOf(int32_t id, float (*read)(const Sound&));
     // False (after logging and closing the sound) when OpenAL reports an error.
     bool checkError(int32_t id);
     bool fillBuffer(uint32_t buffer, int32_t id);

@@ -51,6 +51,16 @@ std::vector<float> AudioFixture::run(int milliseconds) {
     return all;
 }
 
+String AudioFixture::toneFile(double seconds, const std::string& name) {
+    return String(tone(name, ToneSpec{1, 22050, seconds}).c_str());
+}
+
+void AudioFixture::frame(int milliseconds) {
+    advance(milliseconds);
+    manager.update();
+    updateSounds();
+}
+
 int AudioFixture::openFileCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;

@@ -28,6 +28,10 @@ protected:
     std::vector<float> advance(int milliseconds, bool mix = false);
     // Clock and mixer in step with a streaming pass every 50 ms.
     std::vector<float> run(int milliseconds);
+    // A mono 22050 Hz tone file of that length, as the sound facade takes it.
+    String toneFile(double seconds, const std::string& name);
+    // One game frame: the clock moves, the audio thread's pass runs, then the facade's update.
+    void frame(int milliseconds);
     // Open file descriptors of the process.
     static int openFileCount();
 

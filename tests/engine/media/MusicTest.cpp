@@ -11,20 +11,12 @@ using QV::MusicChannel;
 using QV::MusicGroups;
 using QV::String;
 using QV::test::AudioFixture;
-using QV::test::ToneSpec;
 
 namespace {
 
 class MusicTest : public AudioFixture {
 protected:
-    String track(double seconds, const std::string& name = "theme.ogg") {
-        return String(tone(name, ToneSpec{1, 22050, seconds}).c_str());
-    }
-    void frame(int milliseconds) {
-        advance(milliseconds);
-        manager.update();
-        QV::updateSounds();
-    }
+    String track(double seconds, const std::string& name = "theme.ogg") { return toneFile(seconds, name); }
     std::vector<std::unique_ptr<MusicChannel>>& channels(const char* group) { return MusicGroups[group]; }
     MusicChannel& channel(const char* group, size_t index) { return *MusicGroups.at(group).at(index); }
     float gainOf(const char* group, size_t index) { return manager.getVolume(channel(group, index).soundId); }

@@ -11,21 +11,12 @@ using QV::AudioManager;
 using QV::SoundGroups;
 using QV::String;
 using QV::test::AudioFixture;
-using QV::test::ToneSpec;
 
 namespace {
 
 class SoundEffectsTest : public AudioFixture {
 protected:
-    String effect(double seconds, const std::string& name = "effect.ogg") {
-        return String(tone(name, ToneSpec{1, 22050, seconds}).c_str());
-    }
-    // One frame: the audio thread's pass, then the facade's update.
-    void frame(int milliseconds) {
-        advance(milliseconds);
-        manager.update();
-        QV::updateSounds();
-    }
+    String effect(double seconds, const std::string& name = "effect.ogg") { return toneFile(seconds, name); }
     size_t channelCount(const char* group) const {
         auto it = SoundGroups.find(group);
         return it == SoundGroups.end() ? 0 : it->second.size();
