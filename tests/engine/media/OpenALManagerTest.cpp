@@ -250,6 +250,17 @@ TEST_F(OpenALManagerTest, AnOpenALErrorClosesTheSoundItWasSeenOn) {
     EXPECT_TRUE(manager.play(next));
 }
 
+// OpenAL refuses a negative gain with an error the next check would pin on some other sound.
+TEST_F(OpenALManagerTest, ANegativeGainIsKeptButMixedAsSilence) {
+    int32_t quiet = openTone(kMono49, "quiet.ogg");
+    manager.setVolume(quiet, -0.5f);
+    EXPECT_FLOAT_EQ(manager.getVolume(quiet), -0.5f);
+    int32_t other = openTone(kMono49, "other.ogg");
+    EXPECT_TRUE(manager.play(other));
+    EXPECT_TRUE(manager.play(quiet));
+    EXPECT_FALSE(logged("OPENAL ERROR"));
+}
+
 TEST_F(OpenALManagerTest, BadFilesAreRefusedWithNothingLeftOpen) {
     std::string whole = QV::test::makeOggVorbis(kMono49);
     struct Case {
