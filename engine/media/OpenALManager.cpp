@@ -1,0 +1,398 @@
+#include "engine/media/OpenALManager.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alut.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/EngineClock.h"
+#include "engine/core/FileManager.h"
+
+namespace QV {
+
+namespace {
+
+constexpr size_t kLongChunk = 0x20000;
+constexpr size_t kShortChunk = 0x4000;
+constexpr float kLongSoundSeconds = 5.0f;
+// A stream that keeps failing is treated as ended after this many failed reads in a row.
+constexpr int kMaxFailedReads = 8;
+
+// Milliseconds since program start; runs on while the engine clock is paused.
+double wallClockMs() { return static_cast<double>(EngineClock::sinceStart()); }
+
+std::string twoDecimals(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+void logPair(const char* label, const char* value) {
+    debugLog(label);
+    debugLog(value ? value : "");
+}
+
+}  // namespace
+
+struct OpenALManager::Sound {
+    float lastAdvance = 0.0f;
+    ALuint source = 0;
+    ALuint buffers[2] = {0, 0};
+    int32_t id = 0;
+    float duration = 0.0f;
+    // The open stream; vorbisfile owns the file once it has opened it.
+    OggVorbis_File stream{};
+    ALenum format = AL_FORMAT_MONO16;
+    ALsizei rate = 0;
+    float gain = 0.0f;
+    float currentTime = 0.0f;
+    // Kept in double: milliseconds in float32 lose precision after a few hours.
+    double pauseStamp = 0.0;
+    bool loop = false;
+    bool stopped = false;
+    bool paused = false;
+    double startTime = 0.0;
+
+    size_t chunkSize() const { return duration > kLongSoundSeconds ? kLongChunk : kShortChunk; }
+};
+
+OpenALManager::OpenALManager() : scratch(kLongChunk) { audioManager = this; }
+
+OpenALManager::~OpenALManager() {
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        while (!sounds.empty()) close(sounds.begin()->first);
+    }
+    if (audioManager == this) audioManager = nullptr;
+}
+
+void OpenALManager::init() {
+    if (!alutInit(nullptr, nullptr)) debugLog("Failed");
+    if (alGetError() != AL_NO_ERROR) {
+        debugLog("Error occured");
+        return;
+    }
+    ALCcontext* context = alcGetCurrentContext();
+    ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+    logPair("OpenAL Context Device Specifier is ", device ? alcGetString(device, ALC_DEVICE_SPECIFIER) : nullptr);
+    logPair("OpenAL Renderer is ", alGetString(AL_RENDERER));
+    logPair("OpenAL Version is ", alGetString(AL_VERSION));
+    logPair("OpenAL Vendor is ", alGetString(AL_VENDOR));
+    logPair("OpenAL Extensions supported are ", alGetString(AL_EXTENSIONS));
+}
+
+OpenALManager::Sound* OpenALManager::find(int32_t id) {
+    auto it = sounds.find(id);
+    return it == sounds.end() ? nullptr : it->second.get();
+}
+
+float OpenALManager::valueOf(int32_t id, float (*read)(const Sound&)) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    return sound ? read(*sound) : 0.0f;
+}
+
+int32_t OpenALManager::open(String path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::FILE* file = fileOpenStream(std::move(path), "rb");
+    if (!file) {
+        debugLog("Could not open Ogg file.");
+        return 0;
+    }
+    auto sound = std::make_unique<Sound>();
+    if (ov_open_callbacks(file, &sound->stream, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
+        debugLog("failed");
+        std::fclose(file);
+        return 0;
+    }
+    vorbis_info* info = ov_info(&sound->stream, -1);
+    if (!info) {
+        debugLog("failed");
+        ov_clear(&sound->stream);
+        return 0;
+    }
+    sound->duration = static_cast<float>(ov_time_total(&sound->stream, -1));
+    sound->format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    sound->rate = static_cast<ALsizei>(info->rate);
+
+    alGenBuffers(2, sound->buffers);
+    alGenSources(1, &sound->source);
+    alSource3f(sound->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(sound->source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSource3f(sound->source, AL_DIRECTION, 0.0f, 0.0f, 0.0f);
+    alSourcef(sound->source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcei(sound->source, AL_SOURCE_RELATIVE, AL_TRUE);
+
+    double now = wallClockMs();
+    sound->startTime = now / 1000.0;
+    sound->pauseStamp = now;
+    sound->id = ++lastId;
+    int32_t id = sound->id;
+    sounds[id] = std::move(sound);
+    return id;
+}
+
+bool OpenALManager::checkError(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!find(id)) return false;
+    if (alGetError() == AL_NO_ERROR) return true;
+    debugLog("OPENAL ERROR");
+    // Closing (rather than forgetting) the sound frees its source, buffers and file.
+    close(id);
+    return false;
+}
+
+bool OpenALManager::isSourcePlaying(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    if (!sound) return false;
+    ALint state = 0;
+    alGetSourcei(sound->source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool OpenALManager::fillBuffer(uint32_t buffer, int32_t id) {
+    Sound* sound = find(id);
+    if (!sound) return false;
+    size_t chunk = sound->chunkSize();
+    size_t filled = 0;
+    int failedReads = 0;
+    while (filled < chunk) {
+        int section = 0;
+        long got =
+            ov_read(&sound->stream, scratch.data() + filled, static_cast<int>(chunk - filled), 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            debugLog("fail");
+            if (++failedReads >= kMaxFailedReads) break;
+            continue;
+        }
+        failedReads = 0;
+        filled += static_cast<size_t>(got);
+    }
+    if (filled == 0) return false;
+    alBufferData(buffer, sound->format, scratch.data(), static_cast<ALsizei>(filled), sound->rate);
+    if (chunk == kShortChunk && !checkError(id)) return false;
+    return true;
+}
+
+bool OpenALManager::play(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!checkError(id)) return false;
+    // Before the buffers are touched: a playing source keeps playing untouched.
+    if (isSourcePlaying(id)) return false;
+    Sound* sound = find(id);
+    ALint state = 0;
+    alGetSourcei(sound->source, AL_SOURCE_STATE, &state);
+    // OpenAL refuses to delete buffers still queued, and to unqueue from a paused source.
+    if (state == AL_PAUSED) alSourceStop(sound->source);
+    alSourcei(sound->source, AL_BUFFER, 0);
+    alDeleteBuffers(2, sound->buffers);
+    if (!checkError(id)) return false;
+    alGenBuffers(2, sound->buffers);
+    if (!checkError(id)) return false;
+    if (!fillBuffer(sound->buffers[0], id)) return false;
+    // A sound that fits in one chunk plays from the first buffer alone.
+    ALsizei queued = fillBuffer(sound->buffers[1], id) ? 2 : 1;
+    if (!find(id)) return false;
+    alSourceQueueBuffers(sound->source, queued, sound->buffers);
+    alSourcePlay(sound->source);
+    sound->paused = false;
+    return true;
+}
+
+void OpenALManager::pause(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    if (!sound) return;
+    alSourcePause(sound->source);
+    sound->paused = true;
+    sound->pauseStamp = wallClockMs();
+}
+
+void OpenALManager::resume(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    if (!sound || !sound->paused) return;
+    alSourcePlay(sound->source);
+    sound->paused = false;
+    double now = wallClockMs();
+    double oldStart = sound->startTime;
+    sound->startTime += (now - sound->pauseStamp) / 1000.0;
+    std::string line = "old start: " + twoDecimals(oldStart) + " old offset: " + twoDecimals(sound->pauseStamp) +
+                       " timer: " + twoDecimals(now) + "new start: " + twoDecimals(sound->startTime) +
+                       " new offset: " + twoDecimals(sound->pauseStamp);
+    debugLog(line.c_str());
+}
+
+void OpenALManager::stop(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    if (!sound) return;
+    sound->stopped = true;
+    alSourceStop(sound->source);
+    ov_pcm_seek(&sound->stream, 0);
+}
+
+void OpenALManager::setVolume(int32_t id, float gain) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    if (!sound) return;
+    sound->gain = gain;
+    // OpenAL rejects a negative gain with an error that would close the next sound checked.
+    alSourcef(sound->source, AL_GAIN, gain >= 0.0f ? gain : 0.0f);
+}
+
+float OpenALManager::getVolume(int32_t id) {
+    return valueOf(id, [](const Sound& sound) { return sound.gain; });
+}
+
+void OpenALManager::close(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto it = sounds.find(id);
+    if (it == sounds.end()) return;
+    Sound* sound = it->second.get();
+    stop(id);
+    if (sound->source != 0) {
+        ALint queued = 0;
+        alGetSourcei(sound->source, AL_BUFFERS_QUEUED, &queued);
+        for (ALint i = 0; i < queued; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(sound->source, 1, &buffer);
+        }
+        alDeleteSources(1, &sound->source);
+    }
+    ov_clear(&sound->stream);
+    alDeleteBuffers(2, sound->buffers);
+    sounds.erase(it);
+    // Whatever went wrong while tearing this sound down is not another sound's error.
+    alGetError();
+}
+
+void OpenALManager::setLoop(int32_t id, bool loop) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (Sound* sound = find(id)) sound->loop = loop;
+}
+
+float OpenALManager::getDuration(int32_t id) {
+    return valueOf(id, [](const Sound& sound) { return sound.duration; });
+}
+
+float OpenALManager::getCurrentTime(int32_t id) {
+    return valueOf(id, [](const Sound& sound) { return sound.currentTime; });
+}
+
+void OpenALManager::resetCurrentTime(int32_t id) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (Sound* sound = find(id)) sound->currentTime = 0.0f;
+}
+
+float OpenALManager::getLastAdvance(int32_t id) {
+    return valueOf(id, [](const Sound& sound) { return sound.lastAdvance; });
+}
+
+float OpenALManager::getStartTime(int32_t id) {
+    return valueOf(id, [](const Sound& sound) { return static_cast<float>(sound.startTime); });
+}
+
+bool OpenALManager::isPlaying(int32_t id) { return isSourcePlaying(id); }
+
+bool OpenALManager::hasDevices() {
+    if (!alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT")) return false;
+    const ALCchar* devices = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
+    if (devices && devices[0] != '\0') return true;
+    debugLog("None found.\n");
+    return false;
+}
+
+void OpenALManager::updateSound(int32_t id, bool& refillResult) {
+    Sound* sound = find(id);
+    if (sound->paused) return;
+    ALint processed = 0;
+    ALint state = 0;
+    alGetSourcei(sound->source, AL_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(sound->source, AL_SOURCE_STATE, &state);
+    float previous = sound->currentTime;
+
+    if ((state == AL_STOPPED || state == AL_INITIAL) && !sound->stopped) {
+        if (sound->duration - sound->currentTime <= 0.1f) {
+            close(id);
+            return;
+        }
+        // Starved: the buffers ran dry before the refill came.
+        alSourcePlay(sound->source);
+        return;
+    }
+
+    double now = wallClockMs();
+    double time = now / 1000.0 - sound->startTime;
+    if (time < 0.0) {
+        std::string line = "time: " + twoDecimals(now) + " start: " + twoDecimals(sound->startTime);
+        debugLog(line.c_str());
+        debugLog("OH oh...");
+        time = 0.0;
+    }
+    sound->currentTime = static_cast<float>(time);
+
+    for (ALint i = 0; i < processed; ++i) {
+        if (sound->currentTime > sound->duration) {
+            if (!sound->loop) {
+                close(id);
+                return;
+            }
+            sound->currentTime = 0.0f;
+        }
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(sound->source, 1, &buffer);
+        if (!checkError(id)) return;
+        bool filled = fillBuffer(buffer, id);
+        if (!find(id)) return;
+        refillResult = filled;
+        if (!filled) {
+            debugLog("OPENAL INACTIVE!");
+            break;
+        }
+        alSourceQueueBuffers(sound->source, 1, &buffer);
+        if (!checkError(id)) return;
+    }
+
+    sound->lastAdvance = sound->currentTime - previous;
+    if (sound->currentTime < 0.0f || sound->currentTime >= sound->duration) {
+        std::string line = "time: " + twoDecimals(sound->currentTime) + " vs dur: " + twoDecimals(sound->duration);
+        debugLog(line.c_str());
+        close(id);
+    }
+}
+
+bool OpenALManager::update() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    bool refillResult = true;
+    // Sounds close while the pass runs, so walk a copy of the ids.
+    std::vector<int32_t> ids;
+    ids.reserve(sounds.size());
+    for (const auto& entry : sounds) ids.push_back(entry.first);
+    for (int32_t id : ids) {
+        if (find(id)) updateSound(id, refillResult);
+    }
+    return refillResult;
+}
+
+void OpenALManager::shutdown() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    while (!sounds.empty()) close(sounds.begin()->first);
+    // ALUT releases the context only while it is current, so it goes first;
+    // it leaves no context current.
+    alutExit();
+    alcMakeContextCurrent(nullptr);
+}
+
+int32_t OpenALManager::openSoundCount() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return static_cast<int32_t>(sounds.size());
+}
+
+}  // namespace QV

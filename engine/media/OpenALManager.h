@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/String.h"
+#include "engine/media/AudioManager.h"
+
+namespace QV {
+
+// The audio manager over OpenAL and Ogg Vorbis: every sound is streamed from
+// its file through one source and two buffers refilled in turn by `update`,
+// which the audio thread runs every 50 ms. A sound's time is wall time since
+// it was opened minus the spans it was paused, not decoded audio.
+// Every operation that touches the sound table takes one recursive lock;
+// the update holds it for a whole pass.
+class OpenALManager : public AudioManager, public HandleSupported {
+public:
+    // Becomes the one `audioManager`.
+    OpenALManager();
+    // Closes the sounds still open and stops being the manager.
+    ~OpenALManager() override;
+    OpenALManager(const OpenALManager&) = delete;
+    OpenALManager& operator=(const OpenALManager&) = delete;
+
+    // Opens the default device through ALUT and logs what it found.
+    void init() override;
+    // 0 when the file is missing or not Ogg Vorbis. The sound does not play yet.
+    int32_t open(String path) override;
+    // False when the sound is already playing, has nothing to play or OpenAL failed.
+    bool play(int32_t id) override;
+    void pause(int32_t id) override;
+    // Stops the source for good and rewinds the stream; the update closes the
+    // sound once its time passes its duration.
+    void stop(int32_t id) override;
+    void setVolume(int32_t id, float gain) override;
+    void close(int32_t id) override;
+    void setLoop(int32_t id, bool loop) override;
+    float getDuration(int32_t id) override;
+    float getCurrentTime(int32_t id) override;
+    bool hasDevices() override;
+    float getVolume(int32_t id) override;
+    void resetCurrentTime(int32_t id) override;
+    float getLastAdvance(int32_t id) override;
+    void resume(int32_t id) override;
+    float getStartTime(int32_t id) override;
+    bool isPlaying(int32_t id) override;
+
+    // One streaming pass over every sound: refills processed buffers, restarts
+    // starved sources and closes sounds whose time has run out. False when the
+    // pass's last refill found the stream exhausted.
+    bool update();
+    // Closes every sound and shuts ALUT down (context destroyed, device closed).
+    void shutdown();
+
+    // Sounds in the table; for tests and diagnostics.
+    int32_t openSoundCount();
+
+private:
+    struct Sound;
+
+    Sound* find(int32_t id);
+    // A stored value of the sound under the lock; 0.0 for an unknown id.
+    float valueOf(int32_t id, float (*read)(const Sound&));
+    // False (after logging and closing the sound) when OpenAL reports an error.
+    bool checkError(int32_t id);
+    bool fillBuffer(uint32_t buffer, int32_t id);
+    bool isSourcePlaying(int32_t id);
+    // One sound's part of the pass; caller holds the lock.
+    void updateSound(int32_t id, bool& refillResult);
+
+    std::map<int32_t, std::unique_ptr<Sound>> sounds;
+    int32_t lastId = 0;
+    std::recursive_mutex lock;
+    std::vector<char> scratch;
+};
+
+}  // namespace QV

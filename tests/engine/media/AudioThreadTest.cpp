@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/System.h"
+#include "engine/media/AudioThread.h"
+#include "tests/support/AudioFixture.h"
+
+using QV::AudioThread;
+using QV::String;
+using QV::test::AudioFixture;
+using QV::test::ToneSpec;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AudioThreadTest : public AudioFixture {
+protected:
+    void TearDown() override {
+        QV::windowAlive = true;
+        AudioFixture::TearDown();
+    }
+
+    // Waits (bounded) until the thread has woken the given number of times.
+    static bool wokenAtLeast(const AudioThread& thread, int32_t count) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (thread.wakeCount() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+};
+
+// The fake clock is set before each thread starts and left alone while it runs.
+TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
+    int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
+    ASSERT_TRUE(manager.play(id));
+    advance(1000);
+    {
+        AudioThread thread(manager, 1ms);
+        ASSERT_TRUE(wokenAtLeast(thread, 1));
+        thread.stop();
+        thread.stop();  // again: nothing
+    }
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.0f);
+
+    QV::windowAlive = false;
+    advance(1000);
+    AudioThread thread(manager, 1ms);
+    ASSERT_TRUE(wokenAtLeast(thread, 2));
+    thread.stop();
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.0f);
+}
+
+TEST_F(AudioThreadTest, StopDoesNotWaitOutThePeriod) {
+    AudioThread thread(manager, std::chrono::hours(1));
+    thread.stop();
+    EXPECT_EQ(thread.wakeCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "tests/support/AudioFixture.h"
+
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "engine/media/SoundFacade.h"
+
+namespace QV::test {
+
+namespace {
+
+void resetFacade() {
+    releaseAllSounds();
+    releaseAllMusic();
+    MusicGroups.clear();
+    effectsVolume = 1.0f;
+    musicVolume = 1.0f;
+    soundsPaused = false;
+}
+
+}  // namespace
+
+void AudioFixture::SetUp() {
+    ASSERT_TRUE(output.ready());
+    resetFacade();
+}
+
+void AudioFixture::TearDown() { resetFacade(); }
+
+std::string AudioFixture::tone(const std::string& name, const ToneSpec& spec) {
+    static std::map<std::tuple<int, int, double, double, float>, std::string> encoded;
+    auto key = std::make_tuple(spec.channels, spec.rate, spec.seconds, spec.frequency, spec.amplitude);
+    auto it = encoded.find(key);
+    if (it == encoded.end()) it = encoded.emplace(key, makeOggVorbis(spec)).first;
+    return folder.write(name, it->second);
+}
+
+std::vector<float> AudioFixture::advance(int milliseconds, bool mix) {
+    clock.advance(static_cast<uint32_t>(milliseconds));
+    return mix ? output.render(milliseconds) : std::vector<float>{};
+}
+
+std::vector<float> AudioFixture::run(int milliseconds) {
+    std::vector<float> all;
+    for (int done = 0; done < milliseconds; done += 50) {
+        std::vector<float> part = advance(std::min(50, milliseconds - done), true);
+        all.insert(all.end(), part.begin(), part.end());
+        manager.update();
+    }
+    return all;
+}
+
+String AudioFixture::toneFile(double seconds, const std::string& name) {
+    return String(tone(name, ToneSpec{1, 22050, seconds}).c_str());
+}
+
+void AudioFixture::frame(int milliseconds) {
+    advance(milliseconds);
+    manager.update();
+    updateSounds();
+}
+
+int AudioFixture::openFileCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+}  // namespace QV::test

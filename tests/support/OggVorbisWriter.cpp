@@ -1,0 +1,91 @@
+#include "tests/support/OggVorbisWriter.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace QV::test {
+
+namespace {
+
+void appendPage(std::string& out, const ogg_page& page) {
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+
+}  // namespace
+
+std::string makeOggVorbis(const ToneSpec& spec) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.1f) != 0) {
+        vorbis_info_clear(&info);
+        return {};
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1234);
+
+    std::string out;
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) appendPage(out, page);
+
+    const long total = std::lround(spec.seconds * spec.rate);
+    const long step = 1024;
+    long written = 0;
+    bool ended = false;
+    bool flushed = false;
+    while (!ended && !flushed) {
+        long count = std::min(step, total - written);
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (long i = 0; i < count; ++i) {
+                double t = static_cast<double>(written + i) / spec.rate;
+                float value =
+                    spec.amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * spec.frequency * t));
+                for (int c = 0; c < spec.channels; ++c) buffer[c][i] = value;
+            }
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            written += count;
+        } else {
+            vorbis_analysis_wrote(&dsp, 0);
+            flushed = true;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                // A page per packet keeps pages small, as a damaged-file test wants.
+                while (ogg_stream_flush(&stream, &page) != 0) {
+                    appendPage(out, page);
+                    if (ogg_page_eos(&page)) ended = true;
+                }
+            }
+        }
+    }
+
+    while (ogg_stream_flush(&stream, &page) != 0) appendPage(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+}  // namespace QV::test
