@@ -9,12 +9,13 @@
 #include "game/app/ProfileIO.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
+#include "engine/media/SoundFacade.h"
 
 using QV::String;
 using namespace profile_io;
 
-void (*soundVolumeSetter)(float) = nullptr;
-void (*musicVolumeSetter)(float) = nullptr;
+void (*soundVolumeSetter)(float) = &QV::setSoundVolume;
+void (*musicVolumeSetter)(float) = &QV::setMusicVolume;
 
 namespace {
 

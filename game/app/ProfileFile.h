@@ -29,7 +29,7 @@ bool writeProfile();
 // behind depends on how far the file was read.
 bool loadProfile(const QV::String& name, bool includeTemporary);
 
-// The sound facade's volume setters; the application installs them. A load
-// applies the stored volumes through them as soon as it reads them.
+// Where a load applies the stored volumes as soon as it reads them: the
+// sound facade, unless a test records them instead.
 extern void (*soundVolumeSetter)(float volume);
 extern void (*musicVolumeSetter)(float volume);

@@ -45,15 +45,20 @@ protected:
 
     void SetUp() override {
         startClean();
+        savedSoundSetter = soundVolumeSetter;
+        savedMusicSetter = musicVolumeSetter;
         soundVolumeSetter = [](float v) { appliedVolumes.push_back("sound " + std::to_string(v)); };
         musicVolumeSetter = [](float v) { appliedVolumes.push_back("music " + std::to_string(v)); };
         QV::createDirectories(profileFolder());
     }
     void TearDown() override {
         startClean();
-        soundVolumeSetter = nullptr;
-        musicVolumeSetter = nullptr;
+        soundVolumeSetter = savedSoundSetter;
+        musicVolumeSetter = savedMusicSetter;
     }
+
+    void (*savedSoundSetter)(float) = nullptr;
+    void (*savedMusicSetter)(float) = nullptr;
 
     static void startClean() {
         resetGameState();
