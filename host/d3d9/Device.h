@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/d3d9/DeviceTypes.h"
+#include "host/d3d9/PresentSink.h"
+#include "host/d3d9/ResourceTracker.h"
+#include "host/d3d9/Texture.h"
+#include "host/d3d9/VertexBuffer.h"
+
+namespace QV::host::d3d9 {
+
+struct PresentParameters {
+    int32_t backBufferWidth = 1024;
+    int32_t backBufferHeight = 768;
+    PresentSink* sink = nullptr;  // null: presented frames are not shown anywhere
+};
+
+struct StageStates {
+    TextureOp colorOp;
+    TextureArg colorArg1;
+    TextureArg colorArg2;
+    TextureOp alphaOp;
+    TextureArg alphaArg1;
+    TextureArg alphaArg2;
+};
+
+struct SamplerStates {
+    TextureFilter magFilter = TextureFilter::Point;
+    TextureFilter minFilter = TextureFilter::Point;
+};
+
+// The pipeline states; a new or reset device has these values. There is no
+// depth buffer, no lighting and no culling, so those states do not exist.
+// Texture addressing is always clamp.
+struct DeviceStates {
+    bool alphaBlendEnable = false;
+    Blend srcBlend = Blend::One;
+    Blend destBlend = Blend::Zero;
+    uint32_t colorWriteEnable = COLOR_WRITE_ALL;
+    bool scissorTestEnable = false;
+    ScissorRect scissorRect;  // the whole back buffer
+    bool stencilEnable = false;
+    CompareFunc stencilFunc = CompareFunc::Always;
+    uint8_t stencilRef = 0;
+    uint8_t stencilReadMask = 0xff;
+    uint8_t stencilWriteMask = 0xff;
+    StencilOp stencilFail = StencilOp::Keep;
+    StencilOp stencilPass = StencilOp::Keep;
+    StageStates stages[2] = {
+        {TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1, TextureArg::Texture,
+         TextureArg::Current},
+        {TextureOp::Disable, TextureArg::Texture, TextureArg::Current, TextureOp::Disable, TextureArg::Texture,
+         TextureArg::Current},
+    };
+    SamplerStates samplers[2];
+};
+
+// A software stand-in for a Direct3D 9 device: draws pre-transformed vertices
+// of format 0x244 into an A8R8G8B8 back buffer with an 8-bit stencil.
+// Stage 0 samples with the first texture coordinates, stage 1 with the second.
+// A stage without a texture reads its texture as opaque white; stage 1
+// without a texture is skipped. Resources may be created and locked on any
+// thread; everything else belongs to one thread.
+class Device {
+public:
+    static constexpr int32_t MAX_TEXTURE_SIZE = 4096;
+
+    // Null when the back-buffer size is not 1 to 4096 on each side.
+    static std::unique_ptr<Device> create(const PresentParameters& params);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Ok, DeviceLost (cannot be reset yet) or DeviceNotReset (reset now).
+    Result testCooperativeLevel() const;
+    // Fails with DeviceLost while the device cannot be reset, and with
+    // InvalidCall while default-pool resources are alive. Success restores
+    // every state to its initial value; managed resources survive.
+    Result reset(const PresentParameters& params);
+
+    Caps caps() const { return Caps{MAX_TEXTURE_SIZE, MAX_TEXTURE_SIZE}; }
+
+    // Null for sizes outside 1 to MAX_TEXTURE_SIZE.
+    std::shared_ptr<Texture> createTexture(int32_t width, int32_t height, Pool pool);
+    // Null for a size below 1 or a vertex format other than 0x244.
+    std::shared_ptr<VertexBuffer> createVertexBuffer(int32_t bytes, uint32_t fvf, Pool pool);
+
+    const DeviceStates& states() const { return states_; }
+    void setAlphaBlendEnable(bool on) { states_.alphaBlendEnable = on; }
+    void setBlendFactors(Blend src, Blend dest);
+    void setColorWriteEnable(uint32_t channels) { states_.colorWriteEnable = channels & COLOR_WRITE_ALL; }
+    void setScissorTestEnable(bool on) { states_.scissorTestEnable = on; }
+    void setScissorRect(const ScissorRect& rect) { states_.scissorRect = rect; }
+    void setStencilEnable(bool on) { states_.stencilEnable = on; }
+    void setStencilFunc(CompareFunc func, uint8_t ref, uint8_t readMask);
+    void setStencilWriteMask(uint8_t mask) { states_.stencilWriteMask = mask; }
+    void setStencilOps(StencilOp fail, StencilOp pass);
+
+    // Stages and samplers 0 and 1; InvalidCall for any other index.
+    Result setTextureStageColorOp(int32_t stage, TextureOp op, TextureArg arg1, TextureArg arg2);
+    Result setTextureStageAlphaOp(int32_t stage, TextureOp op, TextureArg arg1, TextureArg arg2);
+    Result setSamplerFilter(int32_t sampler, TextureFilter mag, TextureFilter min);
+    Result setTexture(int32_t stage, std::shared_ptr<Texture> texture);  // null: no texture
+    const Texture* texture(int32_t stage) const;
+
+    Result setFVF(uint32_t fvf);
+    Result setStreamSource(std::shared_ptr<VertexBuffer> buffer, uint32_t stride);
+
+    // Clears within the scissor rectangle while the scissor test is on.
+    Result clear(uint32_t targets, uint32_t color, uint8_t stencil);
+    Result beginScene();
+    Result endScene();
+    // From stream 0; only between beginScene and endScene. A lost device
+    // accepts the call and draws nothing.
+    Result drawPrimitive(PrimitiveType type, int32_t startVertex, int32_t primitiveCount);
+    // Hands the back buffer to the sink; DeviceLost while lost.
+    Result present();
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    const uint32_t* backBuffer() const { return color_.data(); }
+    const uint8_t* stencilBuffer() const { return stencil_.data(); }
+    uint32_t pixel(int32_t x, int32_t y) const { return color_[static_cast<size_t>(y) * width_ + x]; }
+    uint8_t stencilAt(int32_t x, int32_t y) const { return stencil_[static_cast<size_t>(y) * width_ + x]; }
+
+    // Test controls: losing the device, letting a lost device be reset,
+    // making texture locks fail, and drawing through the general path only.
+    void loseDevice();
+    void makeResettable();
+    void setTextureLockFailure(bool fail) { tracker_->failTextureLocks.store(fail); }
+    void setFastPaths(bool on) { fastPaths_ = on; }
+
+private:
+    enum class State { Ok, Lost, NotReset };
+
+    explicit Device(const PresentParameters& params);
+    void allocateBuffers(int32_t width, int32_t height);
+    void drawVertices(PrimitiveType type, const Vertex* vertices, int32_t primitiveCount);
+
+    std::shared_ptr<ResourceTracker> tracker_;
+    PresentSink* sink_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<uint32_t> color_;
+    std::vector<uint8_t> stencil_;
+    DeviceStates states_;
+    std::shared_ptr<Texture> textures_[2];
+    std::shared_ptr<VertexBuffer> stream_;
+    uint32_t stride_ = 0;
+    uint32_t fvf_ = 0;
+    State state_ = State::Ok;
+    bool inScene_ = false;
+    bool fastPaths_ = true;
+    std::vector<Vertex> scratch_;
+};
+
+}  // namespace QV::host::d3d9

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+// Loops over runs of A8R8G8B8 pixels. Each has a plain version, the
+// reference, and a fast version that must give the same pixels.
+namespace QV::host::d3d9 {
+
+// round(x / 255) for 0 <= x <= 65025.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 0xffu; }
+
+inline uint32_t modulatePixel(uint32_t p, uint32_t q) {
+    return div255(channel(p, 24) * channel(q, 24)) << 24 | div255(channel(p, 16) * channel(q, 16)) << 16 |
+           div255(channel(p, 8) * channel(q, 8)) << 8 | div255(channel(p, 0) * channel(q, 0));
+}
+
+inline uint32_t addPixel(uint32_t p, uint32_t q) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = channel(p, shift) + channel(q, shift);
+        out |= (s > 255 ? 255u : s) << shift;
+    }
+    return out;
+}
+
+// Source alpha, inverse source alpha.
+inline uint32_t blendAlphaPixel(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    uint32_t ia = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= div255(channel(src, shift) * a + channel(dst, shift) * ia) << shift;
+    return out;
+}
+
+// Source alpha, one.
+inline uint32_t blendAdditivePixel(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = div255(channel(src, shift) * a) + channel(dst, shift);
+        out |= (s > 255 ? 255u : s) << shift;
+    }
+    return out;
+}
+
+// Weighted mean of two texels, weight w (0 to 255) on b.
+inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = ((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8;
+    uint32_t ga = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w + 0x00800080u) >> 8;
+    return (rb & 0x00ff00ffu) | ((ga & 0x00ff00ffu) << 8);
+}
+
+inline uint32_t bilinearPixel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+    return lerpPixel(lerpPixel(t00, t10, fx), lerpPixel(t01, t11, fx), fy);
+}
+
+// out[i] = src[i] modulated by colour.
+void modulateByColor(const uint32_t* src, uint32_t color, int32_t n, uint32_t* out, bool fast);
+// out[i] = src[i] modulated by colors[i].
+void modulateByPixels(const uint32_t* src, const uint32_t* colors, int32_t n, uint32_t* out, bool fast);
+// dst[i] = src[i] over dst[i] with source alpha, inverse source alpha.
+void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
+// out[i] = bilinear(row0[i], row0[i + 1], row1[i], row1[i + 1]) with fixed weights.
+void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
+                 bool fast);
+
+}  // namespace QV::host::d3d9

@@ -1,0 +1,366 @@
+#include "host/d3d9/PixelPipeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/d3d9/PixelKernels.h"
+
+namespace QV::host::d3d9 {
+
+namespace {
+
+constexpr int32_t CHUNK = 256;
+constexpr int64_t TEXEL_HALF = TEXEL_ONE / 2;
+constexpr uint32_t WHITE = 0xffffffffu;
+
+bool isPair(TextureArg a, TextureArg b, bool diffuseCounts) {
+    auto other = [&](TextureArg x) { return x == TextureArg::Current || (diffuseCounts && x == TextureArg::Diffuse); };
+    return (a == TextureArg::Texture && other(b)) || (b == TextureArg::Texture && other(a));
+}
+
+bool passesAlphaThrough(const StageSetup& s) {
+    return s.alphaOp == TextureOp::Disable || (s.alphaOp == TextureOp::SelectArg1 && s.alphaArg1 == TextureArg::Current) ||
+           (s.alphaOp == TextureOp::SelectArg2 && s.alphaArg2 == TextureArg::Current);
+}
+
+inline int32_t clampIndex(int64_t i, int32_t size) {
+    return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int32_t>(i));
+}
+
+inline uint32_t clampChannel(int64_t c) {
+    int64_t v = (c + 0x8000) >> 16;
+    return v < 0 ? 0u : (v > 255 ? 255u : static_cast<uint32_t>(v));
+}
+
+void fillDiffuse(const SpanStart& s, int32_t n, uint32_t* out) {
+    int64_t c0 = s.c[0], c1 = s.c[1], c2 = s.c[2], c3 = s.c[3];
+    for (int32_t i = 0; i < n; ++i) {
+        out[i] = clampChannel(c3) << 24 | clampChannel(c2) << 16 | clampChannel(c1) << 8 | clampChannel(c0);
+        c0 += s.dc[0];
+        c1 += s.dc[1];
+        c2 += s.dc[2];
+        c3 += s.dc[3];
+    }
+}
+
+// Texels for n pixels, in out or straight from a texture row.
+const uint32_t* samplePoint(const Texture& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n, uint32_t* out,
+                            bool fast) {
+    const int32_t w = tex.width();
+    const int32_t h = tex.height();
+    const uint32_t* texels = tex.texels();
+    if (fast && du == TEXEL_ONE && dv == 0) {
+        const uint32_t* row = texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w;
+        int64_t x0 = u >> 32;
+        if (x0 >= 0 && x0 + n <= w) return row + x0;
+        for (int32_t i = 0; i < n; ++i) out[i] = row[clampIndex(x0 + i, w)];
+        return out;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        out[i] = texels[static_cast<size_t>(clampIndex(v >> 32, h)) * w + clampIndex(u >> 32, w)];
+        u += du;
+        v += dv;
+    }
+    return out;
+}
+
+const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n, uint32_t* out,
+                             bool fast) {
+    const int32_t w = tex.width();
+    const int32_t h = tex.height();
+    const uint32_t* texels = tex.texels();
+    int64_t ul = u - TEXEL_HALF;
+    int64_t vl = v - TEXEL_HALF;
+    if (fast && du == TEXEL_ONE && dv == 0) {
+        // One texel per pixel along the row: the weights are the same for every pixel.
+        const uint32_t fx = static_cast<uint32_t>(ul >> 24) & 0xffu;
+        const uint32_t fy = static_cast<uint32_t>(vl >> 24) & 0xffu;
+        const int64_t y0 = vl >> 32;
+        const uint32_t* row0 = texels + static_cast<size_t>(clampIndex(y0, h)) * w;
+        const uint32_t* row1 = texels + static_cast<size_t>(clampIndex(y0 + 1, h)) * w;
+        const int64_t x0 = ul >> 32;
+        if (fx == 0 && fy == 0) {
+            if (x0 >= 0 && x0 + n <= w) return row0 + x0;
+            for (int32_t i = 0; i < n; ++i) out[i] = row0[clampIndex(x0 + i, w)];
+            return out;
+        }
+        // Pixels whose two taps both lie inside the row.
+        int64_t first = std::clamp<int64_t>(-x0, 0, n);
+        int64_t last = std::clamp<int64_t>(w - 1 - x0, first, n);
+        for (int64_t i = 0; i < first; ++i) {
+            int32_t a = clampIndex(x0 + i, w), b = clampIndex(x0 + i + 1, w);
+            out[i] = bilinearPixel(row0[a], row0[b], row1[a], row1[b], fx, fy);
+        }
+        if (last > first) {
+            bilinearRun(row0 + x0 + first, row1 + x0 + first, fx, fy, static_cast<int32_t>(last - first), out + first,
+                        true);
+        }
+        for (int64_t i = last; i < n; ++i) {
+            int32_t a = clampIndex(x0 + i, w), b = clampIndex(x0 + i + 1, w);
+            out[i] = bilinearPixel(row0[a], row0[b], row1[a], row1[b], fx, fy);
+        }
+        return out;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t fx = static_cast<uint32_t>(ul >> 24) & 0xffu;
+        const uint32_t fy = static_cast<uint32_t>(vl >> 24) & 0xffu;
+        const int32_t xa = clampIndex(ul >> 32, w), xb = clampIndex((ul >> 32) + 1, w);
+        const uint32_t* row0 = texels + static_cast<size_t>(clampIndex(vl >> 32, h)) * w;
+        const uint32_t* row1 = texels + static_cast<size_t>(clampIndex((vl >> 32) + 1, h)) * w;
+        out[i] = bilinearPixel(row0[xa], row0[xb], row1[xa], row1[xb], fx, fy);
+        ul += du;
+        vl += dv;
+    }
+    return out;
+}
+
+const uint32_t* sampleStage(const PipelineSetup& p, const SpanStart& s, int stage, int32_t n, uint32_t* out) {
+    const Texture& tex = *p.stages[stage].texture;
+    if (s.filter[stage] == TextureFilter::Linear) {
+        return sampleLinear(tex, s.u[stage], s.v[stage], s.du[stage], s.dv[stage], n, out, p.fastPaths);
+    }
+    return samplePoint(tex, s.u[stage], s.v[stage], s.du[stage], s.dv[stage], n, out, p.fastPaths);
+}
+
+inline uint32_t argValue(TextureArg a, uint32_t current, uint32_t diffuse, uint32_t texel) {
+    switch (a) {
+        case TextureArg::Current:
+            return current;
+        case TextureArg::Diffuse:
+            return diffuse;
+        case TextureArg::Texture:
+            return texel;
+    }
+    return current;
+}
+
+inline uint32_t applyOp(TextureOp op, uint32_t x, uint32_t y) {
+    switch (op) {
+        case TextureOp::SelectArg1:
+            return x;
+        case TextureOp::SelectArg2:
+            return y;
+        case TextureOp::Modulate:
+            return modulatePixel(x, y);
+        case TextureOp::Add:
+            return addPixel(x, y);
+        case TextureOp::Disable:
+            break;
+    }
+    return x;
+}
+
+inline uint32_t combineStage(const StageSetup& st, uint32_t current, uint32_t diffuse, uint32_t texel) {
+    if (st.colorOp == TextureOp::Disable) return current;
+    uint32_t c = applyOp(st.colorOp, argValue(st.colorArg1, current, diffuse, texel),
+                         argValue(st.colorArg2, current, diffuse, texel));
+    uint32_t a = st.alphaOp == TextureOp::Disable ? current
+                                                  : applyOp(st.alphaOp, argValue(st.alphaArg1, current, diffuse, texel),
+                                                            argValue(st.alphaArg2, current, diffuse, texel));
+    return (c & 0x00ffffffu) | (a & 0xff000000u);
+}
+
+// The colours the texture stages produce for n pixels. Sets opaque when every
+// one of them is known to have alpha 255 without looking.
+const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t n, uint32_t* bufA, uint32_t* bufB,
+                            uint32_t* diffuseBuf, bool* opaque) {
+    const uint32_t* diffuse = nullptr;
+    if (!s.flatColor) {
+        fillDiffuse(s, n, diffuseBuf);
+        diffuse = diffuseBuf;
+    }
+    const bool flatOpaque = s.flatColor && (s.color >> 24) == 0xff;
+    const uint32_t* current = bufA;
+    *opaque = false;
+    switch (p.stage0Kind) {
+        case Stage0Kind::Diffuse:
+            if (diffuse) {
+                current = diffuse;
+            } else {
+                std::fill(bufA, bufA + n, s.color);
+                *opaque = flatOpaque && p.fastPaths;
+            }
+            break;
+        case Stage0Kind::ModulateTexture: {
+            const uint32_t* texels = sampleStage(p, s, 0, n, bufA);
+            if (diffuse) {
+                modulateByPixels(texels, diffuse, n, bufA, p.fastPaths);
+            } else if (s.color == WHITE && p.fastPaths) {
+                current = texels;
+            } else {
+                modulateByColor(texels, s.color, n, bufA, p.fastPaths);
+            }
+            *opaque = p.fastPaths && flatOpaque && p.stages[0].texture->opaque();
+            break;
+        }
+        case Stage0Kind::Generic: {
+            const StageSetup& st = p.stages[0];
+            const uint32_t* texels = st.texture ? sampleStage(p, s, 0, n, bufB) : nullptr;
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t d = diffuse ? diffuse[i] : s.color;
+                bufA[i] = combineStage(st, d, d, texels ? texels[i] : WHITE);
+            }
+            break;
+        }
+    }
+    if (p.stage1Kind == Stage1Kind::None) return current;
+    const uint32_t* texels = sampleStage(p, s, 1, n, bufB);
+    switch (p.stage1Kind) {
+        case Stage1Kind::ModulateColor:
+            for (int32_t i = 0; i < n; ++i) {
+                bufA[i] = (modulatePixel(current[i], texels[i]) & 0x00ffffffu) | (current[i] & 0xff000000u);
+            }
+            break;
+        case Stage1Kind::AddColor:
+            for (int32_t i = 0; i < n; ++i) {
+                bufA[i] = (addPixel(current[i], texels[i]) & 0x00ffffffu) | (current[i] & 0xff000000u);
+            }
+            break;
+        case Stage1Kind::Generic:
+            for (int32_t i = 0; i < n; ++i) {
+                bufA[i] = combineStage(p.stages[1], current[i], diffuse ? diffuse[i] : s.color, texels[i]);
+            }
+            *opaque = false;
+            break;
+        case Stage1Kind::None:
+            break;
+    }
+    return bufA;
+}
+
+inline uint32_t blendFactor(Blend b, uint32_t alpha) {
+    switch (b) {
+        case Blend::Zero:
+            return 0;
+        case Blend::One:
+            return 255;
+        case Blend::SrcAlpha:
+            return alpha;
+        case Blend::InvSrcAlpha:
+            return 255 - alpha;
+    }
+    return 0;
+}
+
+void blendInto(const PipelineSetup& p, uint32_t* dst, const uint32_t* src, int32_t n, bool opaque) {
+    const Blend sb = p.srcBlend, db = p.destBlend;
+    if (!p.blendEnable || (sb == Blend::One && db == Blend::Zero) ||
+        (opaque && sb == Blend::SrcAlpha && db == Blend::InvSrcAlpha)) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+    } else if (sb == Blend::SrcAlpha && db == Blend::InvSrcAlpha) {
+        blendAlphaRun(src, dst, n, p.fastPaths);
+    } else if (sb == Blend::SrcAlpha && db == Blend::One) {
+        for (int32_t i = 0; i < n; ++i) dst[i] = blendAdditivePixel(src[i], dst[i]);
+    } else if (sb == Blend::One && db == Blend::One) {
+        for (int32_t i = 0; i < n; ++i) dst[i] = addPixel(src[i], dst[i]);
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t a = src[i] >> 24;
+            const uint32_t fs = blendFactor(sb, a), fd = blendFactor(db, a);
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t c = (channel(src[i], shift) * fs + channel(dst[i], shift) * fd + 127) / 255;
+                out |= (c > 255 ? 255u : c) << shift;
+            }
+            dst[i] = out;
+        }
+    }
+}
+
+void writeRun(const PipelineSetup& p, uint32_t* dst, const uint32_t* src, int32_t n, bool opaque) {
+    if (p.writeMask == 0xffffffffu) {
+        blendInto(p, dst, src, n, opaque);
+        return;
+    }
+    uint32_t blended[CHUNK];
+    std::memcpy(blended, dst, static_cast<size_t>(n) * 4);
+    blendInto(p, blended, src, n, opaque);
+    for (int32_t i = 0; i < n; ++i) dst[i] = (blended[i] & p.writeMask) | (dst[i] & ~p.writeMask);
+}
+
+void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
+    if (p.writeMask == 0) return;
+    alignas(16) uint32_t bufA[CHUNK];
+    alignas(16) uint32_t bufB[CHUNK];
+    alignas(16) uint32_t diffuse[CHUNK];
+    uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
+    SpanStart s = start;
+    for (int32_t x = x0; x < x1;) {
+        const int32_t n = std::min(CHUNK, x1 - x);
+        bool opaque = false;
+        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, diffuse, &opaque);
+        writeRun(p, row + x, colors, n, opaque);
+        x += n;
+        if (x < x1) s.advance(n);
+    }
+}
+
+inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
+    return p.stencilFunc == CompareFunc::Always ||
+           (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
+}
+
+void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n) {
+    if (op == StencilOp::Keep) return;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t v = values[i];
+        const uint32_t next = op == StencilOp::Incr ? ((v + 1) & 0xffu) : (v == 255 ? 255u : v + 1);
+        values[i] = static_cast<uint8_t>((v & ~uint32_t{writeMask}) | (next & writeMask));
+    }
+}
+
+}  // namespace
+
+void SpanStart::advance(int32_t pixels) {
+    for (int i = 0; i < 2; ++i) {
+        u[i] += du[i] * pixels;
+        v[i] += dv[i] * pixels;
+    }
+    if (!flatColor) {
+        for (int i = 0; i < 4; ++i) c[i] += dc[i] * pixels;
+    }
+}
+
+void classifyStages(PipelineSetup& p) {
+    const StageSetup& s0 = p.stages[0];
+    if (s0.colorOp == TextureOp::Disable) {
+        p.stage0Kind = Stage0Kind::Diffuse;
+    } else if (s0.colorOp == TextureOp::Modulate && s0.alphaOp == TextureOp::Modulate &&
+               isPair(s0.colorArg1, s0.colorArg2, true) && isPair(s0.alphaArg1, s0.alphaArg2, true)) {
+        // Without a texture the texture argument reads as white.
+        p.stage0Kind = s0.texture ? Stage0Kind::ModulateTexture : Stage0Kind::Diffuse;
+    } else {
+        p.stage0Kind = Stage0Kind::Generic;
+    }
+    const StageSetup& s1 = p.stages[1];
+    if (s1.colorOp == TextureOp::Disable || !s1.texture) {
+        p.stage1Kind = Stage1Kind::None;
+    } else if (passesAlphaThrough(s1) && isPair(s1.colorArg1, s1.colorArg2, false) &&
+               (s1.colorOp == TextureOp::Modulate || s1.colorOp == TextureOp::Add)) {
+        p.stage1Kind = s1.colorOp == TextureOp::Modulate ? Stage1Kind::ModulateColor : Stage1Kind::AddColor;
+    } else {
+        p.stage1Kind = Stage1Kind::Generic;
+    }
+}
+
+void shadeSpan(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
+    if (!p.stencilEnable) {
+        shadeRun(p, y, x0, x1, start);
+        return;
+    }
+    uint8_t* stencilRow = p.stencil + static_cast<size_t>(y) * p.width;
+    for (int32_t x = x0; x < x1;) {
+        const bool pass = stencilPasses(p, stencilRow[x]);
+        int32_t end = x + 1;
+        while (end < x1 && stencilPasses(p, stencilRow[end]) == pass) ++end;
+        if (pass) {
+            SpanStart s = start;
+            s.advance(x - x0);
+            shadeRun(p, y, x, end, s);
+        }
+        applyStencilOp(pass ? p.stencilPass : p.stencilFail, p.stencilWriteMask, stencilRow + x, end - x);
+        x = end;
+    }
+}
+
+}  // namespace QV::host::d3d9

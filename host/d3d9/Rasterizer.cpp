@@ -1,0 +1,258 @@
+#include "host/d3d9/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QV::host::d3d9 {
+
+namespace {
+
+constexpr double SUBPIXELS = 256.0;
+// Positions beyond this many pixels are not drawn.
+constexpr double POSITION_LIMIT = 1 << 20;
+// Texel coordinates and their steps are held within these bounds so that the
+// fixed-point values cannot overflow across a row.
+constexpr double TEXEL_LIMIT = 1 << 28;
+constexpr double TEXEL_STEP_LIMIT = 1 << 18;
+constexpr double COLOR_LIMIT = 1 << 20;
+
+double bounded(double v, double limit) {
+    if (!(v > -limit)) return -limit;  // also NaN
+    return v > limit ? limit : v;
+}
+
+int64_t toFixed(double v, double limit, double scale) { return std::llrint(bounded(v, limit) * scale); }
+
+bool snap(float v, int64_t* out) {
+    if (!(std::fabs(v) <= POSITION_LIMIT)) return false;
+    *out = std::llrint(static_cast<double>(v) * SUBPIXELS);
+    return true;
+}
+
+int64_t floorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+    return q;
+}
+
+int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
+
+// value(x, y) = at + dx * (x - x0) + dy * (y - y0), in pixels.
+struct Plane {
+    double at = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+struct TriangleSetup {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    bool stageUsed[2] = {false, false};
+    Plane u[2];
+    Plane v[2];
+    TextureFilter filter[2] = {TextureFilter::Point, TextureFilter::Point};
+    bool flat = true;
+    uint32_t flatColor = 0;
+    Plane color[4];
+};
+
+bool stageUsed(const PipelineSetup& p, int stage) {
+    if (stage == 0) return p.stage0Kind != Stage0Kind::Diffuse && p.stages[0].texture;
+    return p.stage1Kind != Stage1Kind::None;
+}
+
+double texU(const Vertex& v, int stage) { return stage == 0 ? v.u0 : v.u1; }
+double texV(const Vertex& v, int stage) { return stage == 0 ? v.v0 : v.v1; }
+
+// Planes of the attributes through the three vertices, positions already
+// snapped. The first vertex is the reference, so two triangles that share it
+// and lie in one plane get the same values bit for bit.
+void setupTriangle(const PipelineSetup& p, const Vertex* vtx[3], const int64_t X[3], const int64_t Y[3],
+                   TriangleSetup* t) {
+    t->x0 = X[0] / SUBPIXELS;
+    t->y0 = Y[0] / SUBPIXELS;
+    const double d1 = (X[1] - X[0]) / SUBPIXELS, e1 = (Y[1] - Y[0]) / SUBPIXELS;
+    const double d2 = (X[2] - X[0]) / SUBPIXELS, e2 = (Y[2] - Y[0]) / SUBPIXELS;
+    const double det = d1 * e2 - d2 * e1;
+    auto plane = [&](double a0, double a1, double a2) {
+        const double g1 = a1 - a0, g2 = a2 - a0;
+        return Plane{a0, (g1 * e2 - g2 * e1) / det, (d1 * g2 - d2 * g1) / det};
+    };
+    for (int s = 0; s < 2; ++s) {
+        t->stageUsed[s] = stageUsed(p, s);
+        if (!t->stageUsed[s]) continue;
+        const double w = p.stages[s].texture->width(), h = p.stages[s].texture->height();
+        t->u[s] = plane(texU(*vtx[0], s) * w, texU(*vtx[1], s) * w, texU(*vtx[2], s) * w);
+        t->v[s] = plane(texV(*vtx[0], s) * h, texV(*vtx[1], s) * h, texV(*vtx[2], s) * h);
+        const double texelsPerPixel = std::fabs(t->u[s].dx * t->v[s].dy - t->u[s].dy * t->v[s].dx);
+        t->filter[s] = texelsPerPixel > 1.0 ? p.stages[s].minFilter : p.stages[s].magFilter;
+    }
+    t->flat = vtx[0]->diffuse == vtx[1]->diffuse && vtx[0]->diffuse == vtx[2]->diffuse;
+    t->flatColor = vtx[0]->diffuse;
+    if (!t->flat) {
+        for (int c = 0; c < 4; ++c) {
+            const int shift = 8 * c;
+            t->color[c] = plane((vtx[0]->diffuse >> shift) & 0xffu, (vtx[1]->diffuse >> shift) & 0xffu,
+                                (vtx[2]->diffuse >> shift) & 0xffu);
+        }
+    }
+}
+
+double evaluate(const Plane& pl, const TriangleSetup& t, int32_t x, int32_t y) {
+    return pl.at + pl.dx * (x - t.x0) + pl.dy * (y - t.y0);
+}
+
+SpanStart spanAt(const TriangleSetup& t, int32_t x, int32_t y) {
+    SpanStart s;
+    for (int i = 0; i < 2; ++i) {
+        if (!t.stageUsed[i]) continue;
+        s.u[i] = toFixed(evaluate(t.u[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
+        s.v[i] = toFixed(evaluate(t.v[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
+        s.du[i] = toFixed(t.u[i].dx, TEXEL_STEP_LIMIT, 4294967296.0);
+        s.dv[i] = toFixed(t.v[i].dx, TEXEL_STEP_LIMIT, 4294967296.0);
+        s.filter[i] = t.filter[i];
+    }
+    s.flatColor = t.flat;
+    s.color = t.flatColor;
+    if (!t.flat) {
+        for (int c = 0; c < 4; ++c) {
+            s.c[c] = toFixed(evaluate(t.color[c], t, x, y), COLOR_LIMIT, 65536.0);
+            s.dc[c] = toFixed(t.color[c].dx, COLOR_LIMIT, 65536.0);
+        }
+    }
+    return s;
+}
+
+// One edge as a bound on x per row: inside when a * x >= k0 + kStep * y.
+struct EdgeBound {
+    int64_t a;
+    int64_t k0;
+    int64_t kStep;
+};
+
+EdgeBound makeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    const int64_t dx = bx - ax, dy = by - ay;
+    // Top-left rule: pixel centres on a top or left edge are inside.
+    const int64_t bias = ((dy == 0 && dx > 0) || dy < 0) ? 0 : 1;
+    return EdgeBound{-dy * 256, bias + dx * ay - dy * ax, -dx * 256};
+}
+
+}  // namespace
+
+void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex* vtx[3] = {&a, &b, &c};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!snap(vtx[i]->x, &X[i]) || !snap(vtx[i]->y, &Y[i])) return;
+    }
+    const int64_t det = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (det == 0) return;
+    int64_t yTop = ceilDiv(std::min({Y[0], Y[1], Y[2]}), 256);
+    int64_t yBottom = floorDiv(std::max({Y[0], Y[1], Y[2]}), 256);
+    yTop = std::max<int64_t>(yTop, p.clipTop);
+    yBottom = std::min<int64_t>(yBottom, p.clipBottom - 1);
+    if (yTop > yBottom) return;
+
+    // Edges of the clockwise (on screen) order.
+    const int i1 = det > 0 ? 1 : 2, i2 = det > 0 ? 2 : 1;
+    const EdgeBound edges[3] = {makeEdge(X[0], Y[0], X[i1], Y[i1]), makeEdge(X[i1], Y[i1], X[i2], Y[i2]),
+                                makeEdge(X[i2], Y[i2], X[0], Y[0])};
+    TriangleSetup t;
+    setupTriangle(p, vtx, X, Y, &t);
+
+    for (int64_t y = yTop; y <= yBottom; ++y) {
+        int64_t left = p.clipLeft, right = p.clipRight - 1;
+        bool empty = false;
+        for (const EdgeBound& e : edges) {
+            const int64_t k = e.k0 + e.kStep * y;
+            if (e.a > 0) {
+                left = std::max(left, ceilDiv(k, e.a));
+            } else if (e.a < 0) {
+                right = std::min(right, floorDiv(k, e.a));
+            } else if (k > 0) {
+                empty = true;
+            }
+        }
+        if (empty || left > right) continue;
+        const int32_t x0 = static_cast<int32_t>(left), row = static_cast<int32_t>(y);
+        shadeSpan(p, row, x0, static_cast<int32_t>(right) + 1, spanAt(t, x0, row));
+    }
+}
+
+bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
+    if (!p.fastPaths) return false;
+    int64_t X[4], Y[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!snap(q[i].x, &X[i]) || !snap(q[i].y, &Y[i])) return false;
+    }
+    if (Y[0] != Y[1] || X[1] != X[2] || Y[2] != Y[3] || X[3] != X[0] || X[0] == X[1] || Y[1] == Y[2]) return false;
+    if (q[1].diffuse != q[0].diffuse || q[2].diffuse != q[0].diffuse || q[3].diffuse != q[0].diffuse) return false;
+    for (int s = 0; s < 2; ++s) {
+        if (!stageUsed(p, s)) continue;
+        if (texU(q[0], s) != texU(q[3], s) || texU(q[1], s) != texU(q[2], s) || texV(q[0], s) != texV(q[1], s) ||
+            texV(q[2], s) != texV(q[3], s)) {
+            return false;
+        }
+    }
+    const Vertex* vtx[3] = {&q[0], &q[1], &q[2]};
+    TriangleSetup t;
+    setupTriangle(p, vtx, X, Y, &t);
+    for (int s = 0; s < 2; ++s) {
+        if (t.stageUsed[s] && (t.u[s].dx != 1.0 || t.u[s].dy != 0.0 || t.v[s].dx != 0.0 || t.v[s].dy != 1.0)) {
+            return false;
+        }
+    }
+    // The two triangles cover the pixel centres left <= x < right, top <= y < bottom.
+    const int64_t x0 = std::max<int64_t>(ceilDiv(std::min(X[0], X[1]), 256), p.clipLeft);
+    const int64_t x1 = std::min<int64_t>(ceilDiv(std::max(X[0], X[1]), 256), p.clipRight);
+    const int64_t y0 = std::max<int64_t>(ceilDiv(std::min(Y[1], Y[2]), 256), p.clipTop);
+    const int64_t y1 = std::min<int64_t>(ceilDiv(std::max(Y[1], Y[2]), 256), p.clipBottom);
+    for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
+        const int32_t row = static_cast<int32_t>(y), left = static_cast<int32_t>(x0);
+        shadeSpan(p, row, left, static_cast<int32_t>(x1), spanAt(t, left, row));
+    }
+    return true;
+}
+
+void rasterLine(const PipelineSetup& p, const Vertex& a, const Vertex& b) {
+    int64_t X[2], Y[2];
+    if (!snap(a.x, &X[0]) || !snap(a.y, &Y[0]) || !snap(b.x, &X[1]) || !snap(b.y, &Y[1])) return;
+    const double xa = X[0] / SUBPIXELS, ya = Y[0] / SUBPIXELS;
+    const double dx = (X[1] - X[0]) / SUBPIXELS, dy = (Y[1] - Y[0]) / SUBPIXELS;
+    if (dx == 0.0 && dy == 0.0) return;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    // Pixels whose centre is nearest along the major axis, ties to the lower
+    // index; the last pixel is left for the next segment.
+    const double from = xMajor ? xa : ya, length = xMajor ? dx : dy;
+    const int64_t first = static_cast<int64_t>(std::ceil(from - 0.5));
+    const int64_t last = static_cast<int64_t>(std::ceil(from + length - 0.5));
+    const int64_t step = length > 0 ? 1 : -1;
+    const bool flat = a.diffuse == b.diffuse;
+    for (int64_t i = first; i != last; i += step) {
+        const double t = std::clamp((i - from) / length, 0.0, 1.0);
+        const int64_t minor = static_cast<int64_t>(std::ceil((xMajor ? ya + t * dy : xa + t * dx) - 0.5));
+        const int64_t px = xMajor ? i : minor, py = xMajor ? minor : i;
+        if (px < p.clipLeft || px >= p.clipRight || py < p.clipTop || py >= p.clipBottom) continue;
+        SpanStart s;
+        for (int st = 0; st < 2; ++st) {
+            if (!stageUsed(p, st)) continue;
+            const double w = p.stages[st].texture->width(), h = p.stages[st].texture->height();
+            const double u = texU(a, st) + t * (texU(b, st) - texU(a, st));
+            const double v = texV(a, st) + t * (texV(b, st) - texV(a, st));
+            s.u[st] = toFixed(u * w, TEXEL_LIMIT, 4294967296.0);
+            s.v[st] = toFixed(v * h, TEXEL_LIMIT, 4294967296.0);
+            s.filter[st] = p.stages[st].magFilter;
+        }
+        s.flatColor = flat;
+        s.color = a.diffuse;
+        if (!flat) {
+            for (int c = 0; c < 4; ++c) {
+                const double ca = (a.diffuse >> (8 * c)) & 0xffu, cb = (b.diffuse >> (8 * c)) & 0xffu;
+                s.c[c] = std::llrint((ca + t * (cb - ca)) * 65536.0);
+            }
+        }
+        shadeSpan(p, static_cast<int32_t>(py), static_cast<int32_t>(px), static_cast<int32_t>(px) + 1, s);
+    }
+}
+
+}  // namespace QV::host::d3d9

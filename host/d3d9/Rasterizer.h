@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/d3d9/DeviceTypes.h"
+#include "host/d3d9/PixelPipeline.h"
+
+// Turns triangles and lines into spans for the pixel pipeline, with Direct3D 9
+// conventions: pixel centres at whole coordinates, positions snapped to 1/256
+// pixel, the top-left fill rule, no culling. Vertices are taken as affine
+// (reciprocal w is not used).
+namespace QV::host::d3d9 {
+
+void rasterTriangle(const PipelineSetup& setup, const Vertex& a, const Vertex& b, const Vertex& c);
+
+// A fan of four vertices forming an axis-aligned rectangle with one flat
+// colour and each texture mapped one texel per pixel: drawn row by row with
+// the same pixels as its two triangles. False (nothing drawn) otherwise.
+bool rasterAlignedQuad(const PipelineSetup& setup, const Vertex* quad);
+
+// The line from a to b without its last pixel.
+void rasterLine(const PipelineSetup& setup, const Vertex& a, const Vertex& b);
+
+}  // namespace QV::host::d3d9

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/d3d9/DeviceTypes.h"
+#include "host/d3d9/ResourceTracker.h"
+
+namespace QV::host::d3d9 {
+
+// A8R8G8B8 texture with one level, texels stored without row padding.
+class Texture {
+public:
+    Texture(int32_t width, int32_t height, Pool pool, std::shared_ptr<ResourceTracker> tracker);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    Pool pool() const { return pool_; }
+
+    // Level 0 only. Fails while already locked.
+    Result lockRect(LockedRect* locked);
+    Result unlockRect();
+
+    // Drawing side.
+    const uint32_t* texels() const { return texels_.data(); }
+    // Every texel has alpha 255; known after each unlock.
+    bool opaque() const { return opaque_; }
+
+private:
+    int32_t width_;
+    int32_t height_;
+    Pool pool_;
+    std::shared_ptr<ResourceTracker> tracker_;
+    std::vector<uint32_t> texels_;
+    bool locked_ = false;
+    bool opaque_ = false;
+};
+
+}  // namespace QV::host::d3d9
