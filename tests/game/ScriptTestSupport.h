@@ -37,10 +37,10 @@ private:
 
 // The element name an entity answers to, among every registered one.
 inline std::string tagOf(const XMLEntity* entity) {
-    static const char* const names[] = {"block",    "startBlock", "exitBlock",   "object",   "section",  "minigame",
-                                        "completeBlock", "window", "speech",     "interaction", "audio", "tutorial",
-                                        "HOLevel",  "closeWindow", "dialog",     "message",  "cutscene", "fade",
-                                        "enterScreen", "state",   "property",   "event",    "content"};
+    static const char* const names[] = {
+        "block",    "startBlock",  "exitBlock",   "object",   "section",  "minigame",    "completeBlock", "window",
+        "speech",   "interaction", "audio",       "tutorial", "HOLevel",  "closeWindow", "dialog",        "message",
+        "cutscene", "fade",        "enterScreen", "state",    "property", "event",       "content"};
     for (const char* name : names)
         if (entity->isType(name)) return name;
     return "?";

@@ -14,8 +14,8 @@
 #include "game/script/MinigameEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptNumbers.h"
 #include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptNumbers.h"
 #include "game/script/SectionEntity.h"
 #include "game/script/SpeechEntity.h"
 #include "game/script/StoryBlockEntities.h"
@@ -392,10 +392,20 @@ TEST(ScriptNumbersTest, NumbersAreTheirLeadingDecimalPart) {
         float real;
     };
     const Case cases[] = {
-        {"42", 42, 42.0f},          {"  42abc", 42, 42.0f},  {"-7", -7, -7.0f},           {"+3", 3, 3.0f},
-        {"", 0, 0.0f},              {"abc", 0, 0.0f},        {"- 5", 0, 0.0f},            {"1.75", 1, 1.75f},
-        {".5", 0, 0.5f},            {"-0.25x", 0, -0.25f},   {"1e3", 1, 1.0f},            {"\t\n12", 12, 12.0f},
-        {"99999999999", 2147483647, 99999999999.0f},         {"-99999999999", -2147483647 - 1, -99999999999.0f},
+        {"42", 42, 42.0f},
+        {"  42abc", 42, 42.0f},
+        {"-7", -7, -7.0f},
+        {"+3", 3, 3.0f},
+        {"", 0, 0.0f},
+        {"abc", 0, 0.0f},
+        {"- 5", 0, 0.0f},
+        {"1.75", 1, 1.75f},
+        {".5", 0, 0.5f},
+        {"-0.25x", 0, -0.25f},
+        {"1e3", 1, 1.0f},
+        {"\t\n12", 12, 12.0f},
+        {"99999999999", 2147483647, 99999999999.0f},
+        {"-99999999999", -2147483647 - 1, -99999999999.0f},
         {"-2147483648", -2147483647 - 1, -2147483648.0f},
     };
     for (const Case& c : cases) {

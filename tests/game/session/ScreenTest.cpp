@@ -80,14 +80,13 @@ TEST_F(ScreenTest, TheScriptsFirstElementBecomesTheEntityTreeWithTheStartedBlock
     game->showScreen("cellar");
     EXPECT_TRUE(blockCalls.empty());
     frame();
-    EXPECT_EQ(blockCalls,
-              (std::vector<std::string>{"disable intro", "disable later", "delete intro", "delete later"}));
+    EXPECT_EQ(blockCalls, (std::vector<std::string>{"disable intro", "disable later", "delete intro", "delete later"}));
 }
 
 TEST_F(ScreenTest, LoadingPreparesTheArtAndShowsTheInventoryBar) {
     addLocationArt("hall", [] {
-        return std::vector<QV::DisplayObject*>{leaf("a_full"), leaf("_full"), leaf("lamp"), leaf("key"),
-                                               leaf("fullness"), leaf("\xC3\xA9_full")};
+        return std::vector<QV::DisplayObject*>{leaf("a_full"), leaf("_full"),    leaf("lamp"),
+                                               leaf("key"),    leaf("fullness"), leaf("\xC3\xA9_full")};
     });
     art.add("data/swf/GUI_HUD.qvf", [] { return clip("hud", {clip("inventory_bar")}); });
     endGame();
