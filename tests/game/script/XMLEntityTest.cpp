@@ -139,7 +139,8 @@ TEST_F(XMLEntityTest, ElementsThatRunLaterKeepTheirElementOrTheChildTheyNeed) {
   <window id="wr" src="desk" type="rect" x="5" y="6"><close id="wclose"/></window>
 </location>)");
     EXPECT_EQ(text(only<StartBlockEntity>("startBlock")->blockId), "b9");
-    EXPECT_EQ(text(only<StartBlockEntity>("startBlock")->element->getChildAt(0)->getName()), "session");
+    std::unique_ptr<QV::XML> action(only<StartBlockEntity>("startBlock")->element->getChildAt(0));
+    EXPECT_EQ(text(action->getName()), "session");
     EXPECT_EQ(text(only<ExitBlockEntity>("exitBlock")->element->getName()), "exitBlock");
     EXPECT_TRUE(only<CloseWindowEntity>("closeWindow")->element);
     EXPECT_EQ(only<SectionEntity>("section")->element->getChildCount(), 2);
@@ -153,7 +154,7 @@ TEST_F(XMLEntityTest, ElementsThatRunLaterKeepTheirElementOrTheChildTheyNeed) {
     auto* level = only<NewHiddenObjectEntity>("HOLevel");
     EXPECT_EQ(level->qty, 12);
     EXPECT_EQ(text(level->interactable), "no");
-    EXPECT_TRUE(level->element->getChild("HOrequired"));
+    EXPECT_TRUE(std::unique_ptr<QV::XML>(level->element->getChild("HOrequired")));
     auto* fade = only<FadeEntity>("fade");
     EXPECT_FLOAT_EQ(fade->time, 1.5f);
     EXPECT_EQ(text(fade->type), "fadeIn");
