@@ -137,7 +137,8 @@ InventoryItem* Cursor::getDragItem() {
 }
 
 void Cursor::cancelDrag(bool cancel) {
-    // Nothing can be dragged yet: items start a drag from their inventory slot.
+    // Items are dragged out of inventory slots, which the HUD does not hold
+    // yet, so there is no dragged item to return.
     if (cancel) cancelTimers();
     if (QV::DisplayObjectContainer* parent = application.get())
         parent->removeEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
