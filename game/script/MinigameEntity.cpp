@@ -1,0 +1,8 @@
+#include "game/script/MinigameEntity.h"
+
+void MinigameEntity::parseAttributes(const QV::XML* e) {
+    id = attributeOf(e, "id");
+    src = attributeOf(e, "src");
+    window = attributeOf(e, "window");
+    element = keepElement(e);
+}
