@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/InputRecording.h"
 #include "engine/core/TextureLoading.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
@@ -53,6 +54,7 @@ void System::init() {
         std::lock_guard<std::mutex> lock(textureQueueLock);
         pendingTextureTasks = 0;
     }
+    nameRecordingFile();
     debugLog("initializing app");
     secondStamp = static_cast<int32_t>(EngineClock::now());
     setPointerPosition(-1.0f, -1.0f);
@@ -226,6 +228,7 @@ void System::onMouseDown(bool pressed) {
     if (!inputAllowed) return;
     inputAllowed = false;
     if (!pressed) return;
+    if constexpr (inputRecordingEnabled) recordPress();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     dispatchMouse(s, EVENT_MOUSE_DOWN, false);
@@ -253,6 +256,7 @@ void System::onMouseUp() {
     uint32_t raw = EngineClock::sinceStart();
     if (lastMouseUpRaw && raw - *lastMouseUpRaw < kReleaseFilterMs) return;
     lastMouseUpRaw = raw;
+    if constexpr (inputRecordingEnabled) recordRelease();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     Point p = getPointerPosition();
@@ -283,9 +287,10 @@ void System::onMouseUp() {
 }
 
 void System::onMouseMove() {
+    Point p = getPointerPosition();
+    if constexpr (inputRecordingEnabled) recordMove(p.x, p.y);
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
-    Point p = getPointerPosition();
     dispatchMouse(s, EVENT_MOUSE_MOVE, true);
     for (int32_t i = 0; i < hoverList.count();) {
         DisplayObject* object = hoverList[i].get();
@@ -310,6 +315,7 @@ void System::onKey(int32_t keyCode) {
     if (!s) return;
     KeyEvent e(EVENT_KEY_DOWN, keyCode, String(""));
     s->dispatchEvent(&e);
+    if constexpr (inputRecordingEnabled) recordKey(keyCode);
 }
 
 void System::replayQueuedClicks() {

@@ -65,4 +65,13 @@ EnvOverride::~EnvOverride() {
         unsetenv(name.c_str());
 }
 
+WorkingFolderOverride::WorkingFolderOverride(const std::string& folder) : previous(fs::current_path()) {
+    fs::current_path(folder);
+}
+
+WorkingFolderOverride::~WorkingFolderOverride() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+}
+
 }  // namespace QV::test

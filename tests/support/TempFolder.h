@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,18 @@ public:
 private:
     std::string name;
     std::optional<std::string> previous;
+};
+
+// Makes the folder the working folder for the life of the object.
+class WorkingFolderOverride {
+public:
+    explicit WorkingFolderOverride(const std::string& folder);
+    ~WorkingFolderOverride();
+    WorkingFolderOverride(const WorkingFolderOverride&) = delete;
+    WorkingFolderOverride& operator=(const WorkingFolderOverride&) = delete;
+
+private:
+    std::filesystem::path previous;
 };
 
 }  // namespace QV::test
