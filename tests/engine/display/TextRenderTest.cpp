@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/EngineClock.h"
+#include "engine/core/File.h"
+#include "engine/core/PrimitiveDrawing.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/core/RenderState.h"
+#include "engine/display/BitmapFont.h"
+#include "engine/display/FontRegistry.h"
+#include "engine/display/QvFontManager.h"
+#include "engine/display/TextField.h"
+#include "tests/support/DisplayFixture.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FontFileWriter.h"
+#include "tests/support/TempFolder.h"
+
+using namespace QV;
+using QV::test::DisplayFixture;
+using QV::test::FakeClock;
+using QV::test::TempFolder;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xff000000u;
+constexpr uint32_t kRed = 0xffff0000u;
+constexpr uint32_t kGreen = 0xff00ff00u;
+constexpr uint32_t kBlue = 0xff0000ffu;
+
+// Draws text fields with the test font into the software device. Glyph
+// boxes are 8 x 12 and start 2 pixels below the field's top.
+class TextRenderTest : public DisplayFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(createRenderDevice(nullptr));
+        ASSERT_TRUE(beginFrame());
+        EngineClock::start();
+        textFieldManager = &fonts;
+        const std::string path = folder.makeFolder("data/fonts") + "/font1.qvfnt";
+        ASSERT_TRUE(QV::test::writeFontFiles(path, QV::test::testFont()));
+        std::FILE* stream = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        registerFont(String("Main"), BitmapFont::read(stream, String(path.c_str())));
+        std::fclose(stream);
+    }
+    void TearDown() override {
+        DisplayFixture::TearDown();
+        fonts.deleteAllFonts();
+        if (host::d3d9::Device* device = renderDevice()) device->endScene();
+    }
+
+    TextField* field(const char* text, float x, float y) {
+        TextField* f = make<TextField>("text");
+        f->setColor(1, 0, 0, 1);
+        f->setText(text);
+        state.matrix = Matrix(1, 0, 0, 1, x, y);
+        return f;
+    }
+    void draw(TextField* f) { fonts.render(f, &state, state.color); }
+    static uint32_t pixel(int x, int y) { return renderDevice()->pixel(x, y); }
+    // The middle of glyph i of line 0 of a field drawn at (x, y).
+    static uint32_t glyphPixel(int x, int y, int i) { return pixel(x + 10 * i + 4, y + 8); }
+
+    FakeClock clock{5000};
+    TempFolder folder;
+    File files;
+    QvFontManager fonts;
+    RenderState state;
+};
+
+TEST_F(TextRenderTest, GlyphsDrawInTheTextColourAtTheFieldsPlace) {
+    TextField* f = field("ab", 100, 50);
+    draw(f);
+    EXPECT_EQ(glyphPixel(100, 50, 0), kRed);
+    EXPECT_EQ(glyphPixel(100, 50, 1), kRed);
+    EXPECT_EQ(pixel(109, 58), kBlack);  // between the glyphs
+    EXPECT_EQ(pixel(104, 51), kBlack);  // above them
+    EXPECT_EQ(glyphPixel(100, 50, 2), kBlack);
+}
+
+TEST_F(TextRenderTest, ColourMultipliersApplyToTheText) {
+    TextField* f = field("a", 10, 10);
+    f->setColor(1, 1, 1, 1);
+    state.color[0] = 0;
+    state.color[2] = 0;
+    draw(f);
+    EXPECT_EQ(glyphPixel(10, 10, 0), kGreen);
+}
+
+TEST_F(TextRenderTest, BackgroundAndBorder) {
+    TextField* f = field("a", 200, 100);
+    f->width = 60;
+    f->height = 30;
+    f->background = true;
+    f->backgroundColor[0] = 0;
+    f->backgroundColor[1] = 0;
+    f->border = true;
+    f->borderColor[1] = 1;
+    draw(f);
+    EXPECT_EQ(pixel(230, 115), kBlue);
+    EXPECT_EQ(glyphPixel(200, 100, 0), kRed);  // text on top
+    EXPECT_EQ(pixel(230, 100), kGreen);
+    EXPECT_EQ(pixel(200, 115), kGreen);
+    EXPECT_EQ(pixel(230, 140), kBlack);  // below the field
+}
+
+TEST_F(TextRenderTest, VisibleCharactersLimitTheGlyphsDrawn) {
+    struct Case {
+        int32_t visible;
+        int drawn;
+    };
+    const Case cases[] = {{-1, 3}, {0, 0}, {2, 2}, {3, 3}, {50, 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(beginFrame());
+        TextField* f = field("abc", 100, 50);
+        f->setVisibleCharacters(c.visible);
+        draw(f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(glyphPixel(100, 50, i), i < c.drawn ? kRed : kBlack) << "visible " << c.visible << " glyph " << i;
+    }
+}
+
+TEST_F(TextRenderTest, CaretBlinksWithTheEngineClock) {
+    TextField* f = field("a", 100, 50);
+    f->enableInput();
+    struct Step {
+        uint32_t advance;
+        bool shown;
+    };
+    // Engine ms 0, 600, 601, 999, 1000, then paused at 1100 while real time moves on.
+    const Step steps[] = {{0, true}, {600, true}, {1, false}, {398, false}, {1, true}, {100, true}};
+    for (const Step& s : steps) {
+        clock.advance(s.advance);
+        ASSERT_TRUE(beginFrame());
+        draw(f);
+        EXPECT_EQ(glyphPixel(100, 50, 0), kRed);
+        EXPECT_EQ(glyphPixel(100, 50, 1), s.shown ? kRed : kBlack) << EngineClock::now();
+    }
+    EngineClock::pause();
+    clock.advance(500);
+    ASSERT_TRUE(beginFrame());
+    draw(f);
+    EXPECT_EQ(glyphPixel(100, 50, 1), kRed) << EngineClock::now();
+    EngineClock::resume();
+
+    // A count beyond the text still blinks the caret.
+    clock.advance(650);
+    f->setVisibleCharacters(50);
+    ASSERT_TRUE(beginFrame());
+    draw(f);
+    EXPECT_EQ(glyphPixel(100, 50, 0), kRed);
+    EXPECT_EQ(glyphPixel(100, 50, 1), kBlack) << EngineClock::now();
+}
+
+TEST_F(TextRenderTest, TextLongerThanOneDrawIsDrawnWhole) {
+    TextField* f = field(std::string(1400, 'a').c_str(), 0, 0);
+    f->width = 1000;
+    f->wordWrap = true;
+    f->setText(f->getText());
+    draw(f);
+    // Glyph 1399 is the last of line 13.
+    EXPECT_EQ(pixel(994, 13 * 16 + 8), kRed);
+    EXPECT_EQ(pixel(4, 8), kRed);
+}
+
+TEST_F(TextRenderTest, NothingWithoutALayoutOrFont) {
+    TextField* f = field("a", 100, 50);
+    f->background = true;
+    fonts.removeLayout(f);
+    draw(f);
+    EXPECT_EQ(pixel(150, 100), kBlack);
+
+    f->setText("b");
+    f->styles[0].fontName = "Gone";
+    draw(f);
+    EXPECT_EQ(pixel(150, 100), kBlack);
+    EXPECT_EQ(glyphPixel(100, 50, 0), kBlack);
+}
+
+}  // namespace
