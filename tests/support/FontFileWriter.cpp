@@ -29,7 +29,7 @@ std::string fontFileBytes(const FontSpec& spec) {
     putInt(out, spec.declaredCount.value_or(static_cast<int32_t>(spec.glyphs.size())));
     putInt(out, spec.padding);
     putInt(out, spec.lineHeight);
-    for (const FontGlyphSpec& g : spec.glyphs) {
+    for (const BitmapGlyph& g : spec.glyphs) {
         putInt(out, g.code);
         putInt(out, g.x);
         putInt(out, g.y);
@@ -44,7 +44,7 @@ std::string fontFileBytes(const FontSpec& spec) {
 
 bool writeFontAtlas(const std::string& pngPath, const FontSpec& spec) {
     std::vector<uint32_t> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0u);
-    for (const FontGlyphSpec& g : spec.glyphs)
+    for (const BitmapGlyph& g : spec.glyphs)
         for (int32_t y = g.y; y < g.y + g.height; ++y)
             for (int32_t x = g.x; x < g.x + g.width; ++x)
                 if (x >= 0 && y >= 0 && x < kAtlasSize && y < kAtlasSize)
@@ -71,7 +71,7 @@ FontSpec testFont() {
     for (char c = 'A'; c <= 'Z'; ++c) codes += c;
     int32_t slot = 0;
     for (char c : codes) {
-        FontGlyphSpec g;
+        BitmapGlyph g;
         g.code = static_cast<unsigned char>(c);
         g.x = (slot % 50) * 20;
         g.y = (slot / 50) * 20;

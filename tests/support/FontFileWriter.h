@@ -5,24 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/BitmapFont.h"
+
 namespace QV::test {
 
-// One glyph record as a ".qvfnt" file holds it.
-struct FontGlyphSpec {
-    int32_t code = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    float advance = 0.0f;
-    int32_t xOffset = 0;
-    float yOffset = 0.0f;
-};
-
+// A ".qvfnt" file's contents.
 struct FontSpec {
     int32_t padding = 0;
     int32_t lineHeight = 16;
-    std::vector<FontGlyphSpec> glyphs;
+    std::vector<BitmapGlyph> glyphs;
     // The count written in the header instead of the real one.
     std::optional<int32_t> declaredCount;
 };

@@ -11,7 +11,6 @@
 #include "tests/support/TempFolder.h"
 
 using namespace QV;
-using QV::test::FontGlyphSpec;
 using QV::test::FontSpec;
 using QV::test::LogCapture;
 using QV::test::TempFolder;
@@ -48,7 +47,7 @@ TEST_F(FontFileTest, ALaterLoadReplacesTheFontOfThatName) {
     const std::string second = fontPath("second");
     FontSpec other;
     other.lineHeight = 30;
-    other.glyphs.push_back(FontGlyphSpec{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
+    other.glyphs.push_back(BitmapGlyph{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
     ASSERT_TRUE(QV::test::writeFontFiles(first, QV::test::testFont()));
     ASSERT_TRUE(QV::test::writeFontFiles(second, other));
     ASSERT_TRUE(QvFontManager::loadFont(String(first.c_str()), String("Main")));
@@ -59,7 +58,7 @@ TEST_F(FontFileTest, ALaterLoadReplacesTheFontOfThatName) {
 
 TEST_F(FontFileTest, GlyphFractionsAreCutTowardZero) {
     FontSpec spec;
-    spec.glyphs.push_back(FontGlyphSpec{'a', 0, 0, 8, 12, 7.9f, 0, -2.7f});
+    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 7.9f, 0, -2.7f});
     const std::string path = fontPath("fractions");
     ASSERT_TRUE(QV::test::writeFontFiles(path, spec));
     ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Fractions")));

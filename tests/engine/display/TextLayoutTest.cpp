@@ -15,7 +15,6 @@
 
 using namespace QV;
 using QV::test::DisplayFixture;
-using QV::test::FontGlyphSpec;
 using QV::test::FontSpec;
 using QV::test::TempFolder;
 
@@ -156,8 +155,8 @@ TEST_F(TextLayoutTest, GlyphQuadAndAtlasCoordinates) {
     FontSpec spec;
     spec.padding = 2;
     spec.lineHeight = 16;
-    spec.glyphs.push_back(FontGlyphSpec{'a', 100, 200, 8, 12, 7.9f, 1, -3.6f});
-    spec.glyphs.push_back(FontGlyphSpec{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
+    spec.glyphs.push_back(BitmapGlyph{'a', 100, 200, 8, 12, 7.9f, 1, -3.6f});
+    spec.glyphs.push_back(BitmapGlyph{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
     ASSERT_TRUE(loadTestFont("Padded", spec));
     TextField* field = make<TextField>("text");
     field->setTextFormat(TextStyle("Padded", 1, 1, 1, 1, 1));
@@ -176,7 +175,7 @@ TEST_F(TextLayoutTest, GlyphQuadAndAtlasCoordinates) {
 
 TEST_F(TextLayoutTest, LaterGlyphRecordReplacesTheEarlier) {
     FontSpec spec = QV::test::testFont();
-    spec.glyphs.push_back(FontGlyphSpec{'a', 0, 0, 8, 12, 30.0f, 0, 0.0f});
+    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 30.0f, 0, 0.0f});
     ASSERT_TRUE(loadTestFont("Main", spec));
     TextField* field = make<TextField>("text");
     field->setText("ab");
@@ -185,7 +184,7 @@ TEST_F(TextLayoutTest, LaterGlyphRecordReplacesTheEarlier) {
 
 TEST_F(TextLayoutTest, FontWithoutASpaceSkipsCharactersItLacks) {
     FontSpec spec;
-    spec.glyphs.push_back(FontGlyphSpec{'a', 0, 0, 8, 12, 10.0f, 0, 0.0f});
+    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 10.0f, 0, 0.0f});
     ASSERT_TRUE(loadTestFont("Sparse", spec));
     TextField* field = make<TextField>("text");
     field->setTextFormat(TextStyle("Sparse", 1, 1, 1, 1, 1));
