@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Tween.h"
+#include "game/app/GameState.h"
+#include "game/app/PersistentInt.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/SpeechEntity.h"
+#include "game/script/StoryBlockEntities.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+#include "tests/game/script/ActionTestSupport.h"
+
+using QV::String;
+using QV::test::ScriptRunFixture;
+using QV::test::text;
+
+namespace {
+
+// A location whose "hall" block holds an element of every kind the actions
+// address; "cellar" follows "hall" in the story.
+constexpr const char* kHall = R"(<screen><location>
+  <block id="hall">
+    <object name="lamp" id="door"/>
+    <object name="door" id="d1"/>
+    <section id="greet">
+      <requirement type="session" id="MET" value="false"/>
+      <goal value="greeted"/>
+      <passed><goal value="passed"/></passed>
+      <failed><goal value="failed"/></failed>
+    </section>
+    <section id="leave"><portal target="cellar"/><passed><goal value="passed"/></passed></section>
+    <section id="loop"><goal value="spin"/><setSection id="loop"/></section>
+    <startBlock id="go" blockId="cellar"><goal value="startActions"/></startBlock>
+    <exitBlock id="peek" blockId="cellar"><goal value="exitActions"/></exitBlock>
+    <completeBlock id="done" blockId="hall"><goal value="completeActions"/></completeBlock>
+    <enterScreen id="first" repeat="false"><goal value="firstVisit"/></enterScreen>
+    <enterScreen id="every"><goal value="visit"/></enterScreen>
+    <message id="hello"/><fade id="dim"/><cutscene id="film"/><dialog id="chat"/><audio id="music"/>
+    <tutorial id="help"/><interaction id="lever" type="drag"/><HOLevel id="desk"/><speech id="talk"/>
+    <minigame id="puzzle"/>
+    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"/></content></window>
+    <closeWindow id="shut"><source><w id="closeup"/></source></closeWindow>
+  </block>
+  <block id="cellar"><enterScreen id="down"><goal value="cellarVisit"/></enterScreen></block>
+</location></screen>)";
+
+constexpr const char* kLevels = R"(<block id="hall"><connections><c id="cellar"/></connections></block>
+<block id="cellar"/>)";
+
+class ActionInterpreterTest : public ScriptRunFixture {
+protected:
+    // A new visit of the hall with only its block started.
+    void freshHall() {
+        resetGameState();
+        markBlockStarted("hall");
+        cursorName = "";
+        showLocation("hall", kHall, kLevels);
+        log.clear();
+    }
+    XMLEntity* hall() { return entity("block", "hall"); }
+};
+
+struct Row {
+    const char* label;
+    const char* actions;
+    int32_t result;
+    const char* effects;
+    std::function<void()> setup = {};
+    uint32_t waitMs = 0;
+    const char* effectsAfter = "";
+    const char* logLine = "";
+};
+
+}  // namespace
+
+TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
+    const std::vector<Row> rows = {
+        {"session sets variables, true when no value is given",
+         R"(<a><session id="A"/><session id="B" value="no"/></a>)", 1, "A=true B=no"},
+        {"a delay ends the list; its children run when it is over",
+         R"(<a><session id="A"/><delay time="500"><goal value="late"/></delay><session id="B"/></a>)",
+         1,
+         "pending=1 delays=1 A=true",
+         {},
+         500,
+         "due+3000 A=true goal:late"},
+        {"lockInput holds the game's input for the delay",
+         R"(<a><delay time="200" lockInput="true"><session id="C"/></delay></a>)",
+         1,
+         "pending=1 lock=1 delays=1",
+         {},
+         200,
+         "due+3000 C=true"},
+        {"a time that is no number waits for the next timer step",
+         R"(<a><delay time="soon"><session id="C"/></delay></a>)",
+         1,
+         "pending=1 delays=1",
+         {},
+         100,
+         "due+3000 C=true"},
+        {"a negative time is taken as 0 rather than a wait of weeks",
+         R"(<a><delay time="-5" lockInput="true"><session id="C"/></delay></a>)",
+         1,
+         "pending=1 lock=1 delays=1",
+         {},
+         100,
+         "due+3000 C=true",
+         "Delay time below 0 taken as 0: -5"},
+        {"a delay inside open ends only the open's list",
+         R"(<a><open><delay time="100"><session id="LATE"/></delay><session id="NEVER"/></open><session id="AFTER"/></a>)",
+         1,
+         "pending=1 delays=1 AFTER=true",
+         {},
+         100,
+         "due+3000 AFTER=true LATE=true"},
+        {"sublevel runs its children in place",
+         R"(<a><sublevel><goal value="inner"/></sublevel><goal value="outer"/></a>)", 1, "goal:inner goal:outer"},
+        {"consecutive items form one batch: one pending operation, before the next action runs",
+         R"(<a><item id="key"/><item id="coin" total="3"/><session id="X"/></a>)",
+         1,
+         "pending=1 save X=true coin_TOTAL#3",
+         {},
+         0,
+         "",
+         "The found-item popup is not available"},
+        {"a stored total stays; null and 0 store none",
+         R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
+         "pending=1 save coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
+        {"a removal marks a save and counts no pending operation",
+         R"(<a><item id="key" remove="true"/></a>)",
+         1,
+         "save",
+         {},
+         0,
+         "",
+         "Removing an inventory item is not available"},
+        {"an item then a goal removal", R"(<a><item id="key"/><goal id="g1" remove="true"/></a>)", 1,
+         "pending=1 save removed:g1"},
+        {"a batch ended by a removal still counts the item it announced",
+         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "pending=1 save"},
+        {"items after a removal form a batch of their own",
+         R"(<a><item id="old" remove="true"/><item id="key"/><item id="coin" silent="true"/></a>)", 1,
+         "pending=1 save"},
+        {"goals are added and removed",
+         R"(<a><goal id="x" value="findKey" screen="hall" target="door"/><goal id="findKey" remove="true"/></a>)", 1,
+         "goal:findKey removed:findKey"},
+        {"a section that passes runs its actions, then passed",
+         R"(<a><setSection id="greet"/><goal value="next"/></a>)", 1, "goal:greeted goal:passed goal:next"},
+        {"a section that fails runs failed", R"(<a><setSection id="greet"/><goal value="next"/></a>)", 1,
+         "MET=true goal:failed goal:next", [] { setVariable("MET", "true"); }},
+        {"a section suspended by its portal suspends the list",
+         R"(<a><setSection id="leave"/><goal value="next"/></a>)", 0, "save at:cellar"},
+        {"startStartBlock records the block, enables it, then runs its children",
+         R"(<a><startStartBlock id="go"/></a>)", 1, "goal:cellarVisit goal:startActions started:cellar"},
+        {"startExitBlock enables the block for this visit only", R"(<a><startExitBlock id="peek"/></a>)", 1,
+         "goal:cellarVisit goal:exitActions"},
+        {"startCompleteBlock completes the block, starts what follows, saves, then runs its children",
+         R"(<a><startCompleteBlock id="done"/></a>)", 1,
+         "save due+3000 goal:cellarVisit goal:completeActions started:cellar unstarted:hall complete:hall"},
+        {"startCompleteBlock without a match only brings the blocks in line with the story",
+         R"(<a><startCompleteBlock id="nope"/></a>)", 1, "goal:cellarVisit started:cellar",
+         [] { markBlockStarted("cellar"); }},
+        {"lockHeldItem", R"(<a><lockHeldItem/></a>)", 1, "keep"},
+        {"a portal leaves at once and suspends the list", R"(<a><portal target="cellar"/><goal value="never"/></a>)", 0,
+         "save at:cellar"},
+        {"a portal to the end leaves for the menu",
+         R"(<a><portal target="end"/><goal value="never"/></a>)",
+         0,
+         "",
+         {},
+         0,
+         "",
+         "Leaving to the main menu is not available"},
+        {"a walking portal", R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0,
+         "save at:cellar"},
+        {"openWindow holds a pending operation and keeps a held item in hand", R"(<a><openWindow id="closeup"/></a>)",
+         1, "pending=1 keep", [] { cursorName = "key"; }, 0, "", "The close-up window is not available"},
+        {"actions on elements not built yet log and go on",
+         R"(<a><showMessage id="hello"/><startFade id="dim"/><startCutscene id="film"/><startDialog id="chat"/>
+            <startAudio id="music"/><startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
+            <startSpeech id="talk"/><startGame id="puzzle"/><closeWindow id="closeup"/><startCloseWindow id="shut"/>
+            <setState object="door" id="open"/><cinematic/><goal value="after"/></a>)",
+         1,
+         "goal:after",
+         {},
+         0,
+         "",
+         "The message box is not available"},
+        {"actions whose target is missing do nothing",
+         R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
+            <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
+         1, "goal:after"},
+        {"unknown names, requirement and task do nothing",
+         R"(<a><requirement type="session" id="A"/><task id="t"/><failed/><Session id="A"/><goal value="after"/></a>)",
+         1, "goal:after"},
+        {"dialogue lines without a dialogue are refused",
+         R"(<a><dialogText/><dialogOption/><goal value="after"/></a>)",
+         1,
+         "goal:after",
+         {},
+         0,
+         "",
+         "ERROR: No dialogue is running."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        freshHall();
+        if (row.setup) row.setup();
+        EXPECT_EQ(run(hall(), row.actions), row.result);
+        EXPECT_EQ(effects(), row.effects);
+        if (row.waitMs) {
+            wait(row.waitMs);
+            EXPECT_EQ(effects(), row.effectsAfter);
+        }
+        if (*row.logLine) {
+            EXPECT_TRUE(log.contains(row.logLine)) << row.logLine;
+        }
+    }
+}
