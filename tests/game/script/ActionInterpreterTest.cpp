@@ -224,3 +224,192 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         }
     }
 }
+
+TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNamed) {
+    freshHall();
+    run(hall(), R"(<a><showMessage id="hello"/><startFade id="dim"/><startCutscene id="film"/><startDialog id="chat"/>
+        <startAudio id="music"/><startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
+        <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
+        <setState object="door" id="open"/><cinematic/></a>)");
+    for (const char* line :
+         {"The message box is not available", "The script fade is not available", "The cutscene is not available",
+          "The dialogue is not available", "Script audio is not available", "The tutorial is not available",
+          "The interaction is not available", "The hidden-object level is not available",
+          "The character speech is not available", "The puzzle is not available",
+          "The close-up window is not available", "Closing the close-up window is not available",
+          "The scene object state is not available", "The letterbox is not available"})
+        EXPECT_EQ(log.count(line), 1) << line;
+    EXPECT_EQ(log.count("About to evluate node"), 14);
+    EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);
+    // The speech becomes the game's current one before it starts.
+    EXPECT_EQ(game->currentSpeech, entity("speech", "talk"));
+}
+
+TEST_F(ActionInterpreterTest, ObjectsAreMatchedByNameAndWindowsReachIntoTheirContent) {
+    freshHall();
+    // The object whose id is "door" is the lamp: the search goes on to the one named "door".
+    run(hall(), R"(<a><setState object="door" id="open"/></a>)");
+    std::vector<std::string> traced;
+    for (const std::string& line : log.lines())
+        if (line.rfind("object: ", 0) == 0) traced.push_back(line);
+    EXPECT_EQ(traced, (std::vector<std::string>{"object: lamp", "object: door"}));
+    EXPECT_EQ(log.count("The scene object state is not available"), 1);
+
+    // In a window: the content's own objects first; "state" is only traced.
+    log.clear();
+    run(hall(), R"(<a><setState window="closeup" objectId="box" state="s1" id="open"/></a>)");
+    EXPECT_EQ(log.count("src nodes: s1"), 1);
+    EXPECT_EQ(log.count("object: box"), 1);
+    EXPECT_EQ(log.count("The scene object state is not available"), 1);
+
+    // The content reaches its own interactions and its ancestors'; an unknown window reaches none.
+    log.clear();
+    run(hall(), R"(<a><startInteraction window="closeup" id="knob"/><startInteraction window="closeup" id="lever"/>
+                   <startInteraction window="nowhere" id="knob"/><startInteraction id="knob"/></a>)");
+    EXPECT_EQ(log.count("The interaction is not available"), 2);
+    log.clear();
+    run(hall(), R"(<a><setState window="nowhere" object="door"/></a>)");
+    EXPECT_FALSE(log.contains("object: "));
+}
+
+TEST_F(ActionInterpreterTest, ARunStartsAtItsIndexAndNeedsALiveScope) {
+    freshHall();
+    std::unique_ptr<QV::XML> list = tables.parse(R"(<a><goal value="one"/><goal value="two"/></a>)");
+    EXPECT_EQ(evaluateActions(hall(), list.get(), 1), 1);
+    EXPECT_EQ(effects(), "goal:two");
+    EXPECT_EQ(evaluateActions(nullptr, list.get(), 0), 1);
+    EXPECT_EQ(evaluateActions(hall(), nullptr, 0), 1);
+    hall()->alive = false;
+    EXPECT_EQ(evaluateActions(hall(), list.get(), 0), 1);
+    hall()->alive = true;
+    EXPECT_EQ(effects(), "goal:two");
+}
+
+namespace {
+
+// A block that takes one of its children with it when it is disabled.
+class DroppingBlock : public BlockEntity {
+public:
+    void disable() override {
+        if (isEnabled && !children.empty()) {
+            XMLEntity* doomed = children[0];
+            children.removeAt(0);
+            delete doomed;
+        }
+        BlockEntity::disable();
+    }
+};
+
+}  // namespace
+
+TEST_F(ActionInterpreterTest, ARunWhoseScopeIsDestroyedStopsAfterThatAction) {
+    auto row = std::make_unique<EntityTypeRecord>();
+    row->name = "block";
+    row->creator = &createEntity<DroppingBlock>;
+    entityTypeTable.insertAt(0, std::move(row));
+    resetGameState();
+    markBlockStarted("vault");
+    showLocation("vault",
+                 R"(<screen><location>
+                      <block id="vault"><section id="inner"/></block>
+                      <completeBlock id="done" blockId="vault"/>
+                    </location></screen>)");
+    baseScreen = "vault";
+    // Completing the vault disables it, and it drops the section.
+    XMLEntity* section = entity("section", "inner");
+    EXPECT_EQ(run(section, R"(<a><startCompleteBlock id="done"/><goal value="never"/></a>)"), 0);
+    EXPECT_EQ(effects(), "save due+3000 unstarted:vault complete:vault");
+}
+
+TEST_F(ActionInterpreterTest, ADelayCancelledWithItsLocationNeverEnds) {
+    freshHall();
+    run(hall(), R"(<a><delay time="300" lockInput="true"><goal value="late"/></delay></a>)");
+    EXPECT_EQ(effects(), "pending=1 lock=1 delays=1");
+    game->showScreen("cellar");
+    frame();
+    // Leaving resets the counts; destroying the old location's entities cancels the call.
+    game->savePending = false;
+    EXPECT_EQ(effects(), "at:cellar");
+    wait(1000);
+    EXPECT_EQ(effects(), "at:cellar");
+}
+
+TEST_F(ActionInterpreterTest, ADelayStartsFromTheFrozenClockAndWaitsWhileItIsPaused) {
+    freshHall();
+    QV::EngineClock::pause();
+    run(hall(), R"(<a><delay time="200"><goal value="late"/></delay></a>)");
+    wait(1000);
+    EXPECT_EQ(effects(), "pending=1 delays=1");
+    QV::EngineClock::resume();
+    wait(200);
+    EXPECT_EQ(effects(), "due+3000 goal:late");
+}
+
+TEST_F(ActionInterpreterTest, AZoomingPortalGrowsTheLocationAboutThePointerThenFadesTheNextIn) {
+    freshHall();
+    pointerX = 100.0f;
+    pointerY = 50.0f;
+    QV::DisplayObjectContainer* layer = currentScreen->getDisplayContainer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(run(hall(), R"(<a><portal target="cellar" effect="zoomIn"/><goal value="never"/></a>)"), 0);
+    EXPECT_EQ(text(hall()->portalTarget), "cellar");
+    wait(500);
+    EXPECT_NEAR(layer->getScaleX(), 1.1f, 0.01f);
+    EXPECT_NEAR(layer->localMatrix.tx, -10.0f, 0.5f);
+    EXPECT_NEAR(layer->localMatrix.ty, -5.0f, 0.5f);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
+    wait(500);
+    ASSERT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(effects(), "save at:cellar");
+}
+
+TEST_F(ActionInterpreterTest, AZoomEndsOnTheTargetFadingIn) {
+    addLocationArt("cellar");
+    freshHall();
+    writeScript("cellar", "<screen><location/></screen>");
+    run(hall(), R"(<a><portal target="cellar" effect="zoomIn"/></a>)");
+    wait(1000);
+    ASSERT_EQ(text(currentScreen->getScreenId()), "cellar");
+    QV::DisplayObjectContainer* arrived = currentScreen->getDisplayContainer();
+    ASSERT_TRUE(arrived);
+    EXPECT_LT(arrived->alpha, 0.5f);
+    wait(600);
+    EXPECT_FLOAT_EQ(arrived->alpha, 1.0f);
+}
+
+TEST_F(ActionInterpreterTest, ShakeSessionsShakeTheLocationAndSetTheirVariable) {
+    art.add("data//swf//GUI_ScreenShake.qvf", [] {
+        auto* overlay = new QV::Sprite();
+        auto* motion = new QV::Sprite();
+        motion->name = "shake";
+        auto* first = new QV::DisplayObject();
+        first->setPosition(7.0f, -3.0f);
+        motion->addChild(first);
+        overlay->addChild(motion);
+        return overlay;
+    });
+    freshHall();
+    QV::DisplayObjectContainer* layer = currentScreen->getDisplayContainer();
+    ASSERT_TRUE(layer);
+    int32_t before = layer->children.count();
+    EXPECT_EQ(run(hall(), R"(<a><session id="SHAKE_SCREEN"/><session id="SHAKE_ELEVATOR"/></a>)"), 1);
+    EXPECT_EQ(effects(), "SHAKE_ELEVATOR=true SHAKE_SCREEN=true");
+    // "elevator" is not the elevator's own kind: both play the plain shake.
+    ASSERT_EQ(layer->children.count(), before + 2);
+    QV::DisplayObject* overlay = layer->getChildAt(before);
+    EXPECT_EQ(overlay->mouseEnabled, 0);
+    EXPECT_FLOAT_EQ(overlay->alpha, 0.0f);
+    frame();
+    EXPECT_FLOAT_EQ(layer->localMatrix.tx, 7.0f);
+    EXPECT_FLOAT_EQ(layer->localMatrix.ty, -3.0f);
+}
+
+TEST_F(ActionInterpreterTest, ASectionThatRunsItselfIsCutOff) {
+    freshHall();
+    EXPECT_EQ(run(hall(), R"(<a><setSection id="loop"/><goal value="after"/></a>)"), 1);
+    EXPECT_TRUE(log.contains("nested too deeply"));
+    QV::Array<Goal> goals = getGoals();
+    ASSERT_GT(goals.count(), 2);
+    EXPECT_LT(goals.count(), 100);
+    EXPECT_EQ(text(goals[goals.count() - 1].value), "after");
+}
