@@ -72,8 +72,7 @@ Flow startCompleteBlock(XMLEntity* scope, const QV::XML* a) {
         StoryGraph::completeBlock(currentGame ? currentGame->storyGraph : nullptr, match->blockId);
     }
     // Every disable before any enable, so objects shared by two blocks end up bound.
-    QV::Array<QV::Handle<XMLEntity>> blocks;
-    for (XMLEntity* b : findEntitiesByTag(scope, "block")) blocks.push(QV::Handle<XMLEntity>(b));
+    QV::Array<QV::Handle<XMLEntity>> blocks = handlesOf(findEntitiesByTag(scope, "block"));
     for (const QV::Handle<XMLEntity>& h : blocks) {
         if (XMLEntity* b = h.get(); b && !isBlockStarted(getId(b))) b->disable();
     }
@@ -152,13 +151,19 @@ Flow startInteraction(XMLEntity* scope, const QV::XML* a) {
     return Flow::Next;
 }
 
-Flow startStartBlock(XMLEntity* scope, const QV::XML* a) {
-    forEachTarget<StartBlockEntity>(scope, "startBlock", idOf(a), [](StartBlockEntity* s) {
-        QV::Handle<XMLEntity> guard(s);
-        s->run();
-        if (guard.get()) evaluateActions(s, s->element.get(), 0);
+// Every match runs, then its own children run as actions in its scope.
+template <class T>
+Flow runBlockActions(XMLEntity* scope, const QV::XML* a, const char* element) {
+    forEachTarget<T>(scope, element, idOf(a), [](T* entity) {
+        QV::Handle<XMLEntity> guard(entity);
+        entity->run();
+        if (guard.get()) evaluateActions(entity, entity->element.get(), 0);
     });
     return Flow::Next;
+}
+
+Flow startStartBlock(XMLEntity* scope, const QV::XML* a) {
+    return runBlockActions<StartBlockEntity>(scope, a, "startBlock");
 }
 
 Flow lockHeldItem(XMLEntity*, const QV::XML*) {
@@ -172,12 +177,7 @@ Flow dropHeldItem(XMLEntity*, const QV::XML*) {
 }
 
 Flow startExitBlock(XMLEntity* scope, const QV::XML* a) {
-    forEachTarget<ExitBlockEntity>(scope, "exitBlock", idOf(a), [](ExitBlockEntity* e) {
-        QV::Handle<XMLEntity> guard(e);
-        e->run();
-        if (guard.get()) evaluateActions(e, e->element.get(), 0);
-    });
-    return Flow::Next;
+    return runBlockActions<ExitBlockEntity>(scope, a, "exitBlock");
 }
 
 Flow session(XMLEntity*, const QV::XML* a) {

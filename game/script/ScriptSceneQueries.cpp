@@ -5,6 +5,7 @@
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/script/ScriptNumbers.h"
+#include "game/script/ScriptTargets.h"
 #include "game/script/SectionEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
@@ -26,12 +27,12 @@ QV::Array<XMLEntity*> locationBlocks() {
 // The windows found from each started block, in order, as handles: closing
 // or showing one window may run script.
 QV::Array<QV::Handle<XMLEntity>> startedBlockWindows() {
-    QV::Array<QV::Handle<XMLEntity>> windows;
+    QV::Array<XMLEntity*> windows;
     for (XMLEntity* block : locationBlocks()) {
         if (!isBlockStarted(getId(block))) continue;
-        for (XMLEntity* window : findEntitiesByTag(block, "window")) windows.push(QV::Handle<XMLEntity>(window));
+        for (XMLEntity* window : findEntitiesByTag(block, "window")) windows.push(window);
     }
-    return windows;
+    return handlesOf(windows);
 }
 
 template <class Run>

@@ -13,10 +13,16 @@ QV::String targetId(const XMLEntity* entity) {
     return getId(entity);
 }
 
+QV::Array<QV::Handle<XMLEntity>> handlesOf(const QV::Array<XMLEntity*>& entities) {
+    QV::Array<QV::Handle<XMLEntity>> handles;
+    for (XMLEntity* e : entities) handles.push(QV::Handle<XMLEntity>(e));
+    return handles;
+}
+
 QV::Array<QV::Handle<XMLEntity>> findTargets(const XMLEntity* scope, const char* element, const QV::String& id) {
-    QV::Array<QV::Handle<XMLEntity>> matches;
+    QV::Array<XMLEntity*> matches;
     for (XMLEntity* candidate : findEntitiesByTag(scope, element)) {
-        if (targetId(candidate).equals(id)) matches.push(QV::Handle<XMLEntity>(candidate));
+        if (targetId(candidate).equals(id)) matches.push(candidate);
     }
-    return matches;
+    return handlesOf(matches);
 }

@@ -8,6 +8,10 @@
 // How actions find the elements they address: by element name among the
 // scope's children and up its ancestors (nearest first), then by id.
 
+// Handles of the entities of the list, in order, for a walk over entities
+// whose calls may run script that deletes some of them.
+QV::Array<QV::Handle<XMLEntity>> handlesOf(const QV::Array<XMLEntity*>& entities);
+
 // The id an action compares: the "id" of dialogues, interactions, tutorials
 // and puzzles, whose first text field is something else for some of them;
 // `getId` for every other class (the "name" of an object).

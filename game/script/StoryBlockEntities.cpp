@@ -21,16 +21,12 @@ void BlockEntity::parseAttributes(const QV::XML* element) { id = attributeOf(ele
 
 void BlockEntity::enable() {
     if (isEnabled) return;
-    QV::Array<QV::Handle<XMLEntity>> entities;
-    for (XMLEntity* child : children) entities.push(QV::Handle<XMLEntity>(child));
-    for (const QV::Handle<XMLEntity>& h : entities) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
         if (XMLEntity* child = h.get()) child->enable();
     }
     isEnabled = true;
     debugLog("BlockEntity::enable");
-    QV::Array<QV::Handle<XMLEntity>> arrivals;
-    for (XMLEntity* e : findEntitiesByTag(this, "enterScreen")) arrivals.push(QV::Handle<XMLEntity>(e));
-    for (const QV::Handle<XMLEntity>& h : arrivals) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(this, "enterScreen"))) {
         auto* arrival = dynamic_cast<EnterScreenEntity*>(h.get());
         if (!arrival) continue;
         debugLog("got screen");
@@ -40,9 +36,7 @@ void BlockEntity::enable() {
 
 void BlockEntity::disable() {
     if (!isEnabled) return;
-    QV::Array<QV::Handle<XMLEntity>> entities;
-    for (XMLEntity* child : children) entities.push(QV::Handle<XMLEntity>(child));
-    for (const QV::Handle<XMLEntity>& h : entities) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
         if (XMLEntity* child = h.get()) child->disable();
     }
     isEnabled = false;
