@@ -45,8 +45,8 @@ public:
     // The content clip while the window is open, null otherwise.
     QV::DisplayObjectContainer* content = nullptr;
     // While open: the layer of content, frame and close button, and the
-    // dimming layer behind it. Hiding tweens them with a completion call into
-    // this window.
+    // dimming layer behind it. Hiding tweens the root with a completion call
+    // into this window, so the window kills that tween before it goes.
     QV::DisplayObjectContainer* root = nullptr;
     QV::Sprite* blocker = nullptr;
     // Set from the start of opening until the window closes.

@@ -29,7 +29,8 @@ public:
 
     // The items of the inventory bar. `showFoundPopup` announces a found
     // item; once taken it is added, and with a scope and an element the
-    // element's children run as actions in that scope.
+    // element's children run as actions in that scope (which may be gone by
+    // then, when the location changed meanwhile).
     bool hasItem(const QV::String& id);
     void removeItem(const QV::String& id, bool persist);
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);

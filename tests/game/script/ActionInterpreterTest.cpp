@@ -413,3 +413,19 @@ TEST_F(ActionInterpreterTest, ASectionThatRunsItselfIsCutOff) {
     EXPECT_LT(goals.count(), 100);
     EXPECT_EQ(text(goals[goals.count() - 1].value), "after");
 }
+
+TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
+    freshHall();
+    currentGame = nullptr;
+    EXPECT_EQ(
+        run(hall(), R"(<a><item id="key"/><item id="old" remove="true"/><session id="A"/><openWindow id="closeup"/>
+        <startCompleteBlock id="done"/><dialogText/><cinematic/><startSpeech id="talk"/><setSection id="greet"/>
+        <portal target="cellar"/><goal value="never"/></a>)"),
+        0);
+    EXPECT_EQ(run(hall(), R"(<a><delay time="100"><goal value="late"/></delay></a>)"), 1);
+    wait(100);
+    currentGame = game;
+    game->savePending = false;
+    // Without the game's story graph, completing the hall starts nothing.
+    EXPECT_EQ(effects(), "A=true goal:completeActions goal:greeted goal:passed goal:late unstarted:hall complete:hall");
+}
