@@ -43,6 +43,19 @@ void fillDiffuse(const SpanStart& s, int32_t n, uint32_t* out) {
     }
 }
 
+// Texels start .. start + count - 1 of a row, indices clamped to the row.
+void clampedRow(const uint32_t* row, int32_t w, int64_t start, int32_t count, uint32_t* out) {
+    const int64_t end = start + count;
+    const int64_t inFrom = std::clamp<int64_t>(start, 0, w), inTo = std::clamp<int64_t>(end, 0, w);
+    int32_t k = 0;
+    for (; k < count && start + k < inFrom; ++k) out[k] = row[0];
+    if (inTo > inFrom) {
+        std::memcpy(out + k, row + inFrom, static_cast<size_t>(inTo - inFrom) * 4);
+        k += static_cast<int32_t>(inTo - inFrom);
+    }
+    for (; k < count; ++k) out[k] = row[w - 1];
+}
+
 // Texels for n pixels, in out or straight from a texture row.
 const uint32_t* samplePoint(const Texture& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n, uint32_t* out,
                             bool fast) {
@@ -54,6 +67,11 @@ const uint32_t* samplePoint(const Texture& tex, int64_t u, int64_t v, int64_t du
         int64_t x0 = u >> 32;
         if (x0 >= 0 && x0 + n <= w) return row + x0;
         for (int32_t i = 0; i < n; ++i) out[i] = row[clampIndex(x0 + i, w)];
+        return out;
+    }
+    if (fast && dv == 0) {
+        const uint32_t* row = texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w;
+        for (int32_t i = 0; i < n; ++i, u += du) out[i] = row[clampIndex(u >> 32, w)];
         return out;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -100,6 +118,30 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             out[i] = bilinearPixel(row0[a], row0[b], row1[a], row1[b], fx, fy);
         }
         return out;
+    }
+    if (fast && dv == 0) {
+        // Rows and their weight fixed, only the column moves: the texel
+        // columns the row touches are lerped down once, then each pixel lerps
+        // two neighbouring columns.
+        const uint32_t fy = static_cast<uint32_t>(vl >> 24) & 0xffu;
+        const uint32_t* row0 = texels + static_cast<size_t>(clampIndex(vl >> 32, h)) * w;
+        const uint32_t* row1 = texels + static_cast<size_t>(clampIndex((vl >> 32) + 1, h)) * w;
+        const int64_t lastU = ul + du * (n - 1);
+        const int64_t from = std::min(ul, lastU) >> 32, to = (std::max(ul, lastU) >> 32) + 1;
+        if (to - from + 1 <= 2 * CHUNK) {
+            alignas(32) uint32_t top[2 * CHUNK + 1], bottom[2 * CHUNK + 1], columns[2 * CHUNK];
+            const int32_t count = static_cast<int32_t>(to - from + 1);
+            clampedRow(row0, w, from, count, top);
+            clampedRow(row1, w, from, count, bottom);
+            top[count] = top[count - 1];
+            bottom[count] = bottom[count - 1];
+            bilinearRun(top, bottom, 0, fy, count, columns, true);
+            for (int32_t i = 0; i < n; ++i, ul += du) {
+                const int64_t c = (ul >> 32) - from;
+                out[i] = lerpPixel(columns[c], columns[c + 1], static_cast<uint32_t>(ul >> 24) & 0xffu);
+            }
+            return out;
+        }
     }
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t fx = static_cast<uint32_t>(ul >> 24) & 0xffu;
@@ -163,7 +205,7 @@ inline uint32_t combineStage(const StageSetup& st, uint32_t current, uint32_t di
 // The colours the texture stages produce for n pixels. Sets opaque when every
 // one of them is known to have alpha 255 without looking.
 const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t n, uint32_t* bufA, uint32_t* bufB,
-                            uint32_t* diffuseBuf, bool* opaque) {
+                            uint32_t* bufC, uint32_t* diffuseBuf, bool* opaque) {
     const uint32_t* diffuse = nullptr;
     if (!s.flatColor) {
         fillDiffuse(s, n, diffuseBuf);
@@ -182,7 +224,7 @@ const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t 
             }
             break;
         case Stage0Kind::ModulateTexture: {
-            const uint32_t* texels = sampleStage(p, s, 0, n, bufA);
+            const uint32_t* texels = sampleStage(p, s, 0, n, bufB);
             if (diffuse) {
                 modulateByPixels(texels, diffuse, n, bufA, p.fastPaths);
             } else if (s.color == WHITE && p.fastPaths) {
@@ -204,7 +246,8 @@ const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t 
         }
     }
     if (p.stage1Kind == Stage1Kind::None) return current;
-    const uint32_t* texels = sampleStage(p, s, 1, n, bufB);
+    // Stage 0's colours may be in bufB, so stage 1 samples elsewhere.
+    const uint32_t* texels = sampleStage(p, s, 1, n, bufC);
     switch (p.stage1Kind) {
         case Stage1Kind::ModulateColor:
             for (int32_t i = 0; i < n; ++i) {
@@ -278,26 +321,91 @@ void writeRun(const PipelineSetup& p, uint32_t* dst, const uint32_t* src, int32_
     for (int32_t i = 0; i < n; ++i) dst[i] = (blended[i] & p.writeMask) | (dst[i] & ~p.writeMask);
 }
 
-void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
-    if (p.writeMask == 0) return;
-    alignas(16) uint32_t bufA[CHUNK];
-    alignas(16) uint32_t bufB[CHUNK];
-    alignas(16) uint32_t diffuse[CHUNK];
-    uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
+void shadeStaged(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& start) {
+    alignas(32) uint32_t bufA[CHUNK];
+    alignas(32) uint32_t bufB[CHUNK];
+    alignas(32) uint32_t bufC[CHUNK];
+    alignas(32) uint32_t diffuse[CHUNK];
     SpanStart s = start;
     for (int32_t x = x0; x < x1;) {
         const int32_t n = std::min(CHUNK, x1 - x);
         bool opaque = false;
-        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, diffuse, &opaque);
+        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, bufC, diffuse, &opaque);
         writeRun(p, row + x, colors, n, opaque);
         x += n;
         if (x < x1) s.advance(n);
     }
 }
 
+// The engine's usual case, one texel per pixel from a modulating stage 0 with
+// flat colour and alpha blending (or none): one fused pass over the pixels
+// whose texels need no clamping. Answers false when it does not apply.
+bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+    if (!p.fastPaths || p.stage0Kind != Stage0Kind::ModulateTexture || p.stage1Kind != Stage1Kind::None ||
+        p.writeMask != 0xffffffffu || !s.flatColor || s.du[0] != TEXEL_ONE || s.dv[0] != 0) {
+        return false;
+    }
+    const bool alphaBlend = p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero);
+    if (alphaBlend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return false;
+    const Texture& tex = *p.stages[0].texture;
+    const int32_t w = tex.width(), h = tex.height();
+    const bool linear = s.filter[0] == TextureFilter::Linear;
+    const int64_t u = linear ? s.u[0] - TEXEL_HALF : s.u[0];
+    const int64_t v = linear ? s.v[0] - TEXEL_HALF : s.v[0];
+    const uint32_t fx = linear ? static_cast<uint32_t>(u >> 24) & 0xffu : 0;
+    const uint32_t fy = linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0;
+    const uint32_t* row0 = tex.texels() + static_cast<size_t>(clampIndex(v >> 32, h)) * w;
+    const uint32_t* row1 = tex.texels() + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w;
+    const int64_t tx = u >> 32;
+    const int32_t n = x1 - x0;
+    const bool blend = alphaBlend && !(tex.opaque() && (s.color >> 24) == 0xff);
+    // Texels tx .. tx + n (the last one for the right-hand taps).
+    if (tx >= 0 && tx + n + (fx != 0 ? 1 : 0) <= w) {
+        texturedRun(row0 + tx, row1 + tx, fx, fy, s.color, blend, row + x0, n);
+        return true;
+    }
+    // Some taps fall outside the texture: clamped copies of the rows, a chunk at a time.
+    alignas(32) uint32_t copy0[CHUNK + 1];
+    alignas(32) uint32_t copy1[CHUNK + 1];
+    for (int32_t done = 0; done < n;) {
+        const int32_t count = std::min(CHUNK, n - done);
+        clampedRow(row0, w, tx + done, count + 1, copy0);
+        if (fy != 0) clampedRow(row1, w, tx + done, count + 1, copy1);
+        texturedRun(copy0, copy1, fx, fy, s.color, blend, row + x0 + done, count);
+        done += count;
+    }
+    return true;
+}
+
+void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
+    if (p.writeMask == 0) return;
+    uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
+    if (!shadeTexturedRun(p, row, x0, x1, start)) shadeStaged(p, row, x0, x1, start);
+}
+
 inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
     return p.stencilFunc == CompareFunc::Always ||
            (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
+}
+
+// The first pixel of [from, to) whose stencil test does not answer pass.
+int32_t stencilRunEnd(const PipelineSetup& p, const uint8_t* values, int32_t from, int32_t to, bool pass) {
+    if (p.stencilFunc == CompareFunc::Always) return pass ? to : from;
+    int32_t i = from;
+    if (p.fastPaths && p.stencilReadMask == 0xff) {
+        // Eight values a step: a zero byte of x is a pixel that passes.
+        constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+        const uint64_t refs = ONES * p.stencilRef;
+        for (; i + 8 <= to; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, values + i, sizeof x);
+            x ^= refs;
+            const uint64_t stop = pass ? x : ((x - ONES) & ~x & HIGHS);
+            if (stop) return i + __builtin_ctzll(stop) / 8;
+        }
+    }
+    while (i < to && stencilPasses(p, values[i]) == pass) ++i;
+    return i;
 }
 
 void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n) {
@@ -351,8 +459,7 @@ void shadeSpan(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const 
     uint8_t* stencilRow = p.stencil + static_cast<size_t>(y) * p.width;
     for (int32_t x = x0; x < x1;) {
         const bool pass = stencilPasses(p, stencilRow[x]);
-        int32_t end = x + 1;
-        while (end < x1 && stencilPasses(p, stencilRow[end]) == pass) ++end;
+        const int32_t end = stencilRunEnd(p, stencilRow, x + 1, x1, pass);
         if (pass) {
             SpanStart s = start;
             s.advance(x - x0);

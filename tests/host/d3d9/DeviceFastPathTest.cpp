@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "host/d3d9/PixelKernels.h"
@@ -146,6 +147,16 @@ void drawRandomScene(DeviceHarness& h, uint32_t seed) {
             v.v1 = v.v0 - 0.3f;
         }
         if (chance(10)) std::swap(q[0], q[1]), std::swap(q[2], q[3]);  // mirrored
+        if (chance(8)) {
+            // Turned about its centre, with a colour per corner.
+            const float a = uniform(0, 6.3f), cx = x + w / 2, cy = y + hgt / 2;
+            for (Vertex& v : q) {
+                const float dx = v.x - cx, dy = v.y - cy;
+                v.x = cx + dx * std::cos(a) - dy * std::sin(a);
+                v.y = cy + dx * std::sin(a) + dy * std::cos(a);
+                if (chance(50)) v.diffuse = static_cast<uint32_t>(random());
+            }
+        }
         if (chance(10)) {
             // The same quad as a triangle list.
             h.draw(PrimitiveType::TriangleList, {q[0], q[1], q[2], q[0], q[2], q[3]}, 2);
