@@ -2,6 +2,7 @@
 // one back buffer (the memory-bandwidth floor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>

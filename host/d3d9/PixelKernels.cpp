@@ -240,17 +240,33 @@ QV_KERNEL void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t 
     }
 }
 
-QV_KERNEL void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color,
-                           bool blend, uint32_t* dst, int32_t n) {
+namespace {
+
+QV_INLINE void texturedRow(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, const Split& color,
+                           bool modulate, bool blend, uint32_t* dst, int32_t n) {
     const Weights w(fx, fy);
-    const ShadeTexels shade{dst, color != 0xffffffffu, split(Pixels8{} + color), blend};
-    const int32_t i = sampleGroups(row0, row1, w, n, shade);
+    const int32_t i = sampleGroups(row0, row1, w, n, ShadeTexels{dst, modulate, color, blend});
     if (i < n) {
         const PaddedRows rows(row0 + i, row1 + i, w, n - i);
         uint32_t d[8] = {};
         copyFew(d, dst + i, n - i);
-        sampleGroups(rows.r0, rows.r1, w, 8, ShadeTexels{d, shade.modulate, shade.color, blend});
+        sampleGroups(rows.r0, rows.r1, w, 8, ShadeTexels{d, modulate, color, blend});
         copyFew(dst + i, d, n - i);
+    }
+}
+
+}  // namespace
+
+QV_KERNEL void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color,
+                           bool blend, uint32_t* dst, int32_t n) {
+    texturedRow(row0, row1, fx, fy, split(Pixels8{} + color), color != 0xffffffffu, blend, dst, n);
+}
+
+QV_KERNEL void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend,
+                            int32_t n) {
+    const Split c = split(Pixels8{} + color);
+    for (int32_t r = 0; r < count; ++r) {
+        texturedRow(rows[r].row0, rows[r].row1, fx, rows[r].fy, c, color != 0xffffffffu, blend, rows[r].dst, n);
     }
 }
 

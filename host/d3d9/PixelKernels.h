@@ -78,4 +78,13 @@ void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
                  uint32_t* dst, int32_t n);
 
+// texturedRun over several rows of n pixels sharing fx, colour and blending.
+struct TexturedRow {
+    const uint32_t* row0;
+    const uint32_t* row1;
+    uint32_t fy;
+    uint32_t* dst;
+};
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n);
+
 }  // namespace QV::host::d3d9

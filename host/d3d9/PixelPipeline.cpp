@@ -337,31 +337,73 @@ void shadeStaged(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, 
     }
 }
 
-// The engine's usual case, one texel per pixel from a modulating stage 0 with
-// flat colour and alpha blending (or none): one fused pass over the pixels
-// whose texels need no clamping. Answers false when it does not apply.
-bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+// The engine's usual case: one texel per pixel from a modulating stage 0 with
+// flat colour and alpha blending (or none), shaded in one fused pass. What
+// depends only on the columns is the same for every row of a span's quad.
+struct TexturedSetup {
+    const Texture* texture = nullptr;  // null: the case does not apply
+    bool linear = false;
+    int64_t column = 0;  // texel under the first pixel (the left tap when linear)
+    uint32_t fx = 0;
+    uint32_t color = 0;
+    bool blend = false;
+};
+
+TexturedSetup texturedSetup(const PipelineSetup& p, const SpanStart& s) {
+    TexturedSetup t;
     if (!p.fastPaths || p.stage0Kind != Stage0Kind::ModulateTexture || p.stage1Kind != Stage1Kind::None ||
         p.writeMask != 0xffffffffu || !s.flatColor || s.du[0] != TEXEL_ONE || s.dv[0] != 0) {
-        return false;
+        return t;
     }
     const bool alphaBlend = p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero);
-    if (alphaBlend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return false;
-    const Texture& tex = *p.stages[0].texture;
-    const int32_t w = tex.width(), h = tex.height();
-    const bool linear = s.filter[0] == TextureFilter::Linear;
-    const int64_t u = linear ? s.u[0] - TEXEL_HALF : s.u[0];
-    const int64_t v = linear ? s.v[0] - TEXEL_HALF : s.v[0];
-    const uint32_t fx = linear ? static_cast<uint32_t>(u >> 24) & 0xffu : 0;
-    const uint32_t fy = linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0;
-    const uint32_t* row0 = tex.texels() + static_cast<size_t>(clampIndex(v >> 32, h)) * w;
-    const uint32_t* row1 = tex.texels() + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w;
-    const int64_t tx = u >> 32;
+    if (alphaBlend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return t;
+    t.texture = p.stages[0].texture;
+    t.linear = s.filter[0] == TextureFilter::Linear;
+    const int64_t u = t.linear ? s.u[0] - TEXEL_HALF : s.u[0];
+    t.column = u >> 32;
+    t.fx = t.linear ? static_cast<uint32_t>(u >> 24) & 0xffu : 0;
+    t.color = s.color;
+    t.blend = alphaBlend && !(t.texture->opaque() && (s.color >> 24) == 0xff);
+    return t;
+}
+
+// The two texel rows of a row of pixels whose v coordinate is v.
+TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
+    const int32_t w = t.texture->width(), h = t.texture->height();
+    if (t.linear) v -= TEXEL_HALF;
+    const uint32_t* texels = t.texture->texels();
+    return TexturedRow{texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w,
+                       texels + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w,
+                       t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0, dst};
+}
+
+// One pixel at texel column c of a row, taps clamped: the fused pass's
+// arithmetic one pixel at a time.
+void shadeTexturedPixel(const TexturedSetup& t, const TexturedRow& r, int64_t c, uint32_t* dst) {
+    const int32_t w = t.texture->width();
+    const int32_t a = clampIndex(c, w), b = clampIndex(c + 1, w);
+    uint32_t texel = t.linear ? bilinearPixel(r.row0[a], r.row0[b], r.row1[a], r.row1[b], t.fx, r.fy) : r.row0[a];
+    if (t.color != WHITE) texel = modulatePixel(texel, t.color);
+    *dst = t.blend ? blendAlphaPixel(texel, *dst) : texel;
+}
+
+// Pixels [first, last) of n read only texels inside the row.
+void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t* last) {
+    const int64_t w = t.texture->width();
+    *first = static_cast<int32_t>(std::clamp<int64_t>(-t.column, 0, n));
+    *last = static_cast<int32_t>(std::clamp<int64_t>(w - (t.fx != 0 ? 1 : 0) - t.column, *first, n));
+}
+
+bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+    const TexturedSetup t = texturedSetup(p, s);
+    if (!t.texture) return false;
+    const TexturedRow r = texturedRowAt(t, s.v[0], row + x0);
+    const int32_t w = t.texture->width();
     const int32_t n = x1 - x0;
-    const bool blend = alphaBlend && !(tex.opaque() && (s.color >> 24) == 0xff);
-    // Texels tx .. tx + n (the last one for the right-hand taps).
-    if (tx >= 0 && tx + n + (fx != 0 ? 1 : 0) <= w) {
-        texturedRun(row0 + tx, row1 + tx, fx, fy, s.color, blend, row + x0, n);
+    int32_t first = 0, last = 0;
+    unclampedColumns(t, n, &first, &last);
+    if (first == 0 && last == n) {
+        texturedRun(r.row0 + t.column, r.row1 + t.column, t.fx, r.fy, t.color, t.blend, row + x0, n);
         return true;
     }
     // Some taps fall outside the texture: clamped copies of the rows, a chunk at a time.
@@ -369,9 +411,9 @@ bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t
     alignas(32) uint32_t copy1[CHUNK + 1];
     for (int32_t done = 0; done < n;) {
         const int32_t count = std::min(CHUNK, n - done);
-        clampedRow(row0, w, tx + done, count + 1, copy0);
-        if (fy != 0) clampedRow(row1, w, tx + done, count + 1, copy1);
-        texturedRun(copy0, copy1, fx, fy, s.color, blend, row + x0 + done, count);
+        clampedRow(r.row0, w, t.column + done, count + 1, copy0);
+        if (r.fy != 0) clampedRow(r.row1, w, t.column + done, count + 1, copy1);
+        texturedRun(copy0, copy1, t.fx, r.fy, t.color, t.blend, row + x0 + done, count);
         done += count;
     }
     return true;
@@ -418,6 +460,33 @@ void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n)
 }
 
 }  // namespace
+
+void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
+               const int64_t* v0, const int64_t* v1) {
+    const TexturedSetup t = p.stencilEnable ? TexturedSetup{} : texturedSetup(p, first);
+    int32_t inFirst = 0, inLast = 0;
+    const int32_t n = x1 - x0;
+    if (t.texture) unclampedColumns(t, n, &inFirst, &inLast);
+    // A few clamped pixels at the ends are shaded one by one, the rest in one call.
+    if (t.texture && inFirst + (n - inLast) <= 4 && count <= 64) {
+        TexturedRow rows[64];
+        for (int32_t i = 0; i < count; ++i) {
+            uint32_t* dst = p.target + static_cast<size_t>(y0 + i) * p.width + x0;
+            const TexturedRow r = texturedRowAt(t, v0[i], dst);
+            for (int32_t k = 0; k < inFirst; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
+            for (int32_t k = inLast; k < n; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
+            rows[i] = TexturedRow{r.row0 + t.column + inFirst, r.row1 + t.column + inFirst, r.fy, dst + inFirst};
+        }
+        if (inLast > inFirst) texturedRows(rows, count, t.fx, t.color, t.blend, inLast - inFirst);
+        return;
+    }
+    SpanStart s = first;
+    for (int32_t i = 0; i < count; ++i) {
+        s.v[0] = v0[i];
+        s.v[1] = v1[i];
+        shadeSpan(p, y0 + i, x0, x1, s);
+    }
+}
 
 void SpanStart::advance(int32_t pixels) {
     for (int i = 0; i < 2; ++i) {

@@ -231,10 +231,17 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
     const int64_t y0 = std::max<int64_t>(ceilDiv(std::min(Y[1], Y[2]), 256), p.clipTop);
     const int64_t y1 = std::min<int64_t>(ceilDiv(std::max(Y[1], Y[2]), 256), p.clipBottom);
     SpanStart span = spanSetup(t);
-    for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
-        const int32_t row = static_cast<int32_t>(y), left = static_cast<int32_t>(x0);
-        spanAt(t, left, row, &span);
-        shadeSpan(p, row, left, static_cast<int32_t>(x1), span);
+    const int32_t left = static_cast<int32_t>(x0), right = static_cast<int32_t>(x1);
+    int64_t v0[64], v1[64];
+    for (int64_t y = y0; y < y1 && left < right; y += 64) {
+        // Only v changes from row to row (u has no y term).
+        const int32_t top = static_cast<int32_t>(y), count = static_cast<int32_t>(std::min<int64_t>(64, y1 - y));
+        for (int32_t i = 0; i < count; ++i) {
+            spanAt(t, left, top + i, &span);
+            v0[i] = span.v[0];
+            v1[i] = span.v[1];
+        }
+        shadeRows(p, top, count, left, right, span, v0, v1);
     }
     return true;
 }
