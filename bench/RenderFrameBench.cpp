@@ -93,8 +93,7 @@ struct ReferenceFrame {
     static void bitmap(float x, float y, float w, float h, float uScale, float vScale) {
         const float du = 0.5f / w, dv = 0.5f / h;
         const float points[] = {x, y, x + w, y, x + w, y + h, x, y + h};
-        const float uv[] = {du,          dv,          uScale + du, dv,
-                            uScale + du, vScale + dv, du,          vScale + dv};
+        const float uv[] = {du, dv, uScale + du, dv, uScale + du, vScale + dv, du, vScale + dv};
         drawPrimitive(PRIMITIVE_QUAD, points, 0, uv, nullptr);
     }
 

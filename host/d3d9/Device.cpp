@@ -38,8 +38,7 @@ std::unique_ptr<Device> Device::create(const PresentParameters& params) {
     return std::unique_ptr<Device>(new Device(params));
 }
 
-Device::Device(const PresentParameters& params)
-    : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
+Device::Device(const PresentParameters& params) : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
     allocateBuffers(params.backBufferWidth, params.backBufferHeight);
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
 }

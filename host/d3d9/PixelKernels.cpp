@@ -103,7 +103,8 @@ QV_INLINE void blendAlpha8(const uint32_t* sp, uint32_t* dp) {
 struct Weights {
     uint32_t fx, fy;
     Lanes16 wx, iwx, wy, iwy;
-    Weights(uint32_t x, uint32_t y) : fx(x), fy(y), wx(spread(x)), iwx(spread(256 - x)), wy(spread(y)), iwy(spread(256 - y)) {}
+    Weights(uint32_t x, uint32_t y)
+        : fx(x), fy(y), wx(spread(x)), iwx(spread(256 - x)), wy(spread(y)), iwy(spread(256 - y)) {}
 };
 
 QV_INLINE Split column(const uint32_t* r0, const uint32_t* r1, const Weights& w) {

@@ -34,7 +34,8 @@ inline uint32_t blendAlphaPixel(uint32_t src, uint32_t dst) {
     uint32_t a = src >> 24;
     uint32_t ia = 255 - a;
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= div255(channel(src, shift) * a + channel(dst, shift) * ia) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= div255(channel(src, shift) * a + channel(dst, shift) * ia) << shift;
     return out;
 }
 

@@ -19,7 +19,8 @@ bool isPair(TextureArg a, TextureArg b, bool diffuseCounts) {
 }
 
 bool passesAlphaThrough(const StageSetup& s) {
-    return s.alphaOp == TextureOp::Disable || (s.alphaOp == TextureOp::SelectArg1 && s.alphaArg1 == TextureArg::Current) ||
+    return s.alphaOp == TextureOp::Disable ||
+           (s.alphaOp == TextureOp::SelectArg1 && s.alphaArg1 == TextureArg::Current) ||
            (s.alphaOp == TextureOp::SelectArg2 && s.alphaArg2 == TextureArg::Current);
 }
 
@@ -426,8 +427,7 @@ void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const S
 }
 
 inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
-    return p.stencilFunc == CompareFunc::Always ||
-           (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
+    return p.stencilFunc == CompareFunc::Always || (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
 }
 
 // The first pixel of [from, to) whose stencil test does not answer pass.

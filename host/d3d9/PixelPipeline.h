@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "host/d3d9/DeviceTypes.h"
-#include "host/d3d9/PixelKernels.h"
 #include "host/d3d9/Texture.h"
 
 // Shading of horizontal pixel spans: texture sampling, the two texture

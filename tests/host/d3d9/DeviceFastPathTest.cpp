@@ -141,7 +141,8 @@ void drawRandomScene(DeviceHarness& h, uint32_t seed) {
         }
         const float du = chance(70) ? 0.5f / tw : uniform(0, 1) / tw;
         const float dv = chance(70) ? 0.5f / th : uniform(0, 1) / th;
-        std::vector<Vertex> q = quad(x, y, x + w, y + hgt, color, u0 + du, v0 + dv, u0 + w / tw + du, v0 + hgt / th + dv);
+        std::vector<Vertex> q =
+            quad(x, y, x + w, y + hgt, color, u0 + du, v0 + dv, u0 + w / tw + du, v0 + hgt / th + dv);
         for (Vertex& v : q) {
             v.u1 = v.u0 * 0.5f + 0.1f;
             v.v1 = v.v0 - 0.3f;
@@ -174,8 +175,8 @@ TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
         drawRandomScene(general, seed);
         ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
         const size_t n = 200 * 150;
-        ASSERT_TRUE(std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n,
-                               general.device->stencilBuffer()))
+        ASSERT_TRUE(
+            std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n, general.device->stencilBuffer()))
             << "seed " << seed;
     }
 }
