@@ -117,13 +117,16 @@ struct StoreTexels {
     QV_INLINE void operator()(int32_t i, Split s) const { store8(out + i, join(s)); }
 };
 
+// Modulating by 255 changes nothing, so a half whose two channels are both
+// 255 in the colour is left alone (white at partial alpha, for one).
 struct ShadeTexels {
     uint32_t* dst;
-    bool modulate;
+    bool modulateRb, modulateGa;
     Split color;
     bool blend;
     QV_INLINE void operator()(int32_t i, Split s) const {
-        if (modulate) s = modulateSplit(s, color);
+        if (modulateRb) s.rb = div255x16(s.rb * color.rb);
+        if (modulateGa) s.ga = div255x16(s.ga * color.ga);
         store8(dst + i, blend ? blendSplit(s, load8(dst + i)) : join(s));
     }
 };
@@ -243,15 +246,17 @@ QV_KERNEL void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t 
 
 namespace {
 
-QV_INLINE void texturedRow(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, const Split& color,
-                           bool modulate, bool blend, uint32_t* dst, int32_t n) {
+QV_INLINE void texturedRow(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color,
+                           bool blend, uint32_t* dst, int32_t n) {
     const Weights w(fx, fy);
-    const int32_t i = sampleGroups(row0, row1, w, n, ShadeTexels{dst, modulate, color, blend});
+    const bool rb = (color & 0x00ff00ffu) != 0x00ff00ffu, ga = (color & 0xff00ff00u) != 0xff00ff00u;
+    const Split c = split(Pixels8{} + color);
+    const int32_t i = sampleGroups(row0, row1, w, n, ShadeTexels{dst, rb, ga, c, blend});
     if (i < n) {
         const PaddedRows rows(row0 + i, row1 + i, w, n - i);
         uint32_t d[8] = {};
         copyFew(d, dst + i, n - i);
-        sampleGroups(rows.r0, rows.r1, w, 8, ShadeTexels{d, modulate, color, blend});
+        sampleGroups(rows.r0, rows.r1, w, 8, ShadeTexels{d, rb, ga, c, blend});
         copyFew(dst + i, d, n - i);
     }
 }
@@ -260,15 +265,13 @@ QV_INLINE void texturedRow(const uint32_t* row0, const uint32_t* row1, uint32_t 
 
 QV_KERNEL void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color,
                            bool blend, uint32_t* dst, int32_t n) {
-    texturedRow(row0, row1, fx, fy, split(Pixels8{} + color), color != 0xffffffffu, blend, dst, n);
+    texturedRow(row0, row1, fx, fy, color, blend, dst, n);
 }
 
 QV_KERNEL void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend,
                             int32_t n) {
-    const Split c = split(Pixels8{} + color);
-    for (int32_t r = 0; r < count; ++r) {
-        texturedRow(rows[r].row0, rows[r].row1, fx, rows[r].fy, c, color != 0xffffffffu, blend, rows[r].dst, n);
-    }
+    for (int32_t r = 0; r < count; ++r)
+        texturedRow(rows[r].row0, rows[r].row1, fx, rows[r].fy, color, blend, rows[r].dst, n);
 }
 
 }  // namespace QV::host::d3d9

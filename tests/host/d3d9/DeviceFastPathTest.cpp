@@ -56,6 +56,30 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
     }
 }
 
+TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
+    std::mt19937 random(5);
+    for (int32_t n : {1, 5, 8, 13, 16, 17, 129}) {
+        const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
+        const std::vector<uint32_t> target = randomPixels(random, n);
+        for (uint32_t fx : {0u, 93u}) {
+            for (uint32_t fy : {0u, 200u}) {
+                for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
+                    for (bool blend : {true, false}) {
+                        std::vector<uint32_t> fused = target, expected = target;
+                        texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n);
+                        for (int32_t i = 0; i < n; ++i) {
+                            const uint32_t t =
+                                modulatePixel(bilinearPixel(row0[i], row0[i + 1], row1[i], row1[i + 1], fx, fy), color);
+                            expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                        }
+                        ASSERT_EQ(fused, expected) << n << " " << fx << " " << fy << " " << color << " " << blend;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
 }
