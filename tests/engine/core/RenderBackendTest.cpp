@@ -116,11 +116,9 @@ TEST_F(RenderBackendTest, DrawColourScalesEachComponentToAByteAndHoldsItInRange)
         uint32_t expected;
     };
     const Case cases[] = {
-        {1, 0.5f, 0, 1, 0xffff7f00u},
-        {0.5f, 0.5f, 0.5f, 0.5f, 0x7f7f7f7fu},
+        {1, 0.5f, 0, 1, 0xffff7f00u},      {0.5f, 0.5f, 0.5f, 0.5f, 0x7f7f7f7fu},
         {1.2f, 0, 0, 1, 0xffff0000u},  // held at 255, not wrapped to 50
-        {-0.5f, 0.25f, 2, 1, 0xff003fffu},
-        {std::nanf(""), 0, 0, 1, 0xff000000u},
+        {-0.5f, 0.25f, 2, 1, 0xff003fffu}, {std::nanf(""), 0, 0, 1, 0xff000000u},
     };
     for (const Case& c : cases) {
         setDrawColor(c.r, c.g, c.b, c.a);
@@ -498,8 +496,7 @@ TEST_F(RenderBackendTest, PendingResetResetsAWorkingDevice) {
 
 TEST_F(RenderBackendTest, ResetWaitsForDefaultPoolObjectsToBeReleased) {
     endFrame();
-    platform.adaptor.held =
-        renderDevice()->createVertexBuffer(36, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
+    platform.adaptor.held = renderDevice()->createVertexBuffer(36, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
     renderDevice()->loseDevice();
     renderDevice()->makeResettable();
     EXPECT_FALSE(checkRenderDevice());  // refused while the adaptor still holds its buffer
