@@ -24,18 +24,6 @@ using QV::String;
 
 namespace {
 
-// Passes the device's finished frames to the window.
-class WindowSink : public QV::host::d3d9::PresentSink {
-public:
-    explicit WindowSink(Window& window) : window(window) {}
-    void present(const uint32_t* pixels, int32_t width, int32_t height) override {
-        window.present(pixels, width, height, width * 4);
-    }
-
-private:
-    Window& window;
-};
-
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr int kQuitExitCode = 18;
@@ -52,7 +40,6 @@ std::map<String, std::shared_ptr<const Cursor>>& cursorCache() {
 Win32::Win32() {
     QV::host::setHostLogSink(&QV::debugLog);
     QV::windowAlive = createWindow();
-    sinkAdapter = std::make_unique<WindowSink>(window);
     QV::createRenderDevice(this);
 }
 
@@ -68,7 +55,7 @@ bool Win32::createWindow() {
     return true;
 }
 
-QV::host::d3d9::PresentSink* Win32::presentSink() { return window.isCreated() ? sinkAdapter.get() : nullptr; }
+QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &window : nullptr; }
 
 void Win32::shutdown() {
     QV::killAllTweens();

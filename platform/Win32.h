@@ -54,7 +54,7 @@ public:
     bool copyFile(QV::String source, QV::String destination, bool overwrite) override;
 
     // RenderDeviceHost: frames go to the window.
-    QV::host::d3d9::PresentSink* presentSink() override;
+    QV::host::PresentSink* presentSink() override;
     QV::host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() override { return nullptr; }
 
     // Hands every pending window message to the window procedure.
@@ -81,7 +81,6 @@ private:
     int32_t presentedSecondStamp = 0;
     QV::String replayPath;
     std::shared_ptr<const QV::host::win::Cursor> currentCursor;
-    std::unique_ptr<QV::host::d3d9::PresentSink> sinkAdapter;
 };
 
 // Names in this cache are never removed; a file that failed to load is the system arrow.

@@ -285,7 +285,7 @@ void Device::drawVertices(PrimitiveType type, const Vertex* v, int32_t primitive
 
 Result Device::present() {
     if (state_ != State::Ok) return Result::DeviceLost;
-    if (sink_) sink_->present(color_.data(), width_, height_);
+    if (sink_) sink_->present(color_.data(), width_, height_, width_ * 4);
     return Result::Ok;
 }
 

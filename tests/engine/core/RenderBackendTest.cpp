@@ -25,10 +25,10 @@ struct FakeAdaptor : d3d::DeviceObjectOwner {
     void restoreDeviceObjects() override { ++restored; }
 };
 
-struct FakeSink : d3d::PresentSink {
+struct FakeSink : host::PresentSink {
     int frames = 0;
     uint32_t centre = 0;
-    void present(const uint32_t* pixels, int32_t width, int32_t height) override {
+    void present(const uint32_t* pixels, int width, int height, int) override {
         ++frames;
         centre = pixels[(height / 2) * width + width / 2];
     }
@@ -38,7 +38,7 @@ struct FakePlatform : RenderDeviceHost {
     FakeSink sink;
     FakeAdaptor adaptor;
     bool hasAdaptor = true;
-    d3d::PresentSink* presentSink() override { return &sink; }
+    host::PresentSink* presentSink() override { return &sink; }
     d3d::DeviceObjectOwner* particleDeviceAdaptor() override { return hasAdaptor ? &adaptor : nullptr; }
 };
 
