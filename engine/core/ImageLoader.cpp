@@ -39,15 +39,35 @@ bool opaqueNear(const TextureRecord& record, float x, float y) {
     return false;
 }
 
-// Narrows [t0, t1] of start + t * delta to where the coordinate lies in [low, high].
-bool clipAxis(float start, float delta, float low, float high, float* t0, float* t1) {
-    if (delta == 0.0f) return start >= low && start <= high;
-    float a = (low - start) / delta;
-    float b = (high - start) / delta;
-    if (a > b) std::swap(a, b);
-    *t0 = std::max(*t0, a);
-    *t1 = std::min(*t1, b);
-    return *t0 <= *t1;
+struct SegmentPoint {
+    double x, y;
+};
+
+// Cuts the segment to the rectangle [low, high] on both axes; false when it
+// misses. A cut end lies exactly on the edge it was cut at, however long the
+// segment.
+bool clipSegment(SegmentPoint* a, SegmentPoint* b, SegmentPoint low, SegmentPoint high) {
+    auto outside = [&](const SegmentPoint& p) {
+        return (p.x < low.x ? 1 : 0) | (p.x > high.x ? 2 : 0) | (p.y < low.y ? 4 : 0) | (p.y > high.y ? 8 : 0);
+    };
+    for (int pass = 0; pass < 8; ++pass) {
+        const int codeA = outside(*a), codeB = outside(*b);
+        if ((codeA | codeB) == 0) return true;
+        if ((codeA & codeB) != 0) return false;
+        SegmentPoint* p = codeA != 0 ? a : b;
+        const int code = codeA != 0 ? codeA : codeB;
+        const SegmentPoint from = *p, to = p == a ? *b : *a;
+        if (code & 1) {
+            *p = {low.x, from.y + (to.y - from.y) * (low.x - from.x) / (to.x - from.x)};
+        } else if (code & 2) {
+            *p = {high.x, from.y + (to.y - from.y) * (high.x - from.x) / (to.x - from.x)};
+        } else if (code & 4) {
+            *p = {from.x + (to.x - from.x) * (low.y - from.y) / (to.y - from.y), low.y};
+        } else {
+            *p = {from.x + (to.x - from.x) * (high.y - from.y) / (to.y - from.y), high.y};
+        }
+    }
+    return outside(*a) == 0 && outside(*b) == 0;
 }
 
 }  // namespace
@@ -113,18 +133,15 @@ TexturePoint ImageLoader::hitTestSegment(int32_t id, float xs, float ys, float x
     if (!record->hasPixels()) return start;
     const TexturePoint end{xe, ye};
     if (!std::isfinite(xs) || !std::isfinite(ys) || !std::isfinite(xe) || !std::isfinite(ye)) return start;
-    const float dx = xe - xs;
-    const float dy = ye - ys;
-    // Only the part of the segment within a pixel of the image can find anything.
-    float t0 = 0.0f, t1 = 1.0f;
-    if (!clipAxis(xs, dx, -1.0f, static_cast<float>(record->width) + 1.0f, &t0, &t1) ||
-        !clipAxis(ys, dy, -1.0f, static_cast<float>(record->height) + 1.0f, &t0, &t1))
-        return end;
-    const auto steps = static_cast<int64_t>(std::ceil(std::hypot(dx, dy) * (t1 - t0)));
+    // Only the part of the segment within a pixel of the image can find
+    // anything; it is walked a pixel a step.
+    SegmentPoint a{xs, ys}, b{xe, ye};
+    if (!clipSegment(&a, &b, {-1.0, -1.0}, {record->width + 1.0, record->height + 1.0})) return end;
+    const auto steps = static_cast<int64_t>(std::ceil(std::hypot(b.x - a.x, b.y - a.y)));
     for (int64_t i = 0; i <= steps; ++i) {
-        const float t = steps == 0 ? t0 : t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(steps);
-        const float px = xs + dx * t;
-        const float py = ys + dy * t;
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
+        const auto px = static_cast<float>(a.x + (b.x - a.x) * t);
+        const auto py = static_cast<float>(a.y + (b.y - a.y) * t);
         if (opaqueNear(*record, px, py)) return {px, py};
     }
     return end;
