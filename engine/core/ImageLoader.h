@@ -59,8 +59,7 @@ public:
     static void deleteAll();
     // A zero-filled copy with power-of-two sides, each row at the start of its
     // padded row.
-    static PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width,
-                                        uint32_t height);
+    static PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width, uint32_t height);
 };
 
 // A new display object for an image or art file, named after the path; null

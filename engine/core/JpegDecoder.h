@@ -1,12 +1,14 @@
 #pragma once
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include <csetjmp>
-
+// jpeglib.h needs FILE and size_t declared first.
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 namespace QV {
 

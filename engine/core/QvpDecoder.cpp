@@ -52,8 +52,7 @@ bool decodeQvpImage(TextureRecord* record) {
         return false;
     int32_t compressedSize = 0;
     int32_t rawSize = 0;
-    if (!readAlphaSizes(source, &compressedSize, &rawSize) ||
-        !rawSizeMatches(rawSize, record->width, record->height))
+    if (!readAlphaSizes(source, &compressedSize, &rawSize) || !rawSizeMatches(rawSize, record->width, record->height))
         return false;
     std::unique_ptr<uint8_t[]> compressed(new (std::nothrow) uint8_t[static_cast<size_t>(compressedSize)]);
     std::unique_ptr<uint8_t[]> alpha = allocateTextureBuffer(static_cast<size_t>(rawSize));

@@ -106,9 +106,9 @@ bool uploadTexturePixels(TextureRecord* record, std::unique_ptr<uint8_t[]> pixel
         record->pixels = std::move(padded.pixels);
     }
     record->channels = channels;
-    record->deviceTexture = createDeviceTexture(static_cast<int32_t>(record->rowWidth),
-                                                static_cast<int32_t>(record->bufferHeight), pixelFormat(channels),
-                                                record->pixels.get());
+    record->deviceTexture =
+        createDeviceTexture(static_cast<int32_t>(record->rowWidth), static_cast<int32_t>(record->bufferHeight),
+                            pixelFormat(channels), record->pixels.get());
     return true;
 }
 

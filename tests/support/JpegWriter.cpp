@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+// jpeglib.h needs FILE and size_t declared first.
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 namespace QV::test {
 
@@ -31,7 +34,8 @@ std::string encodeJpeg(int32_t width, int32_t height, int32_t components, const 
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + static_cast<size_t>(info.next_scanline) * width * components);
+        JSAMPROW row =
+            const_cast<JSAMPLE*>(samples.data() + static_cast<size_t>(info.next_scanline) * width * components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -72,24 +72,36 @@ TEST_F(ImageDecodingTest, PngOfEveryColourTypeDecodesToItsChannels) {
         std::vector<uint32_t> expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"rgba 8", png(PngImage::Rgba, 8, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,  //
-                                                        10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}),
+    cases.push_back({"rgba 8",
+                     png(PngImage::Rgba, 8, {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,  //
+                                             10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120}),
                      4,
                      {argb(255, 255, 0, 0), argb(128, 0, 255, 0), argb(0, 0, 0, 255), argb(40, 10, 20, 30),
                       argb(80, 50, 60, 70), argb(120, 90, 100, 110)}});
-    cases.push_back({"rgb 8", png(PngImage::Rgb, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}),
+    cases.push_back({"rgb 8",
+                     png(PngImage::Rgb, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}),
                      3,
                      {argb(255, 1, 2, 3), argb(255, 4, 5, 6), argb(255, 7, 8, 9), argb(255, 10, 11, 12),
                       argb(255, 13, 14, 15), argb(255, 16, 17, 18)}});
-    cases.push_back({"grey 8", png(PngImage::Grey, 8, {0, 50, 100, 150, 200, 255}), 1,
+    cases.push_back({"grey 8",
+                     png(PngImage::Grey, 8, {0, 50, 100, 150, 200, 255}),
+                     1,
                      {grey(0), grey(50), grey(100), grey(150), grey(200), grey(255)}});
-    cases.push_back({"grey 1", png(PngImage::Grey, 1, {0, 1, 1, 0, 0, 1}), 1,
+    cases.push_back({"grey 1",
+                     png(PngImage::Grey, 1, {0, 1, 1, 0, 0, 1}),
+                     1,
                      {grey(0), grey(255), grey(255), grey(0), grey(0), grey(255)}});
-    cases.push_back({"grey 4", png(PngImage::Grey, 4, {0, 1, 5, 10, 14, 15}), 1,
+    cases.push_back({"grey 4",
+                     png(PngImage::Grey, 4, {0, 1, 5, 10, 14, 15}),
+                     1,
                      {grey(0), grey(17), grey(85), grey(170), grey(238), grey(255)}});
-    cases.push_back({"grey alpha 8", png(PngImage::GreyAlpha, 8, {10, 0, 20, 64, 30, 128, 40, 192, 50, 255, 60, 7}),
-                     2, {grey(10, 0), grey(20, 64), grey(30, 128), grey(40, 192), grey(50, 255), grey(60, 7)}});
-    cases.push_back({"grey 16", png(PngImage::Grey, 16, {0x1234, 0xff00, 0x00ff, 0x8080, 0x7fff, 0xffff}), 1,
+    cases.push_back({"grey alpha 8",
+                     png(PngImage::GreyAlpha, 8, {10, 0, 20, 64, 30, 128, 40, 192, 50, 255, 60, 7}),
+                     2,
+                     {grey(10, 0), grey(20, 64), grey(30, 128), grey(40, 192), grey(50, 255), grey(60, 7)}});
+    cases.push_back({"grey 16",
+                     png(PngImage::Grey, 16, {0x1234, 0xff00, 0x00ff, 0x8080, 0x7fff, 0xffff}),
+                     1,
                      {grey(0x12), grey(0xff), grey(0x00), grey(0x80), grey(0x7f), grey(0xff)}});
     cases.push_back(
         {"rgba 16",
@@ -116,13 +128,15 @@ TEST_F(ImageDecodingTest, PngOfEveryColourTypeDecodesToItsChannels) {
     {
         PngImage image = png(PngImage::Grey, 8, {7, 9, 7, 200, 7, 0});
         image.transparency = {7};
-        cases.push_back({"grey with transparency", image, 2,
-                         {grey(7, 0), grey(9), grey(7, 0), grey(200), grey(7, 0), grey(0)}});
+        cases.push_back(
+            {"grey with transparency", image, 2, {grey(7, 0), grey(9), grey(7, 0), grey(200), grey(7, 0), grey(0)}});
     }
     {
         PngImage image = png(PngImage::Rgb, 8, {1, 2, 3, 4, 5, 6, 1, 2, 3, 1, 2, 4, 0, 0, 0, 1, 2, 3});
         image.transparency = {1, 2, 3};
-        cases.push_back({"rgb with transparency", image, 4,
+        cases.push_back({"rgb with transparency",
+                         image,
+                         4,
                          {argb(0, 1, 2, 3), argb(255, 4, 5, 6), argb(0, 1, 2, 3), argb(255, 1, 2, 4),
                           argb(255, 0, 0, 0), argb(0, 1, 2, 3)}});
     }
@@ -177,8 +191,8 @@ TEST_F(ImageDecodingTest, SidesThatAreNotPowersOfTwoArePadded) {
 }
 
 TEST(ImageSizeTest, PowersOfTwoAndPadding) {
-    const std::pair<uint32_t, uint32_t> next[] = {{0, 4},       {1, 1},       {2, 2},       {3, 4},
-                                                  {5, 8},       {1025, 2048}, {2047, 2048}, {2048, 2048},
+    const std::pair<uint32_t, uint32_t> next[] = {{0, 4},       {1, 1},          {2, 2},       {3, 4},
+                                                  {5, 8},       {1025, 2048},    {2047, 2048}, {2048, 2048},
                                                   {3000, 4096}, {0x80000001u, 0}};
     for (auto [n, want] : next) EXPECT_EQ(nextPowerOfTwo(n), want) << n;
     EXPECT_FALSE(isPowerOfTwo(0));
@@ -244,7 +258,8 @@ protected:
         const std::vector<uint8_t> samples = blocks(12, 8, 3, {{250, 10, 10}, {10, 10, 250}}, &colours);
         jpeg = test::encodeJpeg(12, 8, 3, samples);
         for (int i = 0; i < 12 * 8; ++i) alpha.push_back(uint8_t(i * 2 + 3));
-        for (size_t i = 0; i < colours.size(); ++i) expected.push_back((colours[i] & 0x00ffffff) | uint32_t(alpha[i]) << 24);
+        for (size_t i = 0; i < colours.size(); ++i)
+            expected.push_back((colours[i] & 0x00ffffff) | uint32_t(alpha[i]) << 24);
     }
     std::string jpeg;
     std::vector<uint8_t> alpha;
@@ -273,8 +288,8 @@ TEST_F(QvpDecodingTest, AloneItReadsOnlyItsHeaderUntilFirstUse) {
 
 TEST_F(QvpDecodingTest, InsideALargerFileOnlyItsOwnBytesAreRead) {
     const std::string qvp = test::encodeQvp(jpeg, alpha);
-    const std::string other = test::encodeQvp(test::encodeJpeg(8, 8, 1, std::vector<uint8_t>(64, 200)),
-                                              std::vector<uint8_t>(64, 255));
+    const std::string other =
+        test::encodeQvp(test::encodeJpeg(8, 8, 1, std::vector<uint8_t>(64, 200)), std::vector<uint8_t>(64, 255));
     const std::string path = write("art.qvf", std::string(37, 'x') + qvp + other + std::string(50, 'y'));
     const auto qvpSize = int32_t(qvp.size());
     Bitmap* first = loadData("texture.qvp", path, 37, qvpSize);

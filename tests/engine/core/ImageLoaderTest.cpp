@@ -1,5 +1,3 @@
-#include "engine/core/ImageLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/DeletionQueue.h"
@@ -108,8 +107,8 @@ TEST_F(ImageLoaderTest, LookupsByIdAndName) {
 }
 
 TEST_F(ImageLoaderTest, AlphaAtReadsThePixelInsideTheImage) {
-    Bitmap* rgba = load(write("rgba.png", test::encodePng(test::rgbaPng(3, 1, {argb(0, 1, 1, 1), argb(77, 1, 1, 1),
-                                                                                  argb(255, 1, 1, 1)}))));
+    Bitmap* rgba = load(write(
+        "rgba.png", test::encodePng(test::rgbaPng(3, 1, {argb(0, 1, 1, 1), argb(77, 1, 1, 1), argb(255, 1, 1, 1)}))));
     test::PngImage greyImage;
     greyImage.width = 2;
     greyImage.height = 2;
@@ -130,7 +129,8 @@ TEST_F(ImageLoaderTest, AlphaAtReadsThePixelInsideTheImage) {
 
 TEST_F(ImageLoaderTest, HitTestRectLooksAroundThePoint) {
     Bitmap* single = dots("single", {{4, 4}});
-    Bitmap* full = load(write("full.png", test::encodePng(test::rgbaPng(8, 8, std::vector<uint32_t>(64, argb(255, 0, 0, 0))))));
+    Bitmap* full =
+        load(write("full.png", test::encodePng(test::rgbaPng(8, 8, std::vector<uint32_t>(64, argb(255, 0, 0, 0))))));
     ASSERT_NE(single, nullptr);
     ASSERT_NE(full, nullptr);
     struct Case {
