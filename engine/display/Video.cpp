@@ -9,7 +9,6 @@ namespace QV {
 // object is already gone, so the clip is closed here instead and the
 // listener taken off first.
 Video::~Video() {
-    if (clipId == 0) return;
     removeEventListener(EVENT_DESTROYED, this, &Video::closeClip);
     closeClip(nullptr);
 }

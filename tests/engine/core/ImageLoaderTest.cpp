@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/DeviceTextures.h"
@@ -186,6 +189,41 @@ TEST_F(ImageLoaderTest, PixelQuestionsDecodeAPendingQvp) {
     // An image that cannot be decoded counts as opaque everywhere.
     Bitmap* broken = brokenQvp();
     EXPECT_TRUE(loader.hitTestRect(broken->textureId, 2, 2, 2, 0, 0, 1, 1));
+}
+
+std::atomic<int> countedLoads{0};
+bool countLoad(TextureRecord*) {
+    ++countedLoads;
+    return false;
+}
+
+// As the texture-loading threads will: several threads asking for one record
+// decode it once, and different records decode side by side.
+TEST_F(ImageLoaderTest, LazyDecodesRunOnceFromAnyThread) {
+    std::vector<Bitmap*> bitmaps;
+    for (int i = 0; i < 6; ++i) {
+        const std::string jpeg = test::encodeJpeg(24, 8, 1, std::vector<uint8_t>(24 * 8, uint8_t(40 * i)));
+        bitmaps.push_back(load(write("t" + std::to_string(i) + ".qvp",
+                                     test::encodeQvp(jpeg, std::vector<uint8_t>(24 * 8, uint8_t(i + 1))))));
+        ASSERT_NE(bitmaps.back(), nullptr);
+    }
+    TextureRecord* contested = recordOf(bitmaps[0]);
+    contested->lazyLoader.store(&countLoad);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) threads.emplace_back([&] { runLazyLoad(contested); });
+    for (size_t i = 1; i < bitmaps.size(); ++i) threads.emplace_back([&, i] { runLazyLoad(recordOf(bitmaps[i])); });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(countedLoads.load(), 1);
+
+    std::vector<int32_t> devices;
+    for (size_t i = 1; i < bitmaps.size(); ++i) {
+        TextureRecord* record = recordOf(bitmaps[i]);
+        ASSERT_TRUE(record->hasPixels()) << i;
+        EXPECT_NEAR(int(recordPixel(record, 23, 7) & 0xff), int(40 * i), 2) << i;
+        EXPECT_EQ(loader.alphaAt(bitmaps[i]->textureId, 23, 7), float(i + 1)) << i;
+        EXPECT_EQ(std::count(devices.begin(), devices.end(), record->deviceTexture), 0) << i;
+        devices.push_back(record->deviceTexture);
+    }
 }
 
 TEST_F(ImageLoaderTest, HitTestSegmentStopsNearTheFirstOpaquePixel) {
