@@ -24,17 +24,13 @@ void ImageLoaderFixture::SetUp() {
 }
 
 void ImageLoaderFixture::TearDown() {
-    flushDeletions();
-    for (Handle<DisplayObject>& h : made)
-        if (DisplayObject* object = h.get()) deleteLater(object);
-    flushDeletions();
-    made.clear();
+    DisplayFixture::TearDown();
     ImageLoader::deleteAll();
     setDeletionPurges({});
 }
 
 Bitmap* ImageLoaderFixture::keep(DisplayObject* object) {
-    if (object) made.emplace_back(object);
+    adopt(object);
     auto* bitmap = dynamic_cast<Bitmap*>(object);
     EXPECT_TRUE(object == nullptr || bitmap != nullptr);
     return bitmap;

@@ -10,6 +10,7 @@
 #include "engine/core/ImageLoader.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/display/Bitmap.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,7 +25,7 @@ PngImage rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& pix
 // A headless render device, the file manager and a set-up image loader in a
 // temporary folder; every bitmap a test makes through load() or keep() is
 // deleted afterwards and the texture registry emptied.
-class ImageLoaderFixture : public ::testing::Test {
+class ImageLoaderFixture : public DisplayFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -49,9 +50,6 @@ protected:
     File files;
     TempFolder folder;
     ImageLoader loader;
-
-private:
-    std::vector<Handle<DisplayObject>> made;
 };
 
 }  // namespace QV::test

@@ -353,15 +353,29 @@ TEST_F(ImageDecodingTest, TextureCreationFailureStillGivesAPngBitmap) {
     EXPECT_EQ(log.count("Error occured while lading glTexImage2D texture. "), 1);
 }
 
+// The parts damaged images are made from: a 16 x 16 colour JPEG of noise
+// (so its data is long) and its alpha plane.
+struct DamageParts {
+    DamageParts() {
+        std::vector<uint8_t> noise;
+        for (int i = 0; i < 16 * 16 * 3; ++i) noise.push_back(uint8_t(i * 37 % 251));
+        jpeg = test::encodeJpeg(16, 16, 3, noise, 90);
+        deflated = test::rawDeflate(alpha);
+        sc = int32_t(deflated.size());
+    }
+    std::string jpeg;
+    const std::vector<uint8_t> alpha = std::vector<uint8_t>(16 * 16, 7);
+    std::string deflated;
+    int32_t sc = 0;
+};
+
 // Damaged or mislabelled files: refused, logged, nothing registered.
 TEST_F(ImageDecodingTest, BadFilesAreRefused) {
+    const DamageParts parts;
     const std::string goodPng = test::encodePng(test::rgbaPng(16, 16, std::vector<uint32_t>(256, 0x80ff0000)));
-    std::vector<uint8_t> noise;
-    for (int i = 0; i < 16 * 16 * 3; ++i) noise.push_back(uint8_t(i * 37 % 251));
-    const std::string goodJpeg = test::encodeJpeg(16, 16, 3, noise, 90);
-    const std::vector<uint8_t> alpha(16 * 16, 7);
-    const std::string deflated = test::rawDeflate(alpha);
-    const auto sc = int32_t(deflated.size());
+    const std::string& goodJpeg = parts.jpeg;
+    const std::string& deflated = parts.deflated;
+    const int32_t sc = parts.sc;
     PngImage wide;
     wide.width = 5000;
     wide.height = 1;
@@ -423,12 +437,10 @@ TEST_F(ImageDecodingTest, BadFilesAreRefused) {
 // Damage past the header shows only when the pixels are decoded: the record
 // stays without pixels or texture, counts as opaque, and the failure is logged.
 TEST_F(ImageDecodingTest, BadQvpDataIsRefusedWhenDecoded) {
-    std::vector<uint8_t> noise;
-    for (int i = 0; i < 16 * 16 * 3; ++i) noise.push_back(uint8_t(i * 37 % 251));
-    const std::string jpeg = test::encodeJpeg(16, 16, 3, noise, 90);
-    const std::vector<uint8_t> alpha(16 * 16, 7);
-    const std::string deflated = test::rawDeflate(alpha);
-    const auto sc = int32_t(deflated.size());
+    const DamageParts parts;
+    const std::string& jpeg = parts.jpeg;
+    const std::string& deflated = parts.deflated;
+    const int32_t sc = parts.sc;
     std::string corrupt = deflated;
     for (size_t i = 0; i < corrupt.size(); ++i) corrupt[i] = char(0xff - i);
     const std::string shortStream = test::rawDeflate(std::vector<uint8_t>(255, 7));
@@ -447,7 +459,7 @@ TEST_F(ImageDecodingTest, BadQvpDataIsRefusedWhenDecoded) {
         {"deflate stream cut", test::assembleQvp(sc - 1, 256, deflated.substr(0, deflated.size() - 1), jpeg), 0},
         {"cmyk colour plane", test::assembleQvp(sc, 256, deflated, cmyk), 0},
         // The bytes after its part belong to something else and are not read.
-        {"jpeg cut by its part", test::encodeQvp(jpeg, alpha), int32_t(8 + deflated.size() + jpeg.size() - 20)},
+        {"jpeg cut by its part", test::encodeQvp(jpeg, parts.alpha), int32_t(8 + deflated.size() + jpeg.size() - 20)},
     };
     for (const Case& c : cases) {
         const std::string path = write(std::string("lazy/") + c.what + ".qvf", c.qvp + c.qvp);
