@@ -318,7 +318,7 @@ void System::replayQueuedClicks() {
         Point p = queuedClicks[0];
         // The pointer goes to the click before the tick, so its hit test sees what lies there.
         setPointerPosition(p.x, p.y);
-        tick();
+        System::tick();  // the runtime tick, not the platform's whole frame
         onMouseMove();
         onMouseDown(true);
         lastMouseUpRaw.reset();

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Array.h"
+#include "engine/core/Handle.h"
+#include "engine/core/String.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
+
+class InventoryItem;
+
+struct CursorDef {
+    QV::String name;
+    QV::String file;
+    int32_t hotSpotX = 0;
+    int32_t hotSpotY = 0;
+};
+
+// The one mouse cursor: the named pointer shapes, the held item (which is
+// nothing but the cursor's name), the check after a click with a held item
+// and the over-click penalty.
+class Cursor : public QV::HandleSupported {
+public:
+    // Builds the cursor's layer on the parent (the application object) and
+    // follows the parent's mouse moves.
+    explicit Cursor(QV::DisplayObjectContainer* parent);
+    ~Cursor() override;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // The name becomes the current name; unless kept it is cleared 150 ms later.
+    virtual void setCursorName(bool keep, const QV::String& name);
+    // Whether cursors may change; also shows or hides a drawn cursor.
+    virtual void setVisible(bool visible);
+    // Visible only for "custom"; then the platform shows the named cursor.
+    virtual void setSystemCursor(const QV::String& name);
+
+    // Shows a named cursor; a name without a definition falls back to "hand".
+    void setCursor(const QV::String& name);
+    QV::String getCursorName() const;
+    void resetName();
+    // Null, after logging, when nothing is dragged.
+    InventoryItem* getDragItem();
+    void cancelDrag(bool cancelTimers);
+    // The check after a click with a held item: 100 ms later, unless the
+    // click used the item or showed a message, a failed-use remark.
+    void onStageClickWhileDragging(QV::Event* event);
+    // The over-click penalty: a trailing pointer and a location that ignores
+    // clicks for 5000 ms.
+    void lockOverClick();
+    // Removes a pending failed-use check.
+    void cancelTimers();
+
+    void addCursorDef(const CursorDef& definition);
+    void clearCursorDefs();
+
+    // The cursor's own layer on the application object.
+    QV::DisplayObjectContainer* cursorArea = nullptr;
+    // A cursor image drawn by the game, for a definition that is not an animated cursor file.
+    QV::DisplayObject* drawnCursor = nullptr;
+    // False during the over-click penalty: the layer eases towards the pointer.
+    bool followPointer = true;
+    bool cursorVisible = true;
+    QV::Array<CursorDef> cursorDefs;
+    // Engine-clock milliseconds of the previous eased step.
+    uint32_t lastFrameTime = 0;
+
+private:
+    void onFrame(QV::Event* event);
+    void onMouseMove(QV::MouseEvent* event);
+    void checkFailedItemUse(int32_t itemUseSnapshot);
+    void unlockOverClick(int32_t);
+    void removeDrawnCursor();
+    void showCursor(const CursorDef& definition);
+
+    QV::Handle<QV::DisplayObjectContainer> application;
+    int32_t messageSnapshot = 0;
+};
+
+// The current cursor name: the id of the held item, "" when nothing is held.
+extern QV::String cursorName;
+// The inventory item being dragged, null when none.
+extern InventoryItem* dragItem;
+// The pointer's position at the last mouse move, in stage pixels.
+extern float pointerX;
+extern float pointerY;
+
+// The program's cursor, null until the application makes it.
+extern Cursor* cursorObject;

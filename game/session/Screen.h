@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/String.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/XML.h"
+#include "game/script/XMLEntity.h"
+
+// One location: the root of its scene script and, as a display container, the
+// part through which it is deleted with the display list. The two bases keep
+// one handle block each: script-side references (delayed calls, scopes) go
+// to the entity part, display-list references (parent links, the deletion
+// queue, tweens) to the display part. Deleting either part deletes the
+// whole Screen, and both blocks die together.
+class Screen : public XMLEntityContainer, public QV::DisplayObjectContainer {
+public:
+    Screen();
+    ~Screen() override;
+
+    using XMLEntity::load;
+    // Loads the location's art and script file; false when the art is missing,
+    // in which case nothing else is loaded.
+    bool load(const QV::String& id);
+    // Builds the entity tree from the script's first element and enables the
+    // blocks whose story block has started.
+    void loadScript();
+    // Enables each "block" child whose story block has started and disables the others.
+    void enableStartedBlocks();
+    QV::String getScreenId() const { return screenId; }
+    // Plays a shake overlay that moves the whole location: "SHAKE_ELEVATOR"
+    // the elevator's, "loop" one that never ends, any other kind a single shake.
+    void shake(const QV::String& kind);
+
+    // The location's art clip, named after the location.
+    QV::DisplayObjectContainer* getDisplayContainer() override { return art; }
+
+    XMLEntity* entityPart() { return this; }
+    QV::DisplayObjectContainer* displayPart() { return this; }
+
+    QV::DisplayObjectContainer* art = nullptr;
+    std::unique_ptr<QV::XML> script;
+    QV::String screenId{""};
+};

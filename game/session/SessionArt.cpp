@@ -1,0 +1,14 @@
+#include "game/session/SessionArt.h"
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/DisplayObject.h"
+
+ArtLoader artLoader = nullptr;
+
+QV::DisplayObject* loadArt(const QV::String& path) {
+    QV::DisplayObject* art = artLoader ? artLoader(path) : nullptr;
+    if (!art) debugLog(QV::String("Unable to load art: ").concat(path).c_str());
+    return art;
+}
+
+void logUnavailable(const char* feature) { debugLog(QV::String(feature).concat(" is not available").c_str()); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/String.h"
+
+namespace QV {
+class DisplayObject;
+}
+
+// Loads an art file (".qvf") or an image as a display object; null when it
+// cannot. Installed by the application once the symbol library is wired in;
+// until then every art file of the session reads as missing.
+using ArtLoader = QV::DisplayObject* (*)(const QV::String& path);
+extern ArtLoader artLoader;
+
+// The file's display object, or null after logging "Unable to load art: " and the path.
+QV::DisplayObject* loadArt(const QV::String& path);
+
+// Logs that a session feature cannot run yet because what it shows or
+// calls is not part of the program yet; the caller then does nothing.
+void logUnavailable(const char* feature);

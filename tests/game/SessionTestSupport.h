@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "game/app/GameState.h"
+#include "game/app/SessionServices.h"
+#include "game/session/Game.h"
+#include "game/session/SessionArt.h"
+#include "tests/game/ScriptTestSupport.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LogCapture.h"
+
+namespace QV::test {
+
+// A container with named children, as art files hold them.
+inline DisplayObjectContainer* clip(const char* name, std::initializer_list<DisplayObject*> children = {}) {
+    auto* c = new DisplayObjectContainer();
+    c->name = name;
+    for (DisplayObject* child : children) c->addChild(child);
+    return c;
+}
+
+inline DisplayObject* leaf(const char* name, float height = 0.0f) {
+    auto* o = new DisplayObject();
+    o->name = name;
+    o->screenRect.height = height;
+    return o;
+}
+
+// Art files built in code: the session's art loader while alive. A path
+// without a builder reads as a missing file.
+class ArtBook {
+public:
+    using Builder = std::function<DisplayObject*()>;
+    ArtBook() {
+        current = this;
+        artLoader = &load;
+    }
+    ~ArtBook() {
+        artLoader = nullptr;
+        current = nullptr;
+    }
+    ArtBook(const ArtBook&) = delete;
+    ArtBook& operator=(const ArtBook&) = delete;
+
+    void add(const std::string& path, Builder builder) { builders[path] = std::move(builder); }
+
+private:
+    static DisplayObject* load(const String& path) {
+        auto it = current->builders.find(path.c_str());
+        return it == current->builders.end() ? nullptr : it->second();
+    }
+    static inline ArtBook* current = nullptr;
+    std::map<std::string, Builder> builders;
+};
+
+// The working folder is the temporary data folder while alive.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& path) : previous(getcwd(nullptr, 0)) {
+        if (chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
+    }
+    ~WorkingFolder() {
+        if (previous && chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
+        free(previous);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    char* previous;
+};
+
+// A fresh game state, element tables, a data folder as working folder, a
+// fake clock, art built in code and a log; counts the profile writes.
+class SessionFixture : public testing::Test {
+protected:
+    SessionFixture() : cwd(tables.folder.path()) {
+        resetGameState();
+        clearAllTimeouts();
+        killAllTweens();
+        saves = 0;
+        profileWriter = &countSave;
+    }
+    ~SessionFixture() override {
+        endGame();
+        flushDeletions();
+        clearAllTimeouts();
+        killAllTweens();
+        profileWriter = nullptr;
+        resetGameState();
+    }
+
+    // A running game, made current as the application does.
+    Game* startGame() {
+        game = new Game();
+        currentGame = game;
+        return game;
+    }
+    void endGame() {
+        if (!game) return;
+        delete game;
+        game = nullptr;
+        flushDeletions();
+    }
+
+    // Writes a location's script into the data folder.
+    void writeScript(const std::string& id, const std::string& xml) {
+        tables.folder.write("data/xml/screens/" + id + ".xml", xml);
+    }
+    // Gives a location art: a clip with these children.
+    void addLocationArt(const std::string& id, std::function<std::vector<DisplayObject*>()> children = {}) {
+        art.add("data//swf//screens//" + id + ".qvf", [children] {
+            DisplayObjectContainer* c = clip("art");
+            if (children)
+                for (DisplayObject* child : children()) c->addChild(child);
+            return c;
+        });
+    }
+
+    void frame(uint32_t ms = 16) {
+        clock.advance(ms);
+        if (game) game->update(static_cast<float>(ms));
+        updateTweens();
+        updateTimeouts();
+        flushDeletions();
+    }
+
+    static void countSave() { ++saves; }
+    static inline int saves = 0;
+
+    FakeClock clock;
+    LogCapture log;
+    ScriptTables tables;
+    WorkingFolder cwd;
+    ArtBook art;
+    Game* game = nullptr;
+};
+
+}  // namespace QV::test

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/EventTypes.h"
+#include "game/app/GameState.h"
+#include "game/script/DialogEntity.h"
+#include "game/script/NewHiddenObjectEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+#include "tests/game/SessionTestSupport.h"
+#include "tests/support/DisplayFixture.h"
+
+using QV::String;
+using QV::test::EventLog;
+using QV::test::SessionFixture;
+using QV::test::text;
+
+namespace {
+
+class GameTest : public SessionFixture {
+protected:
+    void SetUp() override { startGame(); }
+
+    void markSaveDue() {
+        game->savePending = true;
+        game->saveDueTime = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameTest, TheInputLockNestsAndUnlocksOnlyAtLevelZero) {
+    EventLog events;
+    events.watch(game, "game", {QV::EVENT_DISABLED, QV::EVENT_ENABLED});
+    game->setEnabled(false, false);
+    game->setEnabled(false, false);
+    EXPECT_EQ(game->inputLockDepth, 2);
+    EXPECT_EQ(game->mouseEnabled, 0);
+    game->setEnabled(true, true);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    EXPECT_EQ(game->mouseEnabled, 0);
+    game->setEnabled(true, true);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->mouseEnabled, 1);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"game 9", "game 10"}));
+
+    // Extra releases stay at 0 and still enable the mouse.
+    game->mouseEnabled = 0;
+    game->setEnabled(true, true);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->mouseEnabled, 1);
+    game->setEnabled(true, false);
+    EXPECT_EQ(events.lines.size(), 3u);
+    EXPECT_EQ(events.lines.back(), "game 10");
+}
+
+TEST_F(GameTest, TheAutosaveWaitsForEveryPendingOperationAndTheDueTime) {
+    game->addPendingOperation();
+    game->addPendingOperation();
+    game->savePending = true;
+    game->scheduleSave();
+    frame(5000);
+    game->releasePendingOperation();
+    frame();
+    EXPECT_EQ(saves, 0);
+    game->releasePendingOperation();
+    frame();
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(game->savePending);
+    frame();
+    EXPECT_EQ(saves, 1);
+
+    // Releases never go below 0.
+    game->releasePendingOperation();
+    EXPECT_EQ(game->pendingOperations, 0u);
+    game->addPendingOperation();
+    EXPECT_EQ(game->pendingOperations, 1u);
+}
+
+TEST_F(GameTest, AScheduledSaveFallsDue3000MsAfterTheLastSchedule) {
+    game->savePending = true;
+    game->scheduleSave();
+    frame(2000);
+    game->scheduleSave();
+    frame(2999);
+    EXPECT_EQ(saves, 0);
+    frame(1);
+    EXPECT_EQ(saves, 1);
+
+    // Scheduling alone marks nothing.
+    game->scheduleSave();
+    frame(4000);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(GameTest, ALocationSwitchClearsTheCountersAndMarksASave) {
+    game->addPendingOperation();
+    game->addPendingOperation();
+    game->setEnabled(false, false);
+    game->setEnabled(false, false);
+    game->savePending = false;
+    game->saveDueTime = 0xFFFFFFFFu;
+    ASSERT_TRUE(game->showScreen("hall"));
+    EXPECT_EQ(game->pendingOperations, 0u);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->mouseEnabled, 1);
+    EXPECT_TRUE(game->savePending);
+    // The due time is left alone.
+    frame();
+    EXPECT_EQ(saves, 0);
+    game->saveDueTime = 0;
+    frame();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(GameTest, AnEmptyLocationIdOnlyResetsTheCounters) {
+    game->showScreen("hall");
+    Screen* hall = currentScreen;
+    game->savePending = false;
+    game->addPendingOperation();
+    game->setEnabled(false, false);
+    EXPECT_FALSE(game->showScreen(""));
+    EXPECT_EQ(currentScreen, hall);
+    EXPECT_EQ(game->pendingOperations, 0u);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_FALSE(game->savePending);
+}
+
+TEST_F(GameTest, SwitchingLocationsRecordsThemAndDeletesTheOldOneAtTheEndOfTheFrame) {
+    addLocationArt("hall");
+    addLocationArt("cellar");
+    game->showScreen("hall");
+    Screen* hall = currentScreen;
+    QV::Handle<XMLEntity> hallEntity(hall->entityPart());
+    QV::Handle<QV::DisplayObject> hallArt(hall->art);
+    EXPECT_EQ(hall->art->getParent(), userArea);
+    EXPECT_EQ(text(getLastScreen()), "hall");
+
+    game->showScreen("cellar");
+    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(getPreviousScreen()), "hall");
+    EXPECT_EQ(text(getLastScreen()), "cellar");
+    EXPECT_TRUE(hallEntity.get());
+    frame();
+    EXPECT_FALSE(hallEntity.get());
+    EXPECT_FALSE(hallArt.get());
+    EXPECT_EQ(userArea->children.count(), 1);
+
+    // A bonus replay keeps the last location of the story.
+    setVariable("BONUS_PLAY", "true");
+    game->showScreen("hall");
+    EXPECT_EQ(text(getPreviousScreen()), "cellar");
+    EXPECT_EQ(text(getLastScreen()), "cellar");
+}
+
+TEST_F(GameTest, TheHudReleasesOneOperationWhenTheFoundItemQueueEmpties) {
+    game->addPendingOperation();
+    game->addPendingOperation();
+    QV::Event closed(HUD_EVENT_POPUP_CLOSED, game->hud);
+    game->hud->dispatchEvent(&closed);
+    EXPECT_EQ(game->pendingOperations, 1u);
+    game->hud->dispatchEvent(&closed);
+    game->hud->dispatchEvent(&closed);
+    EXPECT_EQ(game->pendingOperations, 0u);
+}
+
+TEST_F(GameTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
+    game->showScreen("hall");
+    game->showScreen("desk");
+    QV::Event leave(HUD_EVENT_HO_LEAVE, game->hud);
+    game->hud->dispatchEvent(&leave);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
+    EXPECT_FALSE(log.contains("bonus content"));
+
+    setVariable("BONUS_PLAY", "true");
+    game->hud->dispatchEvent(&leave);
+    EXPECT_TRUE(log.contains("Returning to the bonus content is not available"));
+    QV::Event complete(HUD_EVENT_HO_LEVEL_COMPLETE, game->hud);
+    log.clear();
+    game->hud->dispatchEvent(&complete);
+    EXPECT_EQ(log.count("Returning to the bonus content is not available"), 1);
+}
+
+TEST_F(GameTest, MissingPartsAreLoggedAndAnsweredWithNull) {
+    EXPECT_EQ(game->getScreen(), nullptr);
+    EXPECT_EQ(log.count("ERROR: Screen inactive."), 1);
+    EXPECT_EQ(game->getInventory(), game->hud);
+    game->removeScreen();
+    EXPECT_EQ(game->getInventory(), nullptr);
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 1);
+    EXPECT_EQ(userArea, nullptr);
+    // A second teardown finds nothing left.
+    game->removeScreen();
+    frame();
+}
+
+TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
+    EXPECT_EQ(runningSession, game);
+    EXPECT_EQ(runningSession->getHud(), game->hud);
+    EXPECT_FALSE(runningSession->hasScreen());
+    EXPECT_EQ(text(runningSession->getDialogId()), "");
+    EXPECT_EQ(text(runningSession->getCurrentHOLevelId()), "");
+
+    game->showScreen("hall");
+    EXPECT_TRUE(runningSession->hasScreen());
+    EXPECT_EQ(text(runningSession->getScreenName()), "hall");
+    DialogEntity dialog;
+    dialog.id = "butler";
+    game->currentDialog = &dialog;
+    setScreenInt("mood", 3);
+    EXPECT_EQ(gameState().screenInts.count("hall_butler_mood"), 1u);
+    game->currentDialog = nullptr;
+    NewHiddenObjectEntity level;
+    level.id = "desk";
+    currentHOLevel = &level;
+    EXPECT_EQ(text(runningSession->getCurrentHOLevelId()), "desk");
+    currentHOLevel = nullptr;
+
+    // Starting the new-game block writes the profile at once and clears the pending save.
+    game->savePending = true;
+    markBlockStarted("box_item 49");
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(game->savePending);
+    EXPECT_TRUE(log.contains("The tutorial options prompt is not available"));
+
+    endGame();
+    EXPECT_EQ(runningSession, nullptr);
+    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentScreen, nullptr);
+}

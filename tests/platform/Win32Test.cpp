@@ -1,0 +1,209 @@
+#include "platform/Win32.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineClock.h"
+#include "engine/display/PointerPosition.h"
+#include "host/win/Display.h"
+#include "host/win/VirtualKeys.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPlatform.h"
+
+using namespace QV;
+using namespace QV::host::win;
+using Win32System::Win32;
+
+namespace {
+
+test::TestStage* nextStage = nullptr;
+StageApplication* stageFactory() { return nextStage; }
+
+struct Heard {
+    std::vector<std::string> lines;
+    void onEvent(Event* e) { lines.push_back(std::to_string(e->type)); }
+    void onKey(KeyEvent* e) {
+        lines.push_back(std::to_string(e->type) + " " + std::to_string(e->keyCode) + " " + e->text.c_str() +
+                        (e->alt ? " alt" : ""));
+    }
+    void onMouse(MouseEvent* e) {
+        lines.push_back(std::to_string(e->type) + " " + std::to_string(e->x) + "," + std::to_string(e->y));
+    }
+};
+
+class Win32Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        windowAlive = true;
+        platform = std::make_unique<Win32>();
+        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        stage = new test::TestStage;
+        nextStage = stage;
+        platform->setApplicationFactory(&stageFactory);
+        platform->init();
+        drain();
+        for (int32_t type : {EVENT_FOCUS_IN, EVENT_FOCUS_OUT, EVENT_RIGHT_MOUSE_UP})
+            stage->addEventListener(type, &heard, &Heard::onEvent);
+        for (int32_t type : {EVENT_KEY_DOWN, EVENT_KEY_UP, EVENT_TEXT_INPUT})
+            stage->addEventListener(type, &heard, &Heard::onKey);
+        for (int32_t type : {EVENT_MOUSE_MOVE, EVENT_CLICK, EVENT_MOUSE_WHEEL})
+            stage->addEventListener(type, &heard, &Heard::onMouse);
+    }
+    void TearDown() override {
+        if (platform) platform->shutdown();
+        platform.reset();
+        windowAlive = true;
+    }
+    void drain() {
+        Message m;
+        while (platform->getWindow().peekMessage(m)) {
+        }
+    }
+    int64_t send(uint32_t id, uint64_t wParam = 0, int64_t lParam = 0) { return platform->windowProc({id, wParam, lParam}); }
+    int64_t key(uint32_t id, uint32_t vk, bool alt = false, uint8_t scan = 0) {
+        KeyData data;
+        data.alt = alt;
+        data.scanCode = scan;
+        return send(id, vk, packKeyData(data));
+    }
+
+    test::FakeClock clock;
+    std::unique_ptr<Win32> platform;
+    test::TestStage* stage = nullptr;
+    Heard heard;
+};
+
+}  // namespace
+
+TEST_F(Win32Test, KeysAndCharactersReachTheStage) {
+    key(kMsgKeyDown, kVkA);
+    key(kMsgKeyUp, kVkA);
+    send(kMsgChar, 0xE9);
+    key(kMsgSysKeyDown, kVkF1 + 3, true);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"1000 65 A", "1001 65 A", "1002 233 \xC3\xA9", "1000 115 s alt"}));
+}
+
+TEST_F(Win32Test, SystemKeysThatWouldBeepOrOpenAMenuAreSwallowed) {
+    uint8_t enter = scanCodeFor(SDL_SCANCODE_RETURN).code;
+    EXPECT_EQ(key(kMsgSysChar, '\r', true, enter), 0);  // Alt+Enter: no beep, nothing else
+    EXPECT_EQ(key(kMsgSysKeyDown, kVkF10), 0);
+    EXPECT_EQ(key(kMsgSysKeyDown, kVkF12), 0);
+}
+
+TEST_F(Win32Test, MouseMessagesDriveThePointerAndTheRuntime) {
+    send(kMsgMouseMove, 0, packPoint(300, 200));
+    EXPECT_EQ(getPointerPosition().x, 300.0f);
+    EXPECT_EQ(getPointerPosition().y, 200.0f);
+    send(kMsgMouseWheel, packWheel(-120, 0), packPoint(300, 200));
+    send(kMsgRightButtonUp);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"2003 300,200", "2011 300,200", "2010"}));
+}
+
+TEST_F(Win32Test, TwoQuickClicksInOneFrameReplayTheSecondNextFrame) {
+    auto* target = new test::TestTarget;
+    target->place(0, 0, 400, 400);
+    stage->addChild(target);
+    Heard onTarget;
+    target->addEventListener(EVENT_CLICK, &onTarget, &Heard::onMouse);
+    send(kMsgMouseMove, 0, packPoint(10, 10));
+    clock.advance(300);
+    platform->tick();
+
+    send(kMsgLeftButtonDown);
+    send(kMsgLeftButtonUp);
+    send(kMsgMouseMove, 0, packPoint(20, 20));
+    send(kMsgLeftButtonDown);
+    send(kMsgLeftButtonUp);
+    EXPECT_TRUE(platform->hasQueuedClicks());
+    clock.advance(300);
+    platform->tick();
+    EXPECT_FALSE(platform->hasQueuedClicks());
+    EXPECT_EQ(onTarget.lines, (std::vector<std::string>{"2000 10,10", "2000 20,20"}));
+}
+
+TEST_F(Win32Test, FocusWhileWindowedAndWhileFullScreen) {
+    send(kMsgActivateApp, 0);
+    send(kMsgActivate, kActivateActive);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"4", "5"}));
+    heard.lines.clear();
+
+    if (!platform->setFullScreen(true, false)) GTEST_SKIP() << "no full screen on this display";
+    EXPECT_TRUE(platform->isFullScreen());
+    send(kMsgActivate, kActivateActive);  // full screen without a pending restore: no focus event
+    EXPECT_TRUE(heard.lines.empty());
+    send(kMsgActivateApp, 0);  // leaves full screen for now, keeps the flag
+    EXPECT_TRUE(platform->isFullScreen());
+    send(kMsgActivateApp, 0);  // already suspended: nothing again
+    send(kMsgActivate, kActivateClickActive);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"4", "5"}));
+    EXPECT_TRUE(platform->isFullScreen());
+    EXPECT_TRUE(platform->setFullScreen(false, false));
+    EXPECT_FALSE(platform->isFullScreen());
+}
+
+TEST_F(Win32Test, ClosingEndsTheMainLoop) {
+    EXPECT_TRUE(platform->tick());
+    send(kMsgClose);
+    EXPECT_FALSE(windowAlive);
+    EXPECT_FALSE(platform->tick());
+}
+
+TEST_F(Win32Test, WindowSizesMustFitStrictlyInsideTheDesktop) {
+    ScreenSize screen = screenSize();
+    ScreenSize work = workAreaSize();
+    ASSERT_GT(screen.width, 0);
+    int w = std::min(screen.width, work.width), h = std::min(screen.height, work.height);
+    EXPECT_FALSE(platform->canUseWindowSize(static_cast<uint32_t>(screen.width), static_cast<uint32_t>(screen.height)));
+    EXPECT_FALSE(platform->canUseWindowSize(static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
+    EXPECT_TRUE(platform->hasDisplayMode(1024, 768));
+    if (w > 1024 && h > 768) {
+        EXPECT_TRUE(platform->canUseWindowSize(1024, 768));
+    }
+}
+
+TEST_F(Win32Test, CopyFileRefusesToOverwriteAndSaysWhy) {
+    test::TempFolder tmp;
+    std::string a = (tmp / "a.txt"), b = (tmp / "b.txt");
+    std::ofstream(a) << "first";
+    std::ofstream(b) << "second";
+    test::LogCapture log;
+    EXPECT_FALSE(platform->copyFile(String(a.c_str()), String(b.c_str()), false));
+    EXPECT_EQ(log.count("Copy Error: 80"), 1);
+    EXPECT_TRUE(platform->copyFile(String(a.c_str()), String(b.c_str()), true));
+    std::ifstream in(b);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "first");
+}
+
+TEST_F(Win32Test, CursorsAreLoadedOncePerNameAndCustomHidesThePointer) {
+    Win32System::cursorCache().clear();
+    test::LogCapture log;
+    platform->setCursor(String("data/images/missing.ani"));
+    platform->setCursor(String("data/images/missing.ani"));
+    EXPECT_EQ(Win32System::cursorCache().size(), 1u);
+    ASSERT_TRUE(platform->getWindow().cursor());
+    EXPECT_TRUE(platform->getWindow().cursor()->isSystemArrow());  // a bad file never hides the pointer
+    platform->setCursor(String("custom"));
+    EXPECT_FALSE(platform->getWindow().cursor());
+    EXPECT_EQ(Win32System::cursorCache().size(), 1u);
+}
+
+TEST_F(Win32Test, ReportsTheDesignSizeAndLargeTextures) {
+    EXPECT_EQ(platform->getDesignWidth(), 1024);
+    EXPECT_EQ(platform->getDesignHeight(), 768);
+    EXPECT_TRUE(platform->supportsLargeTextures());
+    platform->pauseTimers();
+    EXPECT_EQ(platform->getPauseCount(), 1);
+    platform->resumeTimers();
+    EXPECT_EQ(platform->getPauseCount(), 0);
+}
