@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/Bitmap.h"
 
 namespace QV {
 

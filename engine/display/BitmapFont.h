@@ -9,6 +9,8 @@
 
 namespace QV {
 
+class Bitmap;
+
 // One glyph record of a ".qvfnt" file: where the glyph lies in the atlas and
 // how it sits on the pen.
 struct BitmapGlyph {
@@ -38,6 +40,9 @@ public:
     // line naming the path, when the file is damaged. No atlas is loaded.
     static std::unique_ptr<BitmapFont> read(std::FILE* stream, const String& path);
 
+    // The glyphs' pixels, for an atlas 1024 pixels wide and high. Owned;
+    // never in the display list.
+    std::unique_ptr<Bitmap> atlas;
     // Pixels of margin around every glyph rectangle in the atlas.
     int32_t padding = 0;
     int32_t lineHeight = 0;

@@ -7,8 +7,10 @@
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderState.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/FontRegistry.h"
 #include "engine/display/TextField.h"
@@ -40,6 +42,8 @@ QvFontManager::QvFontManager() = default;
 
 QvFontManager::~QvFontManager() {
     if (textFieldManager == this) textFieldManager = nullptr;
+    // The fonts' atlases must go while the image loader is still there.
+    deleteRegisteredFonts();
 }
 
 bool QvFontManager::loadFont(const String& path, const String& name) {
@@ -56,6 +60,15 @@ bool QvFontManager::loadFont(const String& path, const String& name) {
     std::unique_ptr<BitmapFont> font = BitmapFont::read(stream, path);
     std::fclose(stream);
     if (!font) return false;
+    String atlasPath = path.substring(0, chars - kFontExtensionChars);
+    atlasPath.append("png");
+    DisplayObject* loaded = loadBitmap(atlasPath.c_str());
+    font->atlas.reset(dynamic_cast<Bitmap*>(loaded));
+    if (!font->atlas) {
+        delete loaded;
+        logWithPath("Font atlas did not load as a bitmap: '", atlasPath);
+        return false;
+    }
     registerFont(name, std::move(font));
     return true;
 }
@@ -81,7 +94,8 @@ const TextLayout* QvFontManager::layoutOf(const TextField* field) const {
 void QvFontManager::render(TextField* field, RenderState* state, const float* color) {
     if (!field || !state) return;
     auto it = layouts.find(field);
-    if (it == layouts.end() || !fontOf(*field)) return;
+    const BitmapFont* font = fontOf(*field);
+    if (it == layouts.end() || !font) return;
     TextLayout& layout = *it->second;
 
     Point corners[4];
@@ -107,6 +121,9 @@ void QvFontManager::render(TextField* field, RenderState* state, const float* co
     const TextStyle& style = field->styles[0];
     setDrawColor(style.red * m[0], style.green * m[1], style.blue * m[2], style.alpha * m[3]);
 
+    if (font->atlas)
+        if (TextureRecord* record = getTextureRecord(font->atlas->textureId)) ImageLoader::bindTexture(record);
+
     const int32_t n = layout.glyphCount;
     const Matrix& matrix = state->matrix;
     for (size_t k = 0; k + 1 < layout.positions.size(); k += 2) {
@@ -127,7 +144,7 @@ void QvFontManager::render(TextField* field, RenderState* state, const float* co
         drawPrimitive(PRIMITIVE_TRIANGLE_LIST, layout.scratch.data() + at, 2 * count, layout.texCoords.data() + at,
                       nullptr);
     }
-    clearStageTexture(0);
+    ImageLoader::unbindTexture();
 }
 
 void QvFontManager::deleteAllFonts() {

@@ -15,7 +15,7 @@ namespace QV {
 class QvFontManager : public Manager_TextField, public HandleSupported {
 public:
     QvFontManager();
-    // Stops being textFieldManager when it still is.
+    // Stops being textFieldManager when it still is, and deletes the fonts.
     ~QvFontManager() override;
     QvFontManager(const QvFontManager&) = delete;
     QvFontManager& operator=(const QvFontManager&) = delete;

@@ -2,31 +2,30 @@
 
 #include <string>
 
-#include "engine/core/File.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "tests/support/FontFileWriter.h"
+#include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
 
 using namespace QV;
 using QV::test::FontSpec;
 using QV::test::LogCapture;
-using QV::test::TempFolder;
 
 namespace {
 
-class FontFileTest : public ::testing::Test {
+class FontFileTest : public QV::test::ImageLoaderFixture {
 protected:
-    void TearDown() override { deleteRegisteredFonts(); }
+    void TearDown() override {
+        deleteRegisteredFonts();
+        ImageLoaderFixture::TearDown();
+    }
 
     std::string fontPath(const std::string& base) const {
         return folder.makeFolder("data/fonts") + "/" + base + ".qvfnt";
     }
-
-    TempFolder folder;
-    File files;
 };
 
 TEST_F(FontFileTest, LoadsTheFontAndRegistersItByName) {
@@ -40,6 +39,27 @@ TEST_F(FontFileTest, LoadsTheFontAndRegistersItByName) {
     ASSERT_NE(font->glyph('W'), nullptr);
     EXPECT_FLOAT_EQ(font->glyph('W')->advance, 20.0f);
     EXPECT_EQ(font->glyph('~'), nullptr);
+    // The atlas is the PNG of the same name beside the font.
+    ASSERT_NE(font->atlas, nullptr);
+    EXPECT_FLOAT_EQ(font->atlas->getWidth(), 1024.0f);
+    TextureRecord* record = recordOf(font->atlas.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->name.c_str(), (folder / "data/fonts/font1.png").c_str());
+}
+
+TEST_F(FontFileTest, AFontWithoutItsAtlasIsRefused) {
+    const std::string path = fontPath("lonely");
+    folder.write("data/fonts/lonely.qvfnt", QV::test::fontFileBytes(QV::test::testFont()));
+    LogCapture log;
+    EXPECT_FALSE(QvFontManager::loadFont(String(path.c_str()), String("Lonely")));
+    EXPECT_EQ(findFont(String("Lonely")), nullptr);
+    EXPECT_TRUE(log.contains("Font atlas did not load as a bitmap: '" + folder / "data/fonts/lonely.png'"));
+
+    // A font already registered under the name stays.
+    ASSERT_TRUE(QV::test::writeFontFiles(fontPath("font1"), QV::test::testFont()));
+    ASSERT_TRUE(QvFontManager::loadFont(String(fontPath("font1").c_str()), String("Main")));
+    EXPECT_FALSE(QvFontManager::loadFont(String(path.c_str()), String("Main")));
+    EXPECT_EQ(findFont(String("Main"))->lineHeight, 16);
 }
 
 TEST_F(FontFileTest, ALaterLoadReplacesTheFontOfThatName) {

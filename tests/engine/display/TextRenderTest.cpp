@@ -4,23 +4,18 @@
 #include <string>
 
 #include "engine/core/EngineClock.h"
-#include "engine/core/File.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/RenderState.h"
-#include "engine/display/BitmapFont.h"
-#include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
-#include "tests/support/DisplayFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FontFileWriter.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ImageLoaderFixture.h"
+#include "tests/support/PngWriter.h"
 
 using namespace QV;
-using QV::test::DisplayFixture;
 using QV::test::FakeClock;
-using QV::test::TempFolder;
 
 namespace {
 
@@ -29,27 +24,26 @@ constexpr uint32_t kRed = 0xffff0000u;
 constexpr uint32_t kGreen = 0xff00ff00u;
 constexpr uint32_t kBlue = 0xff0000ffu;
 
-// Draws text fields with the test font into the software device. Glyph
-// boxes are 8 x 12 and start 2 pixels below the field's top.
-class TextRenderTest : public DisplayFixture {
+// Draws text fields with the test font and its atlas into the software
+// device. Glyph boxes are 8 x 12 and start 2 pixels below the field's top.
+class TextRenderTest : public QV::test::ImageLoaderFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(createRenderDevice(nullptr));
+        ImageLoaderFixture::SetUp();
         ASSERT_TRUE(beginFrame());
         EngineClock::start();
         textFieldManager = &fonts;
-        const std::string path = folder.makeFolder("data/fonts") + "/font1.qvfnt";
+        const std::string path = fontFolder() + "/font1.qvfnt";
         ASSERT_TRUE(QV::test::writeFontFiles(path, QV::test::testFont()));
-        std::FILE* stream = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(stream, nullptr);
-        registerFont(String("Main"), BitmapFont::read(stream, String(path.c_str())));
-        std::fclose(stream);
+        ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Main")));
     }
     void TearDown() override {
-        DisplayFixture::TearDown();
         fonts.deleteAllFonts();
+        ImageLoaderFixture::TearDown();
         if (host::d3d9::Device* device = renderDevice()) device->endScene();
     }
+
+    std::string fontFolder() { return folder.makeFolder("data/fonts"); }
 
     TextField* field(const char* text, float x, float y) {
         TextField* f = make<TextField>("text");
@@ -64,8 +58,6 @@ protected:
     static uint32_t glyphPixel(int x, int y, int i) { return pixel(x + 10 * i + 4, y + 8); }
 
     FakeClock clock{5000};
-    TempFolder folder;
-    File files;
     QvFontManager fonts;
     RenderState state;
 };
@@ -78,6 +70,28 @@ TEST_F(TextRenderTest, GlyphsDrawInTheTextColourAtTheFieldsPlace) {
     EXPECT_EQ(pixel(109, 58), kBlack);  // between the glyphs
     EXPECT_EQ(pixel(104, 51), kBlack);  // above them
     EXPECT_EQ(glyphPixel(100, 50, 2), kBlack);
+}
+
+TEST_F(TextRenderTest, GlyphPixelsComeFromTheAtlas) {
+    // Glyph "a" at (40, 60) of the atlas, its left half opaque, its right half clear.
+    QV::test::FontSpec spec;
+    spec.glyphs.push_back(BitmapGlyph{'a', 40, 60, 8, 12, 10.0f, 0, 0.0f});
+    std::vector<uint32_t> atlas(1024 * 1024, 0u);
+    for (int y = 60; y < 72; ++y)
+        for (int x = 40; x < 44; ++x) atlas[y * 1024 + x] = 0xffffffffu;
+    const std::string path = fontFolder() + "/halves.qvfnt";
+    ASSERT_TRUE(QV::test::writeFontFiles(path, spec));
+    ASSERT_TRUE(QV::test::writeArgbPng(fontFolder() + "/halves.png", atlas.data(), 1024, 1024));
+    ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Halves")));
+
+    TextField* f = field("a", 100, 50);
+    f->setTextFormat(TextStyle("Halves", 0, 0, 1, 1, 1));
+    draw(f);
+    EXPECT_EQ(pixel(101, 58), kBlue);
+    EXPECT_EQ(pixel(102, 53), kBlue);
+    EXPECT_EQ(pixel(106, 58), kBlack);
+    // Drawing leaves no texture bound.
+    EXPECT_EQ(renderDevice()->texture(0), nullptr);
 }
 
 TEST_F(TextRenderTest, ColourMultipliersApplyToTheText) {
