@@ -6,17 +6,16 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Bitmap.h"
+#include "host/win/LittleEndian.h"
 
 namespace QV {
 
 namespace {
 
-int32_t readInt(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+using Bytes = host::win::ByteSpan;
 
-float readTruncatedFloat(const uint8_t* p) {
-    const uint32_t bits = static_cast<uint32_t>(readInt(p));
+float readTruncatedFloat(const Bytes& bytes, size_t at) {
+    const uint32_t bits = bytes.u32(at);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return std::trunc(value);
@@ -46,7 +45,8 @@ std::unique_ptr<BitmapFont> BitmapFont::read(std::FILE* stream, const String& pa
         logDamaged(path, "shorter than its header");
         return nullptr;
     }
-    const int32_t count = readInt(header);
+    const Bytes head{header, sizeof header};
+    const int32_t count = head.i32(0);
     // The records must all be there before anything is allocated for them.
     const long start = std::ftell(stream);
     if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) {
@@ -68,19 +68,19 @@ std::unique_ptr<BitmapFont> BitmapFont::read(std::FILE* stream, const String& pa
         return nullptr;
     }
     auto font = std::make_unique<BitmapFont>();
-    font->padding = readInt(header + 4);
-    font->lineHeight = readInt(header + 8);
+    font->padding = head.i32(4);
+    font->lineHeight = head.i32(8);
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* r = records.data() + static_cast<size_t>(i) * FONT_GLYPH_BYTES;
+        const Bytes r{records.data() + static_cast<size_t>(i) * FONT_GLYPH_BYTES, FONT_GLYPH_BYTES};
         BitmapGlyph g;
-        g.code = readInt(r);
-        g.x = readInt(r + 4);
-        g.y = readInt(r + 8);
-        g.width = readInt(r + 12);
-        g.height = readInt(r + 16);
-        g.advance = readTruncatedFloat(r + 20);
-        g.xOffset = readInt(r + 24);
-        g.yOffset = readTruncatedFloat(r + 28);
+        g.code = r.i32(0);
+        g.x = r.i32(4);
+        g.y = r.i32(8);
+        g.width = r.i32(12);
+        g.height = r.i32(16);
+        g.advance = readTruncatedFloat(r, 20);
+        g.xOffset = r.i32(24);
+        g.yOffset = readTruncatedFloat(r, 28);
         // A later record of the same code replaces the earlier one.
         font->glyphs[g.code] = g;
     }
