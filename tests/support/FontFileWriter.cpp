@@ -24,12 +24,12 @@ constexpr int32_t kAtlasSize = 1024;
 
 }  // namespace
 
-std::string fontFileBytes(const FontSpec& spec) {
+std::string fontFileBytes(const FontContents& contents) {
     std::string out;
-    putInt(out, spec.declaredCount.value_or(static_cast<int32_t>(spec.glyphs.size())));
-    putInt(out, spec.padding);
-    putInt(out, spec.lineHeight);
-    for (const BitmapGlyph& g : spec.glyphs) {
+    putInt(out, contents.declaredCount.value_or(static_cast<int32_t>(contents.glyphs.size())));
+    putInt(out, contents.padding);
+    putInt(out, contents.lineHeight);
+    for (const BitmapGlyph& g : contents.glyphs) {
         putInt(out, g.code);
         putInt(out, g.x);
         putInt(out, g.y);
@@ -42,9 +42,9 @@ std::string fontFileBytes(const FontSpec& spec) {
     return out;
 }
 
-bool writeFontAtlas(const std::string& pngPath, const FontSpec& spec) {
+bool writeFontAtlas(const std::string& pngPath, const FontContents& contents) {
     std::vector<uint32_t> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0u);
-    for (const BitmapGlyph& g : spec.glyphs)
+    for (const BitmapGlyph& g : contents.glyphs)
         for (int32_t y = g.y; y < g.y + g.height; ++y)
             for (int32_t x = g.x; x < g.x + g.width; ++x)
                 if (x >= 0 && y >= 0 && x < kAtlasSize && y < kAtlasSize)
@@ -52,20 +52,20 @@ bool writeFontAtlas(const std::string& pngPath, const FontSpec& spec) {
     return writeArgbPng(pngPath, pixels.data(), kAtlasSize, kAtlasSize);
 }
 
-bool writeFontFiles(const std::string& fontPath, const FontSpec& spec) {
+bool writeFontFiles(const std::string& fontPath, const FontContents& contents) {
     const std::string extension = ".qvfnt";
     if (fontPath.size() < extension.size() ||
         fontPath.compare(fontPath.size() - extension.size(), extension.size(), extension) != 0)
         return false;
     std::ofstream out(fontPath, std::ios::binary);
-    const std::string bytes = fontFileBytes(spec);
+    const std::string bytes = fontFileBytes(contents);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return out.good() && writeFontAtlas(fontPath.substr(0, fontPath.size() - 5) + "png", spec);
+    return out.good() && writeFontAtlas(fontPath.substr(0, fontPath.size() - 5) + "png", contents);
 }
 
-FontSpec testFont() {
-    FontSpec spec;
+FontContents testFont() {
+    FontContents contents;
     std::string codes = " |";
     for (char c = 'a'; c <= 'z'; ++c) codes += c;
     for (char c = 'A'; c <= 'Z'; ++c) codes += c;
@@ -78,10 +78,10 @@ FontSpec testFont() {
         g.width = c == 'W' ? 18 : c == 'i' ? 2 : 8;
         g.height = 12;
         g.advance = c == 'W' ? 20.0f : c == 'i' ? 4.0f : 10.0f;
-        spec.glyphs.push_back(g);
+        contents.glyphs.push_back(g);
         ++slot;
     }
-    return spec;
+    return contents;
 }
 
 }  // namespace QV::test

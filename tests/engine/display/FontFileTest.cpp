@@ -11,7 +11,7 @@
 #include "tests/support/LogCapture.h"
 
 using namespace QV;
-using QV::test::FontSpec;
+using QV::test::FontContents;
 using QV::test::LogCapture;
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(FontFileTest, AFontWithoutItsAtlasIsRefused) {
 TEST_F(FontFileTest, ALaterLoadReplacesTheFontOfThatName) {
     const std::string first = fontPath("first");
     const std::string second = fontPath("second");
-    FontSpec other;
+    FontContents other;
     other.lineHeight = 30;
     other.glyphs.push_back(BitmapGlyph{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
     ASSERT_TRUE(QV::test::writeFontFiles(first, QV::test::testFont()));
@@ -77,10 +77,10 @@ TEST_F(FontFileTest, ALaterLoadReplacesTheFontOfThatName) {
 }
 
 TEST_F(FontFileTest, GlyphFractionsAreCutTowardZero) {
-    FontSpec spec;
-    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 7.9f, 0, -2.7f});
+    FontContents contents;
+    contents.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 7.9f, 0, -2.7f});
     const std::string path = fontPath("fractions");
-    ASSERT_TRUE(QV::test::writeFontFiles(path, spec));
+    ASSERT_TRUE(QV::test::writeFontFiles(path, contents));
     ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Fractions")));
     const BitmapGlyph* a = findFont(String("Fractions"))->glyph('a');
     ASSERT_NE(a, nullptr);
@@ -90,11 +90,11 @@ TEST_F(FontFileTest, GlyphFractionsAreCutTowardZero) {
 
 TEST_F(FontFileTest, DamagedOrMissingFilesAreRefused) {
     const std::string good = QV::test::fontFileBytes(QV::test::testFont());
-    FontSpec overCounted = QV::test::testFont();
+    FontContents overCounted = QV::test::testFont();
     overCounted.declaredCount = static_cast<int32_t>(overCounted.glyphs.size()) + 1;
-    FontSpec negative = QV::test::testFont();
+    FontContents negative = QV::test::testFont();
     negative.declaredCount = -3;
-    FontSpec huge = QV::test::testFont();
+    FontContents huge = QV::test::testFont();
     huge.declaredCount = 0x7fffffff;
     struct Case {
         const char* name;

@@ -15,7 +15,7 @@
 
 using namespace QV;
 using QV::test::DisplayFixture;
-using QV::test::FontSpec;
+using QV::test::FontContents;
 using QV::test::TempFolder;
 
 namespace {
@@ -31,8 +31,9 @@ protected:
         fonts.deleteAllFonts();
     }
 
-    bool loadTestFont(const char* name, const FontSpec& spec) {
-        const std::string path = folder.write(std::string("fonts/") + name + ".qvfnt", QV::test::fontFileBytes(spec));
+    bool loadTestFont(const char* name, const FontContents& contents) {
+        const std::string path =
+            folder.write(std::string("fonts/") + name + ".qvfnt", QV::test::fontFileBytes(contents));
         std::FILE* stream = std::fopen(path.c_str(), "rb");
         std::unique_ptr<BitmapFont> font = BitmapFont::read(stream, String(path.c_str()));
         if (stream) std::fclose(stream);
@@ -152,12 +153,12 @@ TEST_F(TextLayoutTest, EditableFieldsEndWithTheCaret) {
 }
 
 TEST_F(TextLayoutTest, GlyphQuadAndAtlasCoordinates) {
-    FontSpec spec;
-    spec.padding = 2;
-    spec.lineHeight = 16;
-    spec.glyphs.push_back(BitmapGlyph{'a', 100, 200, 8, 12, 7.9f, 1, -3.6f});
-    spec.glyphs.push_back(BitmapGlyph{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
-    ASSERT_TRUE(loadTestFont("Padded", spec));
+    FontContents contents;
+    contents.padding = 2;
+    contents.lineHeight = 16;
+    contents.glyphs.push_back(BitmapGlyph{'a', 100, 200, 8, 12, 7.9f, 1, -3.6f});
+    contents.glyphs.push_back(BitmapGlyph{' ', 0, 0, 4, 4, 5.0f, 0, 0.0f});
+    ASSERT_TRUE(loadTestFont("Padded", contents));
     TextField* field = make<TextField>("text");
     field->setTextFormat(TextStyle("Padded", 1, 1, 1, 1, 1));
     field->setText("aa");
@@ -174,18 +175,18 @@ TEST_F(TextLayoutTest, GlyphQuadAndAtlasCoordinates) {
 }
 
 TEST_F(TextLayoutTest, LaterGlyphRecordReplacesTheEarlier) {
-    FontSpec spec = QV::test::testFont();
-    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 30.0f, 0, 0.0f});
-    ASSERT_TRUE(loadTestFont("Main", spec));
+    FontContents contents = QV::test::testFont();
+    contents.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 30.0f, 0, 0.0f});
+    ASSERT_TRUE(loadTestFont("Main", contents));
     TextField* field = make<TextField>("text");
     field->setText("ab");
     EXPECT_EQ(glyphs(field), "0,2 30,2");
 }
 
 TEST_F(TextLayoutTest, FontWithoutASpaceSkipsCharactersItLacks) {
-    FontSpec spec;
-    spec.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 10.0f, 0, 0.0f});
-    ASSERT_TRUE(loadTestFont("Sparse", spec));
+    FontContents contents;
+    contents.glyphs.push_back(BitmapGlyph{'a', 0, 0, 8, 12, 10.0f, 0, 0.0f});
+    ASSERT_TRUE(loadTestFont("Sparse", contents));
     TextField* field = make<TextField>("text");
     field->setTextFormat(TextStyle("Sparse", 1, 1, 1, 1, 1));
     field->wordWrap = true;

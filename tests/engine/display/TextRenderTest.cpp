@@ -74,13 +74,13 @@ TEST_F(TextRenderTest, GlyphsDrawInTheTextColourAtTheFieldsPlace) {
 
 TEST_F(TextRenderTest, GlyphPixelsComeFromTheAtlas) {
     // Glyph "a" at (40, 60) of the atlas, its left half opaque, its right half clear.
-    QV::test::FontSpec spec;
-    spec.glyphs.push_back(BitmapGlyph{'a', 40, 60, 8, 12, 10.0f, 0, 0.0f});
+    QV::test::FontContents contents;
+    contents.glyphs.push_back(BitmapGlyph{'a', 40, 60, 8, 12, 10.0f, 0, 0.0f});
     std::vector<uint32_t> atlas(1024 * 1024, 0u);
     for (int y = 60; y < 72; ++y)
         for (int x = 40; x < 44; ++x) atlas[y * 1024 + x] = 0xffffffffu;
     const std::string path = fontFolder() + "/halves.qvfnt";
-    ASSERT_TRUE(QV::test::writeFontFiles(path, spec));
+    ASSERT_TRUE(QV::test::writeFontFiles(path, contents));
     ASSERT_TRUE(QV::test::writeArgbPng(fontFolder() + "/halves.png", atlas.data(), 1024, 1024));
     ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Halves")));
 
