@@ -3,6 +3,8 @@
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/ImageLoader.h"
+#include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/OpenALManager.h"
 #include "game/app/Main.h"
@@ -22,8 +24,13 @@ bool initApplication(Win32& platform) {
     QV::EngineClock::start();
     QV::frameStamp = QV::systemMilliseconds();
     // Video: the video manager (viewport 0, 0, 1024, 768) and the clip layer's (one worker, 32 frames ahead) go here.
-    // Images: the image loader and its decoders go here.
-    // Fonts: the font manager and the text fields' font loader go here.
+    auto* images = new QV::ImageLoader;
+    platform.holdManager(Win32::IMAGES, images);
+    images->setup();
+    auto* fonts = new QV::QvFontManager;
+    platform.holdManager(Win32::FONTS, fonts);
+    QV::fontLoader = &QV::QvFontManager::loadFont;
+    QV::textFieldManager = fonts;
     // Particles: the particle manager and its library go here.
     auto* audio = new QV::OpenALManager;
     platform.holdManager(Win32::AUDIO, audio);

@@ -5,7 +5,9 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/QvFontManager.h"
 #include "engine/display/Tween.h"
 #include "engine/display/Timeout.h"
 #include "engine/media/OpenALManager.h"
@@ -27,18 +29,6 @@ using QV::String;
 
 namespace {
 
-// Passes the device's finished frames to the window.
-class WindowSink : public QV::host::d3d9::PresentSink {
-public:
-    explicit WindowSink(Window& window) : window(window) {}
-    void present(const uint32_t* pixels, int32_t width, int32_t height) override {
-        window.present(pixels, width, height, width * 4);
-    }
-
-private:
-    Window& window;
-};
-
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr int kQuitExitCode = 18;
@@ -55,7 +45,6 @@ std::map<String, std::shared_ptr<const Cursor>>& cursorCache() {
 Win32::Win32() {
     QV::host::setHostLogSink(&QV::debugLog);
     QV::windowAlive = createWindow();
-    sinkAdapter = std::make_unique<WindowSink>(window);
     QV::createRenderDevice(this);
 }
 
@@ -83,7 +72,7 @@ bool Win32::createWindow() {
     return true;
 }
 
-QV::host::d3d9::PresentSink* Win32::presentSink() { return window.isCreated() ? sinkAdapter.get() : nullptr; }
+QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &window : nullptr; }
 
 void Win32::shutdown() {
     QV::killAllTweens();
@@ -93,7 +82,11 @@ void Win32::shutdown() {
     audioThread.reset();
     if (auto* audio = dynamic_cast<QV::OpenALManager*>(managers[AUDIO].get())) audio->shutdown();
     // Managers go in a fixed order: audio, particles, video, files, physics, fonts, images.
-    for (ManagerSlot slot : {AUDIO, PARTICLES, VIDEO, FILES, PHYSICS, FONTS, IMAGES}) managers[slot].deleteTarget();
+    for (ManagerSlot slot : {AUDIO, PARTICLES, VIDEO, FILES, PHYSICS, FONTS, IMAGES}) {
+        if (auto* fonts = dynamic_cast<QV::QvFontManager*>(managers[slot].get())) fonts->deleteAllFonts();
+        if (slot == IMAGES && managers[slot].get()) QV::ImageLoader::deleteAll();
+        managers[slot].deleteTarget();
+    }
     if (fullScreenFlag) setFullScreen(false, false);
     if (window.isCreated()) window.destroy();
     activationReady = false;

@@ -56,7 +56,7 @@ public:
     bool copyFile(QV::String source, QV::String destination, bool overwrite) override;
 
     // RenderDeviceHost: frames go to the window.
-    QV::host::d3d9::PresentSink* presentSink() override;
+    QV::host::PresentSink* presentSink() override;
     QV::host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() override { return nullptr; }
 
     // Hands every pending window message to the window procedure.
@@ -87,7 +87,6 @@ private:
     int32_t presentedSecondStamp = 0;
     QV::InputReplay replay;
     std::shared_ptr<const QV::host::win::Cursor> currentCursor;
-    std::unique_ptr<QV::host::d3d9::PresentSink> sinkAdapter;
     // After the managers, so it stops before their handles go.
     std::unique_ptr<QV::AudioThread> audioThread;
 };

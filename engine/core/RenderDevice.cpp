@@ -22,9 +22,7 @@ d3d::PresentParameters presentParameters;
 std::unique_ptr<d3d::Device> device;
 std::shared_ptr<d3d::VertexBuffer> vertexBuffer;
 
-d3d::DeviceObjectOwner* particleAdaptor() {
-    return platformObject ? platformObject->particleDeviceAdaptor() : nullptr;
-}
+d3d::DeviceObjectOwner* particleAdaptor() { return platformObject ? platformObject->particleDeviceAdaptor() : nullptr; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "host/d3d9/Device.h"
 #include "host/d3d9/DeviceObjectOwner.h"
-#include "host/d3d9/PresentSink.h"
+#include "host/PresentSink.h"
 
 namespace QV {
 
@@ -13,7 +13,7 @@ class RenderDeviceHost {
 public:
     virtual ~RenderDeviceHost() = default;
     // Where presented frames go (the window), or null.
-    virtual host::d3d9::PresentSink* presentSink() = 0;
+    virtual host::PresentSink* presentSink() = 0;
     // The particle library's device adaptor, or null when there is none.
     virtual host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() = 0;
 };

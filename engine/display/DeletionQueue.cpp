@@ -15,6 +15,8 @@ Array<Handle<DisplayObject>>& deletionQueue() {
 
 void setDeletionPurges(const DeletionPurges& purges) { purgeHooks = purges; }
 
+const DeletionPurges& deletionPurges() { return purgeHooks; }
+
 void deleteLater(DisplayObject* object) {
     if (!object) return;
     Handle<DisplayObject> handle(object);

@@ -25,5 +25,7 @@ struct DeletionPurges {
     void (*unusedLibraries)() = nullptr;
 };
 void setDeletionPurges(const DeletionPurges& purges);
+// The purges in force, so one installer can keep the other's.
+const DeletionPurges& deletionPurges();
 
 }  // namespace QV

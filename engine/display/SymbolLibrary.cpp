@@ -1,7 +1,13 @@
 #include "engine/display/SymbolLibrary.h"
 
+#include "engine/display/ParticleEffect.h"
+
 namespace QV {
 
-DisplayObject* SymbolLibrary::createParticleEffect(const String&) { return nullptr; }
+DisplayObject* SymbolLibrary::createParticleEffect(const String& effectName) {
+    auto* effect = new ParticleEffect();
+    effect->load(effectName);
+    return effect;
+}
 
 }  // namespace QV

@@ -1,6 +1,7 @@
 #include "game/script/AudioFadeEntities.h"
 
 #include "game/script/ScriptNumbers.h"
+#include "game/session/SessionArt.h"
 
 void AudioEntity::parseAttributes(const QV::XML* element) {
     id = attributeOf(element, "id");
@@ -20,3 +21,7 @@ void FadeEntity::parseAttributes(const QV::XML* e) {
     time = scriptFloat(attributeOf(e, "time")) / 1000.0f;
     element = keepElement(e);
 }
+
+void AudioEntity::start() { logUnavailable("Script audio"); }
+
+void FadeEntity::start() { logUnavailable("The script fade"); }

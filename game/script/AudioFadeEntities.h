@@ -13,6 +13,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("audio"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     // "sound" or "music".
@@ -33,6 +34,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("fade"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     // "fadeIn" fades in; anything else fades out.

@@ -1,5 +1,7 @@
 #include "game/script/CutsceneEntity.h"
 
+#include "game/session/SessionArt.h"
+
 namespace {
 
 void deleteWrappers(QV::Array<QV::XML*>& list) {
@@ -18,3 +20,5 @@ void CutsceneEntity::parseAttributes(const QV::XML* e) {
     deleteWrappers(texts);
     if (e) texts = e->getChildrenByName("cutsceneText");
 }
+
+void CutsceneEntity::start() { logUnavailable("The cutscene"); }

@@ -15,6 +15,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("cutscene"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     QV::String src{""};

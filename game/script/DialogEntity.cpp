@@ -1,6 +1,7 @@
 #include "game/script/DialogEntity.h"
 
 #include "game/script/ScriptNumbers.h"
+#include "game/session/SessionArt.h"
 
 void DialogEntity::parseAttributes(const QV::XML* element) {
     id = attributeOf(element, "id");
@@ -8,3 +9,9 @@ void DialogEntity::parseAttributes(const QV::XML* element) {
     y = scriptInt(attributeOf(element, "y"));
     source = keepChild(element, "source");
 }
+
+void DialogEntity::start() { logUnavailable("The dialogue"); }
+
+void DialogEntity::setText(const QV::XML*) { logUnavailable("The dialogue text"); }
+
+void DialogEntity::addOption(const QV::XML*) { logUnavailable("The dialogue option"); }

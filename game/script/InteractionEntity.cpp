@@ -1,6 +1,7 @@
 #include "game/script/InteractionEntity.h"
 
 #include "game/script/ScriptNumbers.h"
+#include "game/session/SessionArt.h"
 
 void InteractionEntity::parseAttributes(const QV::XML* e) {
     type = attributeOf(e, "type");
@@ -9,3 +10,5 @@ void InteractionEntity::parseAttributes(const QV::XML* e) {
     rotations = scriptInt(attributeOf(e, "rotations"));
     element = keepElement(e);
 }
+
+void InteractionEntity::start() { logUnavailable("The interaction"); }

@@ -14,6 +14,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("interaction"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return type; }
+    void start();
 
     QV::String type{""};
     QV::String physics{""};

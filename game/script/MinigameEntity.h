@@ -12,6 +12,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("minigame"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     // The puzzle's registry key.

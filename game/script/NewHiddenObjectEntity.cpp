@@ -1,6 +1,7 @@
 #include "game/script/NewHiddenObjectEntity.h"
 
 #include "game/script/ScriptNumbers.h"
+#include "game/session/SessionArt.h"
 
 NewHiddenObjectEntity* currentHOLevel = nullptr;
 
@@ -10,3 +11,5 @@ void NewHiddenObjectEntity::parseAttributes(const QV::XML* e) {
     interactable = attributeOf(e, "interactable");
     element = keepElement(e);
 }
+
+void NewHiddenObjectEntity::start() { logUnavailable("The hidden-object level"); }

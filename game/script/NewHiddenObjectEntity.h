@@ -14,6 +14,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("HOLevel"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     // How many list entries to pick.

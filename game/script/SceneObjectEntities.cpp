@@ -1,5 +1,7 @@
 #include "game/script/SceneObjectEntities.h"
 
+#include "game/session/SessionArt.h"
+
 ObjectEntity::ObjectEntity() { addEntityType(childTypes, "state", &createEntity<ObjectStateEntity>); }
 
 void ObjectEntity::parseAttributes(const QV::XML* element) {
@@ -27,3 +29,5 @@ void EventEntity::load(const QV::XML* e) {
     if (type.equals("frame")) value = attributeOf(e, "value");
     element = keepElement(e);
 }
+
+void ObjectEntity::setState(const QV::String&) { logUnavailable("The scene object state"); }

@@ -15,6 +15,8 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("object"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return name; }
+    // Makes the state of that id current.
+    void setState(const QV::String& stateId);
 
     // The instance name of the object's clip in the art.
     QV::String name{""};

@@ -12,6 +12,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("speech"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     std::unique_ptr<QV::XML> element;

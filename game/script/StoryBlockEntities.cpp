@@ -1,13 +1,72 @@
 #include "game/script/StoryBlockEntities.h"
 
+#include "engine/core/DebugLog.h"
+#include "game/app/GameState.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptTargets.h"
+#include "game/script/WindowEntity.h"
+
+namespace {
+
+// Enables every "block" in reach of the entity whose id is the block id.
+void enableBlocks(const XMLEntity* from, const QV::String& blockId) {
+    forEachTarget<XMLEntity>(from, "block", blockId, [](XMLEntity* block) { block->enable(); });
+}
+
+}  // namespace
+
 BlockEntity::BlockEntity() { addEntityType(childTypes, "enterScreen", &createEntity<EnterScreenEntity>); }
 
 void BlockEntity::parseAttributes(const QV::XML* element) { id = attributeOf(element, "id"); }
+
+void BlockEntity::enable() {
+    if (isEnabled) return;
+    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
+        if (XMLEntity* child = h.get()) child->enable();
+    }
+    isEnabled = true;
+    debugLog("BlockEntity::enable");
+    for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(this, "enterScreen"))) {
+        auto* arrival = dynamic_cast<EnterScreenEntity*>(h.get());
+        if (!arrival) continue;
+        debugLog("got screen");
+        arrival->run();
+    }
+}
+
+void BlockEntity::disable() {
+    if (!isEnabled) return;
+    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
+        if (XMLEntity* child = h.get()) child->disable();
+    }
+    isEnabled = false;
+    debugLog("BlockEntity::disable");
+}
 
 void BlockActionEntity::parseAttributes(const QV::XML* e) {
     blockId = attributeOf(e, "blockId");
     id = attributeOf(e, "id");
     element = keepElement(e);
+}
+
+void StartBlockEntity::run() {
+    markBlockStarted(blockId);
+    enableBlocks(this, blockId);
+}
+
+void ExitBlockEntity::run() { enableBlocks(this, blockId); }
+
+void CloseWindowEntity::run() {
+    std::unique_ptr<QV::XML> source(element ? element->getChild("source") : nullptr);
+    int32_t count = source ? source->getChildCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<QV::XML> listed(source->getChildAt(i));
+        if (!listed) continue;
+        auto* window = firstTarget<WindowEntity>(this, "window", listed->getAttribute("id"));
+        if (!window) continue;
+        debugLog(QV::String("closeWindow: ").concat(window->id).c_str());
+        window->close();
+    }
 }
 
 void CloseWindowEntity::parseAttributes(const QV::XML* e) {
@@ -19,4 +78,24 @@ void EnterScreenEntity::load(const QV::XML* e) {
     repeat = !attributeOf(e, "repeat").equals("false");
     id = attributeOf(e, "id");
     element = keepElement(e);
+}
+
+QV::String EnterScreenEntity::onceVariable() const {
+    auto* block = dynamic_cast<const BlockEntity*>(parent);
+    auto* window = dynamic_cast<const WindowEntity*>(parent ? parent->parent : nullptr);
+    return QV::String("ENTER_SCREEN_")
+        .concat(block ? block->id : QV::String(""))
+        .concat("_")
+        .concat(id)
+        .concat("_")
+        .concat(window ? window->id : QV::String(""));
+}
+
+void EnterScreenEntity::run() {
+    if (!repeat) {
+        QV::String name = onceVariable();
+        if (getVariable(name).equals("true")) return;
+        setVariable(name, "true");
+    }
+    evaluateActions(this, element.get(), 0);
 }

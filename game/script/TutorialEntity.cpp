@@ -1,5 +1,7 @@
 #include "game/script/TutorialEntity.h"
 
+#include "game/session/SessionArt.h"
+
 void TutorialEntity::parseAttributes(const QV::XML* e) {
     id = attributeOf(e, "id");
     cursor = attributeOf(e, "cursor");
@@ -12,3 +14,5 @@ void TutorialEntity::parseAttributes(const QV::XML* e) {
     if (!finishActions) finishActions = keepChild(e, "finished");
     element = keepElement(e);
 }
+
+void TutorialEntity::start() { logUnavailable("The tutorial"); }

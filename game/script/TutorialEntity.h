@@ -12,6 +12,7 @@ public:
     bool isType(const QV::String& name) const override { return name.equals("tutorial"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+    void start();
 
     QV::String id{""};
     // Shown over the marked area; "default" when the attribute is empty.

@@ -2,6 +2,7 @@
 
 #include "game/script/ScriptNumbers.h"
 #include "game/script/StoryBlockEntities.h"
+#include "game/session/SessionArt.h"
 
 namespace {
 
@@ -37,3 +38,13 @@ void WindowEntity::parseAttributes(const QV::XML* e) {
 WindowContentEntity::WindowContentEntity() {
     addEntityType(childTypes, "enterScreen", &createEntity<EnterScreenEntity>);
 }
+
+void WindowEntity::open() { logUnavailable("The close-up window"); }
+
+void WindowEntity::close() { logUnavailable("Closing the close-up window"); }
+
+void WindowEntity::fadeOutFrame(QV::Event*) { logUnavailable("Closing the close-up window"); }
+
+void WindowEntity::fadeInFrame() { logUnavailable("Showing the close-up window"); }
+
+void WindowEntity::onHidden() { logUnavailable("Hiding the close-up window"); }

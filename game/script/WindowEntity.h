@@ -3,8 +3,13 @@
 #include <memory>
 
 #include "engine/core/String.h"
+#include "engine/display/Event.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
+
+namespace QV {
+class Sprite;
+}
 
 // "window": a close-up over the location. Objects declared in its "content"
 // place their art in the window's content clip.
@@ -15,6 +20,16 @@ public:
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
     QV::DisplayObjectContainer* getDisplayContainer() override { return content; }
+
+    void open();
+    // At once, without the close actions.
+    void close();
+    // The animated close: the close button, the blocker, and the HUD before a hint.
+    void fadeOutFrame(QV::Event* event);
+    // Shows the window again after a popup hid it.
+    void fadeInFrame();
+    // The end of hiding for a popup.
+    void onHidden();
 
     QV::String id{""};
     QV::String path{""};
@@ -29,6 +44,13 @@ public:
     std::unique_ptr<QV::XML> closeNode;
     // The content clip while the window is open, null otherwise.
     QV::DisplayObjectContainer* content = nullptr;
+    // While open: the layer of content, frame and close button, and the
+    // dimming layer behind it. Hiding tweens the root with a completion call
+    // into this window, so the window kills that tween before it goes.
+    QV::DisplayObjectContainer* root = nullptr;
+    QV::Sprite* blocker = nullptr;
+    // Set from the start of opening until the window closes.
+    bool isOpen = false;
 };
 
 // Known only inside "window".

@@ -32,6 +32,19 @@ Game::Game() {
     runningSession = this;
 }
 
+void Game::start() {
+    levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
+    std::unique_ptr<QV::XML> story(levelDocument && levelDocument->getChildCount() > 0 ? levelDocument->getChildAt(0)
+                                                                                       : nullptr);
+    QV::Array<QV::XML*> levels;
+    if (story) levels = story->getChildrenByName("level");
+    auto graph = std::make_unique<StoryGraph>();
+    graph->load(levels);
+    for (QV::XML* level : levels) delete level;
+    storyGraphs.push(std::move(graph));
+    storyGraph = storyGraphs[0].get();
+}
+
 Game::~Game() {
     removeScreen();
     if (runningSession == this) runningSession = nullptr;
@@ -75,6 +88,14 @@ bool Game::showScreen(const QV::String& id) {
     return true;
 }
 
+// Without the fade overlay and the footsteps, the walk goes to the location at once.
+void Game::walkToScreen(const QV::String& id) {
+    logUnavailable("The walking fade");
+    if (!id.isEmpty()) showScreen(id);
+}
+
+void Game::showLetterbox() { logUnavailable("The letterbox"); }
+
 void Game::removeScreen() {
     if (Screen* screen = currentScreen) {
         currentScreen = nullptr;
@@ -85,6 +106,9 @@ void Game::removeScreen() {
         hud = nullptr;
     }
     debugLog("Game::removeScreen");
+    storyGraph = nullptr;
+    storyGraphs.clear();
+    levelDocument.reset();
     if (userArea) {
         userArea->removeFromParent();
         QV::deleteLater(userArea);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/XML.h"
 #include "game/app/SessionServices.h"
+#include "game/session/StoryGraph.h"
 
 class CustomInventory;
 class DialogEntity;
@@ -23,6 +26,9 @@ public:
     Game();
     ~Game() override;
 
+    // Builds the story graph from the level file; shows no location.
+    void start();
+
     // The nested input lock: false adds a level, true removes one (never
     // below 0). The Game takes the mouse only at level 0; with notify it
     // sends event 10 at level 0 and event 9 otherwise.
@@ -31,6 +37,10 @@ public:
     // Replaces the current location; false only for an empty id. Resets the
     // pending operations and the input lock and marks a save.
     bool showScreen(const QV::String& id);
+    // The walk to another location through a fade.
+    void walkToScreen(const QV::String& id);
+    // The letterbox of the "cinematic" action.
+    void showLetterbox();
     // Deletes the current location and queues the HUD and the user area for
     // deletion; a second call finds nothing left to do.
     void removeScreen();
@@ -63,6 +73,11 @@ public:
     MessageEntity* currentMessageBox = nullptr;
 
     CustomInventory* hud = nullptr;
+    // The first of the owned graphs; null before `start`.
+    StoryGraph* storyGraph = nullptr;
+    QV::Array<std::unique_ptr<StoryGraph>> storyGraphs;
+    // The parsed level file, held while the game runs.
+    std::unique_ptr<QV::XML> levelDocument;
     // Scripted operations still running; no autosave while above 0.
     uint32_t pendingOperations = 0;
     // Engine-clock milliseconds of the earliest autosave.

@@ -108,3 +108,15 @@ void NewInventory::showPuzzleBar() {
     bringInBar(puzzleBar);
     dispatchHudEvent(HUD_EVENT_PUZZLE_BAR);
 }
+
+// The bar holds no item slots yet: it holds nothing, and found items are not announced.
+bool NewInventory::hasItem(const QV::String&) {
+    logUnavailable("The inventory bar's items");
+    return false;
+}
+
+void NewInventory::removeItem(const QV::String&, bool) { logUnavailable("Removing an inventory item"); }
+
+void NewInventory::showFoundPopup(const QV::String&, bool, XMLEntity*, const QV::XML*) {
+    logUnavailable("The found-item popup");
+}

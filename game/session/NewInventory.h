@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/XML.h"
+
+class XMLEntity;
 
 // The HUD strip at the bottom of the game: its art and the three bars that
 // take turns in it (inventory, hidden-object list, puzzle). Without its art
@@ -22,6 +26,14 @@ public:
     void showInventoryBar();
     void showHOListBar();
     void showPuzzleBar();
+
+    // The items of the inventory bar. `showFoundPopup` announces a found
+    // item; once taken it is added, and with a scope and an element the
+    // element's children run as actions in that scope (which may be gone by
+    // then, when the location changed meanwhile).
+    bool hasItem(const QV::String& id);
+    void removeItem(const QV::String& id, bool persist);
+    void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
 
     QV::DisplayObjectContainer* hudArt = nullptr;
     QV::DisplayObjectContainer* inventoryBar = nullptr;

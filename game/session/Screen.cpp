@@ -2,6 +2,9 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
@@ -29,6 +32,18 @@ CustomInventory* sessionHud() {
     if (currentGame) return currentGame->getInventory();
     debugLog("ERROR: Unable to find inventory.");
     return nullptr;
+}
+
+// The location follows the shake animation: the overlay's parent takes the
+// matrix of the first child of its "shake" clip, every frame.
+void followShake(QV::Event* event) {
+    QV::DisplayObjectContainer* overlay = event->target ? event->target->asContainer() : nullptr;
+    QV::DisplayObjectContainer* location = overlay ? overlay->getParent() : nullptr;
+    if (!location) return;
+    QV::DisplayObject* motion = overlay->getChildByName("shake", true);
+    QV::DisplayObjectContainer* frames = motion ? motion->asContainer() : nullptr;
+    QV::DisplayObject* first = frames ? frames->getChildAt(0) : nullptr;
+    if (first) location->localMatrix = first->localMatrix;
 }
 
 }  // namespace
@@ -74,6 +89,25 @@ bool Screen::load(const QV::String& id) {
     art->setEnabled(true, false);
     if (CustomInventory* hud = sessionHud()) hud->showInventoryBar();
     return true;
+}
+
+void Screen::shake(const QV::String& kind) {
+    if (!art) return;
+    const char* file = kind.equals("SHAKE_ELEVATOR") ? "GUI_ElevatorShake.qvf"
+                       : kind.equals("loop")         ? "GUI_ScreenShake_loop.qvf"
+                                                     : "GUI_ScreenShake.qvf";
+    QV::DisplayObject* loaded = loadArt(QV::String("data//swf//").concat(file));
+    auto* overlay = dynamic_cast<QV::Sprite*>(loaded);
+    if (!overlay) {
+        if (loaded) QV::deleteLater(loaded);
+        return;
+    }
+    overlay->setEnabled(false, false);
+    overlay->alpha = 0.0f;
+    auto* motion = dynamic_cast<QV::Sprite*>(overlay->getChildByName("shake", true));
+    if (motion && motion->timeline) motion->timeline->gotoAndPlay(1u);
+    overlay->addEventListenerFunction(QV::EVENT_ENTER_FRAME, &followShake);
+    art->addChild(overlay);
 }
 
 void Screen::loadScript() {

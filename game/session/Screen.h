@@ -28,6 +28,9 @@ public:
     // Enables each "block" child whose story block has started and disables the others.
     void enableStartedBlocks();
     QV::String getScreenId() const { return screenId; }
+    // Plays a shake overlay that moves the whole location: "SHAKE_ELEVATOR"
+    // the elevator's, "loop" one that never ends, any other kind a single shake.
+    void shake(const QV::String& kind);
 
     // The location's art clip, named after the location.
     QV::DisplayObjectContainer* getDisplayContainer() override { return art; }

@@ -38,8 +38,7 @@ std::unique_ptr<Device> Device::create(const PresentParameters& params) {
     return std::unique_ptr<Device>(new Device(params));
 }
 
-Device::Device(const PresentParameters& params)
-    : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
+Device::Device(const PresentParameters& params) : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
     allocateBuffers(params.backBufferWidth, params.backBufferHeight);
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
 }
@@ -263,7 +262,19 @@ void Device::drawVertices(PrimitiveType type, const Vertex* v, int32_t primitive
             for (int32_t i = 0; i < primitiveCount; ++i) rasterLine(p, v[i], v[i + 1]);
             break;
         case PrimitiveType::TriangleList:
-            for (int32_t i = 0; i < primitiveCount; ++i) rasterTriangle(p, v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+            for (int32_t i = 0; i < primitiveCount; ++i) {
+                const Vertex* t = v + 3 * i;
+                // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
+                if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
+                    std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
+                    const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
+                    if (rasterAlignedQuad(p, fan)) {
+                        ++i;
+                        continue;
+                    }
+                }
+                rasterTriangle(p, t[0], t[1], t[2]);
+            }
             break;
         case PrimitiveType::TriangleFan:
             if (primitiveCount == 2 && rasterAlignedQuad(p, v)) break;
@@ -274,7 +285,7 @@ void Device::drawVertices(PrimitiveType type, const Vertex* v, int32_t primitive
 
 Result Device::present() {
     if (state_ != State::Ok) return Result::DeviceLost;
-    if (sink_) sink_->present(color_.data(), width_, height_);
+    if (sink_) sink_->present(color_.data(), width_, height_, width_ * 4);
     return Result::Ok;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/d3d9/DeviceTypes.h"
-#include "host/d3d9/PresentSink.h"
+#include "host/PresentSink.h"
 #include "host/d3d9/ResourceTracker.h"
 #include "host/d3d9/Texture.h"
 #include "host/d3d9/VertexBuffer.h"

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Loops over runs of A8R8G8B8 pixels. Each has a plain version, the
-// reference, and a fast version that must give the same pixels.
+// reference, and a fast version that must give the same pixels. Outputs do
+// not overlap inputs (blendAlphaRun updates dst in place).
 namespace QV::host::d3d9 {
 
 // round(x / 255) for 0 <= x <= 65025.
@@ -33,7 +34,8 @@ inline uint32_t blendAlphaPixel(uint32_t src, uint32_t dst) {
     uint32_t a = src >> 24;
     uint32_t ia = 255 - a;
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= div255(channel(src, shift) * a + channel(dst, shift) * ia) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= div255(channel(src, shift) * a + channel(dst, shift) * ia) << shift;
     return out;
 }
 
@@ -56,8 +58,9 @@ inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0x00ff00ffu) | ((ga & 0x00ff00ffu) << 8);
 }
 
+// Down the columns first, then across: neighbouring pixels share a column.
 inline uint32_t bilinearPixel(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
-    return lerpPixel(lerpPixel(t00, t10, fx), lerpPixel(t01, t11, fx), fy);
+    return lerpPixel(lerpPixel(t00, t01, fy), lerpPixel(t10, t11, fy), fx);
 }
 
 // out[i] = src[i] modulated by colour.
@@ -69,5 +72,20 @@ void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
 // out[i] = bilinear(row0[i], row0[i + 1], row1[i], row1[i + 1]) with fixed weights.
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast);
+
+// The engine's usual pixel in one pass: the texel (bilinear as bilinearRun,
+// or row0[i] when both weights are 0) modulated by colour (not when white),
+// then blended over dst with source alpha, or stored when blend is false.
+void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
+                 uint32_t* dst, int32_t n);
+
+// texturedRun over several rows of n pixels sharing fx, colour and blending.
+struct TexturedRow {
+    const uint32_t* row0;
+    const uint32_t* row1;
+    uint32_t fy;
+    uint32_t* dst;
+};
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n);
 
 }  // namespace QV::host::d3d9

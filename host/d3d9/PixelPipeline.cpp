@@ -19,7 +19,8 @@ bool isPair(TextureArg a, TextureArg b, bool diffuseCounts) {
 }
 
 bool passesAlphaThrough(const StageSetup& s) {
-    return s.alphaOp == TextureOp::Disable || (s.alphaOp == TextureOp::SelectArg1 && s.alphaArg1 == TextureArg::Current) ||
+    return s.alphaOp == TextureOp::Disable ||
+           (s.alphaOp == TextureOp::SelectArg1 && s.alphaArg1 == TextureArg::Current) ||
            (s.alphaOp == TextureOp::SelectArg2 && s.alphaArg2 == TextureArg::Current);
 }
 
@@ -43,6 +44,19 @@ void fillDiffuse(const SpanStart& s, int32_t n, uint32_t* out) {
     }
 }
 
+// Texels start .. start + count - 1 of a row, indices clamped to the row.
+void clampedRow(const uint32_t* row, int32_t w, int64_t start, int32_t count, uint32_t* out) {
+    const int64_t end = start + count;
+    const int64_t inFrom = std::clamp<int64_t>(start, 0, w), inTo = std::clamp<int64_t>(end, 0, w);
+    int32_t k = 0;
+    for (; k < count && start + k < inFrom; ++k) out[k] = row[0];
+    if (inTo > inFrom) {
+        std::memcpy(out + k, row + inFrom, static_cast<size_t>(inTo - inFrom) * 4);
+        k += static_cast<int32_t>(inTo - inFrom);
+    }
+    for (; k < count; ++k) out[k] = row[w - 1];
+}
+
 // Texels for n pixels, in out or straight from a texture row.
 const uint32_t* samplePoint(const Texture& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t n, uint32_t* out,
                             bool fast) {
@@ -54,6 +68,11 @@ const uint32_t* samplePoint(const Texture& tex, int64_t u, int64_t v, int64_t du
         int64_t x0 = u >> 32;
         if (x0 >= 0 && x0 + n <= w) return row + x0;
         for (int32_t i = 0; i < n; ++i) out[i] = row[clampIndex(x0 + i, w)];
+        return out;
+    }
+    if (fast && dv == 0) {
+        const uint32_t* row = texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w;
+        for (int32_t i = 0; i < n; ++i, u += du) out[i] = row[clampIndex(u >> 32, w)];
         return out;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -100,6 +119,30 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             out[i] = bilinearPixel(row0[a], row0[b], row1[a], row1[b], fx, fy);
         }
         return out;
+    }
+    if (fast && dv == 0) {
+        // Rows and their weight fixed, only the column moves: the texel
+        // columns the row touches are lerped down once, then each pixel lerps
+        // two neighbouring columns.
+        const uint32_t fy = static_cast<uint32_t>(vl >> 24) & 0xffu;
+        const uint32_t* row0 = texels + static_cast<size_t>(clampIndex(vl >> 32, h)) * w;
+        const uint32_t* row1 = texels + static_cast<size_t>(clampIndex((vl >> 32) + 1, h)) * w;
+        const int64_t lastU = ul + du * (n - 1);
+        const int64_t from = std::min(ul, lastU) >> 32, to = (std::max(ul, lastU) >> 32) + 1;
+        if (to - from + 1 <= 2 * CHUNK) {
+            alignas(32) uint32_t top[2 * CHUNK + 1], bottom[2 * CHUNK + 1], columns[2 * CHUNK];
+            const int32_t count = static_cast<int32_t>(to - from + 1);
+            clampedRow(row0, w, from, count, top);
+            clampedRow(row1, w, from, count, bottom);
+            top[count] = top[count - 1];
+            bottom[count] = bottom[count - 1];
+            bilinearRun(top, bottom, 0, fy, count, columns, true);
+            for (int32_t i = 0; i < n; ++i, ul += du) {
+                const int64_t c = (ul >> 32) - from;
+                out[i] = lerpPixel(columns[c], columns[c + 1], static_cast<uint32_t>(ul >> 24) & 0xffu);
+            }
+            return out;
+        }
     }
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t fx = static_cast<uint32_t>(ul >> 24) & 0xffu;
@@ -163,7 +206,7 @@ inline uint32_t combineStage(const StageSetup& st, uint32_t current, uint32_t di
 // The colours the texture stages produce for n pixels. Sets opaque when every
 // one of them is known to have alpha 255 without looking.
 const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t n, uint32_t* bufA, uint32_t* bufB,
-                            uint32_t* diffuseBuf, bool* opaque) {
+                            uint32_t* bufC, uint32_t* diffuseBuf, bool* opaque) {
     const uint32_t* diffuse = nullptr;
     if (!s.flatColor) {
         fillDiffuse(s, n, diffuseBuf);
@@ -182,7 +225,7 @@ const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t 
             }
             break;
         case Stage0Kind::ModulateTexture: {
-            const uint32_t* texels = sampleStage(p, s, 0, n, bufA);
+            const uint32_t* texels = sampleStage(p, s, 0, n, bufB);
             if (diffuse) {
                 modulateByPixels(texels, diffuse, n, bufA, p.fastPaths);
             } else if (s.color == WHITE && p.fastPaths) {
@@ -204,7 +247,8 @@ const uint32_t* shadeStages(const PipelineSetup& p, const SpanStart& s, int32_t 
         }
     }
     if (p.stage1Kind == Stage1Kind::None) return current;
-    const uint32_t* texels = sampleStage(p, s, 1, n, bufB);
+    // Stage 0's colours may be in bufB, so stage 1 samples elsewhere.
+    const uint32_t* texels = sampleStage(p, s, 1, n, bufC);
     switch (p.stage1Kind) {
         case Stage1Kind::ModulateColor:
             for (int32_t i = 0; i < n; ++i) {
@@ -278,26 +322,132 @@ void writeRun(const PipelineSetup& p, uint32_t* dst, const uint32_t* src, int32_
     for (int32_t i = 0; i < n; ++i) dst[i] = (blended[i] & p.writeMask) | (dst[i] & ~p.writeMask);
 }
 
-void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
-    if (p.writeMask == 0) return;
-    alignas(16) uint32_t bufA[CHUNK];
-    alignas(16) uint32_t bufB[CHUNK];
-    alignas(16) uint32_t diffuse[CHUNK];
-    uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
+void shadeStaged(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& start) {
+    alignas(32) uint32_t bufA[CHUNK];
+    alignas(32) uint32_t bufB[CHUNK];
+    alignas(32) uint32_t bufC[CHUNK];
+    alignas(32) uint32_t diffuse[CHUNK];
     SpanStart s = start;
     for (int32_t x = x0; x < x1;) {
         const int32_t n = std::min(CHUNK, x1 - x);
         bool opaque = false;
-        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, diffuse, &opaque);
+        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, bufC, diffuse, &opaque);
         writeRun(p, row + x, colors, n, opaque);
         x += n;
         if (x < x1) s.advance(n);
     }
 }
 
+// The engine's usual case: one texel per pixel from a modulating stage 0 with
+// flat colour and alpha blending (or none), shaded in one fused pass. What
+// depends only on the columns is the same for every row of a span's quad.
+struct TexturedSetup {
+    const Texture* texture = nullptr;  // null: the case does not apply
+    bool linear = false;
+    int64_t column = 0;  // texel under the first pixel (the left tap when linear)
+    uint32_t fx = 0;
+    uint32_t color = 0;
+    bool blend = false;
+};
+
+TexturedSetup texturedSetup(const PipelineSetup& p, const SpanStart& s) {
+    TexturedSetup t;
+    if (!p.fastPaths || p.stage0Kind != Stage0Kind::ModulateTexture || p.stage1Kind != Stage1Kind::None ||
+        p.writeMask != 0xffffffffu || !s.flatColor || s.du[0] != TEXEL_ONE || s.dv[0] != 0) {
+        return t;
+    }
+    const bool alphaBlend = p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero);
+    if (alphaBlend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return t;
+    t.texture = p.stages[0].texture;
+    t.linear = s.filter[0] == TextureFilter::Linear;
+    const int64_t u = t.linear ? s.u[0] - TEXEL_HALF : s.u[0];
+    t.column = u >> 32;
+    t.fx = t.linear ? static_cast<uint32_t>(u >> 24) & 0xffu : 0;
+    t.color = s.color;
+    t.blend = alphaBlend && !(t.texture->opaque() && (s.color >> 24) == 0xff);
+    return t;
+}
+
+// The two texel rows of a row of pixels whose v coordinate is v.
+TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
+    const int32_t w = t.texture->width(), h = t.texture->height();
+    if (t.linear) v -= TEXEL_HALF;
+    const uint32_t* texels = t.texture->texels();
+    return TexturedRow{texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w,
+                       texels + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w,
+                       t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0, dst};
+}
+
+// One pixel at texel column c of a row, taps clamped: the fused pass's
+// arithmetic one pixel at a time.
+void shadeTexturedPixel(const TexturedSetup& t, const TexturedRow& r, int64_t c, uint32_t* dst) {
+    const int32_t w = t.texture->width();
+    const int32_t a = clampIndex(c, w), b = clampIndex(c + 1, w);
+    uint32_t texel = t.linear ? bilinearPixel(r.row0[a], r.row0[b], r.row1[a], r.row1[b], t.fx, r.fy) : r.row0[a];
+    if (t.color != WHITE) texel = modulatePixel(texel, t.color);
+    *dst = t.blend ? blendAlphaPixel(texel, *dst) : texel;
+}
+
+// Pixels [first, last) of n read only texels inside the row.
+void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t* last) {
+    const int64_t w = t.texture->width();
+    *first = static_cast<int32_t>(std::clamp<int64_t>(-t.column, 0, n));
+    *last = static_cast<int32_t>(std::clamp<int64_t>(w - (t.fx != 0 ? 1 : 0) - t.column, *first, n));
+}
+
+bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+    const TexturedSetup t = texturedSetup(p, s);
+    if (!t.texture) return false;
+    const TexturedRow r = texturedRowAt(t, s.v[0], row + x0);
+    const int32_t w = t.texture->width();
+    const int32_t n = x1 - x0;
+    int32_t first = 0, last = 0;
+    unclampedColumns(t, n, &first, &last);
+    if (first == 0 && last == n) {
+        texturedRun(r.row0 + t.column, r.row1 + t.column, t.fx, r.fy, t.color, t.blend, row + x0, n);
+        return true;
+    }
+    // Some taps fall outside the texture: clamped copies of the rows, a chunk at a time.
+    alignas(32) uint32_t copy0[CHUNK + 1];
+    alignas(32) uint32_t copy1[CHUNK + 1];
+    for (int32_t done = 0; done < n;) {
+        const int32_t count = std::min(CHUNK, n - done);
+        clampedRow(r.row0, w, t.column + done, count + 1, copy0);
+        if (r.fy != 0) clampedRow(r.row1, w, t.column + done, count + 1, copy1);
+        texturedRun(copy0, copy1, t.fx, r.fy, t.color, t.blend, row + x0 + done, count);
+        done += count;
+    }
+    return true;
+}
+
+void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
+    if (p.writeMask == 0) return;
+    uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
+    if (!shadeTexturedRun(p, row, x0, x1, start)) shadeStaged(p, row, x0, x1, start);
+}
+
 inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
-    return p.stencilFunc == CompareFunc::Always ||
-           (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
+    return p.stencilFunc == CompareFunc::Always || (value & p.stencilReadMask) == (p.stencilRef & p.stencilReadMask);
+}
+
+// The first pixel of [from, to) whose stencil test does not answer pass.
+int32_t stencilRunEnd(const PipelineSetup& p, const uint8_t* values, int32_t from, int32_t to, bool pass) {
+    if (p.stencilFunc == CompareFunc::Always) return pass ? to : from;
+    int32_t i = from;
+    if (p.fastPaths && p.stencilReadMask == 0xff) {
+        // Eight values a step: a zero byte of x is a pixel that passes.
+        constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+        const uint64_t refs = ONES * p.stencilRef;
+        for (; i + 8 <= to; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, values + i, sizeof x);
+            x ^= refs;
+            const uint64_t stop = pass ? x : ((x - ONES) & ~x & HIGHS);
+            if (stop) return i + __builtin_ctzll(stop) / 8;
+        }
+    }
+    while (i < to && stencilPasses(p, values[i]) == pass) ++i;
+    return i;
 }
 
 void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n) {
@@ -310,6 +460,33 @@ void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n)
 }
 
 }  // namespace
+
+void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
+               const int64_t* v0, const int64_t* v1) {
+    const TexturedSetup t = p.stencilEnable ? TexturedSetup{} : texturedSetup(p, first);
+    int32_t inFirst = 0, inLast = 0;
+    const int32_t n = x1 - x0;
+    if (t.texture) unclampedColumns(t, n, &inFirst, &inLast);
+    // A few clamped pixels at the ends are shaded one by one, the rest in one call.
+    if (t.texture && inFirst + (n - inLast) <= 4 && count <= 64) {
+        TexturedRow rows[64];
+        for (int32_t i = 0; i < count; ++i) {
+            uint32_t* dst = p.target + static_cast<size_t>(y0 + i) * p.width + x0;
+            const TexturedRow r = texturedRowAt(t, v0[i], dst);
+            for (int32_t k = 0; k < inFirst; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
+            for (int32_t k = inLast; k < n; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
+            rows[i] = TexturedRow{r.row0 + t.column + inFirst, r.row1 + t.column + inFirst, r.fy, dst + inFirst};
+        }
+        if (inLast > inFirst) texturedRows(rows, count, t.fx, t.color, t.blend, inLast - inFirst);
+        return;
+    }
+    SpanStart s = first;
+    for (int32_t i = 0; i < count; ++i) {
+        s.v[0] = v0[i];
+        s.v[1] = v1[i];
+        shadeSpan(p, y0 + i, x0, x1, s);
+    }
+}
 
 void SpanStart::advance(int32_t pixels) {
     for (int i = 0; i < 2; ++i) {
@@ -351,8 +528,7 @@ void shadeSpan(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const 
     uint8_t* stencilRow = p.stencil + static_cast<size_t>(y) * p.width;
     for (int32_t x = x0; x < x1;) {
         const bool pass = stencilPasses(p, stencilRow[x]);
-        int32_t end = x + 1;
-        while (end < x1 && stencilPasses(p, stencilRow[end]) == pass) ++end;
+        const int32_t end = stencilRunEnd(p, stencilRow, x + 1, x1, pass);
         if (pass) {
             SpanStart s = start;
             s.advance(x - x0);

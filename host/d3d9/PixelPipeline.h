@@ -78,4 +78,9 @@ void classifyStages(PipelineSetup& setup);
 // Shades pixels x0 <= x < x1 of row y; the caller has clipped the span.
 void shadeSpan(const PipelineSetup& setup, int32_t y, int32_t x0, int32_t x1, const SpanStart& start);
 
+// Rows y0 to y0 + count - 1 (at most 64) of an axis-aligned quad: each row
+// starts as first except for its v coordinates v0[i] and v1[i].
+void shadeRows(const PipelineSetup& setup, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
+               const int64_t* v0, const int64_t* v1);
+
 }  // namespace QV::host::d3d9

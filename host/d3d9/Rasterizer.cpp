@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QV::host::d3d9 {
 
 namespace {
@@ -16,16 +20,25 @@ constexpr double TEXEL_LIMIT = 1 << 28;
 constexpr double TEXEL_STEP_LIMIT = 1 << 18;
 constexpr double COLOR_LIMIT = 1 << 20;
 
-double bounded(double v, double limit) {
+inline double bounded(double v, double limit) {
     if (!(v > -limit)) return -limit;  // also NaN
     return v > limit ? limit : v;
 }
 
-int64_t toFixed(double v, double limit, double scale) { return std::llrint(bounded(v, limit) * scale); }
+// Rounded to the nearest integer, ties to even.
+inline int64_t roundToInt(double v) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+    return std::llrint(v);
+#endif
+}
+
+inline int64_t toFixed(double v, double limit, double scale) { return roundToInt(bounded(v, limit) * scale); }
 
 bool snap(float v, int64_t* out) {
     if (!(std::fabs(v) <= POSITION_LIMIT)) return false;
-    *out = std::llrint(static_cast<double>(v) * SUBPIXELS);
+    *out = roundToInt(static_cast<double>(v) * SUBPIXELS);
     return true;
 }
 
@@ -102,12 +115,11 @@ double evaluate(const Plane& pl, const TriangleSetup& t, int32_t x, int32_t y) {
     return pl.at + pl.dx * (x - t.x0) + pl.dy * (y - t.y0);
 }
 
-SpanStart spanAt(const TriangleSetup& t, int32_t x, int32_t y) {
+// The values that stay the same for every span of the triangle.
+SpanStart spanSetup(const TriangleSetup& t) {
     SpanStart s;
     for (int i = 0; i < 2; ++i) {
         if (!t.stageUsed[i]) continue;
-        s.u[i] = toFixed(evaluate(t.u[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
-        s.v[i] = toFixed(evaluate(t.v[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
         s.du[i] = toFixed(t.u[i].dx, TEXEL_STEP_LIMIT, 4294967296.0);
         s.dv[i] = toFixed(t.v[i].dx, TEXEL_STEP_LIMIT, 4294967296.0);
         s.filter[i] = t.filter[i];
@@ -115,12 +127,21 @@ SpanStart spanAt(const TriangleSetup& t, int32_t x, int32_t y) {
     s.flatColor = t.flat;
     s.color = t.flatColor;
     if (!t.flat) {
-        for (int c = 0; c < 4; ++c) {
-            s.c[c] = toFixed(evaluate(t.color[c], t, x, y), COLOR_LIMIT, 65536.0);
-            s.dc[c] = toFixed(t.color[c].dx, COLOR_LIMIT, 65536.0);
-        }
+        for (int c = 0; c < 4; ++c) s.dc[c] = toFixed(t.color[c].dx, COLOR_LIMIT, 65536.0);
     }
     return s;
+}
+
+// The attributes at pixel (x, y).
+inline void spanAt(const TriangleSetup& t, int32_t x, int32_t y, SpanStart* s) {
+    for (int i = 0; i < 2; ++i) {
+        if (!t.stageUsed[i]) continue;
+        s->u[i] = toFixed(evaluate(t.u[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
+        s->v[i] = toFixed(evaluate(t.v[i], t, x, y), TEXEL_LIMIT, 4294967296.0);
+    }
+    if (!t.flat) {
+        for (int c = 0; c < 4; ++c) s->c[c] = toFixed(evaluate(t.color[c], t, x, y), COLOR_LIMIT, 65536.0);
+    }
 }
 
 // One edge as a bound on x per row: inside when a * x >= k0 + kStep * y.
@@ -159,6 +180,7 @@ void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, co
                                 makeEdge(X[i2], Y[i2], X[0], Y[0])};
     TriangleSetup t;
     setupTriangle(p, vtx, X, Y, &t);
+    SpanStart span = spanSetup(t);
 
     for (int64_t y = yTop; y <= yBottom; ++y) {
         int64_t left = p.clipLeft, right = p.clipRight - 1;
@@ -175,7 +197,8 @@ void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, co
         }
         if (empty || left > right) continue;
         const int32_t x0 = static_cast<int32_t>(left), row = static_cast<int32_t>(y);
-        shadeSpan(p, row, x0, static_cast<int32_t>(right) + 1, spanAt(t, x0, row));
+        spanAt(t, x0, row, &span);
+        shadeSpan(p, row, x0, static_cast<int32_t>(right) + 1, span);
     }
 }
 
@@ -207,9 +230,18 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
     const int64_t x1 = std::min<int64_t>(ceilDiv(std::max(X[0], X[1]), 256), p.clipRight);
     const int64_t y0 = std::max<int64_t>(ceilDiv(std::min(Y[1], Y[2]), 256), p.clipTop);
     const int64_t y1 = std::min<int64_t>(ceilDiv(std::max(Y[1], Y[2]), 256), p.clipBottom);
-    for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
-        const int32_t row = static_cast<int32_t>(y), left = static_cast<int32_t>(x0);
-        shadeSpan(p, row, left, static_cast<int32_t>(x1), spanAt(t, left, row));
+    SpanStart span = spanSetup(t);
+    const int32_t left = static_cast<int32_t>(x0), right = static_cast<int32_t>(x1);
+    int64_t v0[64], v1[64];
+    for (int64_t y = y0; y < y1 && left < right; y += 64) {
+        // Only v changes from row to row (u has no y term).
+        const int32_t top = static_cast<int32_t>(y), count = static_cast<int32_t>(std::min<int64_t>(64, y1 - y));
+        for (int32_t i = 0; i < count; ++i) {
+            spanAt(t, left, top + i, &span);
+            v0[i] = span.v[0];
+            v1[i] = span.v[1];
+        }
+        shadeRows(p, top, count, left, right, span, v0, v1);
     }
     return true;
 }
@@ -248,7 +280,7 @@ void rasterLine(const PipelineSetup& p, const Vertex& a, const Vertex& b) {
         if (!flat) {
             for (int c = 0; c < 4; ++c) {
                 const double ca = (a.diffuse >> (8 * c)) & 0xffu, cb = (b.diffuse >> (8 * c)) & 0xffu;
-                s.c[c] = std::llrint((ca + t * (cb - ca)) * 65536.0);
+                s.c[c] = roundToInt((ca + t * (cb - ca)) * 65536.0);
             }
         }
         shadeSpan(p, static_cast<int32_t>(py), static_cast<int32_t>(px), static_cast<int32_t>(px) + 1, s);

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,12 +95,18 @@ TEST_F(ProgramTest, AReplayRunsHeadlessPerformsTheClicksInTimeAndQuitsAtItsEnd) 
                         "exiting full screen"});
 
     // Each press and release at its position, never before its recorded time.
-    std::regex replayed("Replayed (press|release) at (-?\\d+),(-?\\d+): recorded at (\\d+) ms, engine at (\\d+) ms");
     std::vector<std::string> performed;
-    for (std::sregex_iterator it(log.begin(), log.end(), replayed), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        performed.push_back(m[1].str() + " " + m[2].str() + "," + m[3].str() + " " + m[4].str());
-        EXPECT_GE(std::stoi(m[5].str()), std::stoi(m[4].str())) << m[0];
+    for (size_t at = 0; (at = log.find("Replayed ", at)) != std::string::npos; ++at) {
+        char what[16] = "";
+        int x = 0, y = 0, recorded = 0, engine = 0;
+        std::string line = log.substr(at, log.find('\n', at) - at);
+        ASSERT_EQ(std::sscanf(line.c_str(), "Replayed %15s at %d,%d: recorded at %d ms, engine at %d ms", what, &x, &y,
+                              &recorded, &engine),
+                  5)
+            << line;
+        performed.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                            std::to_string(recorded));
+        EXPECT_GE(engine, recorded) << line;
     }
     EXPECT_EQ(performed, (std::vector<std::string>{"press 100,200 0", "release 100,200 40", "press 600,300 250",
                                                    "release 600,300 300"}))
@@ -193,6 +199,10 @@ TEST_F(ProgramTest, UnderAnXServerItOpensARealWindow) {
     ChildProcess::Environment env = headless();
     env.push_back({"SDL_VIDEODRIVER", ""});
     env.push_back({"DISPLAY", *display});
+    // The system's X11 and D-Bus libraries leave allocations behind at exit; the
+    // offscreen runs above check the program's own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back({"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"});
     env.push_back({"QV_QUIT_AT_REPLAY_END", "1"});
     ChildProcess program = run(RecordingBuilder().move(0, 5, 6).press(0).release(50), env, folder.path());
     ASSERT_TRUE(program.finish());

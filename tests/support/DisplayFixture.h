@@ -48,6 +48,13 @@ protected:
         return object;
     }
 
+    // Takes an object made elsewhere into the same clean-up.
+    template <class T>
+    T* adopt(T* object) {
+        if (object) made.emplace_back(object);
+        return object;
+    }
+
     void TearDown() override;
 
     EventLog events;

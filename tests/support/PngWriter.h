@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace QV::host::d3d9 {
 class Device;
@@ -14,5 +15,27 @@ bool writeArgbPng(const std::string& path, const uint32_t* pixels, int32_t width
 
 // The device's back buffer as a PNG, to look at a frame.
 bool writeBackBufferPng(const std::string& path, const host::d3d9::Device& device);
+
+// A PNG of any colour type and bit depth the format allows.
+struct PngImage {
+    enum Colour { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
+
+    int32_t width = 0;
+    int32_t height = 0;
+    Colour colour = Rgba;
+    int32_t bitDepth = 8;
+    // One value a sample (a palette index for palette images), rows top to
+    // bottom; packed to the bit depth by the writer.
+    std::vector<uint16_t> samples;
+    // Palette entries: red, green, blue.
+    std::vector<uint8_t> palette;
+    // A tRNS chunk: alpha a palette entry, or the transparent grey value or
+    // red, green, blue of images without alpha channel. Empty: no chunk.
+    std::vector<uint16_t> transparency;
+    bool interlaced = false;
+};
+
+// The file's bytes.
+std::string encodePng(const PngImage& image);
 
 }  // namespace QV::test

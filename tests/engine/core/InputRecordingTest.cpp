@@ -17,21 +17,24 @@ namespace {
 using Ints = std::vector<int32_t>;
 
 TEST(InputRecordingTest, TheFileIsNamedAfterTheLocalTime) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 0;
-    t.tm_mday = 5;
-    t.tm_hour = 7;
-    t.tm_min = 8;
-    t.tm_sec = 9;
-    EXPECT_STREQ(recordingFileName(t).c_str(), "recording_2024_01_05_07_08_09.rec");
-    t.tm_year = 12345 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 31;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 60;
-    EXPECT_STREQ(recordingFileName(t).c_str(), "recording_12345_12_31_23_59_60.rec");
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2024, 1, 5, 7, 8, 9, "recording_2024_01_05_07_08_09.rec"},
+        {12345, 12, 31, 23, 59, 60, "recording_12345_12_31_23_59_60.rec"},
+    };
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        EXPECT_STREQ(recordingFileName(t).c_str(), c.name);
+    }
 }
 
 TEST(InputRecordingTest, RecordsAreAppendedStampedWithTheEngineTime) {

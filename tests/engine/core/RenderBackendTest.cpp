@@ -25,10 +25,10 @@ struct FakeAdaptor : d3d::DeviceObjectOwner {
     void restoreDeviceObjects() override { ++restored; }
 };
 
-struct FakeSink : d3d::PresentSink {
+struct FakeSink : host::PresentSink {
     int frames = 0;
     uint32_t centre = 0;
-    void present(const uint32_t* pixels, int32_t width, int32_t height) override {
+    void present(const uint32_t* pixels, int width, int height, int) override {
         ++frames;
         centre = pixels[(height / 2) * width + width / 2];
     }
@@ -38,7 +38,7 @@ struct FakePlatform : RenderDeviceHost {
     FakeSink sink;
     FakeAdaptor adaptor;
     bool hasAdaptor = true;
-    d3d::PresentSink* presentSink() override { return &sink; }
+    host::PresentSink* presentSink() override { return &sink; }
     d3d::DeviceObjectOwner* particleDeviceAdaptor() override { return hasAdaptor ? &adaptor : nullptr; }
 };
 
@@ -116,11 +116,9 @@ TEST_F(RenderBackendTest, DrawColourScalesEachComponentToAByteAndHoldsItInRange)
         uint32_t expected;
     };
     const Case cases[] = {
-        {1, 0.5f, 0, 1, 0xffff7f00u},
-        {0.5f, 0.5f, 0.5f, 0.5f, 0x7f7f7f7fu},
+        {1, 0.5f, 0, 1, 0xffff7f00u},      {0.5f, 0.5f, 0.5f, 0.5f, 0x7f7f7f7fu},
         {1.2f, 0, 0, 1, 0xffff0000u},  // held at 255, not wrapped to 50
-        {-0.5f, 0.25f, 2, 1, 0xff003fffu},
-        {std::nanf(""), 0, 0, 1, 0xff000000u},
+        {-0.5f, 0.25f, 2, 1, 0xff003fffu}, {std::nanf(""), 0, 0, 1, 0xff000000u},
     };
     for (const Case& c : cases) {
         setDrawColor(c.r, c.g, c.b, c.a);
@@ -498,8 +496,7 @@ TEST_F(RenderBackendTest, PendingResetResetsAWorkingDevice) {
 
 TEST_F(RenderBackendTest, ResetWaitsForDefaultPoolObjectsToBeReleased) {
     endFrame();
-    platform.adaptor.held =
-        renderDevice()->createVertexBuffer(36, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
+    platform.adaptor.held = renderDevice()->createVertexBuffer(36, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
     renderDevice()->loseDevice();
     renderDevice()->makeResettable();
     EXPECT_FALSE(checkRenderDevice());  // refused while the adaptor still holds its buffer

@@ -175,3 +175,20 @@ TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {
     frame();
     EXPECT_EQ(ticks, 0);
 }
+
+TEST_F(ScreenTest, EachShakeKindPlaysItsOwnOverlay) {
+    addLocationArt("hall");
+    writeScript("hall", kHall);
+    game->showScreen("hall");
+    log.clear();
+    for (const char* kind : {"SHAKE_ELEVATOR", "loop", "elevator", "screen"}) currentScreen->shake(kind);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to load art: data//swf//GUI_ElevatorShake.qvf",
+                                                     "Unable to load art: data//swf//GUI_ScreenShake_loop.qvf",
+                                                     "Unable to load art: data//swf//GUI_ScreenShake.qvf",
+                                                     "Unable to load art: data//swf//GUI_ScreenShake.qvf"}));
+    // A location without art does not look for the overlay.
+    game->showScreen("cellar");
+    log.clear();
+    currentScreen->shake("loop");
+    EXPECT_TRUE(log.lines().empty());
+}

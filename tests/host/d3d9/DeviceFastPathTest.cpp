@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "host/d3d9/PixelKernels.h"
@@ -50,6 +51,30 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
                 bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
                 bilinearRun(src.data(), row1.data(), fx, fy, n, slow.data(), false);
                 EXPECT_EQ(fast, slow) << fx << "," << fy;
+            }
+        }
+    }
+}
+
+TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
+    std::mt19937 random(5);
+    for (int32_t n : {1, 5, 8, 13, 16, 17, 129}) {
+        const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
+        const std::vector<uint32_t> target = randomPixels(random, n);
+        for (uint32_t fx : {0u, 93u}) {
+            for (uint32_t fy : {0u, 200u}) {
+                for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
+                    for (bool blend : {true, false}) {
+                        std::vector<uint32_t> fused = target, expected = target;
+                        texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n);
+                        for (int32_t i = 0; i < n; ++i) {
+                            const uint32_t t =
+                                modulatePixel(bilinearPixel(row0[i], row0[i + 1], row1[i], row1[i + 1], fx, fy), color);
+                            expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                        }
+                        ASSERT_EQ(fused, expected) << n << " " << fx << " " << fy << " " << color << " " << blend;
+                    }
+                }
             }
         }
     }
@@ -140,12 +165,23 @@ void drawRandomScene(DeviceHarness& h, uint32_t seed) {
         }
         const float du = chance(70) ? 0.5f / tw : uniform(0, 1) / tw;
         const float dv = chance(70) ? 0.5f / th : uniform(0, 1) / th;
-        std::vector<Vertex> q = quad(x, y, x + w, y + hgt, color, u0 + du, v0 + dv, u0 + w / tw + du, v0 + hgt / th + dv);
+        std::vector<Vertex> q =
+            quad(x, y, x + w, y + hgt, color, u0 + du, v0 + dv, u0 + w / tw + du, v0 + hgt / th + dv);
         for (Vertex& v : q) {
             v.u1 = v.u0 * 0.5f + 0.1f;
             v.v1 = v.v0 - 0.3f;
         }
         if (chance(10)) std::swap(q[0], q[1]), std::swap(q[2], q[3]);  // mirrored
+        if (chance(8)) {
+            // Turned about its centre, with a colour per corner.
+            const float a = uniform(0, 6.3f), cx = x + w / 2, cy = y + hgt / 2;
+            for (Vertex& v : q) {
+                const float dx = v.x - cx, dy = v.y - cy;
+                v.x = cx + dx * std::cos(a) - dy * std::sin(a);
+                v.y = cy + dx * std::sin(a) + dy * std::cos(a);
+                if (chance(50)) v.diffuse = static_cast<uint32_t>(random());
+            }
+        }
         if (chance(10)) {
             // The same quad as a triangle list.
             h.draw(PrimitiveType::TriangleList, {q[0], q[1], q[2], q[0], q[2], q[3]}, 2);
@@ -163,8 +199,8 @@ TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
         drawRandomScene(general, seed);
         ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
         const size_t n = 200 * 150;
-        ASSERT_TRUE(std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n,
-                               general.device->stencilBuffer()))
+        ASSERT_TRUE(
+            std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n, general.device->stencilBuffer()))
             << "seed " << seed;
     }
 }

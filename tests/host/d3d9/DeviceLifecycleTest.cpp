@@ -9,7 +9,7 @@ struct RecordingSink : PresentSink {
     int frames = 0;
     int32_t width = 0, height = 0;
     uint32_t firstPixel = 0;
-    void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    void present(const uint32_t* pixels, int w, int h, int) override {
         ++frames;
         width = w;
         height = h;

@@ -26,12 +26,12 @@ struct QuadCase {
 
 TEST(DeviceRaster, QuadsCoverThePixelCentresInsideThemTopLeftInclusive) {
     const QuadCase cases[] = {
-        {2, 2, 6, 5, 2, 2, 6, 5},                      // whole pixels: left and top edges in, right and bottom out
-        {0.5f, 0.5f, 1.5f, 1.5f, 1, 1, 2, 2},          // one pixel centre inside
-        {1.25f, 1.75f, 3.75f, 3.25f, 2, 2, 4, 4},      // fractional edges
-        {-3, -3, 2, 2, 0, 0, 2, 2},                    // partly off the buffer
-        {6, 2, 2, 5, 2, 2, 6, 5},                      // mirrored corner order
-        {30.5f, 20.5f, 40, 30, 31, 21, 32, 24},        // beyond the right and bottom edges
+        {2, 2, 6, 5, 2, 2, 6, 5},                  // whole pixels: left and top edges in, right and bottom out
+        {0.5f, 0.5f, 1.5f, 1.5f, 1, 1, 2, 2},      // one pixel centre inside
+        {1.25f, 1.75f, 3.75f, 3.25f, 2, 2, 4, 4},  // fractional edges
+        {-3, -3, 2, 2, 0, 0, 2, 2},                // partly off the buffer
+        {6, 2, 2, 5, 2, 2, 6, 5},                  // mirrored corner order
+        {30.5f, 20.5f, 40, 30, 31, 21, 32, 24},    // beyond the right and bottom edges
     };
     for (const QuadCase& c : cases) {
         DeviceHarness h(32, 24);
@@ -120,8 +120,9 @@ TEST(DeviceRaster, FanAroundAFractionalCentreHasNoHolesOrOverlaps) {
 TEST(DeviceRaster, LineStripAroundARectangleDrawsEachBorderPixelOnce) {
     DeviceHarness h(8, 8);
     countCoverage(h);
-    std::vector<Vertex> strip = {vertex(1.5f, 1.5f, ONE_BLUE), vertex(5.5f, 1.5f, ONE_BLUE), vertex(5.5f, 4.5f, ONE_BLUE),
-                                 vertex(1.5f, 4.5f, ONE_BLUE), vertex(1.5f, 1.5f, ONE_BLUE)};
+    std::vector<Vertex> strip = {vertex(1.5f, 1.5f, ONE_BLUE), vertex(5.5f, 1.5f, ONE_BLUE),
+                                 vertex(5.5f, 4.5f, ONE_BLUE), vertex(1.5f, 4.5f, ONE_BLUE),
+                                 vertex(1.5f, 1.5f, ONE_BLUE)};
     ASSERT_EQ(h.draw(PrimitiveType::LineStrip, strip, 4), Result::Ok);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {

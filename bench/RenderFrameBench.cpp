@@ -1,0 +1,152 @@
+// The reference frame through the render back end, beside the cost of copying
+// one back buffer (the memory-bandwidth floor).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/core/DeviceTextures.h"
+#include "engine/core/PrimitiveDrawing.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/core/StencilMasks.h"
+
+namespace {
+
+using namespace QV;
+
+constexpr int SPRITES = 60;
+constexpr int GLYPH_LINES = 20;
+constexpr int GLYPHS_PER_LINE = 50;  // 2000 triangles in all
+
+struct Sprite {
+    int32_t texture;
+    float x, y, alpha;
+};
+
+struct ReferenceFrame {
+    int32_t background = 0;
+    int32_t spriteTextures[4] = {};
+    int32_t atlas = 0;
+    std::vector<Sprite> sprites;
+    std::vector<std::vector<float>> glyphPoints, glyphUvs;
+
+    ReferenceFrame() {
+        createRenderDevice(nullptr);
+        std::mt19937 random(3);
+        // 1024 x 768 picture in a 1024 x 1024 texture, as the image loader pads it.
+        std::vector<uint8_t> rgb(1024 * 1024 * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 7) ^ (i >> 11));
+        background = createDeviceTexture(1024, 1024, PIXELS_RGB, rgb.data());
+
+        // Soft discs: opaque centre, fading edge, transparent corners.
+        for (int t = 0; t < 4; ++t) {
+            std::vector<uint8_t> rgba(128 * 128 * 4);
+            for (int y = 0; y < 128; ++y) {
+                for (int x = 0; x < 128; ++x) {
+                    const double d = std::hypot(x - 63.5, y - 63.5);
+                    const double a = std::clamp((64.0 - d) / 16.0, 0.0, 1.0);
+                    uint8_t* p = &rgba[(y * 128 + x) * 4];
+                    p[0] = static_cast<uint8_t>(40 * t + x);
+                    p[1] = static_cast<uint8_t>(y * 2);
+                    p[2] = static_cast<uint8_t>(200 - 30 * t);
+                    p[3] = static_cast<uint8_t>(a * 255);
+                }
+            }
+            spriteTextures[t] = createDeviceTexture(128, 128, PIXELS_RGBA, rgba.data());
+        }
+        std::uniform_real_distribution<float> px(0, 1024 - 128), py(0, 768 - 128);
+        for (int i = 0; i < SPRITES; ++i) {
+            sprites.push_back(Sprite{spriteTextures[i % 4], px(random), py(random), i % 2 ? 1.0f : 0.7f});
+        }
+
+        // A glyph atlas of 16 x 20 cells with antialiased-looking alpha.
+        std::vector<uint8_t> atlasPixels(1024 * 1024 * 4);
+        for (int y = 0; y < 1024; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                uint8_t* p = &atlasPixels[(y * 1024 + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(((x % 16) > 3 && (y % 20) > 4 && ((x + y) % 5) != 0) ? 255 : (x * y) % 97);
+            }
+        }
+        atlas = createDeviceTexture(1024, 1024, PIXELS_RGBA, atlasPixels.data());
+        for (int line = 0; line < GLYPH_LINES; ++line) {
+            std::vector<float> points, uvs;
+            const float top = 40.0f + line * 34.0f;
+            for (int g = 0; g < GLYPHS_PER_LINE; ++g) {
+                const float left = 30.0f + g * 19.0f, w = 16, h = 20;
+                const float u = static_cast<float>((line * GLYPHS_PER_LINE + g) % 64 * 16) / 1024.0f;
+                const float v = static_cast<float>((line * GLYPHS_PER_LINE + g) / 64 * 20) / 1024.0f;
+                const float du = w / 1024.0f, dv = h / 1024.0f;
+                points.insert(points.end(), {left, top, left + w, top, left + w, top + h});
+                points.insert(points.end(), {left, top, left + w, top + h, left, top + h});
+                uvs.insert(uvs.end(), {u, v, u + du, v, u + du, v + dv, u, v, u + du, v + dv, u, v + dv});
+            }
+            glyphPoints.push_back(points);
+            glyphUvs.push_back(uvs);
+        }
+    }
+
+    // The traversal's bitmap quad: half-texel offsets, scale on the far edges.
+    static void bitmap(float x, float y, float w, float h, float uScale, float vScale) {
+        const float du = 0.5f / w, dv = 0.5f / h;
+        const float points[] = {x, y, x + w, y, x + w, y + h, x, y + h};
+        const float uv[] = {du, dv, uScale + du, dv, uScale + du, vScale + dv, du, vScale + dv};
+        drawPrimitive(PRIMITIVE_QUAD, points, 0, uv, nullptr);
+    }
+
+    void draw() const {
+        checkRenderDevice();
+        beginFrame();
+        setProjection();
+        bindDeviceTexture(background, 0);
+        setDrawColor(1, 1, 1, 1);
+        bitmap(0, 0, 1024, 768, 1.0f, 0.75f);
+        for (const Sprite& s : sprites) {
+            bindDeviceTexture(s.texture, 0);
+            setDrawColor(1, 1, 1, s.alpha);
+            bitmap(s.x, s.y, 128, 128, 1, 1);
+        }
+        bindDeviceTexture(atlas, 0);
+        setDrawColor(0.1f, 0.1f, 0.15f, 1);
+        for (size_t line = 0; line < glyphPoints.size(); ++line) {
+            drawPrimitive(PRIMITIVE_TRIANGLE_LIST, glyphPoints[line].data(),
+                          static_cast<int32_t>(glyphPoints[line].size() / 6), glyphUvs[line].data(), nullptr);
+        }
+        clearStageTexture(0);
+        beginMaskWrite(0);
+        setDrawColor(1, 1, 1, 1);
+        bitmap(600.25f, 400.5f, 300, 200, 1, 1);
+        applyMask(1);
+        bindDeviceTexture(spriteTextures[0], 0);
+        bitmap(550.5f, 350.25f, 400, 300, 1, 1);
+        endMask(0);
+        clearStageTexture(0);
+        endFrame();
+    }
+};
+
+void BM_ReferenceFrame(benchmark::State& state) {
+    ReferenceFrame frame;
+    for (auto _ : state) {
+        frame.draw();
+        benchmark::DoNotOptimize(renderDevice()->backBuffer());
+    }
+}
+BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BackBufferCopy(benchmark::State& state) {
+    std::vector<uint32_t> from(1024 * 768, 0xff102030u), to(1024 * 768);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

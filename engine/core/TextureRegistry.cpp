@@ -1,0 +1,115 @@
+#include "engine/core/TextureRegistry.h"
+
+#include <new>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/DeviceTextures.h"
+#include "engine/core/ImageLoader.h"
+#include "engine/core/ImageSize.h"
+
+namespace QV {
+
+namespace {
+
+int32_t lastRecordId = 0;
+
+int32_t pixelFormat(int32_t channels) {
+    switch (channels) {
+        case 1:
+            return PIXELS_GREY;
+        case 2:
+            return PIXELS_GREY_ALPHA;
+        case 3:
+            return PIXELS_RGB;
+        default:
+            return PIXELS_RGBA;
+    }
+}
+
+}  // namespace
+
+uint8_t TextureRecord::alphaOf(uint32_t x, uint32_t y) const {
+    if (!pixels || x >= width || y >= height) return 0;
+    const size_t at = (size_t{y} * rowWidth + x) * static_cast<size_t>(channels);
+    switch (channels) {
+        case 2:
+            return pixels[at + 1];
+        case 4:
+            return pixels[at + 3];
+        default:
+            return 255;
+    }
+}
+
+Array<TextureRecord*>& textureRegistry() {
+    static Array<TextureRecord*> registry;
+    return registry;
+}
+
+TextureRecord* addTextureRecord(const char* name, int32_t sourceOffset, int32_t sourceSize, uint32_t width,
+                                uint32_t height) {
+    auto* record = new TextureRecord();
+    record->id = ++lastRecordId;
+    record->name = name;
+    record->sourceOffset = sourceOffset;
+    record->sourceSize = sourceSize;
+    record->width = width;
+    record->height = height;
+    record->rowWidth = width;
+    record->bufferHeight = height;
+    textureRegistry().push(record);
+    return record;
+}
+
+TextureRecord* textureRecordById(int32_t id) {
+    for (TextureRecord* record : textureRegistry())
+        if (record->id == id) return record;
+    return nullptr;
+}
+
+void destroyTextureRecord(TextureRecord* record, bool releaseDevice) {
+    if (!record) return;
+    if (releaseDevice && record->deviceTexture != 0) releaseDeviceTexture(record->deviceTexture);
+    delete record;
+}
+
+void removeTextureRecord(TextureRecord* record) {
+    textureRegistry().remove(record);
+    destroyTextureRecord(record, true);
+}
+
+void runLazyLoad(TextureRecord* record) {
+    if (!record) return;
+    if (TextureLazyLoader load = record->lazyLoader.exchange(nullptr)) load(record);
+}
+
+std::unique_ptr<uint8_t[]> allocateTextureBuffer(size_t bytes) {
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
+    if (!buffer) debugLog("ERRROR: Failed to allocate memory for texture");
+    return buffer;
+}
+
+bool uploadTexturePixels(TextureRecord* record, std::unique_ptr<uint8_t[]> pixels, int32_t channels) {
+    if (isPowerOfTwo(record->width) && isPowerOfTwo(record->height)) {
+        record->rowWidth = record->width;
+        record->bufferHeight = record->height;
+        record->uScale = 1.0f;
+        record->vScale = 1.0f;
+        record->pixels = std::move(pixels);
+    } else {
+        PaddedPixels padded = ImageLoader::padToPowerOfTwo(pixels.get(), channels, record->width, record->height);
+        if (!padded.pixels) return false;
+        record->rowWidth = padded.width;
+        record->bufferHeight = padded.height;
+        record->uScale = static_cast<float>(record->width) / static_cast<float>(padded.width);
+        record->vScale = static_cast<float>(record->height) / static_cast<float>(padded.height);
+        record->pixels = std::move(padded.pixels);
+    }
+    record->channels = channels;
+    record->deviceTexture =
+        createDeviceTexture(static_cast<int32_t>(record->rowWidth), static_cast<int32_t>(record->bufferHeight),
+                            pixelFormat(channels), record->pixels.get());
+    return true;
+}
+
+}  // namespace QV

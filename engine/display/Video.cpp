@@ -1,0 +1,34 @@
+#include "engine/display/Video.h"
+
+#include "engine/display/EventTypes.h"
+#include "engine/media/VideoManager.h"
+
+namespace QV {
+
+// The destroyed event is sent by the base destructor, when this part of the
+// object is already gone, so the clip is closed here instead and the
+// listener taken off first.
+Video::~Video() {
+    removeEventListener(EVENT_DESTROYED, this, &Video::closeClip);
+    closeClip(nullptr);
+}
+
+bool Video::open(String name) {
+    const int32_t clip = videoManager ? videoManager->open(std::move(name)) : 0;
+    if (clip == 0) return false;
+    clipId = clip;
+    addEventListener(EVENT_DESTROYED, this, &Video::closeClip);
+    return true;
+}
+
+void Video::closeClip(Event*) {
+    if (clipId == 0) return;
+    if (videoManager) videoManager->close(clipId);
+    clipId = 0;
+}
+
+float Video::getWidth() { return videoManager ? videoManager->getWidth(clipId) : 0.0f; }
+
+float Video::getHeight() { return videoManager ? videoManager->getHeight(clipId) : 0.0f; }
+
+}  // namespace QV

@@ -1,0 +1,54 @@
+#include "game/script/ItemActions.h"
+
+#include <memory>
+
+#include "engine/core/DebugLog.h"
+#include "game/app/PersistentInt.h"
+#include "game/script/ScriptNumbers.h"
+#include "game/script/XMLEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+
+namespace {
+
+CustomInventory* gameInventory() { return currentGame ? currentGame->getInventory() : nullptr; }
+
+// Makes sure the number of copies in the game is stored, keeping a stored value.
+void noteTotal(const QV::String& id, const QV::String& total) {
+    if (total.isEmpty() || total.equals("null") || total.equals("0")) return;
+    PersistentInt copies(id.concat("_TOTAL"), scriptInt(total));
+}
+
+}  // namespace
+
+int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int32_t count) {
+    int32_t index = first;
+    int32_t announced = 0;
+    while (index < count) {
+        std::unique_ptr<QV::XML> item(list->getChildAt(index));
+        if (!item || !item->getName().equals("item")) break;
+        ++index;
+        QV::String id = item->getAttribute("id");
+        debugLog(id.c_str());
+        if (item->getAttribute("remove").equals("true")) {
+            if (currentGame) currentGame->savePending = true;
+            if (CustomInventory* hud = gameInventory()) hud->removeItem(id, true);
+            break;
+        }
+        noteTotal(id, item->getAttribute("total"));
+        CustomInventory* hud = gameInventory();
+        if (!hud) continue;
+        if (item->getAttribute("silent").equals("true"))
+            hud->showFoundPopup(id, false, nullptr, nullptr);
+        else
+            hud->showFoundPopup(id, true, scope, item.get());
+        ++announced;
+    }
+    // Counted also when a removal ends the run: the HUD releases one pending
+    // operation when the announced items have been taken.
+    if (announced > 0 && currentGame) {
+        currentGame->addPendingOperation();
+        currentGame->savePending = true;
+    }
+    return index;
+}

@@ -1,0 +1,87 @@
+#include "game/script/ScriptDelays.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/Handle.h"
+#include "engine/display/Timeout.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/script/ScriptNumbers.h"
+#include "game/script/XMLEntity.h"
+#include "game/session/Game.h"
+
+namespace {
+
+struct ScheduledDelay {
+    QV::Handle<XMLEntity> scope;
+    std::unique_ptr<DelayRecord> record;
+};
+
+// Records of the delayed calls not yet fired, by the key their call carries.
+// A scope's destruction cancels its calls, so an entry whose scope is gone
+// will never fire and is dropped.
+std::map<int32_t, ScheduledDelay>& scheduledDelays() {
+    static std::map<int32_t, ScheduledDelay> delays;
+    return delays;
+}
+
+void dropCancelledDelays() {
+    auto& delays = scheduledDelays();
+    for (auto it = delays.begin(); it != delays.end();) {
+        if (it->second.scope.get())
+            ++it;
+        else
+            it = delays.erase(it);
+    }
+}
+
+bool locksInput(const QV::XML* delay) { return delay && delay->getAttribute("lockInput").equals("true"); }
+
+void delayElapsed(int32_t key) {
+    auto& delays = scheduledDelays();
+    auto it = delays.find(key);
+    if (it == delays.end()) return;
+    ScheduledDelay delay = std::move(it->second);
+    delays.erase(it);
+    dropCancelledDelays();
+    if (XMLEntity* scope = delay.scope.get()) onDelayDone(scope, delay.record.get());
+}
+
+}  // namespace
+
+void startDelay(XMLEntity* scope, const QV::XML* action) {
+    auto record = std::make_unique<DelayRecord>();
+    record->element = keepElement(action);
+    record->childCount = action ? action->getChildCount() : 0;
+    if (locksInput(action) && currentGame) currentGame->setEnabled(false, false);
+    if (currentGame) currentGame->addPendingOperation();
+    int32_t time = scriptInt(attributeOf(action, "time"));
+    // A negative time would read as a wait of 49 days, leaving the input locked.
+    if (time < 0) {
+        debugLog(QV::String("Delay time below 0 taken as 0: ").concatInt(time).c_str());
+        time = 0;
+    }
+    scheduleDelay(scope, static_cast<uint32_t>(time), std::move(record));
+    ++pendingDelays;
+}
+
+void scheduleDelay(XMLEntity* scope, uint32_t milliseconds, std::unique_ptr<DelayRecord> record) {
+    if (!scope) return;
+    static uint32_t nextKey = 0;
+    dropCancelledDelays();
+    auto key = static_cast<int32_t>(nextKey++);
+    scheduledDelays()[key] = ScheduledDelay{QV::Handle<XMLEntity>(scope), std::move(record)};
+    QV::addTimeout(QV::makeTimeout(scope, QV::Callback<int32_t>::function(&delayElapsed), milliseconds, key));
+}
+
+void onDelayDone(XMLEntity* scope, DelayRecord* record) {
+    if (pendingDelays > 0) --pendingDelays;
+    const QV::XML* element = record ? record->element.get() : nullptr;
+    evaluateActions(scope, element, 0);
+    if (!currentGame) return;
+    if (locksInput(element)) currentGame->setEnabled(true, false);
+    currentGame->releasePendingOperation();
+    currentGame->scheduleSave();
+}
