@@ -21,9 +21,9 @@ void setReportFolder(const std::string& folder);
 [[noreturn]] void handleException(int signalNumber);
 
 // Installs handleException for the fatal signals (segmentation fault, bus
-// error, illegal instruction, arithmetic error, abort) on an alternate stack,
-// so an overflowed stack is reported too, and a report for C++ exceptions
-// that nothing catches. Call from the main thread.
+// error, illegal instruction, arithmetic error, abort), and a report for C++
+// exceptions that nothing catches. Call from the main thread: it gets an
+// alternate signal stack, so an overflow of its stack is reported too.
 void installExceptionFilter();
 
 }  // namespace QV::host::crash
