@@ -4,6 +4,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Tween.h"
 #include "engine/display/Timeout.h"
@@ -60,6 +61,7 @@ QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &windo
 void Win32::shutdown() {
     QV::killAllTweens();
     System::shutdown();
+    QV::Library::deleteAll();
     QV::clearAllTimeouts();
     // Managers go in a fixed order: audio, particles, video, files, physics, fonts, images.
     for (ManagerSlot slot : {AUDIO, PARTICLES, VIDEO, FILES, PHYSICS, FONTS, IMAGES}) managers[slot].deleteTarget();
