@@ -16,7 +16,7 @@ namespace {
 // Live sprite instances and their element tracks, together. Real art stays
 // far below; a file whose symbols multiply (each holding several of the
 // next) would otherwise exhaust memory.
-constexpr int64_t MAX_HELD_BY_INSTANCES = int64_t{1} << 20;
+constexpr int64_t MAX_HELD_BY_INSTANCES = int64_t{1} << 18;
 
 }  // namespace
 

@@ -166,6 +166,7 @@ private:
         if (item->size < 0 || item->offset < 0 || int64_t{item->offset} + item->size > in.fileLength())
             return in.fail(std::string("image of bitmap ") + item->name.c_str() + " outside the file");
         item->textureName = EMBEDDED_TEXTURE_NAME;
+        item->containerPath = library.path;
         return adopt(item.release());
     }
 
@@ -179,6 +180,7 @@ private:
             return in.fail(std::string("image of bitmap ") + item->name.c_str() + " outside the file");
         item->offset = static_cast<int32_t>(in.position());
         if (!in.skip(item->size, "bitmap image")) return false;
+        item->containerPath = library.path;
         return adopt(item.release());
     }
 
