@@ -99,10 +99,10 @@ DisplayObject* Library::createBitmap(const LibraryBitmapItem& item) {
         debugLog(String("Not an image: ").concat(item.textureName).c_str());
         return nullptr;
     }
-    DisplayObject* loaded = item.containerPath.isEmpty()
-                                ? loadBitmap(item.textureName.c_str())
-                                : loadImageData(item.textureName.c_str(), item.containerPath.c_str(), item.offset,
-                                                item.size);
+    DisplayObject* loaded =
+        item.containerPath.isEmpty()
+            ? loadBitmap(item.textureName.c_str())
+            : loadImageData(item.textureName.c_str(), item.containerPath.c_str(), item.offset, item.size);
     if (!loaded) return nullptr;
     auto* bitmap = dynamic_cast<Bitmap*>(loaded);
     if (!bitmap) {

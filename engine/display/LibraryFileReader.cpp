@@ -94,8 +94,8 @@ public:
     }
 
     bool readMatrix(Matrix* m, const char* what) {
-        return readFloat(&m->a, what) && readFloat(&m->b, what) && readFloat(&m->c, what) &&
-               readFloat(&m->d, what) && readFloat(&m->tx, what) && readFloat(&m->ty, what);
+        return readFloat(&m->a, what) && readFloat(&m->b, what) && readFloat(&m->c, what) && readFloat(&m->d, what) &&
+               readFloat(&m->tx, what) && readFloat(&m->ty, what);
     }
 
     bool skip(int32_t n, const char* what) {
@@ -221,8 +221,7 @@ private:
 
     bool readAction(Timeline& timeline) {
         int32_t frame = 0, kind = 0, argument = 0;
-        if (!in.readInt(&frame, "action") || !in.readIgnored(1, "action") || !in.readInt(&kind, "action"))
-            return false;
+        if (!in.readInt(&frame, "action") || !in.readIgnored(1, "action") || !in.readInt(&kind, "action")) return false;
         switch (kind) {
             case FrameAction::PLAY_FROM:
             case FrameAction::STOP_AT:
@@ -392,7 +391,8 @@ std::string checkNesting(const Library& library) {
             const auto* instance = dynamic_cast<const TimelineInstanceElement*>(element);
             if (!instance) continue;
             auto found = firstOfName.find(instance->symbol.view());
-            if (found != firstOfName.end() && items[static_cast<int32_t>(found->second)]->kind == LibraryItem::KIND_SPRITE)
+            if (found != firstOfName.end() &&
+                items[static_cast<int32_t>(found->second)]->kind == LibraryItem::KIND_SPRITE)
                 inner[i].push_back(found->second);
         }
     }

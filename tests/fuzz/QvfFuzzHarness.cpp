@@ -99,8 +99,10 @@ bool runQvfInput(const uint8_t* data, size_t size) {
 std::string mutateQvf(const std::string& input, uint64_t seed) {
     std::mt19937_64 random(seed);
     auto below = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-    static const int32_t words[] = {0, 1, 2, 3, -1, -2, 0x7fffffff, static_cast<int32_t>(0x80000000), 255, 256,
-                                    65535, 0x10000, 12, 28, 76, 0x3e4ccccd /* 0.2f */, 0x3df5c28f /* 0.12f */};
+    static const int32_t words[] = {
+        0,         1,   2,     3,       -1, -2, 0x7fffffff, static_cast<int32_t>(0x80000000),
+        255,       256, 65535, 0x10000, 12, 28, 76,         0x3e4ccccd /* 0.2f */,
+        0x3df5c28f /* 0.12f */};
     std::string out = input;
     const int rounds = 1 + static_cast<int>(below(3));
     for (int round = 0; round < rounds; ++round) {
@@ -119,7 +121,8 @@ std::string mutateQvf(const std::string& input, uint64_t seed) {
                 if (below(4) != 0) at &= ~size_t{3};
                 int32_t word = words[below(sizeof words / sizeof words[0])];
                 if (below(4) == 0) word = static_cast<int32_t>(out.size() - below(16));
-                for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((word >> (8 * i)) & 0xff);
+                for (int i = 0; i < 4; ++i)
+                    out[at + static_cast<size_t>(i)] = static_cast<char>((word >> (8 * i)) & 0xff);
                 break;
             }
             case 4:

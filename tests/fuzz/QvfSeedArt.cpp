@@ -17,7 +17,10 @@ void addSymbols(QvfWriter& art) {
     content.stop(7).action(2, 4).playFrom(3, 1).stopAt(5, 6);
     content.label(0, "idle").label(4, "open");
     content.otherElement(3);
-    content.child("door", "door").over(0, 8).atDepth(3).tween(0, 4, Matrix(), Matrix(2, 0, 0, 2, 10, 10), 0.0f, 1.0f)
+    content.child("door", "door")
+        .over(0, 8)
+        .atDepth(3)
+        .tween(0, 4, Matrix(), Matrix(2, 0, 0, 2, 10, 10), 0.0f, 1.0f)
         .frameKey(4, 4, Matrix(1, 0, 0, 1, 5, 5), 128);
     content.child("pic", "pic").over(0, 6).place(1, 2);
     content.child("fx_pyro_glow", "glow").over(1, 2);

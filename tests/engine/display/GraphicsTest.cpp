@@ -65,10 +65,21 @@ TEST(GraphicsTest, LinesBecomeQuadsOrRectangles) {
     };
     const float h = std::sqrt(2.0f) / 2.0f;  // a diagonal's unit perpendicular, per unit of half thickness
     const std::vector<Case> cases = {
-        {"nearly horizontal: drawRect(0, -2, 100, 4)", 0, 0, 100, 0.5f, 4,
+        {"nearly horizontal: drawRect(0, -2, 100, 4)",
+         0,
+         0,
+         100,
+         0.5f,
+         4,
          {{0, -2}, {100, -2}, {100, 2}, {0, -2}, {100, 2}, {0, 2}}},
         {"vertical: width 2 about x = 0", 0, 0, 0, 100, 2, {{1, 0}, {1, 100}, {-1, 100}, {1, 0}, {-1, 100}, {-1, 0}}},
-        {"diagonal", 0, 0, 10, 10, 2, {{h, -h}, {10 + h, 10 - h}, {10 - h, 10 + h}, {h, -h}, {10 - h, 10 + h}, {-h, h}}},
+        {"diagonal",
+         0,
+         0,
+         10,
+         10,
+         2,
+         {{h, -h}, {10 + h, 10 - h}, {10 - h, 10 + h}, {h, -h}, {10 - h, 10 + h}, {-h, h}}},
         // No direction: drawn as a rectangle of no width instead of from 0 / 0.
         {"zero length", 5, 5, 5, 5, 2, {{5, 4}, {5, 4}, {5, 6}, {5, 4}, {5, 6}, {5, 6}}},
     };

@@ -51,8 +51,11 @@ QvfWriter everything(float version = QvfWriter::CURRENT_VERSION) {
     content.stop(11).action(3, 4).playFrom(5, 2).stopAt(6, 9);
     content.label(0, "start").label(6, "end");
     content.otherElement(3);
-    content.child("door", "door").over(0, 12).atDepth(2).tween(0, 6, Matrix(), DOUBLE, 0.0f, 1.0f).frameKey(6, 6, SHIFT,
-                                                                                                          51);
+    content.child("door", "door")
+        .over(0, 12)
+        .atDepth(2)
+        .tween(0, 6, Matrix(), DOUBLE, 0.0f, 1.0f)
+        .frameKey(6, 6, SHIFT, 51);
     content.child("left", "leftPicture").over(0, 5).place(5, 6);
     content.child("fx/pyro_sparks", "sparks").over(2, 3);
     content.shape(0).rect(0, 0, 10, 20, {255, 0, 51, 255}).pathOfFillType(0, {{1, 2}, {3, 4}, {5, 6}});
@@ -197,12 +200,13 @@ TEST_F(LibraryFileTest, EachVersionBandReadsItsOwnLayout) {
     };
     // 0.12 as a double is above the stored single-precision value, so only a
     // single-precision comparison reads the alpha of that file's frame keys.
-    const Band bands[] = {{0.1f, false, 1.0f}, {0.12f, false, 0.2f}, {0.15f, false, 0.2f}, {0.2f, true, 0.2f},
-                          {0.3f, true, 0.2f}};
+    const Band bands[] = {
+        {0.1f, false, 1.0f}, {0.12f, false, 0.2f}, {0.15f, false, 0.2f}, {0.2f, true, 0.2f}, {0.3f, true, 0.2f}};
     for (const Band& band : bands) {
         SCOPED_TRACE(band.version);
         QvfWriter art(band.version);
-        const int32_t image = band.blocks ? art.image(solidQvp(4, 2, 255, 0, 0)) : art.image("tile.png", solidPng(4, 2, argb(255, 0, 0, 255)));
+        const int32_t image = band.blocks ? art.image(solidQvp(4, 2, 255, 0, 0))
+                                          : art.image("tile.png", solidPng(4, 2, argb(255, 0, 0, 255)));
         art.bitmap("tile", image);
         art.sprite("content", 2).child("tile", "tile").frameKey(0, 1, SHIFT, 51);
         const std::string name = "v" + std::to_string(band.version) + ".qvf";
@@ -250,7 +254,8 @@ TEST_F(LibraryFileTest, ShapesAreTracedToTheTraceStream) {
     char text[256] = {};
     const size_t n = std::fread(text, 1, sizeof text - 1, trace);
     std::fclose(trace);
-    EXPECT_EQ(std::string(text, n), "Fill type:1\tred:1.000000 green:0.000000 blue:0.000000 alpha:1.000000\nFill type:7");
+    EXPECT_EQ(std::string(text, n),
+              "Fill type:1\tred:1.000000 green:0.000000 blue:0.000000 alpha:1.000000\nFill type:7");
 }
 
 TEST_F(LibraryFileTest, TheSameFileLoadedTwiceMakesTwoLibraries) {
@@ -371,18 +376,21 @@ TEST_F(LibraryFileTest, SymbolsThatContainThemselvesAreRefused) {
     };
     std::vector<Case> cases;
     {
-        Case& c = cases.emplace_back(Case{"directly", QvfWriter(), "Damaged library file: symbol content contains itself"});
+        Case& c =
+            cases.emplace_back(Case{"directly", QvfWriter(), "Damaged library file: symbol content contains itself"});
         c.art.sprite("content", 10).child("content").over(5, 1);
     }
     {
-        Case& c = cases.emplace_back(Case{"through others", QvfWriter(), "Damaged library file: symbol a contains itself"});
+        Case& c =
+            cases.emplace_back(Case{"through others", QvfWriter(), "Damaged library file: symbol a contains itself"});
         c.art.sprite("content").child("a");
         c.art.sprite("a").child("b");
         c.art.sprite("b").child("c");
         c.art.sprite("c").child("a");
     }
     {
-        Case& c = cases.emplace_back(Case{"nested too deeply", QvfWriter(), "Damaged library file: symbols nested too deeply"});
+        Case& c = cases.emplace_back(
+            Case{"nested too deeply", QvfWriter(), "Damaged library file: symbols nested too deeply"});
         c.art.sprite("content").child("s1");
         for (int i = 1; i < 64; ++i) c.art.sprite("s" + std::to_string(i)).child("s" + std::to_string(i + 1));
         c.art.sprite("s64");

@@ -72,7 +72,8 @@ TEST_F(LibraryTest, InstancesArePosedAtFrameZeroAndPlayIndependently) {
 
     // Each ball draws its own copy of the shape.
     auto* firstShape = dynamic_cast<Sprite*>(dynamic_cast<Sprite*>(first->getChildByName("ball", true))->getChildAt(0));
-    auto* secondShape = dynamic_cast<Sprite*>(dynamic_cast<Sprite*>(second->getChildByName("ball", true))->getChildAt(0));
+    auto* secondShape =
+        dynamic_cast<Sprite*>(dynamic_cast<Sprite*>(second->getChildByName("ball", true))->getChildAt(0));
     ASSERT_TRUE(firstShape && secondShape);
     secondShape->graphics->paths[0]->points[0].x = 99.0f;
     EXPECT_EQ(firstShape->graphics->paths[0]->points[0].x, 0.0f);
