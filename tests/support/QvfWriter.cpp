@@ -287,6 +287,29 @@ std::string QvfWriter::save(const TempFolder& folder, const std::string& relativ
     return folder.write(relative, bytes());
 }
 
+QvfWriter everyKindOfRecord(float version) {
+    QvfWriter art(version);
+    const int32_t sheet = art.image(solidQvp(16, 8, 0, 200, 0, 128));
+    art.bitmap("left", sheet, {0.0f, 0.0f, 0.5f, 1.0f});
+    art.bitmap("right", sheet, {0.5f, 0.0f, 0.5f, 1.0f});
+    QvfSprite& content = art.sprite("content", 12);
+    content.stop(11).action(3, 4).playFrom(5, 2).stopAt(6, 9);
+    content.label(0, "start").label(6, "end");
+    content.otherElement(3);
+    content.child("door", "door")
+        .over(0, 12)
+        .atDepth(2)
+        .tween(0, 6, Matrix(), Matrix(2, 0, 0, 2, 0, 0), 0.0f, 1.0f)
+        .frameKey(6, 6, Matrix(1, 0, 0, 1, 30, 40), 51);
+    content.child("left", "leftPicture").over(0, 5).place(5, 6);
+    content.child("fx/pyro_sparks", "sparks").over(2, 3);
+    content.shape(0).rect(0, 0, 10, 20, {255, 0, 51, 255}).pathOfFillType(0, {{1, 2}, {3, 4}, {5, 6}});
+    QvfSprite& door = art.sprite("door", 3).label(1, "open");
+    door.child("knob", "knob").over(0, 3);
+    art.sprite("knob").shape(0).rect(0, 0, 1, 1, {255, 255, 255, 255});
+    return art;
+}
+
 std::string solidQvp(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
     std::vector<uint8_t> samples;
     for (int32_t i = 0; i < width * height; ++i) samples.insert(samples.end(), {r, g, b});

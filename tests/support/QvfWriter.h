@@ -188,6 +188,20 @@ private:
     std::string build(std::map<std::string, size_t>* offsets) const;
 };
 
+// A file holding every kind of record, for tests that read them all and as
+// a start for mutations. Bitmaps "left" and "right" are the halves (u 0 and
+// 0.5, width 0.5) of one 16 x 8 ".qvp" image. Sprite "content", 12 frames:
+// actions stop on 11, kind 4 on 3 (readers drop it), play from 2 on 5, stop
+// at 9 on 6; labels "start" on 0 and "end" on 6; an element of type 3; track
+// "door" (frames 0-11, depth 2) tweened from identity to scale 2 over frames
+// 0-5 with alpha 0 to 1, then held at (30, 40) with alpha 51 (of 255); track
+// "leftPicture" (bitmap "left", frames 0-4, placed at (5, 6)); particle
+// track "sparks" (symbol "fx/pyro_sparks", frames 2-4); a shape on frame 0
+// with a 10 x 20 rectangle in (255, 0, 51) and a path of fill type 0 through
+// (1, 2), (3, 4), (5, 6). Sprite "door", 3 frames: label "open" on 1, track
+// "knob" over all frames. Sprite "knob": a 1 x 1 white shape.
+QvfWriter everyKindOfRecord(float version = QvfWriter::CURRENT_VERSION);
+
 // A ".qvp" image of one colour and one alpha value.
 std::string solidQvp(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha = 255);
 // A PNG of one 0xAARRGGBB colour.

@@ -24,6 +24,7 @@ using namespace QV::test;
 
 namespace {
 
+// The door's poses in everyKindOfRecord().
 const Matrix SHIFT(1, 0, 0, 1, 30, 40);
 const Matrix DOUBLE(2, 0, 0, 2, 0, 0);
 
@@ -37,30 +38,6 @@ void expectMatrix(const Matrix& m, const Matrix& expected) {
     EXPECT_EQ(m.tx, expected.tx);
     EXPECT_EQ(m.ty, expected.ty);
     EXPECT_EQ(m.w, 1.0f);
-}
-
-// Every kind of record: bitmaps on a shared image, sprites with actions of
-// every kind (4 is dropped), labels, instance, particle, shape and unknown
-// tracks with tween and frame keys.
-QvfWriter everything(float version = QvfWriter::CURRENT_VERSION) {
-    QvfWriter art(version);
-    const int32_t sheet = art.image(solidQvp(16, 8, 0, 200, 0, 128));
-    art.bitmap("left", sheet, {0.0f, 0.0f, 0.5f, 1.0f});
-    art.bitmap("right", sheet, {0.5f, 0.0f, 0.5f, 1.0f});
-    QvfSprite& content = art.sprite("content", 12);
-    content.stop(11).action(3, 4).playFrom(5, 2).stopAt(6, 9);
-    content.label(0, "start").label(6, "end");
-    content.otherElement(3);
-    content.child("door", "door")
-        .over(0, 12)
-        .atDepth(2)
-        .tween(0, 6, Matrix(), DOUBLE, 0.0f, 1.0f)
-        .frameKey(6, 6, SHIFT, 51);
-    content.child("left", "leftPicture").over(0, 5).place(5, 6);
-    content.child("fx/pyro_sparks", "sparks").over(2, 3);
-    content.shape(0).rect(0, 0, 10, 20, {255, 0, 51, 255}).pathOfFillType(0, {{1, 2}, {3, 4}, {5, 6}});
-    art.sprite("door", 3).label(1, "open");
-    return art;
 }
 
 template <class T>
@@ -85,16 +62,16 @@ protected:
 }  // namespace
 
 TEST_F(LibraryFileTest, ReadsTheSameTreeThatWasWritten) {
-    const QvfWriter art = everything();
+    const QvfWriter art = everyKindOfRecord();
     Sprite* content = loadSprite(art);
     ASSERT_TRUE(content);
     Library* library = libraryOf(content);
     ASSERT_TRUE(library);
     EXPECT_EQ(library->path, String((folder / "art.qvf").c_str()));
 
-    ASSERT_EQ(library->items.count(), 4);
-    const char* names[] = {"left", "right", "content", "door"};
-    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(library->items[i]->name, String(names[i]));
+    ASSERT_EQ(library->items.count(), 5);
+    const char* names[] = {"left", "right", "content", "door", "knob"};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(library->items[i]->name, String(names[i]));
     auto* right = dynamic_cast<LibraryBitmapItem*>(library->items[1]);
     ASSERT_TRUE(right);
     EXPECT_EQ(right->textureName, String("texture.qvp"));
@@ -259,7 +236,7 @@ TEST_F(LibraryFileTest, ShapesAreTracedToTheTraceStream) {
 }
 
 TEST_F(LibraryFileTest, TheSameFileLoadedTwiceMakesTwoLibraries) {
-    const std::string path = everything().save(folder, "twice.qvf");
+    const std::string path = everyKindOfRecord().save(folder, "twice.qvf");
     DisplayObject* a = adopt(loadBitmap(path.c_str()));
     DisplayObject* b = adopt(loadBitmap(path.c_str()));
     ASSERT_TRUE(a && b);
@@ -275,7 +252,7 @@ TEST_F(LibraryFileTest, AMissingFileIsLoggedWithItsPath) {
 }
 
 TEST_F(LibraryFileTest, DamagedFilesAreLoggedAndRefused) {
-    const QvfWriter art = everything();
+    const QvfWriter art = everyKindOfRecord();
     const std::string full = art.bytes();
     const auto at = [&](const std::string& field) { return art.offsetOf(field); };
     const auto patchedAt = [&](size_t offset, int32_t value) {
@@ -354,7 +331,7 @@ TEST_F(LibraryFileTest, DamagedFilesAreLoggedAndRefused) {
 }
 
 TEST_F(LibraryFileTest, EveryTruncationIsRefused) {
-    const std::string full = everything().bytes();
+    const std::string full = everyKindOfRecord().bytes();
     ASSERT_TRUE(read(full)) << "the whole file loads";
     LogCapture log;
     for (size_t length = 0; length < full.size(); ++length) {
