@@ -243,7 +243,9 @@ bool String::notEquals(const char* text) const {
     return std::strcmp(data, text) != 0;
 }
 
-int32_t String::indexOf(const char* pattern) const {
+// Character index of the first (or last) occurrence of the pattern, or -1.
+// Candidates are character starts, so a match never begins inside a character.
+int32_t String::find(const char* pattern, bool last) const {
     if (!pattern) return -1;
     const char* text = c_str();
     int32_t patternBytes = static_cast<int32_t>(std::strlen(pattern));
@@ -253,26 +255,15 @@ int32_t String::indexOf(const char* pattern) const {
         if (offset > byteCount - patternBytes) return false;
         if (std::memcmp(text + offset, pattern, static_cast<size_t>(patternBytes)) == 0) {
             found = index;
-            return false;
+            return last;
         }
         return true;
     });
     return found;
 }
 
-int32_t String::lastIndexOf(const char* pattern) const {
-    if (!pattern) return -1;
-    const char* text = c_str();
-    int32_t patternBytes = static_cast<int32_t>(std::strlen(pattern));
-    if (byteCount < patternBytes) return -1;
-    int32_t found = -1;
-    forEachCharStart(text, byteCount, [&](int32_t offset, int32_t index) {
-        if (offset > byteCount - patternBytes) return false;
-        if (std::memcmp(text + offset, pattern, static_cast<size_t>(patternBytes)) == 0) found = index;
-        return true;
-    });
-    return found;
-}
+int32_t String::indexOf(const char* pattern) const { return find(pattern, false); }
+int32_t String::lastIndexOf(const char* pattern) const { return find(pattern, true); }
 
 int32_t String::length() const {
     int32_t n = 0;

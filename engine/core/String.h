@@ -67,6 +67,7 @@ private:
     void release();
     void adopt(char* bytes, int32_t count);  // takes an owned buffer
     void replaceWith(const char* bytes, size_t count);
+    int32_t find(const char* pattern, bool last) const;
 
     bool borrowed = false;
     char* data = nullptr;
