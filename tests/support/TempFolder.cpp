@@ -1,5 +1,7 @@
 #include "tests/support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,19 @@ EnvOverride::~EnvOverride() {
         setenv(name.c_str(), previous->c_str(), 1);
     else
         unsetenv(name.c_str());
+}
+
+WorkingFolder::WorkingFolder(const std::string& path) {
+    std::error_code error;
+    previous = fs::current_path(error).string();
+    fs::current_path(path, error);
+    if (error) ADD_FAILURE() << "cannot enter " << path;
+}
+
+WorkingFolder::~WorkingFolder() {
+    std::error_code error;
+    fs::current_path(previous, error);
+    if (error) ADD_FAILURE() << "cannot return to " << previous;
 }
 
 }  // namespace QV::test

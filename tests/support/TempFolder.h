@@ -29,6 +29,19 @@ private:
     std::string root;
 };
 
+// Makes a folder the working directory for the life of the object, as the
+// program's entry makes the executable's folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& path);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::string previous;
+};
+
 // Sets (or with nullopt unsets) an environment variable for the life of the object.
 class EnvOverride {
 public:
