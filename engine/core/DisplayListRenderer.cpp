@@ -218,7 +218,7 @@ float glidePhase(double engineMs, float area) {
     return static_cast<float>(std::fmod(k, 5000.0) / 2000.0);
 }
 
-void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state, Bitmap* glide) {
+void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state) {
     if (!object || !state) return;
     object->worldMatrix = state->matrix;
     if (!object->visible) {
@@ -262,7 +262,7 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
     if (DisplayObjectContainer* container = object->asContainer()) renderChildren(runtime, container, state);
 
     if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
-        drawBitmap(bitmap, state, glide);
+        drawBitmap(bitmap, state, runtime.getGlideBitmap());
     } else if (auto* video = dynamic_cast<Video*>(object)) {
         if (videoManager) videoManager->updateAndDraw(video);
     } else if (auto* effect = dynamic_cast<ParticleEffect*>(object)) {

@@ -4,15 +4,14 @@
 
 namespace QV {
 
-class Bitmap;
 class DisplayObject;
 class System;
 
 // Draws the object and its subtree under the state, writing every visited
 // object's world matrix and screen rectangle on the way. Children and masks
-// are drawn through the runtime's render operation. glide is the overlay
-// texture of render flag 2, or null.
-void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state, Bitmap* glide);
+// are drawn through the runtime's render operation; render flag 2 overlays
+// the runtime's glide bitmap.
+void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state);
 
 // Texture coordinates (top-left, top-right, bottom-right, bottom-left) of a
 // bitmap showing the uv rectangle of a texture whose image fills uScale x

@@ -154,7 +154,7 @@ bool System::tick() {
 }
 
 void System::render(DisplayObject* object, RenderState* state) {
-    renderDisplayObject(*this, object, state, glideBitmap);
+    renderDisplayObject(*this, object, state);
 }
 
 void System::countTick() {
