@@ -1,12 +1,16 @@
 #include "platform/Win32.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/QvFontManager.h"
 #include "engine/display/Tween.h"
 #include "engine/display/Timeout.h"
+#include "engine/media/OpenALManager.h"
 #include "engine/media/PhysicsManager.h"
 #include "host/HostLog.h"
 #include "host/fs/PathLookup.h"
@@ -14,6 +18,7 @@
 #include "host/win/FileCopy.h"
 #include "host/win/SaveDialog.h"
 #include "host/win/Shell.h"
+#include "host/win/VideoSubsystem.h"
 #include "host/win/VirtualKeys.h"
 #include "host/win/Wallpaper.h"
 
@@ -44,12 +49,24 @@ Win32::Win32() {
 }
 
 Win32::~Win32() {
+    audioThread.reset();
     for (auto& manager : managers) manager.release();
     if (window.isCreated()) window.destroy();
 }
 
 bool Win32::createWindow() {
     if (!window.create("", kDesignWidth, kDesignHeight)) return false;
+    // Without a display the system falls back to a window nobody can see: only
+    // take that when it was asked for (tests and headless runs).
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (VideoSubsystem::isHeadless() && !(requested && *requested)) {
+        QV::debugLog("No display to open the window on (SDL_VIDEODRIVER=offscreen runs without one)");
+        window.destroy();
+        return false;
+    }
+    std::string opened = "Window opened: " + std::to_string(kDesignWidth) + " x " + std::to_string(kDesignHeight);
+    if (const char* driver = VideoSubsystem::driverName()) opened += std::string(" (") + driver + ")";
+    QV::debugLog(opened.c_str());
     activationReady = true;
     window.bringToFront();
     return true;
@@ -61,8 +78,15 @@ void Win32::shutdown() {
     QV::killAllTweens();
     System::shutdown();
     QV::clearAllTimeouts();
+    // The audio thread first: an update in progress finishes before the manager goes.
+    audioThread.reset();
+    if (auto* audio = dynamic_cast<QV::OpenALManager*>(managers[AUDIO].get())) audio->shutdown();
     // Managers go in a fixed order: audio, particles, video, files, physics, fonts, images.
-    for (ManagerSlot slot : {AUDIO, PARTICLES, VIDEO, FILES, PHYSICS, FONTS, IMAGES}) managers[slot].deleteTarget();
+    for (ManagerSlot slot : {AUDIO, PARTICLES, VIDEO, FILES, PHYSICS, FONTS, IMAGES}) {
+        if (auto* fonts = dynamic_cast<QV::QvFontManager*>(managers[slot].get())) fonts->deleteAllFonts();
+        if (slot == IMAGES && managers[slot].get()) QV::ImageLoader::deleteAll();
+        managers[slot].deleteTarget();
+    }
     if (fullScreenFlag) setFullScreen(false, false);
     if (window.isCreated()) window.destroy();
     activationReady = false;
@@ -82,6 +106,7 @@ bool Win32::tick() {
     }
     QV::beginFrame();
     QV::setProjection();
+    replay.step(*this);
     updateStage();
     QV::frameStamp = QV::systemMilliseconds();
     System::tick();
@@ -92,6 +117,8 @@ bool Win32::tick() {
     countPresentedFrame();
     return true;
 }
+
+void Win32::startAudioThread(QV::OpenALManager& manager) { audioThread = std::make_unique<QV::AudioThread>(manager); }
 
 void Win32::countPresentedFrame() {
     ++presentedFrames;

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/InputReplay.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/String.h"
 #include "engine/core/System.h"
+#include "engine/media/AudioThread.h"
 #include "host/win/Cursor.h"
 #include "host/win/Message.h"
 #include "host/win/Window.h"
@@ -44,7 +46,7 @@ public:
     void refreshPointer() override { onMouseMove(); }
     void dumpHoverList() override { logHoverChains(); }
     bool supportsLargeTextures() override;
-    void setReplayFile(QV::String path) override { replayPath = std::move(path); }
+    void setReplayFile(QV::String path) override { replay.setFile(std::move(path)); }
     void openUrl(QV::String text) override;
     bool hasDisplayMode(int32_t width, int32_t height) override;
     bool isPortrait() override;
@@ -64,7 +66,11 @@ public:
     QV::host::win::Window& getWindow() { return window; }
     void holdManager(ManagerSlot slot, QV::HandleSupported* manager) { managers[slot].assignFromManager(manager); }
     QV::HandleSupported* getManager(ManagerSlot slot) const { return managers[slot].get(); }
-    const QV::String& getReplayPath() const { return replayPath; }
+    const QV::String& getReplayPath() const { return replay.file(); }
+    const QV::InputReplay& getReplay() const { return replay; }
+    // The audio manager's streaming thread; stopped and joined before the manager is shut down.
+    void startAudioThread(QV::OpenALManager& manager);
+    bool hasAudioThread() const { return audioThread != nullptr; }
 
 private:
     bool createWindow();
@@ -79,8 +85,10 @@ private:
     int32_t presentedFrames = 0;
     int32_t presentedFps = 0;
     int32_t presentedSecondStamp = 0;
-    QV::String replayPath;
+    QV::InputReplay replay;
     std::shared_ptr<const QV::host::win::Cursor> currentCursor;
+    // After the managers, so it stops before their handles go.
+    std::unique_ptr<QV::AudioThread> audioThread;
 };
 
 // Names in this cache are never removed; a file that failed to load is the system arrow.

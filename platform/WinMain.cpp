@@ -1,6 +1,55 @@
-#include "engine/core/DebugLog.h"
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 
-int main(int, char**) {
-    QV::debugLog("Hollow Lanterns: engine foundation ready");
-    return 0;
+#include "engine/core/DebugLog.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/core/System.h"
+#include "host/crash/CrashReport.h"
+#include "platform/InitApplication.h"
+#include "platform/ProgramEntry.h"
+#include "platform/Win32.h"
+
+// The program: start-up, the main loop and the way out. Full screen never
+// changes the real display mode here, so there is no mode to restore.
+int main(int argc, char** argv) {
+    using namespace Win32System;
+
+    // Both name files in the folder the program was started from.
+    QV::String replayPath = replayPathFromArguments(argc, argv);
+    RunOptions options = readRunOptions();
+    enterProgramFolder();
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    Win32* platform = new Win32;
+    if (!replayPath.isNull()) platform->setReplayFile(replayPath);
+    QV::host::crash::setReportTarget("server", "URL", "projectId");
+    QV::host::crash::installExceptionFilter();
+    if (!platform->getWindow().isCreated()) debugLog("No window could be opened; the program ends");
+    if (!QV::renderDevice()) {
+        debugLog("No render device could be created; the program ends");
+        QV::windowAlive = false;
+    }
+
+    initApplication(*platform);
+
+    // The first frame runs before the first message is handled.
+    while (platform->tick()) {
+        platform->dispatchMessages();
+        if (replayIsOver(options, platform->getReplay())) {
+            debugLog("Replay over; the program ends");
+            QV::windowAlive = false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    if (!options.lastFramePng.empty()) writeLastFrame(options.lastFramePng);
+    openSurveyText();
+    platform->shutdown();
+    delete platform;
+    platform = nullptr;
+    debugLog("exiting full screen");
+    std::exit(0);
 }

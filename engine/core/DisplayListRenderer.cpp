@@ -14,8 +14,10 @@
 #include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/Manager_TextField.h"
 #include "engine/display/ParticleEffect.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
 #include "engine/display/Video.h"
 #include "engine/media/ParticleEffectManager.h"
 #include "engine/media/VideoManager.h"
@@ -119,6 +121,14 @@ void drawGlideOverlay(Bitmap* bitmap, TextureRecord* record, const RenderState* 
     }
     setStage1ColorOp(StageColorOp::Modulate);
     clearStageTexture(1);
+}
+
+// Drawn by the text renderer; measured even without one, and never clipped.
+void drawTextField(TextField* field, RenderState* state) {
+    Point corners[4];
+    state->matrix.transformRect(Rect{0.0f, 0.0f, field->getWidth(), field->getHeight()}, corners);
+    if (textFieldManager) textFieldManager->render(field, state, state->color);
+    field->screenRect = boundsOf(corners, 4);
 }
 
 void drawBitmap(Bitmap* bitmap, RenderState* state, Bitmap* glide) {
@@ -261,7 +271,9 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
 
     if (DisplayObjectContainer* container = object->asContainer()) renderChildren(runtime, container, state);
 
-    if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
+    if (auto* field = dynamic_cast<TextField*>(object)) {
+        drawTextField(field, state);
+    } else if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
         drawBitmap(bitmap, state, runtime.getGlideBitmap());
     } else if (auto* video = dynamic_cast<Video*>(object)) {
         if (videoManager) videoManager->updateAndDraw(video);

@@ -4,6 +4,7 @@
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/core/InputRecording.h"
 #include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
 #include "engine/display/Bitmap.h"
@@ -58,6 +59,7 @@ void System::init() {
         std::lock_guard<std::mutex> lock(textureQueueLock);
         pendingTextureTasks = 0;
     }
+    nameRecordingFile();
     if (!glideBitmap) {
         DisplayObject* glide = loadBitmap(kGlideImage);
         glideBitmap = dynamic_cast<Bitmap*>(glide);
@@ -255,6 +257,7 @@ void System::onMouseDown(bool pressed) {
     if (!inputAllowed) return;
     inputAllowed = false;
     if (!pressed) return;
+    if constexpr (inputRecordingEnabled) recordPress();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     dispatchMouse(s, EVENT_MOUSE_DOWN, false);
@@ -282,6 +285,7 @@ void System::onMouseUp() {
     uint32_t raw = EngineClock::sinceStart();
     if (lastMouseUpRaw && raw - *lastMouseUpRaw < kReleaseFilterMs) return;
     lastMouseUpRaw = raw;
+    if constexpr (inputRecordingEnabled) recordRelease();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     Point p = getPointerPosition();
@@ -312,9 +316,10 @@ void System::onMouseUp() {
 }
 
 void System::onMouseMove() {
+    Point p = getPointerPosition();
+    if constexpr (inputRecordingEnabled) recordMove(p.x, p.y);
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
-    Point p = getPointerPosition();
     dispatchMouse(s, EVENT_MOUSE_MOVE, true);
     for (int32_t i = 0; i < hoverList.count();) {
         DisplayObject* object = hoverList[i].get();
@@ -339,6 +344,7 @@ void System::onKey(int32_t keyCode) {
     if (!s) return;
     KeyEvent e(EVENT_KEY_DOWN, keyCode, String(""));
     s->dispatchEvent(&e);
+    if constexpr (inputRecordingEnabled) recordKey(keyCode);
 }
 
 void System::replayQueuedClicks() {

@@ -68,13 +68,17 @@ ShellLauncher& launcher() {
     return current;
 }
 
-}  // namespace
-
-std::vector<std::string> shellOpenCommand(const std::string& text) {
+std::string withoutSurroundingSpace(const std::string& text) {
     size_t begin = 0, end = text.size();
     while (begin < end && isSpace(text[begin])) ++begin;
     while (end > begin && isSpace(text[end - 1])) --end;
-    std::string trimmed = text.substr(begin, end - begin);
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::vector<std::string> shellOpenCommand(const std::string& text) {
+    std::string trimmed = withoutSurroundingSpace(text);
     if (trimmed.empty()) return {};
     if (isWebAddress(trimmed)) return {kOpener, trimmed};
     if (trimmed.find('\0') != std::string::npos) return {};
@@ -94,6 +98,15 @@ bool shellOpen(const std::string& text) {
     }
     const ShellLauncher& custom = launcher();
     return custom ? custom(command) : spawnDetached(command);
+}
+
+bool shellOpenWebAddress(const std::string& text) {
+    std::string address = withoutSurroundingSpace(text);
+    if (!isWebAddress(address)) {
+        hostLog("Shell open refused: not an http(s) address");
+        return false;
+    }
+    return shellOpen(address);
 }
 
 void setShellLauncher(ShellLauncher replacement) { launcher() = std::move(replacement); }

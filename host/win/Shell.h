@@ -18,6 +18,9 @@ std::vector<std::string> shellOpenCommand(const std::string& text);
 // Opens the text as above; false (and logged) when refused or not started.
 bool shellOpen(const std::string& text);
 
+// Opens the text as above only when it is an http(s) address; false (and logged) otherwise.
+bool shellOpenWebAddress(const std::string& text);
+
 // Replaces the launcher (tests); an empty function restores the real one.
 void setShellLauncher(ShellLauncher launcher);
 

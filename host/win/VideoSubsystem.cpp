@@ -24,8 +24,10 @@ VideoSubsystem::~VideoSubsystem() {
     if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+const char* VideoSubsystem::driverName() { return SDL_GetCurrentVideoDriver(); }
+
 bool VideoSubsystem::isHeadless() {
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = driverName();
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 

@@ -15,6 +15,8 @@ public:
     bool ok() const { return ok_; }
     // True for the drivers that run with no display ("offscreen", "dummy").
     static bool isHeadless();
+    // The name of the video driver in use, or null before the subsystem starts.
+    static const char* driverName();
 
 private:
     bool ok_ = false;

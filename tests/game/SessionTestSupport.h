@@ -20,7 +20,6 @@
 #include "tests/game/ScriptTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 
@@ -64,6 +63,23 @@ private:
     }
     static inline ArtBook* current = nullptr;
     std::map<std::string, Builder> builders;
+};
+
+// The working folder is the temporary data folder while alive.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& path) : previous(getcwd(nullptr, 0)) {
+        if (chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
+    }
+    ~WorkingFolder() {
+        if (previous && chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
+        free(previous);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    char* previous;
 };
 
 // A fresh game state, element tables, a data folder as working folder, a

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/File.h"
 #include "engine/display/PointerPosition.h"
 #include "host/win/Display.h"
 #include "host/win/VirtualKeys.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPlatform.h"
 
@@ -148,6 +150,23 @@ TEST_F(Win32Test, FocusWhileWindowedAndWhileFullScreen) {
     EXPECT_TRUE(platform->isFullScreen());
     EXPECT_TRUE(platform->setFullScreen(false, false));
     EXPECT_FALSE(platform->isFullScreen());
+}
+
+TEST_F(Win32Test, TheFrameReplaysARecordingOneRecordAFrameAtItsTime) {
+    File files;
+    test::TempFolder tmp;
+    std::string path = tmp.write("take.rec", test::RecordingBuilder().move(0, 30, 40).move(20, 50, 60).bytes());
+    platform->setReplayFile(String(path.c_str()));
+    EXPECT_STREQ(platform->getReplayPath().c_str(), path.c_str());
+    std::vector<std::string> expected;
+    for (const char* move : {"2003 30,40", "", "2003 50,60"}) {
+        if (*move) expected.emplace_back(move);
+        EXPECT_TRUE(platform->tick());
+        EXPECT_EQ(heard.lines, expected);
+        clock.advance(10);
+    }
+    EXPECT_TRUE(platform->tick());
+    EXPECT_TRUE(platform->getReplay().hasEnded());
 }
 
 TEST_F(Win32Test, ClosingEndsTheMainLoop) {

@@ -1,7 +1,5 @@
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,17 +65,13 @@ EnvOverride::~EnvOverride() {
         unsetenv(name.c_str());
 }
 
-WorkingFolder::WorkingFolder(const std::string& path) {
-    std::error_code error;
-    previous = fs::current_path(error).string();
-    fs::current_path(path, error);
-    if (error) ADD_FAILURE() << "cannot enter " << path;
+WorkingFolderOverride::WorkingFolderOverride(const std::string& folder) : previous(fs::current_path()) {
+    fs::current_path(folder);
 }
 
-WorkingFolder::~WorkingFolder() {
-    std::error_code error;
-    fs::current_path(previous, error);
-    if (error) ADD_FAILURE() << "cannot return to " << previous;
+WorkingFolderOverride::~WorkingFolderOverride() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
 }
 
 }  // namespace QV::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,19 +30,6 @@ private:
     std::string root;
 };
 
-// Makes a folder the working directory for the life of the object, as the
-// program's entry makes the executable's folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& path);
-    ~WorkingFolder();
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    std::string previous;
-};
-
 // Sets (or with nullopt unsets) an environment variable for the life of the object.
 class EnvOverride {
 public:
@@ -53,6 +41,18 @@ public:
 private:
     std::string name;
     std::optional<std::string> previous;
+};
+
+// Makes the folder the working folder for the life of the object.
+class WorkingFolderOverride {
+public:
+    explicit WorkingFolderOverride(const std::string& folder);
+    ~WorkingFolderOverride();
+    WorkingFolderOverride(const WorkingFolderOverride&) = delete;
+    WorkingFolderOverride& operator=(const WorkingFolderOverride&) = delete;
+
+private:
+    std::filesystem::path previous;
 };
 
 }  // namespace QV::test

@@ -43,6 +43,7 @@ void FrameDriver::frame(uint32_t ms) {
     clock.advance(ms);
     if (!windowAlive) return;
     platform.replayQueuedClicks();
+    replay.step(platform);
     platform.updateStage();
     frameStamp = systemMilliseconds();
     platform.tick();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputReplay.h"
 #include "engine/core/System.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "tests/support/FakeClock.h"
@@ -65,8 +66,8 @@ public:
 };
 
 // Owns a fake clock, a test platform and its stage, and steps the frame in
-// the platform's order: queued clicks, stage update, runtime tick, tweens,
-// at most one delayed call.
+// the platform's order: queued clicks, the replay step, stage update, runtime
+// tick, tweens, at most one delayed call.
 class FrameDriver {
 public:
     FrameDriver();
@@ -89,6 +90,8 @@ public:
     FakeClock clock;
     TestPlatform platform;
     TestStage* stage = nullptr;
+    // Does nothing until it is given a file.
+    InputReplay replay;
 };
 
 }  // namespace QV::test

@@ -14,10 +14,13 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/ParticleEffect.h"
+#include "engine/display/QvFontManager.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
 #include "engine/display/Video.h"
 #include "engine/media/ParticleEffectManager.h"
 #include "engine/media/VideoManager.h"
+#include "tests/support/FontFileWriter.h"
 #include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/TestPlatform.h"
 
@@ -88,7 +91,7 @@ protected:
             write("data/images/glide.png", test::encodePng(test::rgbaPng(
                                                2, 2, {argb(255, 64, 64, 64), argb(255, 64, 64, 64), BLACK, BLACK})));
         }
-        cwd = std::make_unique<test::WorkingFolder>(folder.path());
+        cwd = std::make_unique<test::WorkingFolderOverride>(folder.path());
         driver = std::make_unique<test::FrameDriver>();
         ASSERT_EQ(driver->platform.getGlideBitmap() != nullptr, withGlideImage());
         ASSERT_TRUE(beginFrame());
@@ -164,7 +167,7 @@ protected:
 
     static const host::d3d9::DeviceStates& states() { return renderDevice()->states(); }
 
-    std::unique_ptr<test::WorkingFolder> cwd;
+    std::unique_ptr<test::WorkingFolderOverride> cwd;
     std::unique_ptr<test::FrameDriver> driver;
 };
 
@@ -466,6 +469,37 @@ TEST_F(DisplayListRendererTest, VideosAndEffectsAreDrawnByTheirManagersAndMayLea
     EXPECT_TRUE(rectIs(root->screenRect, 20, 20, 10, 10));  // videos and effects add no rectangle
     videoManager = nullptr;
     particleManager = nullptr;
+}
+
+TEST_F(DisplayListRendererTest, TextFieldsAreDrawnByTheTextRendererAndMeasuredUnclipped) {
+    auto* root = make<DisplayObjectContainer>("root");
+    auto* box = container(root, 100, 50);
+    box->colorMultiplier[3] = 0.5f;
+    box->clipRect = std::make_unique<Rect>(Rect{0, 0, 23, 100});  // cuts through the second glyph
+    TextField* field = place(make<TextField>("label"), box, 10, 0);
+    field->setColor(1, 0, 0, 1);
+    field->setText("ab");
+    // Glyphs are 8 x 12, 10 apart, 2 below the field's top.
+    const int glyphX = 110 + 4, glyphY = 50 + 8;
+
+    draw(root);  // no text renderer yet: nothing drawn, still measured
+    EXPECT_EQ(pixel(glyphX, glyphY), BLACK);
+    EXPECT_TRUE(rectIs(field->screenRect, 110, 50, 100, 100));
+
+    QvFontManager fonts;
+    textFieldManager = &fonts;
+    const std::string fontPath = folder.makeFolder("data/fonts") + "/font1.qvfnt";
+    ASSERT_TRUE(test::writeFontFiles(fontPath, test::testFont()));
+    ASSERT_TRUE(QvFontManager::loadFont(String(fontPath.c_str()), String("Main")));
+    field->requestLayout();
+    field->screenRect = {};
+    draw(root);
+    EXPECT_TRUE(near(pixel(glyphX, glyphY), argb(255, 127, 0, 0)));
+    EXPECT_TRUE(near(pixel(glyphX + 7, glyphY), argb(255, 127, 0, 0)));
+    EXPECT_EQ(pixel(glyphX + 9, glyphY), BLACK);
+    EXPECT_TRUE(rectIs(field->screenRect, 110, 50, 100, 100));
+    EXPECT_TRUE(rectIs(box->screenRect, 110, 50, 100, 100));
+    fonts.deleteAllFonts();
 }
 
 TEST_F(DisplayListRendererTest, BitmapsSampleTexelCentresAlsoInPaddedAtlases) {

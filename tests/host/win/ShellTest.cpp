@@ -91,5 +91,12 @@ TEST_F(ShellTest, OpenHandsTheCommandToTheLauncher) {
     EXPECT_FALSE(shellOpen("https://example.com/"));
 }
 
+TEST_F(ShellTest, AWebAddressOnlyOpenRefusesFiles) {
+    EXPECT_TRUE(shellOpenWebAddress(" http://example.com/survey\n"));
+    EXPECT_FALSE(shellOpenWebAddress(file.string()));
+    EXPECT_FALSE(shellOpenWebAddress("http://"));
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "http://example.com/survey"}}));
+}
+
 }  // namespace
 }  // namespace QV::test

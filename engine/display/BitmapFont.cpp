@@ -1,0 +1,90 @@
+#include "engine/display/BitmapFont.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/Bitmap.h"
+#include "host/win/LittleEndian.h"
+
+namespace QV {
+
+namespace {
+
+using Bytes = host::win::ByteSpan;
+
+float readTruncatedFloat(const Bytes& bytes, size_t at) {
+    const uint32_t bits = bytes.u32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return std::trunc(value);
+}
+
+void logDamaged(const String& path, const char* why) {
+    String line("Font file '");
+    line.append(path);
+    line.append("' refused: ");
+    line.append(why);
+    debugLog(line.c_str());
+}
+
+}  // namespace
+
+BitmapFont::BitmapFont() = default;
+BitmapFont::~BitmapFont() = default;
+
+const BitmapGlyph* BitmapFont::glyph(int32_t code) const {
+    auto it = glyphs.find(code);
+    return it == glyphs.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<BitmapFont> BitmapFont::read(std::FILE* stream, const String& path) {
+    uint8_t header[FONT_HEADER_BYTES];
+    if (!stream || std::fread(header, 1, sizeof header, stream) != sizeof header) {
+        logDamaged(path, "shorter than its header");
+        return nullptr;
+    }
+    const Bytes head{header, sizeof header};
+    const int32_t count = head.i32(0);
+    // The records must all be there before anything is allocated for them.
+    const long start = std::ftell(stream);
+    if (start < 0 || std::fseek(stream, 0, SEEK_END) != 0) {
+        logDamaged(path, "cannot be measured");
+        return nullptr;
+    }
+    const long end = std::ftell(stream);
+    if (end < start || std::fseek(stream, start, SEEK_SET) != 0) {
+        logDamaged(path, "cannot be measured");
+        return nullptr;
+    }
+    if (count < 0 || static_cast<int64_t>(count) * FONT_GLYPH_BYTES > static_cast<int64_t>(end - start)) {
+        logDamaged(path, "its glyph count does not fit its size");
+        return nullptr;
+    }
+    std::vector<uint8_t> records(static_cast<size_t>(count) * FONT_GLYPH_BYTES);
+    if (!records.empty() && std::fread(records.data(), 1, records.size(), stream) != records.size()) {
+        logDamaged(path, "its glyph count does not fit its size");
+        return nullptr;
+    }
+    auto font = std::make_unique<BitmapFont>();
+    font->padding = head.i32(4);
+    font->lineHeight = head.i32(8);
+    for (int32_t i = 0; i < count; ++i) {
+        const Bytes r{records.data() + static_cast<size_t>(i) * FONT_GLYPH_BYTES, FONT_GLYPH_BYTES};
+        BitmapGlyph g;
+        g.code = r.i32(0);
+        g.x = r.i32(4);
+        g.y = r.i32(8);
+        g.width = r.i32(12);
+        g.height = r.i32(16);
+        g.advance = readTruncatedFloat(r, 20);
+        g.xOffset = r.i32(24);
+        g.yOffset = readTruncatedFloat(r, 28);
+        // A later record of the same code replaces the earlier one.
+        font->glyphs[g.code] = g;
+    }
+    return font;
+}
+
+}  // namespace QV

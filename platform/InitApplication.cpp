@@ -1,0 +1,48 @@
+#include "platform/InitApplication.h"
+
+#include "engine/core/EngineClock.h"
+#include "engine/core/File.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/ImageLoader.h"
+#include "engine/display/QvFontManager.h"
+#include "engine/media/AudioManager.h"
+#include "engine/media/OpenALManager.h"
+#include "game/app/Main.h"
+#include "host/crash/CrashReport.h"
+#include "platform/Win32.h"
+
+namespace Win32System {
+
+namespace {
+
+QV::StageApplication* mainApplication() { return Main::getInstance(); }
+
+}  // namespace
+
+bool initApplication(Win32& platform) {
+    // The window starts with the system arrow; the desktop and screen sizes are read when asked.
+    QV::EngineClock::start();
+    QV::frameStamp = QV::systemMilliseconds();
+    // Video: the video manager (viewport 0, 0, 1024, 768) and the clip layer's (one worker, 32 frames ahead) go here.
+    auto* images = new QV::ImageLoader;
+    platform.holdManager(Win32::IMAGES, images);
+    images->setup();
+    auto* fonts = new QV::QvFontManager;
+    platform.holdManager(Win32::FONTS, fonts);
+    QV::fontLoader = &QV::QvFontManager::loadFont;
+    QV::textFieldManager = fonts;
+    // Particles: the particle manager and its library go here.
+    auto* audio = new QV::OpenALManager;
+    platform.holdManager(Win32::AUDIO, audio);
+    if (QV::audioManager) audio->init();
+    platform.startAudioThread(*audio);
+    platform.holdManager(Win32::FILES, new QV::File);
+    // Reports of a crash from here on also go to a file in the save folder.
+    QV::host::crash::setReportFolder(QV::getSaveFolder().c_str());
+    // Physics: the physics manager and its world go here.
+    platform.setApplicationFactory(&mainApplication);
+    platform.init();
+    return platform.getStage() != nullptr;
+}
+
+}  // namespace Win32System

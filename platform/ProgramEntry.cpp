@@ -1,0 +1,78 @@
+#include "platform/ProgramEntry.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/RenderDevice.h"
+#include "host/d3d9/BackBufferPng.h"
+#include "host/fs/PathLookup.h"
+#include "host/fs/UserFolders.h"
+#include "host/win/Shell.h"
+
+namespace Win32System {
+
+namespace {
+
+std::string absolutePath(const char* path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? std::string(path) : absolute.lexically_normal().string();
+}
+
+void logWithText(const char* line, const std::string& text) { debugLog((std::string(line) + text).c_str()); }
+
+}  // namespace
+
+QV::String replayPathFromArguments(int argc, const char* const* argv) {
+    if (argc != 2 || !argv[1] || !argv[1][0]) return QV::String();
+    return QV::String(absolutePath(argv[1]).c_str());
+}
+
+bool enterProgramFolder() {
+    if (QV::host::isFolder(QV::host::resolvePath("data"))) return true;
+    std::string exe = QV::host::executablePath();
+    size_t slash = exe.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    if (folder.empty() || chdir(folder.c_str()) != 0) {
+        logWithText("Cannot enter the program's folder: ", folder.empty() ? exe : folder);
+        return false;
+    }
+    return true;
+}
+
+RunOptions readRunOptions() {
+    RunOptions options;
+    const char* png = std::getenv("QV_LAST_FRAME_PNG");
+    if (png && *png) options.lastFramePng = absolutePath(png);
+    const char* quit = std::getenv("QV_QUIT_AT_REPLAY_END");
+    options.quitAtReplayEnd = quit && std::strcmp(quit, "1") == 0;
+    return options;
+}
+
+bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay) {
+    if (!options.quitAtReplayEnd) return false;
+    return replay.hasEnded() || replay.lastOutcome() == QV::InputReplay::Outcome::Unreadable;
+}
+
+bool writeLastFrame(const std::string& path) {
+    QV::host::d3d9::Device* device = QV::renderDevice();
+    if (!device || !QV::host::d3d9::writeBackBufferPng(path, *device)) {
+        logWithText("Cannot write the last frame to ", path);
+        return false;
+    }
+    logWithText("Last frame written to ", path);
+    return true;
+}
+
+void openSurveyText() {
+    if (!QV::fileExists("data//survey.txt")) return;
+    QV::String text = QV::readTextFile("data//survey.txt");
+    if (text.length() > 0) QV::host::win::shellOpenWebAddress(text.c_str());
+}
+
+}  // namespace Win32System

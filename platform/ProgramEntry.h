@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/InputReplay.h"
+#include "engine/core/String.h"
+
+namespace Win32System {
+
+// The steps of the program's entry around the main loop.
+
+// The recording to replay: the one argument after the program path, made
+// absolute so that it names the same file after the working folder changes.
+// Null with any other number of arguments, or an empty one.
+QV::String replayPathFromArguments(int argc, const char* const* argv);
+
+// The program's files are found relative to the working folder, which becomes
+// the program's own folder; a working folder that already holds a "data"
+// folder (a test's, or a developer's own data) is kept. False (and logged)
+// when the program's folder cannot be entered.
+bool enterProgramFolder();
+
+// Options for tests and scripted runs, read from the environment.
+struct RunOptions {
+    // QV_LAST_FRAME_PNG: at exit the last presented frame is written there as PNG (absolute path).
+    std::string lastFramePng;
+    // QV_QUIT_AT_REPLAY_END=1: the program ends once the replayed recording has no more records.
+    bool quitAtReplayEnd = false;
+};
+RunOptions readRunOptions();
+
+// With quitAtReplayEnd: true when a replay runs and can go no further, or its file cannot be read.
+bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay);
+
+// Writes the render device's last presented frame; false (and logged) when it cannot.
+bool writeLastFrame(const std::string& path);
+
+// At exit, a usage-survey address in "data//survey.txt" is opened in the
+// browser: only an http(s) address, handed to the opener as one argument.
+void openSurveyText();
+
+}  // namespace Win32System

@@ -1,0 +1,63 @@
+#include "platform/InitApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/FileManager.h"
+#include "engine/core/Manager_Bitmap.h"
+#include "engine/display/QvFontManager.h"
+#include "engine/media/AudioManager.h"
+#include "game/app/Main.h"
+#include "platform/Win32.h"
+#include "tests/support/TempFolder.h"
+
+namespace QV::test {
+namespace {
+
+using Win32System::Win32;
+
+// The application object exists once per process, so its whole life is one test.
+TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThreadStoppedFirst) {
+    TempFolder folder;
+    EnvOverride video("SDL_VIDEODRIVER", "offscreen");
+    EnvOverride audio("ALSOFT_DRIVERS", "null");
+    EnvOverride data("XDG_DATA_HOME", folder.path());
+    windowAlive = true;
+    auto platform = std::make_unique<Win32>();
+
+    EXPECT_TRUE(Win32System::initApplication(*platform));
+    Main* main = Main::getInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Main::getInstance(), main);
+    EXPECT_EQ(platform->getStage(), main);
+    EXPECT_EQ(main->getRuntime(), platform.get());
+    EXPECT_STREQ(main->name.c_str(), "main");
+    EXPECT_EQ(dynamic_cast<AudioManager*>(platform->getManager(Win32::AUDIO)), audioManager);
+    EXPECT_EQ(dynamic_cast<FileManager*>(platform->getManager(Win32::FILES)), fileManager);
+    EXPECT_EQ(dynamic_cast<Manager_Bitmap*>(platform->getManager(Win32::IMAGES)), bitmapManager);
+    EXPECT_EQ(dynamic_cast<Manager_TextField*>(platform->getManager(Win32::FONTS)), textFieldManager);
+    EXPECT_EQ(fontLoader, &QvFontManager::loadFont);
+    for (const void* manager : {static_cast<const void*>(audioManager), static_cast<const void*>(fileManager),
+                                static_cast<const void*>(bitmapManager), static_cast<const void*>(textFieldManager)})
+        EXPECT_NE(manager, nullptr);
+    EXPECT_TRUE(platform->hasAudioThread());
+    EXPECT_TRUE(folder.isFolder("Tarn Studios"));
+    EXPECT_TRUE(platform->tick());
+
+    platform->shutdown();
+    EXPECT_FALSE(platform->hasAudioThread());
+    for (Win32::ManagerSlot slot : {Win32::AUDIO, Win32::FILES, Win32::FONTS, Win32::IMAGES})
+        EXPECT_EQ(platform->getManager(slot), nullptr) << slot;
+    EXPECT_EQ(audioManager, nullptr);
+    EXPECT_EQ(fileManager, nullptr);
+    EXPECT_EQ(bitmapManager, nullptr);
+    EXPECT_EQ(textFieldManager, nullptr);
+    EXPECT_EQ(platform->getStage(), nullptr);
+    EXPECT_EQ(Main::getInstance(), nullptr) << "no second application object after shutdown";
+    platform.reset();
+    windowAlive = true;
+}
+
+}  // namespace
+}  // namespace QV::test

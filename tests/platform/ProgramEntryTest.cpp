@@ -1,0 +1,139 @@
+#include "platform/ProgramEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/File.h"
+#include "host/HostLog.h"
+#include "host/win/Shell.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingBuilder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPlatform.h"
+
+namespace QV::test {
+namespace {
+
+using namespace Win32System;
+
+TEST(ProgramEntryTest, OnlyASingleArgumentIsARecordingToReplay) {
+    TempFolder folder;
+    WorkingFolderOverride in(folder.path());
+    std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::vector<const char*> argv;
+        const char* expected;  // null: no replay
+    };
+    const std::string relative = here + "/take.rec";
+    const Case cases[] = {
+        {{"game"}, nullptr},     {{"game", "take.rec"}, relative.c_str()}, {{"game", "/abs/./x.rec"}, "/abs/x.rec"},
+        {{"game", ""}, nullptr}, {{"game", "a.rec", "b.rec"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv.size());
+        String path = replayPathFromArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        if (c.expected)
+            EXPECT_STREQ(path.c_str(), c.expected);
+        else
+            EXPECT_TRUE(path.isNull()) << path.c_str();
+    }
+}
+
+TEST(ProgramEntryTest, RunOptionsComeFromTheEnvironment) {
+    {
+        EnvOverride png("QV_LAST_FRAME_PNG", std::nullopt);
+        EnvOverride quit("QV_QUIT_AT_REPLAY_END", std::nullopt);
+        RunOptions options = readRunOptions();
+        EXPECT_TRUE(options.lastFramePng.empty());
+        EXPECT_FALSE(options.quitAtReplayEnd);
+    }
+    {
+        EnvOverride png("QV_LAST_FRAME_PNG", "/tmp/frame.png");
+        EnvOverride quit("QV_QUIT_AT_REPLAY_END", "1");
+        RunOptions options = readRunOptions();
+        EXPECT_EQ(options.lastFramePng, "/tmp/frame.png");
+        EXPECT_TRUE(options.quitAtReplayEnd);
+    }
+    EnvOverride quit("QV_QUIT_AT_REPLAY_END", "yes");
+    EXPECT_FALSE(readRunOptions().quitAtReplayEnd);
+}
+
+TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {
+    TempFolder folder;
+    File files;
+    RunOptions quit;
+    quit.quitAtReplayEnd = true;
+    TestPlatform platform;
+    InputReplay replay;
+    EXPECT_FALSE(replayIsOver(quit, replay));  // no replay: nothing to wait for
+    replay.setFile(String((folder / "take.rec").c_str()));
+    replay.step(platform);
+    EXPECT_TRUE(replayIsOver(quit, replay)) << "a recording that cannot be read is over";
+    folder.write("take.rec", RecordingBuilder().move(0, 1, 1).move(60000, 2, 2).bytes());
+    replay.step(platform);
+    replay.step(platform);
+    EXPECT_FALSE(replayIsOver(quit, replay)) << "a record still to come";
+    folder.write("take.rec", RecordingBuilder().move(0, 1, 1).bytes());
+    replay.step(platform);
+    EXPECT_TRUE(replayIsOver(quit, replay));
+    EXPECT_FALSE(replayIsOver(RunOptions{}, replay));
+}
+
+class SurveyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::setHostLogSink(&debugLog);
+        host::win::setShellLauncher([this](const std::vector<std::string>& arguments) {
+            launched.push_back(arguments);
+            return true;
+        });
+    }
+    void TearDown() override {
+        host::win::setShellLauncher({});
+        host::setHostLogSink(nullptr);
+    }
+
+    TempFolder folder;
+    WorkingFolderOverride in{folder.path()};
+    File files;
+    std::vector<std::vector<std::string>> launched;
+};
+
+TEST_F(SurveyTest, OnlyAnHttpAddressIsOpenedAndAsOneArgument) {
+    folder.write("notes.txt", "x");
+    struct Case {
+        const char* text;
+        std::vector<std::vector<std::string>> expected;
+    };
+    const Case cases[] = {
+        {"  https://example.com/survey?a=1&b=2\r\n", {{"xdg-open", "https://example.com/survey?a=1&b=2"}}},
+        {"http://example.com/a;rm -rf /", {}},
+        {"notes.txt", {}},
+        {"file:///etc/passwd", {}},
+        {"--help", {}},
+        {"", {}},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        launched.clear();
+        folder.write("data/survey.txt", c.text);
+        openSurveyText();
+        EXPECT_EQ(launched, c.expected);
+    }
+    EXPECT_EQ(log.count("Shell open refused: not an http(s) address"), 4);
+}
+
+TEST_F(SurveyTest, NoSurveyFileOpensNothingAndSaysNothing) {
+    LogCapture log;
+    openSurveyText();
+    EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace QV::test

@@ -1,0 +1,217 @@
+// Runs the real program in a temporary folder with no display, as CI does.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RecordingBuilder.h"
+#include "tests/support/TempFolder.h"
+
+namespace QV::test {
+namespace {
+
+const char* const kProgram = QV_PROGRAM_PATH;
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+std::optional<Png> readPng(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    Png png;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgba.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!ok) return std::nullopt;
+    return png;
+}
+
+// Pieces of the log in their order, each found after the one before.
+void expectInOrder(const std::string& log, const std::vector<std::string>& pieces) {
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        size_t found = log.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << log;
+        at = found + piece.size();
+    }
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string workingFolderOf(pid_t pid) {
+    std::error_code ec;
+    std::string cwd = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec).string();
+    return ec ? std::string() : std::filesystem::weakly_canonical(cwd, ec).string();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder.makeFolder("data"); }
+
+    ChildProcess::Environment headless() const {
+        return {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"XDG_DATA_HOME", folder / "xdg"}};
+    }
+    ChildProcess run(const RecordingBuilder& recording, ChildProcess::Environment environment,
+                     const std::string& from) {
+        folder.write("input.rec", recording.bytes());
+        return ChildProcess::start(kProgram, {folder / "input.rec"}, from, environment);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(ProgramTest, AReplayRunsHeadlessPerformsTheClicksInTimeAndQuitsAtItsEnd) {
+    ChildProcess::Environment env = headless();
+    env.push_back({"QV_QUIT_AT_REPLAY_END", "1"});
+    env.push_back({"QV_LAST_FRAME_PNG", "last.png"});
+    RecordingBuilder recording;
+    recording.move(0, 100, 200).press(0).release(40).move(250, 600, 300).key(250, 65).press(250).release(300);
+    ChildProcess program = run(recording, env, folder.path());
+    ASSERT_TRUE(program.finish());
+    const std::string& log = program.output();
+    ASSERT_EQ(program.exitCode(), 0) << log;
+    expectInOrder(log, {"Window opened: 1024 x 768 (offscreen)", "initializing app", "Replay: end of the recording",
+                        "Replay over; the program ends", "Last frame written to " + (folder / "last.png"),
+                        "exiting full screen"});
+
+    // Each press and release at its position, never before its recorded time.
+    std::vector<std::string> performed;
+    for (size_t at = 0; (at = log.find("Replayed ", at)) != std::string::npos; ++at) {
+        char what[16] = "";
+        int x = 0, y = 0, recorded = 0, engine = 0;
+        std::string line = log.substr(at, log.find('\n', at) - at);
+        ASSERT_EQ(std::sscanf(line.c_str(), "Replayed %15s at %d,%d: recorded at %d ms, engine at %d ms", what, &x, &y,
+                              &recorded, &engine),
+                  5)
+            << line;
+        performed.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                            std::to_string(recorded));
+        EXPECT_GE(engine, recorded) << line;
+    }
+    EXPECT_EQ(performed, (std::vector<std::string>{"press 100,200 0", "release 100,200 40", "press 600,300 250",
+                                                   "release 600,300 300"}))
+        << log;
+
+    // Nothing draws yet: the last frame is the clear colour, opaque black.
+    std::optional<Png> png = readPng(folder / "last.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 1024);
+    EXPECT_EQ(png->height, 768);
+    for (size_t i : {size_t{0}, png->rgba.size() / 2, png->rgba.size() - 4})
+        EXPECT_EQ(std::vector<uint8_t>(png->rgba.begin() + i, png->rgba.begin() + i + 4),
+                  (std::vector<uint8_t>{0, 0, 0, 255}));
+    EXPECT_TRUE(folder.isFolder("xdg/Tarn Studios"));
+}
+
+TEST_F(ProgramTest, ItRunsInItsOwnFolderUnlessStartedWhereThereIsData) {
+    std::error_code ec;
+    struct Case {
+        std::string subfolder;  // of the temporary folder, which holds "data"
+        std::string runsIn;
+    } cases[] = {
+        {"", folder.path()},
+        {"no data here", folderOf(kProgram)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subfolder);
+        std::string startIn = c.subfolder.empty() ? folder.path() : folder.makeFolder(c.subfolder);
+        // A relative recording path names a file of the folder the program was started in.
+        folder.write(c.subfolder.empty() ? "input.rec" : c.subfolder + "/input.rec",
+                     RecordingBuilder().move(0, 5, 6).press(0).bytes());
+        ChildProcess program = ChildProcess::start(kProgram, {"input.rec"}, startIn, headless());
+        ASSERT_TRUE(program.waitForLine("Replay: end of the recording")) << program.output();
+        EXPECT_EQ(workingFolderOf(program.id()), std::filesystem::weakly_canonical(c.runsIn, ec).string());
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.finish());
+        EXPECT_EQ(program.exitCode(), 0) << program.output();
+        expectInOrder(program.output(), {"Replayed press at 5,6: recorded at 0 ms", "exiting full screen"});
+    }
+}
+
+TEST_F(ProgramTest, ToldToQuitItShutsDownCleanly) {
+    // The recording's one record lies far ahead, so only the signal ends the run.
+    ChildProcess program = run(RecordingBuilder().press(600000), headless(), folder.path());
+    ASSERT_TRUE(program.waitForLine("initializing app")) << program.output();
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.finish());
+    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    expectInOrder(program.output(), {"initializing app", "exiting full screen"});
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsCleanly) {
+    ChildProcess::Environment env = headless();
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) env.push_back({name, ""});
+    ChildProcess program = ChildProcess::start(kProgram, {}, folder.path(), env);
+    ASSERT_TRUE(program.finish());
+    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    expectInOrder(program.output(), {"No display to open the window on (SDL_VIDEODRIVER=offscreen runs without one)",
+                                     "No window could be opened; the program ends", "exiting full screen"});
+}
+
+std::string findOnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= rest.size();) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string candidate = rest.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+TEST_F(ProgramTest, UnderAnXServerItOpensARealWindow) {
+    std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    // Xvfb picks a free display and writes its number to standard output once it is ready.
+    ChildProcess server = ChildProcess::start(
+        xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, folder.path(), {});
+    std::optional<std::string> display;
+    while (std::optional<std::string> line = server.nextLine()) {
+        if (!line->empty() && std::all_of(line->begin(), line->end(), [](char c) { return std::isdigit(c); })) {
+            display = ":" + *line;
+            break;
+        }
+    }
+    if (!display) GTEST_SKIP() << "Xvfb could not start:\n" << server.output();
+
+    ChildProcess::Environment env = headless();
+    env.push_back({"SDL_VIDEODRIVER", ""});
+    env.push_back({"DISPLAY", *display});
+    // The system's X11 and D-Bus libraries leave allocations behind at exit; the
+    // offscreen runs above check the program's own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back({"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"});
+    env.push_back({"QV_QUIT_AT_REPLAY_END", "1"});
+    ChildProcess program = run(RecordingBuilder().move(0, 5, 6).press(0).release(50), env, folder.path());
+    ASSERT_TRUE(program.finish());
+    server.signal(SIGTERM);
+    server.finish();
+    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    expectInOrder(program.output(), {"Window opened: 1024 x 768 (x11)", "initializing app",
+                                     "Replay: end of the recording", "exiting full screen"});
+}
+
+}  // namespace
+}  // namespace QV::test

@@ -1,0 +1,161 @@
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace QV::test {
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+struct Pipe {
+    int ends[2] = {-1, -1};
+    bool open() { return ::pipe(ends) == 0; }
+};
+
+// In the child: output and error into the pipe.
+void redirect(Pipe& p) {
+    ::close(p.ends[0]);
+    ::dup2(p.ends[1], STDOUT_FILENO);
+    ::dup2(p.ends[1], STDERR_FILENO);
+    ::close(p.ends[1]);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(pid_t pid, int readEnd) : pid(pid), readEnd(readEnd) {}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid(other.pid),
+      readEnd(other.readEnd),
+      status(other.status),
+      ended(other.ended),
+      timedOut(other.timedOut),
+      text(std::move(other.text)),
+      taken(other.taken) {
+    other.pid = -1;
+    other.readEnd = -1;
+    other.ended = true;
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid > 0 && !ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    if (readEnd >= 0) ::close(readEnd);
+}
+
+ChildProcess ChildProcess::fork(const std::function<void()>& body) {
+    Pipe p;
+    if (!p.open()) return ChildProcess(-1, -1);
+    pid_t child = ::fork();
+    if (child == 0) {
+        redirect(p);
+        // Nothing may unwind into the parent's test run from here.
+        try {
+            body();
+        } catch (...) {
+            ::_exit(125);
+        }
+        ::_exit(0);
+    }
+    ::close(p.ends[1]);
+    return ChildProcess(child, p.ends[0]);
+}
+
+ChildProcess ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& folder, const Environment& environment) {
+    Pipe p;
+    if (!p.open()) return ChildProcess(-1, -1);
+    pid_t child = ::fork();
+    if (child == 0) {
+        redirect(p);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(p.ends[1]);
+    return ChildProcess(child, p.ends[0]);
+}
+
+bool ChildProcess::readMore() {
+    if (readEnd < 0) return false;
+    pollfd fd{readEnd, POLLIN, 0};
+    int ready = ::poll(&fd, 1, static_cast<int>(std::chrono::milliseconds(kDeadline).count()));
+    if (ready < 0 && errno == EINTR) return true;
+    if (ready <= 0) {
+        ADD_FAILURE() << "child process gave no output in time; killed\n" << text;
+        timedOut = true;
+        ::kill(pid, SIGKILL);
+        ::close(readEnd);
+        readEnd = -1;
+        return false;
+    }
+    char buffer[4096];
+    ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) {
+        ::close(readEnd);
+        readEnd = -1;
+        return false;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+std::optional<std::string> ChildProcess::nextLine() {
+    for (;;) {
+        size_t end = text.find('\n', taken);
+        if (end != std::string::npos) {
+            std::string line = text.substr(taken, end - taken);
+            taken = end + 1;
+            return line;
+        }
+        if (!readMore()) return std::nullopt;
+    }
+}
+
+bool ChildProcess::waitForLine(const std::string& fragment) {
+    while (std::optional<std::string> line = nextLine())
+        if (line->find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void ChildProcess::signal(int signalNumber) {
+    if (pid > 0 && !ended) ::kill(pid, signalNumber);
+}
+
+bool ChildProcess::finish() {
+    if (pid <= 0) return false;
+    while (readMore()) {
+    }
+    if (!ended) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ended = true;
+    }
+    return !timedOut;
+}
+
+bool ChildProcess::exited() const { return ended && WIFEXITED(status); }
+int ChildProcess::exitCode() const { return exited() ? WEXITSTATUS(status) : -1; }
+int ChildProcess::killedBy() const { return ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+
+}  // namespace QV::test

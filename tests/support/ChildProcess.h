@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QV::test {
+
+// A child process whose standard output and error are collected through one
+// pipe. Reading gives up after a generous deadline, kills the child and fails
+// the test, so a hung child cannot hang the suite.
+class ChildProcess {
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Runs body in a forked copy of this process; it ends with exit code 0 when body returns
+    // and 125 when an exception leaves it.
+    static ChildProcess fork(const std::function<void()>& body);
+    // Runs a program in a folder, with these variables set (an empty value unsets one).
+    static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& folder, const Environment& environment);
+
+    ChildProcess(ChildProcess&& other) noexcept;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ChildProcess& operator=(ChildProcess&&) = delete;
+
+    bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
+    // The next whole line of output not yet taken, waiting for it; none when the output ended first.
+    std::optional<std::string> nextLine();
+    // Takes lines until one holds the fragment; false when the output ended first.
+    bool waitForLine(const std::string& fragment);
+    void signal(int signalNumber);
+    // Reads the rest of the output and waits for the child to end; false when it had to be killed.
+    bool finish();
+
+    const std::string& output() const { return text; }
+    bool exited() const;
+    int exitCode() const;
+    // The signal that ended the child, or 0.
+    int killedBy() const;
+
+private:
+    ChildProcess(pid_t pid, int readEnd);
+    // One read of more output; false at its end or past the deadline.
+    bool readMore();
+
+    pid_t pid = -1;
+    int readEnd = -1;
+    int status = 0;
+    bool ended = false;
+    bool timedOut = false;
+    std::string text;
+    size_t taken = 0;
+};
+
+}  // namespace QV::test
