@@ -166,8 +166,7 @@ void drawSpriteGraphics(Sprite* sprite, const RenderState* state) {
         if (drawing) {
             clearStageTexture(0);
             setDrawColor(path->fillColor[0] * state->color[0], path->fillColor[1] * state->color[1],
-                         path->fillColor[2] * state->color[2],
-                         path->fillColor[3] * state->color[3] * path->fillFactor);
+                         path->fillColor[2] * state->color[2], path->fillColor[3] * state->color[3] * path->fillFactor);
             open = beginPrimitive(PRIMITIVE_TRIANGLE_LIST, path->points.count());
         }
         Rect box = EMPTY_RECT;

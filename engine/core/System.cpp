@@ -155,9 +155,7 @@ bool System::tick() {
     return true;
 }
 
-void System::render(DisplayObject* object, RenderState* state) {
-    renderDisplayObject(*this, object, state);
-}
+void System::render(DisplayObject* object, RenderState* state) { renderDisplayObject(*this, object, state); }
 
 void System::countTick() {
     ++framesThisSecond;

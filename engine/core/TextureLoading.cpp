@@ -79,7 +79,8 @@ void waitForTextureTasks() {
         }
         if (runningTextureLoaders.load() == 0) {
             // Nobody else will take them: decode here rather than wait forever.
-            while (TextureRecord* record = takeTextureTask()) completeTextureTask(record, TextureLoader::currentThreadId());
+            while (TextureRecord* record = takeTextureTask())
+                completeTextureTask(record, TextureLoader::currentThreadId());
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,12 +1,12 @@
-#include "engine/core/DisplayListRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/TextureRegistry.h"
@@ -88,8 +88,8 @@ protected:
     void SetUp() override {
         ImageLoaderFixture::SetUp();
         if (withGlideImage()) {
-            write("data/images/glide.png", test::encodePng(test::rgbaPng(
-                                               2, 2, {argb(255, 64, 64, 64), argb(255, 64, 64, 64), BLACK, BLACK})));
+            write("data/images/glide.png",
+                  test::encodePng(test::rgbaPng(2, 2, {argb(255, 64, 64, 64), argb(255, 64, 64, 64), BLACK, BLACK})));
         }
         cwd = std::make_unique<test::WorkingFolderOverride>(folder.path());
         driver = std::make_unique<test::FrameDriver>();
@@ -157,11 +157,12 @@ protected:
             for (int32_t flag : c.flags) b->addRenderFlag(flag);
             b->alpha = c.alpha;
             draw(root);
-            std::string label = "flags";
-            for (int32_t flag : c.flags) label += " " + std::to_string(flag);
-            label += ", alpha " + std::to_string(c.alpha);
-            EXPECT_TRUE(near(pixel(45, 35), c.expected, 3)) << label;
-            EXPECT_TRUE(rectIs(b->screenRect, 40, 30, 10, 10)) << label;
+            std::ostringstream label;
+            label << "flags";
+            for (int32_t flag : c.flags) label << " " << flag;
+            label << ", alpha " << c.alpha;
+            EXPECT_TRUE(near(pixel(45, 35), c.expected, 3)) << label.str();
+            EXPECT_TRUE(rectIs(b->screenRect, 40, 30, 10, 10)) << label.str();
         }
     }
 
@@ -265,8 +266,8 @@ TEST_F(DisplayListRendererTest, HitTestsFindWhatTheTraversalMeasured) {
         float x, y;
         DisplayObject* expected;
     };
-    const Case cases[] = {{120, 120, cursorLike}, {320, 120, faint}, {520, 120, nullptr},
-                          {720, 320, inMoved},    {120, 320, nullptr}};
+    const Case cases[] = {
+        {120, 120, cursorLike}, {320, 120, faint}, {520, 120, nullptr}, {720, 320, inMoved}, {120, 320, nullptr}};
     for (const Case& c : cases) {
         driver->movePointer(c.x, c.y);
         driver->frame();
@@ -351,11 +352,11 @@ TEST_F(DisplayListRendererTest, MaskInsideAMaskDrawsOnlyWhereBothCover) {
 
     draw(root);
 
-    EXPECT_EQ(pixel(50, 50), BLUE);    // outer mask only
-    EXPECT_EQ(pixel(90, 90), GREEN);   // both
-    EXPECT_EQ(pixel(110, 110), BLACK); // inner mask outside the outer one
+    EXPECT_EQ(pixel(50, 50), BLUE);     // outer mask only
+    EXPECT_EQ(pixel(90, 90), GREEN);    // both
+    EXPECT_EQ(pixel(110, 110), BLACK);  // inner mask outside the outer one
     EXPECT_EQ(pixel(150, 150), BLACK);
-    EXPECT_EQ(pixel(85, 10), RED);     // after the inner mask, the outer one alone again
+    EXPECT_EQ(pixel(85, 10), RED);  // after the inner mask, the outer one alone again
     EXPECT_FALSE(states().stencilEnable);
 }
 

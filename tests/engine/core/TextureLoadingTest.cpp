@@ -1,5 +1,3 @@
-#include "engine/core/TextureLoading.h"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/TextureLoader.h"
+#include "engine/core/TextureLoading.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/Bitmap.h"
