@@ -6,6 +6,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/Tween.h"
@@ -77,6 +78,7 @@ QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &windo
 void Win32::shutdown() {
     QV::killAllTweens();
     System::shutdown();
+    QV::Library::deleteAll();
     QV::clearAllTimeouts();
     // The audio thread first: an update in progress finishes before the manager goes.
     audioThread.reset();

@@ -13,6 +13,7 @@
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/display/LibraryFileReader.h"
 
 namespace QV {
 
@@ -80,6 +81,7 @@ ImageLoader::~ImageLoader() {
 
 void ImageLoader::setup() {
     registerImageLoader("png", &decodePng);
+    registerImageLoader("qvf", &loadQvfAsBitmap);
     registerImageLoader("jpg", &decodeJpeg);
     registerImageLoader("qvp", &decodeQvp);
     DeletionPurges purges = deletionPurges();

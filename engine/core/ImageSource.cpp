@@ -24,6 +24,12 @@ ImageSource::Status ImageSource::open(const char* path, int32_t offset, int32_t 
     return Status::Ok;
 }
 
+void ImageSource::close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+    left = 0;
+}
+
 size_t ImageSource::readSome(void* destination, size_t n) {
     if (!file || left <= 0) return 0;
     if (static_cast<int64_t>(n) > left) n = static_cast<size_t>(left);

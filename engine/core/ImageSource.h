@@ -21,6 +21,8 @@ public:
     // Opens the file through the file manager. size 0: up to the end of the
     // file. OutOfRange for a negative offset or size, or one past the file.
     Status open(const char* path, int32_t offset, int32_t size);
+    // Closes the file early; nothing more can be read.
+    void close();
 
     // Exactly n bytes, or false.
     bool read(void* destination, size_t n);

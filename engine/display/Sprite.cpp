@@ -1,5 +1,6 @@
 #include "engine/display/Sprite.h"
 
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Timeline.h"
 
@@ -27,6 +28,12 @@ void Sprite::setTimeline(Timeline* replacement) {
     if (timeline.get() == replacement) return;
     timeline.deleteTarget();
     timeline = replacement;
+}
+
+void Sprite::stopAndDeleteLater() {
+    if (Timeline* t = timeline.get()) t->playing = false;
+    removeFromParent();
+    deleteLater(this);
 }
 
 }  // namespace QV

@@ -38,6 +38,9 @@ public:
 
     // Deletes the timeline held so far and takes ownership of the new one.
     void setTimeline(Timeline* replacement);
+    // Stops the timeline at once, detaches the sprite and queues it for
+    // deletion after the frame.
+    void stopAndDeleteLater();
 
     Handle<Timeline> timeline;
 };

@@ -21,12 +21,20 @@ public:
     // null when no effect can be made.
     virtual DisplayObject* createParticleEffect(const String& effectName);
 
-    void addUse() { ++useCount; }
-    void dropUse() {
+    // A timeline clone with that many element tracks came to life, or died.
+    void addUse(int32_t tracks = 0) {
+        ++useCount;
+        liveTracks += tracks;
+    }
+    void dropUse(int32_t tracks = 0) {
         if (useCount > 0) --useCount;
+        liveTracks = liveTracks > tracks ? liveTracks - tracks : 0;
     }
 
     int32_t useCount = 0;
+    // The element tracks of the live clones, a measure of what the library's
+    // instances hold.
+    int64_t liveTracks = 0;
 };
 
 }  // namespace QV

@@ -21,7 +21,7 @@ Timeline::~Timeline() {
     elements.clear();
     activeElements.clear();
     if (holdsLibraryUse)
-        if (SymbolLibrary* source = library.get()) source->dropUse();
+        if (SymbolLibrary* source = library.get()) source->dropUse(heldTracks);
     library.release();
     owner.release();
 }
@@ -186,16 +186,17 @@ Timeline* Timeline::clone(DisplayObjectContainer* newOwner) const {
     auto* copy = new Timeline(newOwner);
     copy->frameCount = frameCount;
     copy->library = library.get();
-    if (SymbolLibrary* source = library.get()) {
-        source->addUse();
-        copy->holdsLibraryUse = true;
-    }
     for (const TimelineElement* element : elements) {
         TimelineElement* track = element->clone();
         if (!track) continue;
         track->attachLibrary(library.get());
         track->owner = newOwner;
         copy->elements.push(track);
+    }
+    if (SymbolLibrary* source = library.get()) {
+        copy->heldTracks = copy->elements.count();
+        source->addUse(copy->heldTracks);
+        copy->holdsLibraryUse = true;
     }
     for (const FrameAction& action : actions) copy->actions.push(action);
     for (const TimelineLabel& label : labels) copy->labels.push(label);

@@ -109,6 +109,8 @@ private:
 
     // A clone holds one use of its library, a master none.
     bool holdsLibraryUse = false;
+    // The tracks counted with that use.
+    int32_t heldTracks = 0;
 };
 
 }  // namespace QV

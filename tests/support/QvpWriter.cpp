@@ -5,16 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/support/LittleEndian.h"
+
 namespace QV::test {
-
-namespace {
-
-void appendInt32(std::string& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
-}
-
-}  // namespace
 
 std::string rawDeflate(const std::vector<uint8_t>& bytes) {
     z_stream stream;

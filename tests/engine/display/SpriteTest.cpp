@@ -111,3 +111,20 @@ TEST(GraphicsTest, CloneIsDeep) {
     drawing.paths[0]->points[0].x = 9.0f;
     EXPECT_EQ(copy->paths[0]->points[0].x, 3.0f);
 }
+
+TEST_F(SpriteTest, StopAndDeleteLaterStopsAtOnceAndGoesWithTheFlush) {
+    Sprite* parent = make<Sprite>("parent");
+    auto* sprite = new Sprite();
+    parent->addChild(sprite);
+    sprite->timeline->frameCount = 10;
+    Handle<Sprite> handle(sprite);
+    sprite->stopAndDeleteLater();
+    EXPECT_FALSE(sprite->timeline->playing);
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    EXPECT_EQ(parent->children.count(), 0);
+    sprite->update(100.0f);
+    EXPECT_EQ(sprite->timeline->currentFrame, 0u);
+    EXPECT_TRUE(handle);
+    flushDeletions();
+    EXPECT_FALSE(handle);
+}
