@@ -21,7 +21,9 @@
 #include "engine/media/ParticleEffectManager.h"
 #include "engine/media/VideoManager.h"
 #include "tests/support/FontFileWriter.h"
-#include "tests/support/ImageLoaderFixture.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/LibraryFixture.h"
+#include "tests/support/QvpWriter.h"
 #include "tests/support/TestPlatform.h"
 
 namespace QV {
@@ -83,10 +85,10 @@ struct FakeParticleManager : ParticleEffectManager {
 
 // A running runtime over a headless device, in a data folder whose glide
 // image is a 2 x 2 texture: a light row over a black one.
-class DisplayListRendererTest : public test::ImageLoaderFixture {
+class DisplayListRendererTest : public test::LibraryFixture {
 protected:
     void SetUp() override {
-        ImageLoaderFixture::SetUp();
+        LibraryFixture::SetUp();
         if (withGlideImage()) {
             write("data/images/glide.png",
                   test::encodePng(test::rgbaPng(2, 2, {argb(255, 64, 64, 64), argb(255, 64, 64, 64), BLACK, BLACK})));
@@ -102,7 +104,7 @@ protected:
         cwd.reset();
         videoManager = nullptr;
         particleManager = nullptr;
-        ImageLoaderFixture::TearDown();
+        LibraryFixture::TearDown();
     }
 
     virtual bool withGlideImage() const { return true; }
@@ -417,14 +419,10 @@ TEST_F(DisplayListRendererTest, SpriteGraphicsAreDrawnOverItsChildrenAndGiveItsR
     Graphics* g = sprite->graphics.get();
     g->paths[0]->fill = 0;  // an outline only: passed over
     g->paths[0]->points.push({-100, -100});
-    auto* rect = new GraphicsPath();
-    rect->fill = 1;
-    const float red[4] = {1, 0, 0, 1};
-    std::copy(red, red + 4, rect->fillColor);
-    rect->fillFactor = 0.5f;
-    for (Point p : {Point{0, 0}, Point{40, 0}, Point{40, 20}, Point{0, 0}, Point{40, 20}, Point{0, 20}})
-        rect->points.push(p);
-    g->paths.push(rect);
+    g->newPath();
+    g->beginFill(1, 0, 0, 1, 0.5f);
+    g->drawRect(0, 0, 40, 20);
+    GraphicsPath* rect = g->paths[1];
 
     draw(root);
     EXPECT_TRUE(near(pixel(315, 310), argb(255, 127, 0, 128)));  // half red over the blue child
@@ -501,6 +499,50 @@ TEST_F(DisplayListRendererTest, TextFieldsAreDrawnByTheTextRendererAndMeasuredUn
     EXPECT_TRUE(rectIs(field->screenRect, 110, 50, 100, 100));
     EXPECT_TRUE(rectIs(box->screenRect, 110, 50, 100, 100));
     fonts.deleteAllFonts();
+}
+
+TEST_F(DisplayListRendererTest, ArtFromALibraryFileIsDrawnAndHitWhereItsSymbolsLie) {
+    // A 48 x 8 sheet, red then green, padded to 64 x 8; the symbol shows its
+    // middle half, a red half and a green half.
+    std::vector<uint8_t> samples;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 48; ++x)
+            samples.insert(samples.end(), {uint8_t(x < 24 ? 255 : 0), uint8_t(x < 24 ? 0 : 255), 0});
+    test::QvfWriter art;
+    const int32_t sheet =
+        art.image(test::encodeQvp(test::encodeJpeg(48, 8, 3, samples), std::vector<uint8_t>(48 * 8, 255)));
+    art.bitmap("part", sheet, {0.25f, 0.0f, 0.5f, 1.0f});
+    test::QvfSprite& content = art.sprite("content");
+    content.child("part", "part").place(10, 20);
+    content.shape(0).rect(0, 40, 30, 10, {255, 255, 255, 255});
+    Sprite* scene = loadSprite(art);
+    ASSERT_NE(scene, nullptr);
+    place(scene, driver->stage, 100, 100);
+    auto* part = dynamic_cast<Bitmap*>(scene->getChildByName(String("part"), true));
+    ASSERT_NE(part, nullptr);
+
+    driver->movePointer(112, 122);
+    driver->frame();
+    EXPECT_TRUE(recordOf(part)->hasPixels());  // decoded by the loader threads before drawing
+    EXPECT_TRUE(rectIs(part->screenRect, 110, 120, 24, 8));
+    EXPECT_TRUE(rectIs(scene->screenRect, 100, 120, 34, 30));
+    // 1.5 texels either side of the colour change.
+    const uint32_t red = pixel(110 + 10, 124), green = pixel(110 + 13, 124);
+    EXPECT_GT(int(red >> 16 & 0xff), 200);
+    EXPECT_LT(int(red >> 8 & 0xff), 60);
+    EXPECT_GT(int(green >> 8 & 0xff), 200);
+    EXPECT_LT(int(green >> 16 & 0xff), 60);
+    EXPECT_EQ(pixel(115, 145), WHITE);
+    ASSERT_EQ(driver->platform.getHitList().count(), 1);
+    EXPECT_EQ(driver->platform.getHitList()[0].get(), part);
+
+    driver->movePointer(125, 145);
+    driver->frame();
+    ASSERT_EQ(driver->platform.getHitList().count(), 1);
+    DisplayObject* shape = driver->platform.getHitList()[0].get();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->getParent(), scene);
+    EXPECT_TRUE(rectIs(shape->screenRect, 100, 140, 30, 10));
 }
 
 TEST_F(DisplayListRendererTest, BitmapsSampleTexelCentresAlsoInPaddedAtlases) {
