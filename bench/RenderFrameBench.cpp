@@ -2,12 +2,11 @@
 // one back buffer (the memory-bandwidth floor).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/BenchImages.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
@@ -37,26 +36,9 @@ struct ReferenceFrame {
         createRenderDevice(nullptr);
         std::mt19937 random(3);
         // 1024 x 768 picture in a 1024 x 1024 texture, as the image loader pads it.
-        std::vector<uint8_t> rgb(1024 * 1024 * 3);
-        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 7) ^ (i >> 11));
-        background = createDeviceTexture(1024, 1024, PIXELS_RGB, rgb.data());
-
-        // Soft discs: opaque centre, fading edge, transparent corners.
-        for (int t = 0; t < 4; ++t) {
-            std::vector<uint8_t> rgba(128 * 128 * 4);
-            for (int y = 0; y < 128; ++y) {
-                for (int x = 0; x < 128; ++x) {
-                    const double d = std::hypot(x - 63.5, y - 63.5);
-                    const double a = std::clamp((64.0 - d) / 16.0, 0.0, 1.0);
-                    uint8_t* p = &rgba[(y * 128 + x) * 4];
-                    p[0] = static_cast<uint8_t>(40 * t + x);
-                    p[1] = static_cast<uint8_t>(y * 2);
-                    p[2] = static_cast<uint8_t>(200 - 30 * t);
-                    p[3] = static_cast<uint8_t>(a * 255);
-                }
-            }
-            spriteTextures[t] = createDeviceTexture(128, 128, PIXELS_RGBA, rgba.data());
-        }
+        background = createDeviceTexture(1024, 1024, PIXELS_RGB, bench::busyPicture(1024, 1024).data());
+        for (int t = 0; t < 4; ++t)
+            spriteTextures[t] = createDeviceTexture(128, 128, PIXELS_RGBA, bench::softDisc(128, t).data());
         std::uniform_real_distribution<float> px(0, 1024 - 128), py(0, 768 - 128);
         for (int i = 0; i < SPRITES; ++i) {
             sprites.push_back(Sprite{spriteTextures[i % 4], px(random), py(random), i % 2 ? 1.0f : 0.7f});

@@ -1,12 +1,13 @@
 #include "engine/core/System.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/core/InputRecording.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
 
@@ -20,6 +21,8 @@ System* platformInstance = nullptr;
 namespace {
 
 constexpr uint32_t kReleaseFilterMs = 200;
+constexpr int32_t kTextureLoaderThreads = 3;
+constexpr const char* kGlideImage = "data//images//glide.png";
 
 int32_t pointerX() { return static_cast<int32_t>(getPointerPosition().x); }
 int32_t pointerY() { return static_cast<int32_t>(getPointerPosition().y); }
@@ -43,6 +46,8 @@ float frameDeltaMs() {
 System::System() { platformInstance = this; }
 
 System::~System() {
+    stopTextureLoaders();
+    delete glideBitmap;
     if (platformInstance == this) platformInstance = nullptr;
 }
 
@@ -55,6 +60,11 @@ void System::init() {
         pendingTextureTasks = 0;
     }
     nameRecordingFile();
+    if (!glideBitmap) {
+        DisplayObject* glide = loadBitmap(kGlideImage);
+        glideBitmap = dynamic_cast<Bitmap*>(glide);
+        if (glide && !glideBitmap) delete glide;
+    }
     debugLog("initializing app");
     secondStamp = static_cast<int32_t>(EngineClock::now());
     setPointerPosition(-1.0f, -1.0f);
@@ -69,9 +79,34 @@ void System::init() {
         Event ready(EVENT_STAGE_READY);
         s->dispatchEvent(&ready);
     }
+    startTextureLoaders();
+}
+
+void System::startTextureLoaders() {
+    if (!textureLoaders.empty()) return;
+    for (int32_t i = 0; i < kTextureLoaderThreads; ++i) {
+        auto* loader = new TextureLoader();
+        textureLoaders.push(loader);
+        loader->runArgument = 0;
+        loader->start();
+    }
+}
+
+void System::stopTextureLoaders() {
+    while (!textureLoaders.empty()) {
+        TextureLoader* loader = textureLoaders[0];
+        loader->stop();
+        delete loader;
+        textureLoaders.removeAt(0);
+    }
+    // What was still queued is decoded on first draw, if anything draws again.
+    discardTextureTasks();
 }
 
 void System::shutdown() {
+    stopTextureLoaders();
+    delete glideBitmap;
+    glideBitmap = nullptr;
     if (DisplayObjectContainer* s = stage.get()) {
         Event removed(EVENT_REMOVED);
         s->dispatchEvent(&removed);
@@ -104,15 +139,7 @@ bool System::tick() {
         std::lock_guard<std::mutex> lock(textureQueueLock);
         queueTextures(stage.get());
     }
-    for (;;) {
-        int32_t pending;
-        {
-            std::lock_guard<std::mutex> lock(textureQueueLock);
-            pending = pendingTextureTasks;
-        }
-        if (pending == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitForTextureTasks();
     if (DisplayObjectContainer* s = stage.get()) {
         RenderState state;
         render(s, &state);
@@ -128,7 +155,7 @@ bool System::tick() {
     return true;
 }
 
-void System::render(DisplayObject*, RenderState*) {}
+void System::render(DisplayObject* object, RenderState* state) { renderDisplayObject(*this, object, state); }
 
 void System::countTick() {
     ++framesThisSecond;

@@ -13,7 +13,9 @@
 
 namespace QV {
 
+class Bitmap;
 class System;
+class TextureLoader;
 
 // What the runtime needs of the application object that is its stage.
 class StageApplication {
@@ -106,6 +108,10 @@ public:
     const Array<Handle<DisplayObject>>& getPressedList() const { return pressedList; }
     const Array<Handle<DisplayObject>>& getHitList() const { return hitList; }
 
+    // The overlay texture of render flag 2, or null when it could not be loaded.
+    Bitmap* getGlideBitmap() const { return glideBitmap; }
+    const Array<TextureLoader*>& getTextureLoaders() const { return textureLoaders; }
+
 protected:
     // The platform-independent behaviour the platform object's overrides use.
     bool pointerIsOver(DisplayObject* object) const;
@@ -121,12 +127,16 @@ private:
     void rollOver();
     void countTick();
     void hitSearch(DisplayObjectContainer* container, float x, float y, Array<Handle<DisplayObject>>& list);
+    void startTextureLoaders();
+    void stopTextureLoaders();
 
     ApplicationFactory applicationFactory = nullptr;
     Array<Handle<DisplayObject>> hoverList;
     Array<Handle<DisplayObject>> pressedList;
     Array<Handle<DisplayObject>> hitList;
     Array<Point> queuedClicks;
+    Array<TextureLoader*> textureLoaders;
+    Bitmap* glideBitmap = nullptr;
     int32_t framesThisSecond = 0;
     int32_t fps = 0;
     int32_t secondStamp = 0;

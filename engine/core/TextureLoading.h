@@ -1,19 +1,45 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+
+#include "engine/core/Array.h"
 
 namespace QV {
 
 class DisplayObject;
+struct TextureRecord;
 
 // Guards the queue of textures waiting for the loader threads and the count
 // of queued tasks not yet completed.
 extern std::mutex textureQueueLock;
+// Records whose lazy loader still has to run, first in, first out; each at most once.
+extern Array<TextureRecord*> textureTaskQueue;
 extern int32_t pendingTextureTasks;
+// Loader threads started and not yet stopped.
+extern std::atomic<int32_t> runningTextureLoaders;
 
 // Queues the undecoded textures of the object's visible subtree; the caller
-// holds textureQueueLock.
+// holds textureQueueLock. A container's visit ends at its first child that
+// is invisible or nearly transparent: what lies after it is decoded when
+// first drawn.
 void queueTextures(DisplayObject* root);
+
+// Appends the record unless it is already queued; the caller holds
+// textureQueueLock. False when it was queued already.
+bool queueTextureTask(TextureRecord* record);
+// The first queued record, taken off the queue, or null. Takes the lock.
+TextureRecord* takeTextureTask();
+// Runs the record's lazy load and counts the task as completed, failed or not.
+void completeTextureTask(TextureRecord* record, uint32_t threadId);
+
+// The main thread's wait until every queued task is completed. Without a
+// running loader thread the caller does the queued tasks itself, so the wait
+// always ends.
+void waitForTextureTasks();
+
+// Forgets the queued tasks that no thread will run any more (shutdown).
+void discardTextureTasks();
 
 }  // namespace QV
