@@ -32,6 +32,15 @@ void dispatchMouse(DisplayObject* on, int32_t type, bool withPosition) {
     on->dispatchEvent(&e);
 }
 
+// The live object at index i of a list, dropping dead entries on the way; null past the end.
+DisplayObject* liveEntryAt(Array<Handle<DisplayObject>>& list, int32_t i) {
+    while (i < list.count()) {
+        if (DisplayObject* object = list[i].get()) return object;
+        list.removeAt(i);
+    }
+    return nullptr;
+}
+
 bool hitByMode(DisplayObject* object, const Point& p) {
     return object->hitTestMode == 1 ? DisplayObject::hitTestPixels(object) : object->hitTestRect(p.x, p.y);
 }
@@ -177,13 +186,7 @@ bool System::pointerIsOver(DisplayObject* object) const {
 }
 
 void System::rollOut() {
-    for (int32_t i = 0; i < hoverList.count();) {
-        Handle<DisplayObject> entry = hoverList[i];
-        DisplayObject* object = entry.get();
-        if (!object) {
-            hoverList.removeAt(i);
-            continue;
-        }
+    for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         if (pointerIsOver(object)) {
             ++i;
             continue;
@@ -194,12 +197,7 @@ void System::rollOut() {
 }
 
 void System::rollOver() {
-    for (int32_t i = 0; i < hitList.count();) {
-        DisplayObject* object = hitList[i].get();
-        if (!object) {
-            hitList.removeAt(i);
-            continue;
-        }
+    for (int32_t i = 0; DisplayObject* object = liveEntryAt(hitList, i);) {
         for (DisplayObject* o = object; o; o = o->getParent()) {
             if (hoverList.contains(Handle<DisplayObject>(o))) continue;
             if (o->hitTestMode == 1 && !DisplayObject::hitTestPixels(o)) continue;
@@ -259,13 +257,8 @@ void System::onMouseDown(bool pressed) {
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     dispatchMouse(s, EVENT_MOUSE_DOWN, false);
-    for (int32_t i = 0; i < hoverList.count();) {
+    for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         Handle<DisplayObject> entry = hoverList[i];
-        DisplayObject* object = entry.get();
-        if (!object) {
-            hoverList.removeAt(i);
-            continue;
-        }
         if (object->name.equals("main")) {
             ++i;
             continue;
@@ -301,12 +294,7 @@ void System::onMouseUp() {
     }
     pressedList.clear();
     dispatchMouse(s, EVENT_MOUSE_UP, false);
-    for (int32_t i = 0; i < hoverList.count();) {
-        DisplayObject* object = hoverList[i].get();
-        if (!object) {
-            hoverList.removeAt(i);
-            continue;
-        }
+    for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         dispatchMouse(object, EVENT_MOUSE_UP, false);
         ++i;
     }
@@ -319,12 +307,7 @@ void System::onMouseMove() {
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     dispatchMouse(s, EVENT_MOUSE_MOVE, true);
-    for (int32_t i = 0; i < hoverList.count();) {
-        DisplayObject* object = hoverList[i].get();
-        if (!object) {
-            hoverList.removeAt(i);
-            continue;
-        }
+    for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         if (object != s && object->hitTestRect(p.x, p.y)) dispatchMouse(object, EVENT_MOUSE_MOVE, true);
         ++i;
     }
