@@ -178,8 +178,10 @@ void MessageEntity::removeDisplays() {
 
 // Whoever removed the layer deletes it and what it holds; the band's
 // completion call must not come into this box for a band it has forgotten.
+// A text still waiting for the stretch is in no layer yet, so it goes here.
 void MessageEntity::onContainerRemoved(QV::Event*) {
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
+    if (QV::TextField* text = textField.get(); text && !text->getParent()) QV::deleteLater(text);
     if (QV::DisplayObjectContainer* layer = container.get())
         layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     container.release();

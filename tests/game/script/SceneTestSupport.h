@@ -8,6 +8,7 @@
 #include "engine/display/Library.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/ActionTestSupport.h"
