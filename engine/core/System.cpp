@@ -177,7 +177,8 @@ void System::countTick() {
         if (now - lastFrameRateReport > 15000.0) {
             lastFrameRateReport = now;
             // Kept whatever the survey switch says; only the upload depends on it.
-            SurveyTracker::addItem(std::make_unique<SurveyTracker::SurveyTrackerItem_FrameRate>(static_cast<int32_t>(now), fps));
+            SurveyTracker::addItem(
+                std::make_unique<SurveyTracker::SurveyTrackerItem_FrameRate>(static_cast<int32_t>(now), fps));
         }
     }
 }

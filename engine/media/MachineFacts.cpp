@@ -48,7 +48,7 @@ std::string unescapeMountField(std::string_view field) {
 std::vector<DriveFacts> fixedDrives() {
     std::vector<DriveFacts> drives;
     for (const std::string& mountPoint : fixedMountPoints(readWhole("/proc/mounts"))) {
-        struct statvfs s{};
+        struct statvfs s {};
         if (::statvfs(mountPoint.c_str(), &s) != 0) continue;
         drives.push_back({mountPoint, uint64_t(s.f_blocks) * s.f_frsize, uint64_t(s.f_bavail) * s.f_frsize});
     }
@@ -137,7 +137,7 @@ MachineFacts linuxMachineFacts() {
     facts.renderer = adapter.renderer;
     facts.vendor = adapter.vendor;
     facts.extensions = adapter.extensions;
-    struct utsname names{};
+    struct utsname names {};
     facts.osVersion = osVersionFromRelease(::uname(&names) == 0 ? names.release : "");
     return facts;
 }

@@ -46,11 +46,15 @@ void applyReportSetting(ReportSettings& settings, std::string_view key, std::str
         settings.token = validToken(value) ? std::string(value) : std::string();
         if (!validToken(value)) debugLog("report settings: the project token must be letters and digits");
     } else if (key == "port") {
-        if (parseNumber(value, 1, 65535, number)) settings.port = static_cast<uint16_t>(number);
-        else debugLog("report settings: the port must be 1 to 65535");
+        if (parseNumber(value, 1, 65535, number))
+            settings.port = static_cast<uint16_t>(number);
+        else
+            debugLog("report settings: the port must be 1 to 65535");
     } else if (key == "timeout_ms") {
-        if (parseNumber(value, 0, 600000, number)) settings.timeoutMs = static_cast<int32_t>(number);
-        else debugLog("report settings: timeout_ms must be 0 to 600000");
+        if (parseNumber(value, 0, 600000, number))
+            settings.timeoutMs = static_cast<int32_t>(number);
+        else
+            debugLog("report settings: timeout_ms must be 0 to 600000");
     }
 }
 

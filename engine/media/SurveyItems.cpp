@@ -1,5 +1,7 @@
 #include "engine/media/SurveyItems.h"
 
+#include <utility>
+
 namespace QV {
 
 namespace {
@@ -22,15 +24,14 @@ size_t utf8SequenceLength(std::string_view text) {
 }
 
 void appendEscaped(std::string& out, unsigned char c) {
-    switch (c) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        default: break;
+    static constexpr std::pair<char, const char*> kShortEscapes[] = {
+        {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+    };
+    for (const auto& [raw, escaped] : kShortEscapes) {
+        if (c == static_cast<unsigned char>(raw)) {
+            out += escaped;
+            return;
+        }
     }
     if (c < 0x20) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -42,7 +43,9 @@ void appendEscaped(std::string& out, unsigned char c) {
     out += static_cast<char>(c);
 }
 
-void appendMember(std::string& out, const char* key, int32_t value) { appendJsonMember(out, key, std::to_string(value)); }
+void appendMember(std::string& out, const char* key, int32_t value) {
+    appendJsonMember(out, key, std::to_string(value));
+}
 
 // Opens an item's object with its "i" and "t" members.
 void beginItem(std::string& out, int32_t id, int32_t time) {

@@ -77,7 +77,8 @@ public:
 
 class SurveyTrackerItem_MouseClick : public SurveyTrackerItem {
 public:
-    SurveyTrackerItem_MouseClick(int32_t time, int32_t x, int32_t y) : SurveyTrackerItem(kMouseClick, time), x(x), y(y) {}
+    SurveyTrackerItem_MouseClick(int32_t time, int32_t x, int32_t y)
+        : SurveyTrackerItem(kMouseClick, time), x(x), y(y) {}
     void write(std::string& out) const override { writeMouseClick(out, time, x, y); }
     int32_t x;
     int32_t y;

@@ -2,6 +2,8 @@
 
 namespace QV::host::d3d9 {
 
-AdapterIdentifier adapterIdentifier() { return {"Software Direct3D 9 device (A8R8G8B8, 8-bit stencil)", "Hollow Lanterns", ""}; }
+AdapterIdentifier adapterIdentifier() {
+    return {"Software Direct3D 9 device (A8R8G8B8, 8-bit stencil)", "Hollow Lanterns", ""};
+}
 
 }  // namespace QV::host::d3d9

@@ -1,12 +1,12 @@
 #include "host/net/TcpExchange.h"
 
-#include <cerrno>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace QV::host::net {

@@ -1,9 +1,9 @@
-#include "engine/media/MachineFacts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/media/MachineFacts.h"
 
 using namespace QV;
 

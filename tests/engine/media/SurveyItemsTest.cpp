@@ -1,10 +1,9 @@
-#include "engine/media/SurveyItems.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/media/Base64.h"
+#include "engine/media/SurveyItems.h"
 #include "engine/media/SurveyTracker.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/JsonCheck.h"
@@ -37,8 +36,10 @@ TEST_F(SurveyItemsTest, EachRecorderWritesItsKindWithTheEngineTime) {
     const Case cases[] = {
         {[] { changeScreen("S1_hall"); }, R"({"i":"0","t":"1250","s":"S1_hall"})"},
         {[] { mouseClick(512, -3); }, R"({"i":"1","t":"1250","x":"512","y":"-3"})"},
-        {[] { windowOpen("data//swf//windows//desk.qvf"); }, R"({"i":"2","t":"1250","s":"data//swf//windows//desk.qvf"})"},
-        {[] { windowClose("data//swf//windows//desk.qvf"); }, R"({"i":"3","t":"1250","s":"data//swf//windows//desk.qvf"})"},
+        {[] { windowOpen("data//swf//windows//desk.qvf"); },
+         R"({"i":"2","t":"1250","s":"data//swf//windows//desk.qvf"})"},
+        {[] { windowClose("data//swf//windows//desk.qvf"); },
+         R"({"i":"3","t":"1250","s":"data//swf//windows//desk.qvf"})"},
         {[] { minigameComplete("MG_clock"); }, R"({"i":"4","t":"1250","n":"MG_clock","s":"0"})"},
         {[] { itemUse(100, 200, "brass_key"); }, R"({"i":"5","t":"1250","n":"brass_key","x":"100","y":"200"})"},
     };
@@ -93,7 +94,10 @@ TEST_F(SurveyItemsTest, NamesWithQuotesAndControlCharactersStayValidJson) {
     for (const auto& item : items()) item->write(out);
     out += "]";
 
-    const std::string escaped = R"("a\"b\\c\nd\te\u0001\u001f)" "\xc3\xa9" "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" R"(")";
+    const std::string escaped = R"("a\"b\\c\nd\te\u0001\u001f)"
+                                "\xc3\xa9"
+                                "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
+                                R"(")";
     EXPECT_EQ(out, R"([{},{"i":"0","t":"0","s":)" + escaped + R"(},{"i":"5","t":"0","n":)" + escaped +
                        R"(,"x":"1","y":"2"}])");
     EXPECT_TRUE(test::isValidJson(out)) << out;
@@ -108,10 +112,10 @@ TEST_F(SurveyItemsTest, JsonStringsRefuseOverlongAndSurrogateSequences) {
         const char* json;
     };
     const Case cases[] = {
-        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},           // overlong "/"
-        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // a surrogate
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},                                  // overlong "/"
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},                  // a surrogate
         {"\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // past U+10FFFF
-        {"\xf0\x9f\x8e\x83", "\"\xf0\x9f\x8e\x83\""},  // a four-byte character stays
+        {"\xf0\x9f\x8e\x83", "\"\xf0\x9f\x8e\x83\""},                                  // a four-byte character stays
         {"\x7f/", "\"\x7f/\""},
     };
     for (const Case& c : cases) {
@@ -138,8 +142,8 @@ TEST(Base64, EncodesWithStandardAlphabetAndPadding) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(base64Encode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text) << c.text;
-    std::string long_(1000, 'x');
-    std::string encoded = base64Encode(reinterpret_cast<const uint8_t*>(long_.data()), long_.size());
+    std::string longText(1000, 'x');
+    std::string encoded = base64Encode(reinterpret_cast<const uint8_t*>(longText.data()), longText.size());
     EXPECT_EQ(encoded.size(), 1336u);
     EXPECT_EQ(encoded.find('\n'), std::string::npos);
 }

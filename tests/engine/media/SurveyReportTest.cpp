@@ -1,10 +1,9 @@
-#include "engine/media/SurveyReport.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/media/Base64.h"
+#include "engine/media/SurveyReport.h"
 #include "tests/engine/media/SurveyFixture.h"
 #include "tests/support/JsonCheck.h"
 
@@ -53,19 +52,21 @@ TEST_F(SurveyReportTest, UploadIsAMultipartPostWhoseLengthCountsTheWholeBody) {
     settings.host = "survey.example.org";
     settings.token = "Ab12Cd34Ef56Gh78";
     const std::string report = R"({"cpu":[],"game":"g","data":[{}]})";
-    const std::string body = "--167859644524008344\r\n"
-                             "Content-Disposition: form-data; name=\"report\"; filename=\"data.json\"\r\n"
-                             "Content-Type: application/octet-stream\r\n"
-                             "Content-Transfer-Encoding: base64\r\n\r\n"
-                             "eyJjcHUiOltdLCJnYW1lIjoiZyIsImRhdGEiOlt7fV19"
-                             "\r\n--167859644524008344--\r\n\r\n";
+    const std::string body =
+        "--167859644524008344\r\n"
+        "Content-Disposition: form-data; name=\"report\"; filename=\"data.json\"\r\n"
+        "Content-Type: application/octet-stream\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n"
+        "eyJjcHUiOltdLCJnYW1lIjoiZyIsImRhdGEiOlt7fV19"
+        "\r\n--167859644524008344--\r\n\r\n";
     EXPECT_EQ(body.size(), 240u);
-    EXPECT_EQ(uploadRequest(report, settings), "POST /bug_tracker/survey.tarn?projectId=Ab12Cd34Ef56Gh78 HTTP/1.0\r\n"
-                                               "Host: survey.example.org\r\n"
-                                               "Content-Type: multipart/form-data; boundary=167859644524008344\r\n"
-                                               "User-Agent: Crash-Report/1.0\r\n"
-                                               "Content-Length: 240\r\n\r\n" +
-                                                   body);
+    EXPECT_EQ(uploadRequest(report, settings),
+              "POST /bug_tracker/survey.tarn?projectId=Ab12Cd34Ef56Gh78 HTTP/1.0\r\n"
+              "Host: survey.example.org\r\n"
+              "Content-Type: multipart/form-data; boundary=167859644524008344\r\n"
+              "User-Agent: Crash-Report/1.0\r\n"
+              "Content-Length: 240\r\n\r\n" +
+                  body);
     settings.port = 8080;
     EXPECT_NE(uploadRequest(report, settings).find("\r\nHost: survey.example.org:8080\r\n"), std::string::npos);
 }

@@ -1,5 +1,3 @@
-#include "engine/media/SurveyTracker.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include "engine/core/File.h"
 #include "engine/media/Base64.h"
 #include "engine/media/SurveyReport.h"
+#include "engine/media/SurveyTracker.h"
 #include "tests/engine/media/SurveyFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackListener.h"
@@ -60,11 +59,15 @@ TEST_F(SurveySendTest, ServerReceivesTheWholeRequestOnce) {
         "Content-Transfer-Encoding: base64\r\n\r\n" +
         base64Encode(reinterpret_cast<const uint8_t*>(report.data()), report.size()) +
         "\r\n--167859644524008344--\r\n\r\n";
-    const std::string header = "POST /bug_tracker/survey.tarn?projectId=Zz9Yy8Xx7Ww6Vv5U HTTP/1.0\r\n"
-                               "Host: 127.0.0.1:" + std::to_string(listener.port()) + "\r\n"
-                               "Content-Type: multipart/form-data; boundary=167859644524008344\r\n"
-                               "User-Agent: Crash-Report/1.0\r\n"
-                               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    const std::string header =
+        "POST /bug_tracker/survey.tarn?projectId=Zz9Yy8Xx7Ww6Vv5U HTTP/1.0\r\n"
+        "Host: 127.0.0.1:" +
+        std::to_string(listener.port()) +
+        "\r\n"
+        "Content-Type: multipart/form-data; boundary=167859644524008344\r\n"
+        "User-Agent: Crash-Report/1.0\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n";
     EXPECT_EQ(request, header + body);
     // The length names the bytes after the header, not the report.
     EXPECT_EQ(request.size() - request.find("\r\n\r\n") - 4, body.size());
@@ -106,11 +109,14 @@ TEST_F(SurveySendTest, SettingsComeFromTheFileAndTheEnvironmentAndTheTokenIsNeve
     test::TempFolder folder;
     test::WorkingFolderOverride here(folder.path());
     File files;
-    folder.write("report_server.cfg", "# where the report goes\r\n"
-                                      "host = 127.0.0.1\n"
-                                      "port=" + std::to_string(listener.port()) + "\n"
-                                      "token=FromTheFile123456\n"
-                                      "timeout_ms=3000\n");
+    folder.write("report_server.cfg",
+                 "# where the report goes\r\n"
+                 "host = 127.0.0.1\n"
+                 "port=" +
+                     std::to_string(listener.port()) +
+                     "\n"
+                     "token=FromTheFile123456\n"
+                     "timeout_ms=3000\n");
     test::EnvOverride noHost("QV_REPORT_HOST", std::nullopt);
     test::EnvOverride noPort("QV_REPORT_PORT", std::nullopt);
     test::EnvOverride noTimeout("QV_REPORT_TIMEOUT_MS", std::nullopt);
@@ -139,11 +145,8 @@ TEST_F(SurveySendTest, SettingsThatWouldReshapeTheRequestAreRefused) {
         const char* value;
     };
     const Case cases[] = {
-        {"token", "abc\r\nX-Injected: 1"},
-        {"token", "abc def"},
-        {"token", "abc?x=1"},
-        {"host", "evil.example\r\nX: 1"},
-        {"host", "a/b"},
+        {"token", "abc\r\nX-Injected: 1"}, {"token", "abc def"}, {"token", "abc?x=1"},
+        {"host", "evil.example\r\nX: 1"},  {"host", "a/b"},
     };
     for (const Case& c : cases) {
         ReportSettings settings = loopback();

@@ -1,11 +1,10 @@
-#include "host/net/TcpExchange.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <string>
 
+#include "host/net/TcpExchange.h"
 #include "tests/support/LoopbackListener.h"
 
 namespace {
