@@ -5,6 +5,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -70,6 +71,7 @@ bool Game::showScreen(const QV::String& id) {
     debugLog("");
     mouseEnabled = 1;
     if (id.isEmpty()) return false;
+    if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
