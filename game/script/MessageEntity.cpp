@@ -27,9 +27,7 @@ constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.5f;
 constexpr uint32_t kShowMs = 6000;
 
-QV::DisplayObjectContainer* stageObject() {
-    return QV::platformInstance ? QV::platformInstance->getStage() : nullptr;
-}
+QV::DisplayObjectContainer* stageObject() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
 
 }  // namespace
 

@@ -15,7 +15,8 @@ void VisitHold::take() {
 
 int32_t VisitHold::release() {
     int32_t count = taken;
-    bool sameVisit = visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
+    bool sameVisit =
+        visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
     taken = 0;
     visit.release();
     return sameVisit ? count : 0;

@@ -109,9 +109,7 @@ void Game::leaveCinematicMode() {
     if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
 }
 
-void Game::leaveCinematicModeLater() {
-    QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout);
-}
+void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
 
 void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
 

@@ -231,12 +231,11 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line :
-         {"The cutscene is not available", "The dialogue is not available", "The tutorial is not available",
-          "The interaction is not available", "The hidden-object level is not available",
-          "The character speech is not available", "The puzzle is not available",
-          "The close-up window is not available", "Closing the close-up window is not available",
-          "The letterbox is not available"})
+    for (const char* line : {"The cutscene is not available", "The dialogue is not available",
+                             "The tutorial is not available", "The interaction is not available",
+                             "The hidden-object level is not available", "The character speech is not available",
+                             "The puzzle is not available", "The close-up window is not available",
+                             "Closing the close-up window is not available", "The letterbox is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
     EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);

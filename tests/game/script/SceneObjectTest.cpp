@@ -249,8 +249,10 @@ TEST_F(SceneObjectTest, VisibleHidesOnlyForNoAndFalse) {
         SCOPED_TRACE(value);
         resetGameState();
         markBlockStarted("b");
-        showScene("hall", std::string(R"(<s><l><block id="b"><object name="door"><state id="s"><property name="visible" value=")") +
-                              value + R"("/></state></object></block></l></s>)");
+        showScene(
+            "hall",
+            std::string(R"(<s><l><block id="b"><object name="door"><state id="s"><property name="visible" value=")") +
+                value + R"("/></state></object></block></l></s>)");
         bool hidden = std::string(value) == "no" || std::string(value) == "false";
         EXPECT_EQ(clipNamed("door")->visible, hidden ? 0 : 1);
         game->removeFromParent();
@@ -285,8 +287,7 @@ TEST_F(SceneObjectTest, AStateGivesBackOnlyTheLocksItTook) {
     // Every change of state ends with the lock depth back at 0.
     for (const char* state : {"open", "closed", "open", "open", "film", "ajar", "closed"}) {
         setState("door", state);
-        EXPECT_EQ(game->inputLockDepth, std::string(state) == "open" || std::string(state) == "film" ? 1 : 0)
-            << state;
+        EXPECT_EQ(game->inputLockDepth, std::string(state) == "open" || std::string(state) == "film" ? 1 : 0) << state;
     }
 
     // A change of location resets the lock; the old location's state, going
