@@ -78,8 +78,8 @@ TEST(AdjacencyListTest, NegativeAndLargeCoordinatesAreVerticesOfTheirOwn) {
     // sets the sign bit and sorts before negative ones.
     std::vector<int32_t> order;
     for (const auto& [key, list] : graph.vertices) order.push_back(key);
-    EXPECT_EQ(order, (std::vector<int32_t>{far.packedKey(), left.packedKey(), farther.packedKey(), right.packedKey(),
-                                           wide.packedKey()}));
+    EXPECT_EQ(order, (std::vector<int32_t>{far.packedKey(), left.packedKey(), farther.packedKey(), wide.packedKey(),
+                                           right.packedKey()}));
 }
 
 TEST(AdjacencyListTest, CoordinatesBeyondTheIntegerRangeStillMakeAKey) {
