@@ -4,7 +4,9 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Tooltip.h"
 #include "game/app/GameState.h"
+#include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
@@ -17,7 +19,11 @@ QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
 constexpr uint32_t kSaveDelayMs = 3000;
-}
+
+QV::String localised(const QV::String& id) { return getString(id); }
+QV::DisplayObjectContainer* runningGame() { return currentGame; }
+QV::DisplayObjectContainer* runningUserArea() { return userArea; }
+}  // namespace
 
 Game::Game() {
     name = "Game";
@@ -30,6 +36,7 @@ Game::Game() {
     addChild(hud);
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
     runningSession = this;
+    QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
 }
 
 void Game::start() {
@@ -68,6 +75,7 @@ bool Game::showScreen(const QV::String& id) {
     debugLog("");
     mouseEnabled = 1;
     if (id.isEmpty()) return false;
+    QV::Tooltip::removeAll();
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
