@@ -208,8 +208,7 @@ void Tooltip::hide(TooltipItem* item) {
     if (item->style.equals("drop_down")) {
         if (Sprite* panel = item->panel.get()) {
             killTweensOf(panel);
-            tweenTo2Callback(panel, 0.2f, TWEEN_Y, -PANEL_HEIGHT, TWEEN_ALPHA, 0.0f, item,
-                             &TooltipItem::onPanelHidden);
+            tweenTo2Callback(panel, 0.2f, TWEEN_Y, -PANEL_HEIGHT, TWEEN_ALPHA, 0.0f, item, &TooltipItem::onPanelHidden);
         }
     } else if (item->style.equals("cursor_text") || item->style.equals("nav")) {
         stopFollowing(item);

@@ -56,8 +56,8 @@ void spinStep(QV::Event* event) {
     if (record->turns < 0.0f) return;
     record->travelled += record->speed;
     const float speed = record->speed;
-    const float endAngle = speed > 0.0f ? record->baseAngle + record->turns * 360.0f
-                                        : record->baseAngle - record->turns * 360.0f;
+    const float endAngle =
+        speed > 0.0f ? record->baseAngle + record->turns * 360.0f : record->baseAngle - record->turns * 360.0f;
     const bool finished = speed > 0.0f ? record->travelled > endAngle : record->travelled < endAngle;
     if (!finished) return;
     // Settled before the notice, so that a listener can start the next spin.

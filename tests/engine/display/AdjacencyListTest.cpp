@@ -27,16 +27,11 @@ TEST(AdjacencyListTest, PackedKeyPutsWholeYHighAndLowBitsOfXLow) {
         uint32_t key;
     };
     const Case cases[] = {
-        {{10.0f, 20.0f}, 0x0014000Au},
-        {{10.9f, 20.7f}, 0x0014000Au},
-        {{-1.0f, 0.0f}, 0x0000FFFFu},
-        {{0.0f, -1.0f}, 0xFFFF0000u},
-        {{-3.0f, -2.0f}, 0xFFFEFFFDu},
-        {{5.0f, 40000.0f}, 0x9C400005u},
+        {{10.0f, 20.0f}, 0x0014000Au},   {{10.9f, 20.7f}, 0x0014000Au}, {{-1.0f, 0.0f}, 0x0000FFFFu},
+        {{0.0f, -1.0f}, 0xFFFF0000u},    {{-3.0f, -2.0f}, 0xFFFEFFFDu}, {{5.0f, 40000.0f}, 0x9C400005u},
         {{70000.0f, 1.0f}, 0x00011170u},  // x beyond 16 bits keeps its low bits only
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(static_cast<uint32_t>(c.p.packedKey()), c.key) << c.p.x << ", " << c.p.y;
+    for (const Case& c : cases) EXPECT_EQ(static_cast<uint32_t>(c.p.packedKey()), c.key) << c.p.x << ", " << c.p.y;
 }
 
 TEST(AdjacencyListTest, EdgesAreUndirectedAndAddedOnce) {

@@ -182,8 +182,8 @@ TEST_F(DragAndDropTest, ClickInsideTheDeadZonePicksUpAndTheNextClickDrops) {
     moveTo(200, 150);
     EXPECT_EQ(at(piece), (Position{190, 140}));  // follows without a button held
     clickAt(315, 115);
-    EXPECT_EQ(log.lines, (Lines{"start", "move", "move", "slot click", "drop on slot", "board click",
-                                "drop on board"}));
+    EXPECT_EQ(log.lines,
+              (Lines{"start", "move", "move", "slot click", "drop on slot", "board click", "drop on board"}));
     EXPECT_EQ(piece->stickyDrag, 0);
     EXPECT_EQ(at(piece), (Position{100, 100}));
 
@@ -210,8 +210,8 @@ TEST_F(DragAndDropTest, TheSearchCoversTheLayerAroundTheObjectOnly) {
     pressAt(110, 110);
     moveTo(310, 110);
     release();
-    EXPECT_EQ(log.lines, (Lines{"start", "move", "inScene click", "drop on inScene", "table click",
-                                "drop on table", "drop on scene"}));
+    EXPECT_EQ(log.lines, (Lines{"start", "move", "inScene click", "drop on inScene", "table click", "drop on table",
+                                "drop on scene"}));
 
     log.lines.clear();
     pressAt(110, 110);

@@ -139,7 +139,7 @@ TEST_F(TooltipTest, CursorTextFollowsThePointerAndStaysOnScreen) {
 }
 
 TEST_F(TooltipTest, NavSitsBesideThePointerAndTypesItsTextOut) {
-    Sprite* left = hotspot(driver.stage, "left", 400, 300, 112, 50);   // to x 512
+    Sprite* left = hotspot(driver.stage, "left", 400, 300, 112, 50);    // to x 512
     Sprite* right = hotspot(driver.stage, "right", 513, 300, 100, 50);  // from x 513
     Tooltip::add(left, String("TXT_DOOR"), String("nav"));
     Tooltip::add(right, String("TXT_NEWS"), String("nav"));

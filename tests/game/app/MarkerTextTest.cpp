@@ -188,8 +188,8 @@ TEST_F(MarkerTextTest, CallerStyleYieldsToTheEntry) {
         {"TITLE", "left", black, kBlack, TEXT_ALIGN_RIGHT, {13, 12}, "Title", 1.5f, false, true},
     };
     for (const Case& c : cases) {
-        TextField* f = createMarkerText(play, String(c.id), String("Main"), 3, 2, false, String(c.alignment), 1.0f,
-                                        c.colour);
+        TextField* f =
+            createMarkerText(play, String(c.id), String("Main"), 3, 2, false, String(c.alignment), 1.0f, c.colour);
         ASSERT_NE(f, nullptr) << c.id;
         EXPECT_EQ(f, tagOf(play));
         EXPECT_EQ(colourOf(f), c.expectedColour) << c.id;

@@ -159,7 +159,9 @@ TEST_F(GameTest, SwitchingLocationsRecordsThemAndDeletesTheOldOneAtTheEndOfTheFr
 }
 
 TEST_F(GameTest, ALocationSwitchLeavesNoTooltipOnScreen) {
-    addLocationArt("hall", [] { return std::vector<QV::DisplayObject*>{QV::test::leaf("door"), QV::test::leaf("sign")}; });
+    addLocationArt("hall", [] {
+        return std::vector<QV::DisplayObject*>{QV::test::leaf("door"), QV::test::leaf("sign")};
+    });
     addLocationArt("cellar");
     game->showScreen("hall");
     QV::DisplayObjectContainer* hallArt = currentScreen->getDisplayContainer();
