@@ -5,6 +5,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Tooltip.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
@@ -76,6 +77,7 @@ bool Game::showScreen(const QV::String& id) {
     mouseEnabled = 1;
     if (id.isEmpty()) return false;
     QV::Tooltip::removeAll();
+    if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
