@@ -94,10 +94,8 @@ bool readEmitter(Cursor& in, uint32_t textureCount, EmitterDescription& e, std::
     return true;
 }
 
-}  // namespace
-
-bool parseEffect(const uint8_t* data, size_t size, EffectDescription& out, std::string& error) {
-    out = EffectDescription{};
+// Fills out, which the caller drops on failure.
+bool parseInto(const uint8_t* data, size_t size, EffectDescription& out, std::string& error) {
     if (size > MAX_FILE_BYTES) return fail(error, "file too large");
     const win::ByteSpan bytes{data, size};
     if (!bytes.fits(0, HEADER_BYTES) || !bytes.tagIs(0, "QVPY")) return fail(error, "not an effect file");
@@ -116,6 +114,16 @@ bool parseEffect(const uint8_t* data, size_t size, EffectDescription& out, std::
     for (EmitterDescription& emitter : out.emitters)
         if (!readEmitter(in, textureCount, emitter, error)) return false;
     if (!in.atEnd()) return fail(error, "bytes after the last emitter");
+    return true;
+}
+
+}  // namespace
+
+bool parseEffect(const uint8_t* data, size_t size, EffectDescription& out, std::string& error) {
+    out = EffectDescription{};
+    EffectDescription read;
+    if (!parseInto(data, size, read, error)) return false;
+    out = std::move(read);
     return true;
 }
 
