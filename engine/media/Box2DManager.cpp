@@ -82,7 +82,26 @@ struct Box2DManager::BodyRecord {
     bool gone = false;
 };
 
+// Marks the manager busy while Box2D runs on its behalf: a change of body
+// type or place, or a destruction, ends contacts, and the listeners that hear
+// of it must not change the bodies Box2D is walking. What they ask is done
+// after; bodies let go meanwhile are destroyed once the last guard ends.
+class Box2DManager::BusyGuard {
+public:
+    explicit BusyGuard(Box2DManager& manager) : manager(manager) { ++manager.busy; }
+    ~BusyGuard() {
+        if (--manager.busy == 0) manager.destroyGoneBodies();
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    Box2DManager& manager;
+};
+
 Box2DManager::Box2DManager() { physicsManager = this; }
+
+bool Box2DManager::worldBusy() const { return busy > 0 || (world && world->IsLocked()); }
 
 Box2DManager::~Box2DManager() {
     destroyWorld();
@@ -123,6 +142,7 @@ b2Body* Box2DManager::bodyOf(int32_t bodyId) const {
 }
 
 void Box2DManager::applyMass(BodyRecord& record, const b2MassData& mass) {
+    BusyGuard guard(*this);
     if (!(mass.mass > 0.0f)) {
         record.body->SetType(b2_staticBody);
         return;
@@ -203,7 +223,7 @@ void Box2DManager::addShapes(BodyRecord& record, int32_t shapeType) {
 int32_t Box2DManager::createBody(const BodyDescription& description, int32_t shapeType) {
     DisplayObject* object = description.object;
     if (!object) return 0;
-    if (!world || world->IsLocked()) {
+    if (!world || worldBusy()) {
         debugLog(world ? "Physics: no body is made while the world steps" : "Physics: no world to make a body in");
         return 0;
     }
@@ -242,15 +262,12 @@ int32_t Box2DManager::createBody(const BodyDescription& description, int32_t sha
 void Box2DManager::setStatic(int32_t bodyId, bool isStatic) {
     BodyRecord* record = find(bodyId);
     if (!record || !world) return;
-    if (world->IsLocked()) {
+    if (worldBusy()) {
         record->pending = isStatic ? MAKE_STATIC : MAKE_DYNAMIC;
         return;
     }
     record->pending = MASS_APPLIED;
-    if (isStatic)
-        record->body->SetType(b2_staticBody);
-    else
-        applyMass(*record, record->mass);
+    applyMass(*record, isStatic ? b2MassData{} : record->mass);
 }
 
 void Box2DManager::setVelocity(int32_t bodyId, float vx, float vy) {
@@ -272,7 +289,7 @@ void Box2DManager::setMass(int32_t bodyId, float mass, float cx, float cy, float
     if (inertia == 0.0f) data.I = record->mass.I;
     record->mass = data;
     // The world takes no mass while it steps: the next step gives it.
-    if (world->IsLocked())
+    if (worldBusy())
         record->pending = MAKE_DYNAMIC;
     else
         applyMass(*record, data);
@@ -299,7 +316,7 @@ void Box2DManager::onObjectRemoved(Event* event) {
 }
 
 void Box2DManager::destroyGoneBodies() {
-    if (busy > 0 || !world || world->IsLocked()) return;
+    if (worldBusy() || !world) return;
     ++busy;
     // Destroying a body ends its contacts, whose listeners may let further objects go.
     for (auto it = bodies.begin(); it != bodies.end();) {
@@ -337,7 +354,10 @@ void Box2DManager::syncBody(BodyRecord& record) {
         const float y = object->localMatrix.ty;
         if (std::fabs(x - description.x) > MOVED_BY_GAME || std::fabs(y - description.y) > MOVED_BY_GAME) {
             const b2Vec2 placed(x / PIXELS_PER_UNIT, y / PIXELS_PER_UNIT);
-            if (placed.IsValid()) body->SetTransform(placed, 0.0f);
+            if (placed.IsValid()) {
+                BusyGuard guard(*this);
+                body->SetTransform(placed, 0.0f);
+            }
         }
     }
     const b2Vec2 position = body->GetPosition();
@@ -348,7 +368,7 @@ void Box2DManager::syncBody(BodyRecord& record) {
     description.y = position.y * PIXELS_PER_UNIT;
     if (!world->IsLocked()) {
         if (record.pending == MAKE_STATIC)
-            body->SetType(b2_staticBody);
+            applyMass(record, b2MassData{});
         else if (record.pending == MAKE_DYNAMIC)
             applyMass(record, record.mass);
     }
@@ -371,7 +391,10 @@ void Box2DManager::step() {
         }
         // Box2D has no world bounds: a body that left them is frozen here instead.
         if (!insideWorld(record->body->GetPosition())) {
-            if (record->body->IsEnabled()) record->body->SetEnabled(false);
+            if (record->body->IsEnabled()) {
+                BusyGuard guard(*this);
+                record->body->SetEnabled(false);
+            }
             continue;
         }
         syncBody(*record);

@@ -63,8 +63,12 @@ public:
 
 private:
     struct BodyRecord;
+    class BusyGuard;
 
     BodyRecord* find(int32_t bodyId) const;
+    // Inside a step, or inside a Box2D call made for the manager: bodies are
+    // then neither made nor changed in type or mass, only marked.
+    bool worldBusy() const;
     void addShapes(BodyRecord& record, int32_t shapeType);
     void applyMass(BodyRecord& record, const b2MassData& mass);
     void syncBody(BodyRecord& record);
