@@ -1,4 +1,5 @@
 #include "host/particles/EffectReader.h"
+#include "host/particles/EmitterInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "tests/support/LittleEndian.h"
@@ -153,6 +155,42 @@ TEST(EffectReaderTest, DamagedOrHostileValuesAreRefusedWithTheirReason) {
         EXPECT_FALSE(parse(bytes, d, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+TEST(EffectReaderTest, MutatedFilesAreRefusedOrPlayWithinTheLimits) {
+    const std::string good =
+        PyroWriter().texture(2, 1, {1, 2}).texture(1, 1, {3}).emitter(fullEmitter()).emitter(fullEmitter()).bytes();
+    EffectDescription base;
+    std::string baseError;
+    ASSERT_TRUE(parse(good, base, baseError)) << baseError;
+    std::mt19937 random(1234);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+        EffectDescription d;
+        std::string error;
+        if (!parse(bytes, d, error)) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ++read;
+        for (const EmitterDescription& e : d.emitters) {
+            ASSERT_LE(e.maxParticles, MAX_PARTICLES);
+            ASSERT_LT(e.texture, static_cast<int32_t>(d.textures.size()));
+            EmitterInstance instance(e, nullptr);
+            for (int step = 0; step < 10; ++step) {
+                instance.advance(step * 0.02f, 0.02f);
+                instance.move(10.0f, 10.0f, step * 0.02f);
+            }
+            std::vector<ParticleQuad> quads;
+            instance.collectQuads(quads);
+            ASSERT_LE(quads.size(), e.maxParticles);
+            for (const ParticleQuad& q : quads) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        }
+    }
+    EXPECT_GT(read, 0) << "some mutations keep the file valid";
 }
 
 TEST(EffectReaderTest, FilesAreFoundIgnoringCaseAndAMissingOneIsRefused) {
