@@ -52,6 +52,11 @@ TEST_F(DeviceAdaptorTest, QuadsShowTheirColourTimesTheTextureAndBlendAsAsked) {
     EXPECT_NEAR(int(mixed >> 16), 127, 2);
     EXPECT_NEAR(int(mixed & 0xff), 128, 2);
     EXPECT_EQ(device->states().destBlend, d3d::Blend::InvSrcAlpha);
+
+    // Particles flung far away by a hostile effect are simply not seen.
+    adaptor.drawQuads({{1.0e10f, -1.0e10f, 1024.0f, 0xffffffffu}, {-3.0e38f, 5.0f, 1024.0f, 0xffffffffu}}, nullptr,
+                      false);
+    EXPECT_EQ(pixel(40, 40), 0u);
 }
 
 TEST_F(DeviceAdaptorTest, MoreQuadsThanTheBufferHoldsGoInSeveralDraws) {
