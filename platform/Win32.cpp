@@ -13,6 +13,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/PhysicsManager.h"
+#include "engine/media/PyroManager.h"
 #include "host/HostLog.h"
 #include "host/fs/PathLookup.h"
 #include "host/win/Display.h"
@@ -71,6 +72,13 @@ bool Win32::createWindow() {
     activationReady = true;
     window.bringToFront();
     return true;
+}
+
+QV::PyroManager* Win32::getPyroManager() const { return dynamic_cast<QV::PyroManager*>(managers[PARTICLES].get()); }
+
+QV::host::d3d9::DeviceObjectOwner* Win32::particleDeviceAdaptor() {
+    QV::PyroManager* particles = getPyroManager();
+    return particles ? particles->deviceAdaptor() : nullptr;
 }
 
 QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &window : nullptr; }
