@@ -16,14 +16,14 @@ namespace QV {
 template <class... Args>
 struct Callback {
     using Invoke = void (*)(void* object, const unsigned char* callback, Args... args);
-    using HandleBase = HandleSupported* (*)(void* object);
+    using ReceiverBase = HandleSupported* (*)(void* object);
 
     void* object = nullptr;
     Invoke invoke = nullptr;
     alignas(void*) unsigned char callback[2 * sizeof(void*)] = {};
     // Set when the receiver's class is handle-supported; follows from invoke,
     // so it takes no part in the comparison.
-    HandleBase handleSupported = nullptr;
+    ReceiverBase handleSupported = nullptr;
 
     explicit operator bool() const { return invoke != nullptr; }
     void call(Args... args) const {
