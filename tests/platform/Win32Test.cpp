@@ -176,6 +176,42 @@ TEST_F(Win32Test, ClosingEndsTheMainLoop) {
     EXPECT_FALSE(platform->tick());
 }
 
+TEST(Win32WithoutStageTest, ClosingOrASignalStillEndsTheMainLoop) {
+    // SIGINT and SIGTERM reach the window as the system's quit event.
+    struct Case {
+        const char* what;
+        void (*end)(Win32&);
+    } cases[] = {
+        {"close", [](Win32& p) { p.windowProc({kMsgClose, 0, 0}); }},
+        {"a signal",
+         [](Win32& p) {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+             p.dispatchMessages();
+         }},
+        {"the window destroyed", [](Win32& p) {
+             p.getWindow().destroy();
+             p.dispatchMessages();
+         }}};
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeClock clock;
+        windowAlive = true;
+        auto platform = std::make_unique<Win32>();
+        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        platform->dispatchMessages();
+        ASSERT_EQ(platform->getStage(), nullptr);
+        ASSERT_TRUE(platform->tick());
+        c.end(*platform);
+        EXPECT_FALSE(windowAlive);
+        EXPECT_FALSE(platform->tick());
+        platform->shutdown();
+    }
+    windowAlive = true;
+}
+
 TEST_F(Win32Test, WindowSizesMustFitStrictlyInsideTheDesktop) {
     ScreenSize screen = screenSize();
     ScreenSize work = workAreaSize();
