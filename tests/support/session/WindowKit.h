@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -29,6 +30,10 @@ namespace QV::test {
 // whose first child is a filled square of the size at (offset, offset), with
 // further named children (say "glow") on top of it.
 struct WindowPart {
+    WindowPart(std::string name, float x, float y, float size = 40.0f, float offset = 0.0f,
+               std::vector<std::string> children = {})
+        : name(std::move(name)), x(x), y(y), size(size), offset(offset), children(std::move(children)) {}
+
     std::string name;
     float x = 0.0f;
     float y = 0.0f;
@@ -70,7 +75,8 @@ inline QvfWriter frameArt(float closeX, float closeY) {
     content.child("ring", "ring").place(0, 0);
     content.child("eyes", "Anim_SmokeEyes").place(20, 20);
     content.child("close", "close").place(closeX, closeY);
-    addPanel(art, "ring", 20, 20, {30, 30, 30, 255});
+    // Bitmaps: the frame is hit-tested per pixel.
+    art.bitmap("ring", art.image(solidQvp(20, 20, 30, 30, 30)));
     art.sprite("eyes", 2).child("ring", "eye").over(0, 2);
     QvfSprite& close = art.sprite("close", 1);
     close.child("ring", "x").place(0, 0);

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/display/Timeline.h"
+#include "game/app/GameState.h"
+#include "game/app/ProfileOptions.h"
+#include "game/script/ScriptSceneQueries.h"
+#include "game/script/WindowEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+#include "tests/game/script/SceneTestSupport.h"
+#include "tests/support/session/WindowKit.h"
+
+using QV::test::SceneFixture;
+using QV::test::text;
+using QV::test::WindowWatch;
+
+namespace {
+
+constexpr const char* kHall = R"(<screen><location>
+  <block id="hall">
+    <window id="closeup" src="desk" type="circle" x="400" y="150">
+      <content>
+        <object name="drawer"><state id="shut"/></object>
+        <enterScreen><goal value="entered"/></enterScreen>
+      </content>
+      <goal value="opened"/>
+      <close><goal value="closed"/></close>
+    </window>
+    <window id="wide" src="desk" type="rect"><goal value="wide"/></window>
+    <window id="selfclose" src="desk" type="circle">
+      <closeWindow id="selfclose"/><goal value="after"/>
+    </window>
+    <window id="missing" src="no_such_art" type="circle"><goal value="missing"/></window>
+    <window id="walkaway" src="desk" type="circle"><portal target="cellar"/></window>
+  </block>
+</location></screen>)";
+
+class WindowEntityTest : public SceneFixture {
+protected:
+    WindowEntityTest() {
+        animatedWindows = true;
+        writeArt("data/swf/screens/hall.qvf", QV::test::windowArt({{"wall", 0, 0, 400}}));
+        writeArt("data/swf/screens/cellar.qvf", QV::test::windowArt({{"wall", 0, 0, 400}}));
+        writeArt("data/swf/windows/desk.qvf", QV::test::windowArt({{"drawer", 40, 60}, {"lamp", 200, 100}}));
+        writeArt("data/swf/GUI_MiniscreenCircular.qvf", QV::test::circularFrameArt());
+        writeArt("data/swf/GUI_MiniscreenRect.qvf", QV::test::rectangularFrameArt());
+        tables.folder.write("data/xml/screens/cellar.xml", "<screen><location/></screen>");
+        pointerX = 500.0f;
+        pointerY = 400.0f;
+    }
+    ~WindowEntityTest() override { animatedWindows = true; }
+
+    void showHall() {
+        markBlockStarted("hall");
+        showScene("hall", kHall);
+        log.clear();
+    }
+    XMLEntity* hall() { return entity("block", "hall"); }
+    WindowEntity* window(const char* id) { return dynamic_cast<WindowEntity*>(entity("window", id)); }
+    void openWindow(const char* id) { run(hall(), std::string("<a><openWindow id=\"") + id + "\"/></a>"); }
+    QV::DisplayObjectContainer* stage() { return driver->stage; }
+
+    std::vector<std::string> goals() {
+        std::vector<std::string> out;
+        for (const Goal& g : getGoals()) out.push_back(text(g.value));
+        return out;
+    }
+    bool logged(const std::string& line) {
+        const auto& lines = log.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static uint32_t eyesFrame(WindowEntity* w) {
+        auto* eyes = dynamic_cast<QV::Sprite*>(w->frame->getChildByName("Anim_SmokeEyes", true));
+        return eyes && eyes->timeline.get() ? eyes->timeline->currentFrame : 99;
+    }
+};
+
+TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOnceAndClosesWithItsCloseButton) {
+    showHall();
+    openWindow("closeup");
+    WindowEntity* w = window("closeup");
+    ASSERT_TRUE(w->root && w->content && w->frame && w->blocker);
+    WindowWatch watch(w);
+
+    // The opening: the stage ignores the mouse while the window zooms out of the pointer.
+    EXPECT_TRUE(w->isOpen);
+    EXPECT_EQ(game->openWindow, w);
+    EXPECT_FALSE(stage()->mouseEnabled);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 500.0f);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.ty, 400.0f);
+    EXPECT_FLOAT_EQ(w->root->getScaleX(), 0.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.0f);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened"}));
+    // The action's operation stays until the window closes; the save waits 3 s.
+    EXPECT_EQ(effects(), "pending=1 due+3000 goal:entered goal:opened");
+    EXPECT_TRUE(logged("DISABLING: drawer"));
+    EXPECT_TRUE(logged("DISABLING: lamp"));
+    EXPECT_EQ(w->puzzle, nullptr);
+
+    steps(6);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 400.0f);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.ty, 150.0f);
+    EXPECT_FLOAT_EQ(w->root->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(w->root->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
+    EXPECT_EQ(eyesFrame(w), 1u);
+
+    // The circle: content under a mask, the frame 82 pixels up, the close
+    // button above the frame and shifted like it.
+    EXPECT_TRUE(w->content->mask.get());
+    EXPECT_FLOAT_EQ(w->frame->localMatrix.ty, -82.0f);
+    auto* close = dynamic_cast<QV::DisplayObjectContainer*>(w->root->getChildByName("close", true));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->getParent(), w->root);
+    EXPECT_GT(w->root->getChildIndex(close), w->root->getChildIndex(w->frame));
+    EXPECT_FLOAT_EQ(close->localMatrix.tx, 330.0f);
+    EXPECT_FLOAT_EQ(close->localMatrix.ty, 18.0f);
+    QV::DisplayObject* over = close->getChildByName("over", true);
+    EXPECT_FALSE(over->visible);
+    pointAt(close);
+    step();
+    EXPECT_TRUE(over->visible);
+
+    clickAt(close);
+    steps(8);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "closed"}));
+    watch.expectClosedClean(stage());
+    EXPECT_EQ(locationArt()->getParent(), userArea);
+}
+
+TEST_F(WindowEntityTest, WithoutTheAnimationOptionTheWindowOpensAndClosesAtOnceAndTheBlockerClosesIt) {
+    animatedWindows = false;
+    showHall();
+    openWindow("closeup");
+    WindowEntity* w = window("closeup");
+    ASSERT_TRUE(w->root);
+    WindowWatch watch(w);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 400.0f);
+    EXPECT_FLOAT_EQ(w->root->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
+
+    step();
+    driver->movePointer(10, 700);
+    step();
+    driver->press();
+    step();
+    driver->release();
+    step();
+    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "closed"}));
+    step();
+    watch.expectClosedClean(stage());
+}
+
+TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutTo640By480) {
+    animatedWindows = false;
+    showHall();
+    openWindow("wide");
+    WindowEntity* w = window("wide");
+    ASSERT_TRUE(w->root);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 192.0f);
+    EXPECT_FLOAT_EQ(w->root->localMatrix.ty, 90.0f);
+    EXPECT_FALSE(w->content->mask.get());
+    ASSERT_TRUE(w->content->clipRect);
+    EXPECT_FLOAT_EQ(w->content->clipRect->width, 640.0f);
+    EXPECT_FLOAT_EQ(w->content->clipRect->height, 480.0f);
+    EXPECT_FLOAT_EQ(w->frame->localMatrix.tx, -45.0f);
+    EXPECT_FLOAT_EQ(w->frame->localMatrix.ty, -98.0f);
+    QV::DisplayObject* close = w->root->getChildByName("close", true);
+    ASSERT_TRUE(close);
+    EXPECT_FLOAT_EQ(close->localMatrix.tx, 615.0f);
+    EXPECT_FLOAT_EQ(close->localMatrix.ty, 22.0f);
+    WindowWatch watch(w);
+    run(hall(), R"(<a><closeWindow id="wide"/></a>)");
+    step();
+    watch.expectClosedClean(stage());
+}
+
+TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpeningAndGivesTheStageBack) {
+    showHall();
+    openWindow("selfclose");
+    WindowEntity* w = window("selfclose");
+    EXPECT_FALSE(w->isOpen);
+    EXPECT_EQ(w->root, nullptr);
+    EXPECT_EQ(w->puzzle, nullptr);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(game->openWindow, nullptr);
+    // The rest of the list still ran; nothing else is pending.
+    EXPECT_EQ(goals(), (std::vector<std::string>{"after"}));
+    EXPECT_EQ(game->pendingOperations, 0u);
+    steps(10);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(userArea->children.count(), 1);
+}
+
+TEST_F(WindowEntityTest, AWindowWithoutArtIsLoggedAndStaysClosedWhileTheLocationGoesOn) {
+    showHall();
+    openWindow("missing");
+    WindowEntity* w = window("missing");
+    EXPECT_TRUE(logged("Unable to load art: data//swf//windows//no_such_art.qvf"));
+    EXPECT_FALSE(w->isOpen);
+    EXPECT_EQ(w->root, nullptr);
+    EXPECT_EQ(goals(), std::vector<std::string>{});
+    step();
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(game->pendingOperations, 0u);
+    EXPECT_EQ(game->openWindow, nullptr);
+    // Only the location's art is left in the user area, and it still takes clicks.
+    ASSERT_EQ(userArea->children.count(), 1);
+    EXPECT_EQ(userArea->getChildAt(0), locationArt());
+    EXPECT_TRUE(locationArt()->visible);
+    EXPECT_TRUE(game->mouseEnabled);
+}
+
+TEST_F(WindowEntityTest, AWindowOpensAgainAfterClosingAndASecondOpenWhileOpenChangesNothing) {
+    animatedWindows = false;
+    showHall();
+    openWindow("closeup");
+    WindowEntity* w = window("closeup");
+    QV::DisplayObjectContainer* firstRoot = w->root;
+    openWindow("closeup");
+    EXPECT_EQ(w->root, firstRoot);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened"}));
+
+    WindowWatch first(w);
+    run(hall(), R"(<a><closeWindow id="closeup"/></a>)");
+    step();
+    // The second open action's operation is still counted.
+    game->pendingOperations = 0;
+    first.expectClosedClean(stage());
+
+    openWindow("closeup");
+    ASSERT_TRUE(w->root);
+    EXPECT_TRUE(w->isOpen);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "entered", "opened"}));
+    WindowWatch second(w);
+    w->fadeOutFrame(nullptr);
+    step();
+    second.expectClosedClean(stage());
+}
+
+TEST_F(WindowEntityTest, ASecondWindowOpenedOverTheFirstAddsNoDimmingAndNoZoom) {
+    showHall();
+    openWindow("closeup");
+    steps(6);
+    openWindow("wide");
+    WindowEntity* wide = window("wide");
+    ASSERT_TRUE(wide->root);
+    EXPECT_FLOAT_EQ(wide->blocker->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(wide->root->getScaleX(), 1.0f);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(getActiveWindows().count(), 2);
+    run(hall(), R"(<a><closeWindow id="wide"/><closeWindow id="closeup"/></a>)");
+    step();
+    EXPECT_EQ(getActiveWindows().count(), 0);
+    EXPECT_EQ(userArea->children.count(), 1);
+}
+
+TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
+    animatedWindows = false;
+    showHall();
+    openWindow("closeup");
+    WindowEntity* w = window("closeup");
+    hideActiveWindows();
+    steps(5);
+    EXPECT_FLOAT_EQ(w->root->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.0f);
+    EXPECT_TRUE(w->root->mouseEnabled);
+    showActiveWindows();
+    EXPECT_FALSE(w->root->mouseEnabled);
+    steps(5);
+    EXPECT_FLOAT_EQ(w->root->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
+    EXPECT_TRUE(w->root->mouseEnabled);
+}
+
+TEST_F(WindowEntityTest, ClosingCancelsTheHeldItemsDrag) {
+    animatedWindows = false;
+    cursor = std::make_unique<Cursor>(stage());
+    cursorObject = cursor.get();
+    for (const char* name : {"default", "hand"})
+        cursor->addCursorDef(CursorDef{name, std::string(name).append(".ani").c_str()});
+    showHall();
+    cursor->setCursorName(true, "key");
+    openWindow("closeup");
+    EXPECT_TRUE(keepHeldItem);
+    // An item dragged inside the window: the cursor waits to see what the click did.
+    stage()->addEventListener(QV::EVENT_CLICK, cursor.get(), &Cursor::onStageClickWhileDragging);
+    cursor->onStageClickWhileDragging(nullptr);
+    driver->platform.cursors.clear();
+    window("closeup")->fadeOutFrame(nullptr);
+    EXPECT_EQ(stage()->listenerCount(QV::EVENT_CLICK), 0);
+    wait(500);
+    // The check after the click never came.
+    EXPECT_TRUE(keepHeldItem);
+    EXPECT_EQ(driver->platform.cursors, std::vector<std::string>{});
+    keepHeldItem = false;
+    // The stage goes before the fixture's cursor.
+    cursor = std::make_unique<Cursor>(nullptr);
+    cursorObject = cursor.get();
+}
+
+TEST_F(WindowEntityTest, LeavingTheLocationDuringTheOpeningTakesTheWindowAwayAndGivesTheStageBack) {
+    showHall();
+    openWindow("closeup");
+    WindowWatch watch(window("closeup"));
+    EXPECT_FALSE(stage()->mouseEnabled);
+    game->showScreen("cellar");
+    steps(8);
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_FALSE(watch.root.get());
+    EXPECT_FALSE(watch.blocker.get());
+    EXPECT_EQ(game->openWindow, nullptr);
+    EXPECT_EQ(userArea->children.count(), 1);
+}
+
+TEST_F(WindowEntityTest, AWindowWhoseActionsLeaveTheLocationIsGoneWithIt) {
+    animatedWindows = false;
+    showHall();
+    openWindow("walkaway");
+    steps(3);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_EQ(game->openWindow, nullptr);
+    EXPECT_EQ(userArea->children.count(), 1);
+}
+
+}  // namespace
