@@ -37,7 +37,8 @@ public:
     const BitmapGlyph* glyph(int32_t code) const;
 
     // Reads the glyphs of a ".qvfnt" stream (the whole file); null, with a log
-    // line naming the path, when the file is damaged. No atlas is loaded.
+    // line naming the path, when the file is damaged, which includes a padding
+    // or a glyph that cannot lie in the atlas. No atlas is loaded.
     static std::unique_ptr<BitmapFont> read(std::FILE* stream, const String& path);
 
     // The glyphs' pixels, for an atlas FONT_ATLAS_SIZE pixels wide and high. Owned;
