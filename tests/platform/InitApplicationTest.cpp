@@ -8,6 +8,8 @@
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
+#include "engine/media/VideoManager.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "game/app/Main.h"
 #include "platform/Win32.h"
 #include "tests/support/TempFolder.h"
@@ -38,6 +40,11 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(dynamic_cast<Manager_Bitmap*>(platform->getManager(Win32::IMAGES)), bitmapManager);
     EXPECT_EQ(dynamic_cast<Manager_TextField*>(platform->getManager(Win32::FONTS)), textFieldManager);
     EXPECT_EQ(fontLoader, &QvFontManager::loadFont);
+    EXPECT_EQ(dynamic_cast<VideoManager*>(platform->getManager(Win32::VIDEO)), videoManager);
+    ASSERT_NE(videoManager, nullptr);
+    ASSERT_NE(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager->workerThreadCount(), 1);
+    EXPECT_EQ(host::videoclip::clipManager->defaultPrecachedFrames(), 32);
     for (const void* manager : {static_cast<const void*>(audioManager), static_cast<const void*>(fileManager),
                                 static_cast<const void*>(bitmapManager), static_cast<const void*>(textFieldManager)})
         EXPECT_NE(manager, nullptr);
@@ -53,6 +60,9 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(fileManager, nullptr);
     EXPECT_EQ(bitmapManager, nullptr);
     EXPECT_EQ(textFieldManager, nullptr);
+    EXPECT_EQ(platform->getManager(Win32::VIDEO), nullptr);
+    EXPECT_EQ(videoManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager, nullptr);
     EXPECT_EQ(platform->getStage(), nullptr);
     EXPECT_EQ(Main::getInstance(), nullptr) << "no second application object after shutdown";
     platform.reset();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/host/videoclip/ClipFiles.h"
+#include "tests/support/ClipFiles.h"
 
 namespace QV::host::videoclip {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host/videoclip/ClipFiles.h"
+#include "tests/support/ClipFiles.h"
 
 namespace QV::host::videoclip {
 namespace {

@@ -21,6 +21,13 @@ inline ::testing::AssertionResult rgbNear(const uint8_t* rgb, uint32_t expected,
     return ::testing::AssertionSuccess();
 }
 
+// The same for a back-buffer pixel, 0xAARRGGBB, which must be opaque.
+inline ::testing::AssertionResult pixelNear(uint32_t argb, uint32_t expected, int tolerance = 12) {
+    if (argb >> 24 != 0xff) return ::testing::AssertionFailure() << "not opaque: " << std::hex << argb;
+    const uint8_t rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+    return rgbNear(rgb, expected, tolerance);
+}
+
 // A clip of solid frames written into the folder; answers its path.
 inline std::string writeSolidClip(const TempFolder& folder, const std::string& name, TheoraClipSpec spec) {
     return folder.write(name, makeOggTheora(spec, solidFrames(spec)));
