@@ -232,7 +232,7 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <setState object="door" id="open"/><cinematic/></a>)");
     for (const char* line :
-         {"The message box is not available", "The script fade is not available", "The cutscene is not available",
+         {"The message box is not available", "The script fade is not available",
           "The dialogue is not available", "Script audio is not available", "The tutorial is not available",
           "The interaction is not available", "The hidden-object level is not available",
           "The character speech is not available", "The puzzle is not available",
