@@ -101,7 +101,10 @@ bool TheoraStream::open(const std::string& path) {
     infoReady = true;
     if (!readHeaders()) return false;
     if (info.fps_numerator == 0 || info.fps_denominator == 0) return fail("the frame rate is zero");
-    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > MAX_SIDE || info.pic_height > MAX_SIDE)
+    // The decoder allocates whole frames: those are bounded too, not only the picture.
+    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > MAX_SIDE || info.pic_height > MAX_SIDE ||
+        info.frame_width > MAX_SIDE + 16 || info.frame_height > MAX_SIDE + 16 ||
+        info.pic_x + info.pic_width > info.frame_width || info.pic_y + info.pic_height > info.frame_height)
         return fail("the picture size is out of range");
     if (info.pixel_fmt == TH_PF_RSVD) return fail("the pixel format is unknown");
     pictureWidth = static_cast<int32_t>(info.pic_width);
@@ -169,7 +172,8 @@ bool TheoraStream::readHeaders() {
             if (!nextTheoraPage()) return fail("the Theora headers are incomplete");
             continue;
         }
-        if (r < 0) return fail("the Theora headers are damaged");
+        // A lost page: a missing header shows as the wrong packet next.
+        if (r < 0) continue;
         const int h = th_decode_headerin(&info, &comment, &setup, &packet);
         if (h < 0) return fail("the Theora headers are damaged");
         if (h == 0) {

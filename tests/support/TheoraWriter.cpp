@@ -71,7 +71,7 @@ struct Planes {
 std::vector<Page> theoraPages(const TheoraClipSpec& spec, const FramePainter& paint) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<ogg_uint32_t>((spec.width + 15) & ~15);
+    info.frame_width = static_cast<ogg_uint32_t>(spec.frameWidth > 0 ? spec.frameWidth : (spec.width + 15) & ~15);
     info.frame_height = static_cast<ogg_uint32_t>((spec.height + 15) & ~15);
     info.pic_width = static_cast<ogg_uint32_t>(spec.width);
     info.pic_height = static_cast<ogg_uint32_t>(spec.height);

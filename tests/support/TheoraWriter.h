@@ -15,6 +15,8 @@ using FramePainter = std::function<void(int index, uint8_t* rgb)>;
 struct TheoraClipSpec {
     int width = 32;
     int height = 32;
+    // The coded frame's width; 0: the picture's, padded to whole macroblocks.
+    int frameWidth = 0;
     int fpsNumerator = 10;
     int fpsDenominator = 1;
     int frames = 40;

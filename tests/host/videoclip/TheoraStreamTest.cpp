@@ -92,6 +92,9 @@ TEST_F(TheoraStreamTest, FilesThatCannotPlayAreRefusedWithAReason) {
     big.height = 16;
     big.frames = 1;
     big.quality = 0;
+    TheoraClipSpec wideFrame = big;
+    wideFrame.width = 32;
+    wideFrame.frameWidth = 4160;
     const struct {
         const char* label;
         std::string bytes;
@@ -104,6 +107,7 @@ TEST_F(TheoraStreamTest, FilesThatCannotPlayAreRefusedWithAReason) {
         {"not Ogg", std::string(5000, 'x'), "no Theora track"},
         {"sound only", test::makeOggVorbis({}), "no Theora track"},
         {"picture too wide", test::makeOggTheora(big, test::solidFrames(big)), "picture size"},
+        {"coded frame too wide", test::makeOggTheora(wideFrame, test::solidFrames(wideFrame)), "picture size"},
     };
     for (const auto& c : cases) {
         TheoraStream stream;
@@ -116,6 +120,41 @@ TEST_F(TheoraStreamTest, FilesThatCannotPlayAreRefusedWithAReason) {
     TheoraStream missing;
     EXPECT_FALSE(missing.open(folder / "absent.ogg"));
     EXPECT_NE(missing.error().find("cannot be opened"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace QV::host::videoclip
+
+namespace QV::host::videoclip {
+namespace {
+
+TEST(TheoraStreamDamageTest, DamagedPagesAreSkippedWithoutReadingPastAnyBuffer) {
+    test::TempFolder folder;
+    TheoraClipSpec spec;
+    spec.width = 48;
+    spec.height = 32;
+    spec.frames = 20;
+    const std::string clip = test::makeOggTheora(spec, test::solidFrames(spec));
+    TheoraClipSpec headersOnly = spec;
+    headersOnly.frames = 0;
+    const size_t pictures = test::makeOggTheora(headersOnly, test::solidFrames(spec)).size();
+    ASSERT_LT(pictures + 400, clip.size());
+    int opened = 0;
+    for (size_t stride : {37u, 97u, 211u}) {
+        std::string damaged = clip;
+        // The headers stay whole; pages of pictures are hit.
+        for (size_t at = pictures + 20; at < damaged.size() - 200; at += stride)
+            damaged[at] = char(damaged[at] ^ 0x5a);
+        TheoraStream stream;
+        if (!stream.open(folder.write("damaged.ogg", damaged))) continue;
+        ++opened;
+        std::vector<uint8_t> rgb(size_t(stream.width()) * stream.height() * 3);
+        double time = 0.0;
+        int frames = 0;
+        while (stream.decodeFrame(rgb.data(), time)) ++frames;
+        EXPECT_LT(frames, 20) << stride;  // the damaged pages are dropped
+    }
+    EXPECT_GT(opened, 0);
 }
 
 }  // namespace
