@@ -4,6 +4,8 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Timeout.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -17,7 +19,8 @@ QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
 constexpr uint32_t kSaveDelayMs = 3000;
-}
+constexpr uint32_t kLeaveCinematicDelayMs = 1500;
+}  // namespace
 
 Game::Game() {
     name = "Game";
@@ -68,6 +71,7 @@ bool Game::showScreen(const QV::String& id) {
     debugLog("");
     mouseEnabled = 1;
     if (id.isEmpty()) return false;
+    if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
@@ -95,6 +99,19 @@ void Game::walkToScreen(const QV::String& id) {
 }
 
 void Game::showLetterbox() { logUnavailable("The letterbox"); }
+
+void Game::enterCinematicMode() {
+    if (++cinematicDepth == 1) logUnavailable("The cinematic bars");
+}
+
+void Game::leaveCinematicMode() {
+    if (cinematicDepth > 0) --cinematicDepth;
+    if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
+}
+
+void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
+
+void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
 
 void Game::removeScreen() {
     if (Screen* screen = currentScreen) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -114,6 +115,19 @@ TEST_F(GameTest, ALocationSwitchClearsTheCountersAndMarksASave) {
     game->saveDueTime = 0;
     frame();
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(GameTest, ALocationSwitchIsASurveyItemOnlyInSurveyBuilds) {
+    QV::SurveyTracker::reset();
+    game->showScreen("hall");
+    game->showScreen("");
+    if constexpr (QV::usageSurveyEnabled) {
+        ASSERT_EQ(QV::SurveyTracker::itemCount(), 1);
+        EXPECT_EQ(QV::SurveyTracker::items()[0]->id, QV::SurveyTracker::kChangeScreen);
+    } else {
+        EXPECT_EQ(QV::SurveyTracker::itemCount(), 0);
+    }
+    QV::SurveyTracker::reset();
 }
 
 TEST_F(GameTest, AnEmptyLocationIdOnlyResetsTheCounters) {
