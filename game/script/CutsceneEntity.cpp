@@ -15,6 +15,7 @@
 #include "engine/media/VideoManager.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -34,6 +35,12 @@ QV::DisplayObjectContainer* stageRoot() { return QV::platformInstance ? QV::plat
 void setHudVisible(bool visible) {
     if (!currentGame) return;
     if (CustomInventory* hud = currentGame->getInventory()) hud->visible = visible ? 1 : 0;
+}
+
+// Sparkles the film may have dimmed are shown whole again.
+void restoreSparkles() {
+    for (const QV::Handle<QV::DisplayObject>& h : sparkleClips)
+        if (QV::DisplayObject* sparkle = h.get()) sparkle->setAlpha(1.0f);
 }
 
 QV::Sprite* blackRectangle(float width, float height) {
@@ -102,6 +109,7 @@ CutsceneEntity::~CutsceneEntity() {
     // Its fade would call back into this entity.
     if (QV::Sprite* overlay = fadeOverlay.get()) QV::killTweensOf(overlay);
     stopDetachDelete(fadeOverlay);
+    restoreSparkles();
     removePicture();
     if (running) setHudVisible(true);
     QV::clearTimeoutsOf(this);
@@ -280,6 +288,7 @@ void CutsceneEntity::onFadedIn() {
     detachDelete(skipText);
     stopDetachDelete(fadeOverlay);
     if (currentGame) currentGame->setEnabled(true, false);
+    restoreSparkles();
     // Pending subtitles go before the actions run: the actions may start
     // delays of their own in this entity's name, or end the location.
     QV::clearTimeout(this, &CutsceneEntity::showSubtitle);

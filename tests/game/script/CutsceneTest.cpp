@@ -10,12 +10,17 @@
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
+#include "engine/core/EngineClock.h"
+#include "engine/media/OggVideoManager.h"
 #include "engine/media/VideoManager.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "game/app/GameState.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
 #include "tests/game/script/ActionTestSupport.h"
 #include "tests/support/QvfWriter.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/TheoraWriter.h"
 
 namespace QV::test {
 namespace {
@@ -165,6 +170,57 @@ TEST_F(CutsceneTest, AVideoEndsTheFilmOnceWhenItsClipFinishes) {
     EXPECT_EQ(goalsNamed("after"), 1);
 }
 
+TEST_F(CutsceneTest, ARealClipPlaysToItsEndThroughTheVideoManager) {
+    TheoraClipSpec spec;
+    spec.frames = 20;
+    tables.folder.write("data/videos/film.ogg", makeOggTheora(spec, solidFrames(spec)));
+    OggVideoManager videos(1, 32);
+    CutsceneEntity* c = cutscene("clip");
+    start("clip");
+    ASSERT_TRUE(c->video);
+    ASSERT_NE(c->video->clipId, 0);
+    EXPECT_EQ(EngineClock::pauseCount(), 1) << "the game waits for the clip";
+    int frames = 0;
+    while (!c->fadeOverlay && frames < 100) {
+        ASSERT_TRUE(host::videoclip::clipManager->waitUntilIdle(std::chrono::seconds(10)));
+        driver->frame(100);
+        ++frames;
+    }
+    ASSERT_TRUE(c->fadeOverlay) << "the clip never ended";
+    EXPECT_GE(frames, 10);  // 2 s long, ending with 1 s left
+    EXPECT_EQ(EngineClock::pauseCount(), 0);
+    play(1100);
+    EXPECT_EQ(videos.clipCount(), 0u);
+    EXPECT_EQ(goalsNamed("after"), 1);
+    play(1000);
+    EXPECT_EQ(goalsNamed("after"), 1);
+}
+
+TEST_F(CutsceneTest, AFilmOfOneFrameEndsBeforeItIsShownAndOneOfNoFramesNeverEnds) {
+    writeFilm("intro.qvf", 1);
+    CutsceneEntity* c = cutscene("art");
+    start("art");
+    ASSERT_TRUE(c->clip);
+    Handle<Sprite> clip(c->clip.get());
+    driver->frame(34);
+    ASSERT_TRUE(c->fadeOverlay);
+    EXPECT_EQ(clip->visible, 0);
+    play(1100);
+    EXPECT_EQ(goalsNamed("after"), 1);
+
+    endGame();
+    markBlockStarted("hall");
+    showLocation("hall", kHall);
+    driver->stage->addChild(game);
+    writeFilm("intro.qvf", 0);
+    ImageLoader::deleteAll();
+    c = cutscene("art");
+    start("art");
+    ASSERT_TRUE(c->clip);
+    play(3000);
+    EXPECT_FALSE(c->fadeOverlay);
+}
+
 TEST_F(CutsceneTest, SkipEndsAFilmWithoutPictureAtOnceAndItsActionsRunOnce) {
     CutsceneEntity* c = cutscene("lost");
     start("lost");
@@ -180,6 +236,9 @@ TEST_F(CutsceneTest, SkipEndsAFilmWithoutPictureAtOnceAndItsActionsRunOnce) {
     skip->dispatchEvent(&out);
     EXPECT_EQ(skip->styles[0].blue, 1.0f);
 
+    DisplayObject sparkle;
+    sparkle.alpha = 0.2f;
+    sparkleClips.push(Handle<DisplayObject>(&sparkle));
     play(3000);
     EXPECT_FALSE(c->fadeOverlay) << "without a picture only Skip ends it";
     click(skip);
@@ -193,6 +252,8 @@ TEST_F(CutsceneTest, SkipEndsAFilmWithoutPictureAtOnceAndItsActionsRunOnce) {
     play(510);
     EXPECT_EQ(goalsNamed("after"), 1);
     EXPECT_EQ(goalsNamed("no"), 0) << "\"finished\" counts only without \"finish\"";
+    EXPECT_EQ(sparkle.alpha, 1.0f);
+    removeSparkleClip(&sparkle);
     play(1000);
     EXPECT_EQ(goalsNamed("after"), 1);
 }
