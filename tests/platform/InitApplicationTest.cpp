@@ -8,9 +8,12 @@
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
+#include "engine/media/ParticleEffectManager.h"
+#include "engine/media/PhysicsManager.h"
+#include "engine/media/PyroManager.h"
 #include "engine/media/VideoManager.h"
-#include "host/videoclip/VideoClipManager.h"
 #include "game/app/Main.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "platform/Win32.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,6 +48,14 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     ASSERT_NE(host::videoclip::clipManager, nullptr);
     EXPECT_EQ(host::videoclip::clipManager->workerThreadCount(), 1);
     EXPECT_EQ(host::videoclip::clipManager->defaultPrecachedFrames(), 32);
+    EXPECT_EQ(dynamic_cast<ParticleEffectManager*>(platform->getManager(Win32::PARTICLES)), particleManager);
+    EXPECT_EQ(platform->getPyroManager(), particleManager);
+    ASSERT_NE(platform->getPyroManager(), nullptr);
+    EXPECT_EQ(platform->particleDeviceAdaptor(), platform->getPyroManager()->deviceAdaptor());
+    EXPECT_NE(platform->particleDeviceAdaptor(), nullptr) << "the library was created";
+    EXPECT_EQ(dynamic_cast<PhysicsManager*>(platform->getManager(Win32::PHYSICS)), physicsManager);
+    ASSERT_NE(physicsManager, nullptr);
+    EXPECT_EQ(physicsManager->createBody(BodyDescription{main}, 1), 1) << "the world exists";
     for (const void* manager : {static_cast<const void*>(audioManager), static_cast<const void*>(fileManager),
                                 static_cast<const void*>(bitmapManager), static_cast<const void*>(textFieldManager)})
         EXPECT_NE(manager, nullptr);
@@ -54,7 +65,8 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
 
     platform->shutdown();
     EXPECT_FALSE(platform->hasAudioThread());
-    for (Win32::ManagerSlot slot : {Win32::AUDIO, Win32::FILES, Win32::FONTS, Win32::IMAGES})
+    for (Win32::ManagerSlot slot :
+         {Win32::AUDIO, Win32::FILES, Win32::FONTS, Win32::IMAGES, Win32::PARTICLES, Win32::PHYSICS})
         EXPECT_EQ(platform->getManager(slot), nullptr) << slot;
     EXPECT_EQ(audioManager, nullptr);
     EXPECT_EQ(fileManager, nullptr);
@@ -63,6 +75,8 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(platform->getManager(Win32::VIDEO), nullptr);
     EXPECT_EQ(videoManager, nullptr);
     EXPECT_EQ(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(particleManager, nullptr);
+    EXPECT_EQ(physicsManager, nullptr);
     EXPECT_EQ(platform->getStage(), nullptr);
     EXPECT_EQ(Main::getInstance(), nullptr) << "no second application object after shutdown";
     platform.reset();
