@@ -8,6 +8,7 @@
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
@@ -36,6 +37,8 @@ constexpr const char* kHall = R"(<screen><location>
     <window id="selfclose" src="desk" type="circle">
       <closeWindow id="selfclose"/><goal value="after"/>
     </window>
+    <window id="selfshut" src="desk" type="circle"><startCloseWindow id="shutme"/><goal value="after"/></window>
+    <closeWindow id="shutme"><source><w id="selfshut"/></source></closeWindow>
     <window id="missing" src="no_such_art" type="circle"><goal value="missing"/></window>
     <window id="walkaway" src="desk" type="circle"><portal target="cellar"/></window>
   </block>
@@ -184,20 +187,39 @@ TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutT
 }
 
 TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpeningAndGivesTheStageBack) {
+    // By the closeWindow action, and by running a "closeWindow" element.
+    for (const char* id : {"selfclose", "selfshut"}) {
+        SCOPED_TRACE(id);
+        showHall();
+        openWindow(id);
+        WindowEntity* w = window(id);
+        EXPECT_FALSE(w->isOpen);
+        EXPECT_EQ(w->root, nullptr);
+        EXPECT_EQ(w->puzzle, nullptr);
+        EXPECT_TRUE(stage()->mouseEnabled);
+        EXPECT_EQ(game->openWindow, nullptr);
+        // The rest of the list still ran; nothing else is pending.
+        EXPECT_EQ(goals(), (std::vector<std::string>{"after"}));
+        EXPECT_EQ(game->pendingOperations, 0u);
+        steps(10);
+        EXPECT_TRUE(stage()->mouseEnabled);
+        EXPECT_EQ(userArea->children.count(), 1);
+        resetGameState();
+    }
+}
+
+TEST_F(WindowEntityTest, TheSparklesHideWhileAWindowIsOpen) {
+    animatedWindows = false;
     showHall();
-    openWindow("selfclose");
-    WindowEntity* w = window("selfclose");
-    EXPECT_FALSE(w->isOpen);
-    EXPECT_EQ(w->root, nullptr);
-    EXPECT_EQ(w->puzzle, nullptr);
-    EXPECT_TRUE(stage()->mouseEnabled);
-    EXPECT_EQ(game->openWindow, nullptr);
-    // The rest of the list still ran; nothing else is pending.
-    EXPECT_EQ(goals(), (std::vector<std::string>{"after"}));
-    EXPECT_EQ(game->pendingOperations, 0u);
-    steps(10);
-    EXPECT_TRUE(stage()->mouseEnabled);
-    EXPECT_EQ(userArea->children.count(), 1);
+    auto* sparkle = new QV::DisplayObjectContainer();
+    userArea->addChild(sparkle);
+    sparkleClips.push(QV::Handle<QV::DisplayObject>(sparkle));
+    openWindow("closeup");
+    EXPECT_FLOAT_EQ(sparkle->alpha, 0.0f);
+    run(hall(), R"(<a><closeWindow id="closeup"/></a>)");
+    EXPECT_FLOAT_EQ(sparkle->alpha, 1.0f);
+    sparkleClips.clear();
+    sparkle->removeAndDeleteLater();
 }
 
 TEST_F(WindowEntityTest, AWindowWithoutArtIsLoggedAndStaysClosedWhileTheLocationGoesOn) {
