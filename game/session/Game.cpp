@@ -11,7 +11,7 @@
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
-Game* currentGame = nullptr;
+RunningGame currentGame;
 Screen* currentScreen = nullptr;
 QV::DisplayObjectContainer* userArea = nullptr;
 
@@ -29,8 +29,14 @@ Game::Game() {
     hud = new CustomInventory();
     addChild(hud);
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
-    runningSession = this;
 }
+
+RunningGame& RunningGame::operator=(Game* game) {
+    runningSession = game;
+    return *this;
+}
+
+RunningGame::operator Game*() const { return dynamic_cast<Game*>(runningSession); }
 
 void Game::start() {
     levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
@@ -47,7 +53,6 @@ void Game::start() {
 
 Game::~Game() {
     removeScreen();
-    if (runningSession == this) runningSession = nullptr;
     if (currentGame == this) currentGame = nullptr;
 }
 

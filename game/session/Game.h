@@ -19,8 +19,8 @@ class WindowEntity;
 
 // The root of one running game: the user area that holds the location, the
 // HUD above it, the nested input lock, the count of scripted operations still
-// running and the autosave that waits for them. It is also the session the
-// game-state store calls through `runningSession` while it lives.
+// running and the autosave that waits for them. While it is `currentGame` it
+// is also the session the game-state store calls through `runningSession`.
 class Game : public QV::DisplayObjectContainer, public SessionServices {
 public:
     Game();
@@ -90,7 +90,15 @@ private:
 };
 
 // The running game, null outside a game; set and cleared by the application.
-extern Game* currentGame;
+// It is a view of `runningSession`, the one pointer to the running game, so
+// the game-state store and the game session never disagree about it.
+class RunningGame {
+public:
+    RunningGame& operator=(Game* game);
+    operator Game*() const;  // NOLINT: used like the pointer it stands for
+    Game* operator->() const { return *this; }
+};
+extern RunningGame currentGame;
 // The location shown, null between locations.
 extern Screen* currentScreen;
 // The Game's "user area": the location's art, puzzles, window layers and the

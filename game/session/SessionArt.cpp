@@ -1,9 +1,12 @@
 #include "game/session/SessionArt.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/display/DisplayObject.h"
 
-ArtLoader artLoader = nullptr;
+QV::DisplayObject* loadArtFile(const QV::String& path) { return QV::loadBitmap(path.c_str()); }
+
+ArtLoader artLoader = &loadArtFile;
 
 QV::DisplayObject* loadArt(const QV::String& path) {
     QV::DisplayObject* art = artLoader ? artLoader(path) : nullptr;

@@ -7,10 +7,12 @@ class DisplayObject;
 }
 
 // Loads an art file (".qvf") or an image as a display object; null when it
-// cannot. Installed by the application once the symbol library is wired in;
-// until then every art file of the session reads as missing.
+// cannot. The program's image loader (`loadArtFile`) from start-up on.
 using ArtLoader = QV::DisplayObject* (*)(const QV::String& path);
 extern ArtLoader artLoader;
+
+// The file through the image loader (`QV::loadBitmap`).
+QV::DisplayObject* loadArtFile(const QV::String& path);
 
 // The file's display object, or null after logging "Unable to load art: " and the path.
 QV::DisplayObject* loadArt(const QV::String& path);

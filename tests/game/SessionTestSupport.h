@@ -43,12 +43,12 @@ inline DisplayObject* leaf(const char* name, float height = 0.0f) {
 class ArtBook {
 public:
     using Builder = std::function<DisplayObject*()>;
-    ArtBook() {
+    ArtBook() : previous(artLoader) {
         current = this;
         artLoader = &load;
     }
     ~ArtBook() {
-        artLoader = nullptr;
+        artLoader = previous;
         current = nullptr;
     }
     ArtBook(const ArtBook&) = delete;
@@ -62,6 +62,7 @@ private:
         return it == current->builders.end() ? nullptr : it->second();
     }
     static inline ArtBook* current = nullptr;
+    ArtLoader previous;
     std::map<std::string, Builder> builders;
 };
 
