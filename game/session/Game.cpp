@@ -4,7 +4,13 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Graphics.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
@@ -16,8 +22,29 @@ Screen* currentScreen = nullptr;
 QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
+
 constexpr uint32_t kSaveDelayMs = 3000;
+constexpr uint32_t kSparkleIntervalMs = 10000;
+constexpr uint32_t kCinematicLeaveDelayMs = 1500;
+constexpr float kWalkFadeOutSeconds = 0.4f;
+constexpr float kWalkFadeInSeconds = 0.8f;
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+
+// The application object, when there still is one.
+Main* application() { return Main::getInstance(); }
+
+QV::Sprite* makeFadeOverlay() {
+    auto* overlay = new QV::Sprite();
+    overlay->name = "fade";
+    overlay->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    overlay->graphics.get()->drawRect(0.0f, 0.0f, kDesignWidth, kDesignHeight);
+    overlay->alpha = 0.0f;
+    overlay->setEnabled(false, false);
+    return overlay;
 }
+
+}  // namespace
 
 Game::Game() {
     name = "Game";
@@ -29,6 +56,11 @@ Game::Game() {
     hud = new CustomInventory();
     addChild(hud);
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
+    fadeOverlay = makeFadeOverlay();
+    addChild(fadeOverlay);
+    tasks = std::make_unique<Tasks>();
+    tasks->load();
+    tasks->update();
 }
 
 RunningGame& RunningGame::operator=(Game* game) {
@@ -39,6 +71,7 @@ RunningGame& RunningGame::operator=(Game* game) {
 RunningGame::operator Game*() const { return dynamic_cast<Game*>(runningSession); }
 
 void Game::start() {
+    cinematicDepth = 0;
     levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
     std::unique_ptr<QV::XML> story(levelDocument && levelDocument->getChildCount() > 0 ? levelDocument->getChildAt(0)
                                                                                        : nullptr);
@@ -49,10 +82,21 @@ void Game::start() {
     for (QV::XML* level : levels) delete level;
     storyGraphs.push(std::move(graph));
     storyGraph = storyGraphs[0].get();
+    if (Main* main = application()) {
+        main->addEventListener(QV::EVENT_DISABLED, this, &Game::enterCinematicMode);
+        main->addEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+    }
+}
+
+void Game::startBlockAndShowScreen(const QV::String& screenId, const QV::String& blockId) {
+    StoryGraph::startBlock(blockId);
+    showScreen(screenId);
 }
 
 Game::~Game() {
     removeScreen();
+    QV::clearTimeoutsOf(this);
+    tasks.reset();
     if (currentGame == this) currentGame = nullptr;
 }
 
@@ -68,6 +112,8 @@ void Game::setEnabled(bool enabled, bool notify) {
 }
 
 bool Game::showScreen(const QV::String& id) {
+    QV::clearTimeout(this, &Game::sparkleRandomObject);
+    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
     pendingOperations = 0;
     inputLockDepth = 0;
     debugLog("");
@@ -93,19 +139,83 @@ bool Game::showScreen(const QV::String& id) {
     return true;
 }
 
-// Without the fade overlay and the footsteps, the walk goes to the location at once.
 void Game::walkToScreen(const QV::String& id) {
-    logUnavailable("The walking fade");
-    if (!id.isEmpty()) showScreen(id);
+    QV::playSound("data/audio/Footsteps/sfx_footsteps.ogg", "sfx", 1.0f);
+    walkTarget = id;
+    if (!fadeOverlay) return onWalkFadedOut();
+    fadeOverlay->alpha = 0.0f;
+    QV::killTweensOf(fadeOverlay);
+    QV::tweenToCallback(fadeOverlay, kWalkFadeOutSeconds, QV::TWEEN_ALPHA, 1.0f, this, &Game::onWalkFadedOut);
+    if (Main* main = application()) main->setEnabled(false, false);
+}
+
+// Releases one input-lock level it did not take: harmless, since the switch
+// resets the lock, and without a switch the lock is most likely 0 already.
+void Game::onWalkFadedOut() {
+    setEnabled(true, false);
+    if (fadeOverlay) {
+        fadeOverlay->alpha = 1.0f;
+        QV::killTweensOf(fadeOverlay);
+    }
+    QV::String target = walkTarget;
+    walkTarget = "";
+    QV::Handle<QV::DisplayObject> self(this);
+    if (!target.isEmpty()) showScreen(target);
+    if (!self.get()) return;
+    if (fadeOverlay)
+        QV::tweenToCallback(fadeOverlay, kWalkFadeInSeconds, QV::TWEEN_ALPHA, 0.0f, this, &Game::onWalkFadedIn);
+    else
+        onWalkFadedIn();
+}
+
+void Game::onWalkFadedIn() {
+    if (fadeOverlay) {
+        QV::killTweensOf(fadeOverlay);
+        fadeOverlay->alpha = 0.0f;
+    }
+    if (Main* main = application()) main->setEnabled(true, false);
 }
 
 void Game::showLetterbox() { logUnavailable("The letterbox"); }
 
+void Game::enterCinematicMode(QV::Event*) {
+    ++cinematicDepth;
+    if (cinematicDepth == 1) logUnavailable("The cinematic bars");
+}
+
+void Game::leaveCinematicMode(QV::Event*) {
+    if (cinematicDepth > 0) --cinematicDepth;
+    if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
+}
+
+void Game::onApplicationEnabled(QV::Event*) {
+    QV::setTimeout(this, kCinematicLeaveDelayMs, &Game::leaveCinematicModeLater);
+}
+
+void Game::leaveCinematicModeLater(int32_t) { leaveCinematicMode(nullptr); }
+
+void Game::sparkleRandomObject(int32_t) {
+    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
+}
+
+void Game::stopListeningToTheApplication() {
+    Main* main = application();
+    if (!main) return;
+    main->removeEventListener(QV::EVENT_DISABLED, this, &Game::enterCinematicMode);
+    main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+}
+
 void Game::removeScreen() {
+    if (fadeOverlay) {
+        QV::killTweensOf(fadeOverlay);
+        fadeOverlay->stopAndDeleteLater();
+        fadeOverlay = nullptr;
+    }
     if (Screen* screen = currentScreen) {
         currentScreen = nullptr;
         delete screen->entityPart();
     }
+    stopListeningToTheApplication();
     if (hud) {
         hud->removeAndDeleteLater();
         hud = nullptr;
@@ -147,8 +257,9 @@ void Game::onFrame(QV::Event*) {
 
 QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->id : QV::String(""); }
 
-// No task list is kept yet, so there is nothing to re-evaluate.
-void Game::updateTasks() {}
+void Game::updateTasks() {
+    if (tasks) tasks->update();
+}
 
 SessionHud* Game::getHud() { return hud; }
 

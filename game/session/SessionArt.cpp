@@ -15,3 +15,18 @@ QV::DisplayObject* loadArt(const QV::String& path) {
 }
 
 void logUnavailable(const char* feature) { debugLog(QV::String(feature).concat(" is not available").c_str()); }
+
+namespace {
+
+void logMessageBox(const QV::String& text, const QV::String& caption) {
+    debugLog(text.c_str());
+    debugLog(caption.c_str());
+}
+
+}  // namespace
+
+MessageBoxShower messageBoxShower = &logMessageBox;
+
+void showMessageBox(const QV::String& text, const QV::String& caption) {
+    if (messageBoxShower) messageBoxShower(text, caption);
+}

@@ -20,3 +20,9 @@ QV::DisplayObject* loadArt(const QV::String& path);
 // Logs that a session feature cannot run yet because what it shows or
 // calls is not part of the program yet; the caller then does nothing.
 void logUnavailable(const char* feature);
+
+// The system's message box, with a text and a caption: the location's
+// missing art or script. Written to the log unless replaced.
+using MessageBoxShower = void (*)(const QV::String& text, const QV::String& caption);
+extern MessageBoxShower messageBoxShower;
+void showMessageBox(const QV::String& text, const QV::String& caption);

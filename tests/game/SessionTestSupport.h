@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <initializer_list>
@@ -17,9 +16,10 @@
 #include "game/app/SessionServices.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
-#include "tests/game/ScriptTestSupport.h"
+#include "tests/support/session/ScriptTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 
@@ -64,23 +64,6 @@ private:
     static inline ArtBook* current = nullptr;
     ArtLoader previous;
     std::map<std::string, Builder> builders;
-};
-
-// The working folder is the temporary data folder while alive.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& path) : previous(getcwd(nullptr, 0)) {
-        if (chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
-    }
-    ~WorkingFolder() {
-        if (previous && chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
-        free(previous);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    char* previous;
 };
 
 // A fresh game state, element tables, a data folder as working folder, a
@@ -144,7 +127,7 @@ protected:
     FakeClock clock;
     LogCapture log;
     ScriptTables tables;
-    WorkingFolder cwd;
+    WorkingFolderOverride cwd;
     ArtBook art;
     Game* game = nullptr;
 };
