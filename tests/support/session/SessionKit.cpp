@@ -16,9 +16,11 @@
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/SessionServices.h"
+#include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
+#include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
 namespace QV::test {
@@ -171,6 +173,19 @@ void SessionKit::reloadProfile() {
     saveProfile();
     resetGameState();
     EXPECT_TRUE(loadProfile(kProfile, false));
+}
+
+int32_t SessionKit::run(const std::string& actions, XMLEntity* scope) {
+    std::unique_ptr<XML> list = tables.parse(actions);
+    EXPECT_TRUE(list) << actions;
+    if (!scope) scope = currentScreen;
+    return list && scope ? evaluateActions(scope, list.get(), 0) : 0;
+}
+
+XMLEntity* SessionKit::entity(const char* element, const char* id) {
+    XMLEntity* found = currentScreen ? findEntity(currentScreen, element, id) : nullptr;
+    EXPECT_TRUE(found) << "no " << element << " " << id;
+    return found;
 }
 
 void SessionKit::frame(uint32_t ms) {

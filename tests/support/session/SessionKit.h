@@ -106,6 +106,12 @@ protected:
     // Writes the running game's profile, resets the store and reads it back.
     void reloadProfile();
 
+    // Runs the children of the text's root element as script actions in the
+    // scope (the current location when null); answers what the interpreter does.
+    int32_t run(const std::string& actions, XMLEntity* scope = nullptr);
+    // The current location's first entity of that element name and id.
+    XMLEntity* entity(const char* element, const char* id);
+
     // One frame of ms; `wait` runs frames until ms have passed.
     void frame(uint32_t ms = 33);
     void wait(uint32_t ms);
