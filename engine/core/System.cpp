@@ -10,6 +10,7 @@
 #include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/media/SurveyTracker.h"
 
 namespace QV {
 
@@ -173,7 +174,12 @@ void System::countTick() {
         fps = framesThisSecond;
         framesThisSecond = 0;
         secondStamp = static_cast<int32_t>(now);
-        if (now - lastFrameRateReport > 15000.0) lastFrameRateReport = now;
+        if (now - lastFrameRateReport > 15000.0) {
+            lastFrameRateReport = now;
+            // Kept whatever the survey switch says; only the upload depends on it.
+            SurveyTracker::addItem(
+                std::make_unique<SurveyTracker::SurveyTrackerItem_FrameRate>(static_cast<int32_t>(now), fps));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/Handle.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/AudioFadeEntities.h"
 #include "game/script/CutsceneEntity.h"
@@ -210,6 +211,7 @@ Flow openWindow(XMLEntity* scope, const QV::XML* a) {
     auto* window = firstTarget<WindowEntity>(scope, "window", idOf(a));
     if (!window) return Flow::Next;
     if (holdsItem()) keepHeldItem = true;
+    if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::windowOpen(window->getPath());
     if (currentGame) currentGame->addPendingOperation();
     window->open();
     return Flow::Next;

@@ -1,6 +1,7 @@
 #include "game/script/StoryBlockEntities.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptTargets.h"
@@ -88,6 +89,7 @@ void CloseWindowEntity::run() {
         if (!listed) continue;
         auto* window = firstTarget<WindowEntity>(this, "window", listed->getAttribute("id"));
         if (!window) continue;
+        if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::windowClose(window->getPath());
         debugLog(QV::String("closeWindow: ").concat(window->id).c_str());
         window->close();
     }

@@ -35,6 +35,8 @@ public:
 
     QV::String id{""};
     QV::String path{""};
+    // path, or "ERROR: path not found" when it is empty.
+    QV::String getPath() const { return path.isEmpty() ? QV::String("ERROR: path not found") : path; }
     // The art name and the window-puzzle key.
     QV::String src{""};
     // "circle": the round frame; anything else the rectangular one.

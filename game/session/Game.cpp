@@ -7,10 +7,13 @@
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tooltip.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
@@ -25,7 +28,7 @@ namespace {
 
 constexpr uint32_t kSaveDelayMs = 3000;
 constexpr uint32_t kSparkleIntervalMs = 10000;
-constexpr uint32_t kCinematicLeaveDelayMs = 1500;
+constexpr uint32_t kLeaveCinematicDelayMs = 1500;
 constexpr float kWalkFadeOutSeconds = 0.4f;
 constexpr float kWalkFadeInSeconds = 0.8f;
 constexpr float kDesignWidth = 1024.0f;
@@ -44,6 +47,10 @@ QV::Sprite* makeFadeOverlay() {
     return overlay;
 }
 
+QV::String localised(const QV::String& id) { return getString(id); }
+QV::DisplayObjectContainer* runningGame() { return currentGame; }
+QV::DisplayObjectContainer* runningUserArea() { return userArea; }
+
 }  // namespace
 
 Game::Game() {
@@ -58,6 +65,7 @@ Game::Game() {
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
     fadeOverlay = makeFadeOverlay();
     addChild(fadeOverlay);
+    QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
     tasks = std::make_unique<Tasks>();
     tasks->load();
     tasks->update();
@@ -83,7 +91,7 @@ void Game::start() {
     storyGraphs.push(std::move(graph));
     storyGraph = storyGraphs[0].get();
     if (Main* main = application()) {
-        main->addEventListener(QV::EVENT_DISABLED, this, &Game::enterCinematicMode);
+        main->addEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
         main->addEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
     }
 }
@@ -118,7 +126,9 @@ bool Game::showScreen(const QV::String& id) {
     inputLockDepth = 0;
     debugLog("");
     mouseEnabled = 1;
+    QV::Tooltip::removeAll();
     if (id.isEmpty()) return false;
+    if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
@@ -178,21 +188,22 @@ void Game::onWalkFadedIn() {
 
 void Game::showLetterbox() { logUnavailable("The letterbox"); }
 
-void Game::enterCinematicMode(QV::Event*) {
-    ++cinematicDepth;
-    if (cinematicDepth == 1) logUnavailable("The cinematic bars");
+void Game::enterCinematicMode() {
+    if (++cinematicDepth == 1) logUnavailable("The cinematic bars");
 }
 
-void Game::leaveCinematicMode(QV::Event*) {
+void Game::leaveCinematicMode() {
     if (cinematicDepth > 0) --cinematicDepth;
     if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
 }
 
-void Game::onApplicationEnabled(QV::Event*) {
-    QV::setTimeout(this, kCinematicLeaveDelayMs, &Game::leaveCinematicModeLater);
-}
+void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
 
-void Game::leaveCinematicModeLater(int32_t) { leaveCinematicMode(nullptr); }
+void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
+
+void Game::onApplicationDisabled(QV::Event*) { enterCinematicMode(); }
+
+void Game::onApplicationEnabled(QV::Event*) { leaveCinematicModeLater(); }
 
 void Game::sparkleRandomObject(int32_t) {
     QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
@@ -201,7 +212,7 @@ void Game::sparkleRandomObject(int32_t) {
 void Game::stopListeningToTheApplication() {
     Main* main = application();
     if (!main) return;
-    main->removeEventListener(QV::EVENT_DISABLED, this, &Game::enterCinematicMode);
+    main->removeEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
     main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
 }
 

@@ -51,10 +51,15 @@ public:
     void walkToScreen(const QV::String& id);
     // The letterbox of the "cinematic" action.
     void showLetterbox();
-    // Nested cinematic mode; leaving at depth 0 keeps 0. Reaching depth 0
-    // cancels the Game's delayed calls (the sparkle comes back with the next location).
-    void enterCinematicMode(QV::Event* event = nullptr);
-    void leaveCinematicMode(QV::Event* event = nullptr);
+    // Nested cinematic mode; leaving at depth 0 keeps 0. Back at depth 0 the
+    // game's delayed calls are dropped (the sparkle comes back with the next
+    // location). The application object's events 9 and 10 enter and, 1500 ms
+    // later, leave it.
+    void enterCinematicMode();
+    void leaveCinematicMode();
+    // One level out, 1500 ms from now. The call belongs to the game, so it
+    // still comes when whatever asked for it is gone by then.
+    void leaveCinematicModeLater();
     // Every 10 s one of the sparkle clips plays its sparkle.
     void sparkleRandomObject(int32_t = 0);
     // Deletes the current location and queues the HUD and the user area for
@@ -110,8 +115,9 @@ public:
 
 private:
     void onFrame(QV::Event* event);
+    void onApplicationDisabled(QV::Event* event);
     void onApplicationEnabled(QV::Event* event);
-    void leaveCinematicModeLater(int32_t);
+    void onLeaveCinematicTimeout(int32_t);
     void onWalkFadedOut();
     void onWalkFadedIn();
     void stopListeningToTheApplication();

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+
+#include "host/net/TcpExchange.h"
+#include "tests/support/LoopbackListener.h"
+
+namespace {
+
+using QV::host::net::TcpExchange;
+using QV::test::LoopbackListener;
+using namespace std::chrono_literals;
+
+TEST(TcpExchange, SendsEveryByteOfALargeRequestAndReadsTheReplyToTheEnd) {
+    LoopbackListener listener;
+    // Far larger than the socket buffers, so the sends come back partial.
+    std::string body(8 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 31 + i / 4096);
+    std::string request = "POST / HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    auto received = std::async(std::launch::async, [&] { return listener.serveOne("OK"); });
+
+    TcpExchange exchange("127.0.0.1", listener.port(), 20s);
+    ASSERT_TRUE(exchange.connect());
+    ASSERT_TRUE(exchange.sendAll(request));
+    EXPECT_EQ(exchange.drainReply(), 2u);
+    EXPECT_TRUE(received.get() == request);
+}
+
+TEST(TcpExchange, ReadsAReplyLongerThanOnePiece) {
+    LoopbackListener listener;
+    std::string reply = "HTTP/1.0 200 OK\r\n\r\n" + std::string(5000, 'r');
+    auto served = std::async(std::launch::async, [&] { return listener.serveOne(reply); });
+
+    TcpExchange exchange("localhost", listener.port(), 20s);
+    ASSERT_TRUE(exchange.connect());
+    ASSERT_TRUE(exchange.sendAll("GET / HTTP/1.0\r\nContent-Length: 0\r\n\r\n"));
+    EXPECT_EQ(exchange.drainReply(), reply.size());
+    EXPECT_EQ(served.get(), "GET / HTTP/1.0\r\nContent-Length: 0\r\n\r\n");
+}
+
+TEST(TcpExchange, ARefusedOrUnnamedServerFailsTheConnect) {
+    TcpExchange refused("127.0.0.1", QV::test::closedLoopbackPort(), 5s);
+    EXPECT_FALSE(refused.connect());
+    EXPECT_FALSE(refused.sendAll("x"));
+    TcpExchange unnamed("", 80, 5s);
+    EXPECT_FALSE(unnamed.connect());
+}
+
+TEST(TcpExchange, AServerThatNeverAnswersCostsAtMostTheTimeOut) {
+    LoopbackListener listener;  // never accepts: connects and sends succeed, no reply ever comes
+    auto start = std::chrono::steady_clock::now();
+    TcpExchange exchange("127.0.0.1", listener.port(), 150ms);
+    ASSERT_TRUE(exchange.connect());
+    ASSERT_TRUE(exchange.sendAll("POST / HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(exchange.drainReply(), 0u);
+    auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, 150ms);
+    EXPECT_LT(spent, 5s);  // a wait for the reply without a deadline would never end
+}
+
+TEST(TcpExchange, AFullSendBufferStopsAtTheDeadline) {
+    LoopbackListener listener;  // never reads: the send fills the buffers and then has to give up
+    TcpExchange exchange("127.0.0.1", listener.port(), 200ms);
+    ASSERT_TRUE(exchange.connect());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(exchange.sendAll(std::string(64 * 1024 * 1024, 'x')));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+}  // namespace
