@@ -1,11 +1,14 @@
 #include "game/session/Game.h"
 
+#include <cstdlib>
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tooltip.h"
 #include "engine/display/Tween.h"
@@ -16,6 +19,7 @@
 #include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
@@ -206,6 +210,11 @@ void Game::onApplicationDisabled(QV::Event*) { enterCinematicMode(); }
 void Game::onApplicationEnabled(QV::Event*) { leaveCinematicModeLater(); }
 
 void Game::sparkleRandomObject(int32_t) {
+    int32_t count = sparkleClips.count();
+    if (count > 0) {
+        auto* clip = dynamic_cast<QV::Sprite*>(sparkleClips[std::rand() % count].get());
+        if (QV::Timeline* timeline = clip ? clip->timeline.get() : nullptr) timeline->gotoAndPlay(1u);
+    }
     QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
 }
 

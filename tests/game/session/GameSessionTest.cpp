@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/script/StoryBlockEntities.h"
@@ -215,4 +216,58 @@ TEST_F(GameSessionTest, ACollectibleFoundIsGoneFromEveryLaterVisit) {
     frame();
     for (const char* name : {"HICO_7", "HICO_OBJ_7", "HICO_8", "HICO_OBJ_8"}) EXPECT_EQ(find(name)->visible, 0) << name;
     EXPECT_EQ(sounds().size(), 2u);
+}
+
+TEST_F(GameSessionTest, AClickOnASceneObjectRunsItsStateAndWalksToTheNextLocation) {
+    writeLocation("hall", R"(<screen><location><block id="start">
+        <object name="door" id="door"><state id="closed">
+          <property name="cursor" value="hand"/>
+          <event type="click"><session id="KNOCKED"/><portal target="cellar" effect="fadeOut"/></event>
+        </state></object>
+      </block></location></screen>)",
+                  {{"door", 100, 200, 80, 160}, {"wall", 300, 200, 80, 160}});
+    writeLocation("cellar", kHallScript);
+    startGame("hall", "start");
+    clearRecords();
+    moveTo("door");
+    EXPECT_EQ(cursorNames(), (Lines{"hand"}));
+    // The wall is art without an object: clicks on it do nothing.
+    click("wall");
+    EXPECT_EQ(getVariable("KNOCKED").equals("true"), false);
+    wait(300);
+    click("door");
+    EXPECT_TRUE(getVariable("KNOCKED").equals("true"));
+    EXPECT_EQ(sounds(), (Lines{"sfx data/audio/Footsteps/sfx_footsteps.ogg"}));
+    wait(1300);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+}
+
+TEST_F(GameSessionTest, EveryTenSecondsASparkleClipPlaysItsSparkle) {
+    QV::test::QvfWriter sparkle;
+    sparkle.sprite("content", 30).stop(29);
+    writeArt("data/swf/sparkle_star.qvf", sparkle);
+    writeLocation("hall", R"(<screen><location><block id="start">
+        <object name="door" id="door"><state id="closed"><property name="sparkle" value="star"/></state></object>
+      </block></location></screen>)",
+                  {{"door", 100, 200, 80, 160}});
+    startGame("hall", "start");
+    auto* clip = dynamic_cast<QV::Sprite*>(find("user area/sparkle"));
+    ASSERT_TRUE(clip && clip->timeline.get());
+    QV::Timeline* timeline = clip->timeline.get();
+    EXPECT_FALSE(timeline->playing);
+    wait(9800);
+    EXPECT_FALSE(timeline->playing);
+    wait(400);
+    EXPECT_TRUE(timeline->playing);
+    // The location switch starts the 10 s over.
+    timeline->gotoAndStop(0u);
+    wait(9000);
+    game->showScreen("hall");
+    frame();
+    auto* next = dynamic_cast<QV::Sprite*>(find("user area/sparkle"));
+    ASSERT_TRUE(next);
+    wait(9500);
+    EXPECT_FALSE(next->timeline.get()->playing);
+    wait(700);
+    EXPECT_TRUE(next->timeline.get()->playing);
 }

@@ -16,7 +16,9 @@
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/SessionServices.h"
+#include "engine/display/TextField.h"
 #include "game/script/ActionInterpreter.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -274,6 +276,12 @@ Lines SessionKit::cursorNames() const {
     Lines out;
     for (const std::string& name : driver->platform.cursors) out.push_back(withoutSuffix(name, ".ani"));
     return out;
+}
+
+std::string SessionKit::shownMessage() const {
+    MessageEntity* box = currentMessage.get();
+    TextField* field = box ? box->textField.get() : nullptr;
+    return field ? text(field->getText()) : "";
 }
 
 void SessionKit::clearRecords() {

@@ -133,8 +133,10 @@ protected:
     Lines music() const;
     // The platform cursor names, without the ".ani" of their files.
     Lines cursorNames() const;
-    // "text | caption" of every message box.
+    // "text | caption" of every system message box.
     Lines messageBoxes;
+    // The text of the game's message box while one shows, else "".
+    std::string shownMessage() const;
     int saves = 0;
     void clearRecords();
 
