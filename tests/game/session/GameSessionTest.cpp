@@ -271,3 +271,18 @@ TEST_F(GameSessionTest, EveryTenSecondsASparkleClipPlaysItsSparkle) {
     wait(700);
     EXPECT_TRUE(next->timeline.get()->playing);
 }
+
+TEST_F(GameSessionTest, OnTheFinalEscapeEveryLocationShakesForGood) {
+    QV::test::QvfWriter shake;
+    shake.sprite("content").child("motion", "shake");
+    shake.sprite("motion", 4).child("dot", "first").over(0, 4).tween(0, 4, QV::Matrix(), QV::Matrix(1, 0, 0, 1, 6, -4));
+    shake.sprite("dot").shape(0).rect(0, 0, 1, 1, {0, 0, 0, 255});
+    writeArt("data/swf/GUI_ScreenShake_loop.qvf", shake);
+    writeLocation("hall", kHallScript, {{"door", 100, 200, 80, 160}});
+    setVariable("RV_FINAL_ESCAPE", "true");
+    startGame("hall", "start");
+    ASSERT_TRUE(find("hall/shake"));
+    wait(100);
+    // The location follows the first child of the shake clip.
+    EXPECT_NE(find("hall")->localMatrix.tx, 0.0f);
+}
