@@ -160,12 +160,20 @@ void Screen::onCollectibleClick(QV::Event* event) {
     QV::playSound("data//audio//SFX//Game//sfx_morphingobject.ogg", "Sound", 1.0f);
 }
 
+// Acts on the fades that have ended, not on the collectible found last: a
+// second find during a fade must not hide the second object early.
 void Screen::onCollectibleFaded() {
-    if (fadingCollectibles.empty()) return;
-    QV::DisplayObject* faded = fadingCollectibles[0].get();
-    fadingCollectibles.removeAt(0);
-    if (faded) faded->visible = 0;
-    if (faded == collectibleObject) collectibleObject = nullptr;
+    for (int32_t i = 0; i < fadingCollectibles.count();) {
+        QV::DisplayObject* object = fadingCollectibles[i].get();
+        if (object && QV::isTweening(object)) {
+            ++i;
+            continue;
+        }
+        fadingCollectibles.removeAt(i);
+        if (!object) continue;
+        object->visible = 0;
+        if (object == collectibleObject) collectibleObject = nullptr;
+    }
 }
 
 void Screen::shake(const QV::String& kind) {

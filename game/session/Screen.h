@@ -58,7 +58,6 @@ private:
     void onCollectibleClick(QV::Event* event);
     void onCollectibleFaded();
 
-    // The collectibles fading away, oldest first: their fades all last as
-    // long, so each end belongs to the oldest.
+    // The collectibles fading away.
     QV::Array<QV::Handle<QV::DisplayObject>> fadingCollectibles;
 };

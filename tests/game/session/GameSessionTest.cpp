@@ -195,9 +195,13 @@ TEST_F(GameSessionTest, TheApplicationsEventsNestCinematicModeUntilTheGameEnds) 
 TEST_F(GameSessionTest, ACollectibleFoundIsGoneFromEveryLaterVisit) {
     writeLocation("hall", kHallScript,
                   {{"HICO_7", 400, 300, 40, 40}, {"HICO_OBJ_7", 400, 300, 40, 40}, {"HICO_8", 600, 300, 40, 40},
-                   {"HICO_OBJ_8", 600, 300, 40, 40}});
+                   {"HICO_OBJ_8", 600, 300, 40, 40}, {"HICO_9", 800, 300, 40, 40}});
     startGame("hall", "start");
     EXPECT_FLOAT_EQ(find("HICO_7")->alpha, 0.0f);
+    // Without its object the find is still recorded.
+    click("HICO_9");
+    EXPECT_TRUE(isCollectibleFound("HICO_9"));
+    wait(300);
     clearRecords();
     click("HICO_7");
     EXPECT_TRUE(isCollectibleFound("HICO_7"));
