@@ -227,6 +227,9 @@ void Game::stopListeningToTheApplication() {
 
 void Game::removeScreen() {
     if (fadeOverlay) {
+        // A walk cut short gives the stage its mouse back, which its end would have.
+        if (QV::isTweening(fadeOverlay))
+            if (Main* main = application()) main->setEnabled(true, false);
         QV::killTweensOf(fadeOverlay);
         fadeOverlay->stopAndDeleteLater();
         fadeOverlay = nullptr;

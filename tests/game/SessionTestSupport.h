@@ -17,6 +17,7 @@
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
 #include "tests/support/session/ScriptTestSupport.h"
+#include "tests/support/session/SessionKit.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -68,23 +69,22 @@ private:
 };
 
 // A fresh game state, element tables, a data folder as working folder, a
-// fake clock, art built in code and a log; counts the profile writes.
+// fake clock, art built in code and a log; counts the profile writes. The
+// game it makes is not on a stage and its art is built in code: for the
+// units of the session. Tests of a running game use the session kit
+// (tests/support/session/SessionKit.h).
 class SessionFixture : public testing::Test {
 protected:
     SessionFixture() : cwd(tables.folder.path()) {
-        resetGameState();
-        clearAllTimeouts();
-        killAllTweens();
+        resetSessionState();
         saves = 0;
         profileWriter = &countSave;
     }
     ~SessionFixture() override {
         endGame();
         flushDeletions();
-        clearAllTimeouts();
-        killAllTweens();
         profileWriter = nullptr;
-        resetGameState();
+        resetSessionState();
     }
 
     // A running game, made current as the application does.

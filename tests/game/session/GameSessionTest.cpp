@@ -86,6 +86,12 @@ TEST_F(GameSessionTest, AWalkFadesOutSwitchesLocationsUnloadingTheOldArtAndFades
     wait(1300);
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(main->mouseEnabled, 1);
+
+    // Leaving the game during a walk leaves the stage its mouse.
+    game->walkToScreen("hall");
+    wait(200);
+    endGame();
+    EXPECT_EQ(main->mouseEnabled, 1);
 }
 
 TEST_F(GameSessionTest, BlocksStartCompleteAndEnableAcrossALocationChange) {

@@ -32,7 +32,9 @@ namespace {
 constexpr const char* kProfile = "Tester";
 const char* const kCursorNames[] = {"default", "hand", "south", "north", "east", "west", "spyglass", "magnifier"};
 
-void resetProgramState() {
+}  // namespace
+
+void resetSessionState() {
     resetGameState();
     clearAllTimeouts();
     killAllTweens();
@@ -44,6 +46,8 @@ void resetProgramState() {
     SoundGroups.clear();
     MusicGroups.clear();
 }
+
+namespace {
 
 DisplayObject* findNamed(DisplayObjectContainer* in, const std::string& name) {
     if (!in) return nullptr;
@@ -98,7 +102,7 @@ bool AudioRecorder::play(int32_t id) {
 SessionKit::SessionKit()
     : cwd(tables.folder.path()), dataHome("XDG_DATA_HOME", tables.folder / "user") {
     current = this;
-    resetProgramState();
+    resetSessionState();
     EXPECT_TRUE(createRenderDevice(nullptr));
     images.setup();
     driver = std::make_unique<FrameDriver>();
@@ -113,6 +117,7 @@ SessionKit::SessionKit()
 
     main = Main::getInstance();
     main->name = "main";
+    main->setEnabled(true, false);
     driver->stage->addChild(main);
     cursor = std::make_unique<Cursor>(main);
     cursorObject = cursor.get();
@@ -131,7 +136,7 @@ SessionKit::~SessionKit() {
     messageBoxShower = previousMessageBox;
     audioManager = previousAudio;
     currentProfile = String();
-    resetProgramState();
+    resetSessionState();
     current = nullptr;
 }
 

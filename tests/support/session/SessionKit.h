@@ -69,6 +69,10 @@ struct ArtObject {
     QvfColour colour{200, 120, 40, 255};
 };
 
+// Empties what outlives a game: the game state, tweens, delayed calls, the
+// story's block names, the script values, the held item and the sound groups.
+void resetSessionState();
+
 // Location art whose "content" sprite holds one child per object, in order.
 QvfWriter locationArt(const std::vector<ArtObject>& objects);
 
