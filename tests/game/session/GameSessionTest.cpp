@@ -100,6 +100,7 @@ TEST_F(GameSessionTest, BlocksStartCompleteAndEnableAcrossALocationChange) {
     const std::string script = R"(<screen><location>
         <block id="start"><completeBlock id="done" blockId="start"/>
           <enterScreen id="a"><goal value="in start"/></enterScreen></block>
+        <block id="side"/>
         <block id="next"><enterScreen id="b"><goal value="in next"/></enterScreen></block>
       </location></screen>)";
     writeLocation("hall", script);
@@ -107,25 +108,32 @@ TEST_F(GameSessionTest, BlocksStartCompleteAndEnableAcrossALocationChange) {
     markBlockStarted("side");
     startGame("hall", "start");
     EXPECT_TRUE(hasGoal("in start"));
+    auto block = [this](const char* id) { return dynamic_cast<BlockEntity*>(entity("block", id)); };
 
     // "next" waits for "side" too.
-    run(R"(<a><startCompleteBlock id="done"/></a>)", entity("block", "start"));
+    run(R"(<a><startCompleteBlock id="done"/></a>)", block("start"));
     EXPECT_TRUE(isBlockComplete("start"));
     EXPECT_FALSE(isBlockStarted("next"));
     EXPECT_TRUE(log.contains("Required block is incomplete"));
-    BlockEntity::call("side");  // no block of the location has that id: nothing completes
-    EXPECT_FALSE(isBlockComplete("side"));
-    StoryGraph::completeBlock(game->storyGraph, "side");
+    // A window closing calls its block: no block of the location has the id, nothing completes.
+    BlockEntity::call("elsewhere");
+    EXPECT_FALSE(isBlockComplete("elsewhere"));
+    EXPECT_FALSE(log.contains("BlockEntity::call"));
+    BlockEntity::call("side");
+    EXPECT_TRUE(log.contains("BlockEntity::call"));
     EXPECT_TRUE(isBlockStarted("next"));
+    EXPECT_FALSE(block("side")->isEnabled);
+    EXPECT_TRUE(block("next")->isEnabled);
+    EXPECT_TRUE(hasGoal("in next"));
 
+    // In the next location only "next" arrives.
     game->showScreen("cellar");
     frame();
-    EXPECT_TRUE(hasGoal("in next"));
-    auto* start = dynamic_cast<BlockEntity*>(entity("block", "start"));
-    auto* next = dynamic_cast<BlockEntity*>(entity("block", "next"));
-    ASSERT_TRUE(start && next);
-    EXPECT_FALSE(start->isEnabled);
-    EXPECT_TRUE(next->isEnabled);
+    QV::Array<Goal> goals = getGoals();
+    ASSERT_EQ(goals.count(), 3);
+    EXPECT_EQ(text(goals[2].value), "in next");
+    EXPECT_FALSE(block("start")->isEnabled);
+    EXPECT_TRUE(block("next")->isEnabled);
 }
 
 TEST_F(GameSessionTest, TasksFollowTheVariablesTheyWatch) {
