@@ -12,6 +12,7 @@
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/session/StoryGraph.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/session/SessionKit.h"
 
 using QV::test::Lines;
@@ -303,4 +304,26 @@ TEST_F(GameSessionTest, OnTheFinalEscapeEveryLocationShakesForGood) {
     wait(100);
     // The location follows the first child of the shake clip.
     EXPECT_NE(find("hall")->localMatrix.tx, 0.0f);
+}
+
+TEST_F(GameSessionTest, ThePointerHelpersDeliverWhatThePlatformWould) {
+    writeLocation("hall", kHallScript, {{"door", 100, 200, 80, 160}, {"wall", 400, 200, 80, 160}});
+    startGame("hall", "start");
+    QV::test::EventLog events;
+    for (const char* name : {"door", "wall"}) {
+        find(name)->setEnabled(true, false);
+        events.watch(find(name), name,
+                     {QV::EVENT_MOUSE_DOWN, QV::EVENT_MOUSE_UP, QV::EVENT_CLICK, QV::EVENT_ROLL_OVER});
+    }
+    moveTo("door");
+    EXPECT_EQ(events.lines, (Lines{"door 2009"}));
+    events.lines.clear();
+    press("door");
+    release("door");
+    EXPECT_EQ(events.lines, (Lines{"door 2002", "door 2000", "door 2006"}));
+    events.lines.clear();
+    wait(300);
+    // A drag presses on one object and releases on the other: no click.
+    drag("door", "wall");
+    EXPECT_EQ(events.lines, (Lines{"door 2002", "wall 2009", "wall 2006"}));
 }
