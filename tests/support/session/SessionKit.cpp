@@ -114,15 +114,20 @@ SessionKit::SessionKit()
     EXPECT_TRUE(createProfile(kProfile));
     previousWriter = profileWriter;
     profileWriter = &recordSave;
+    writeLevels("");
 
+    // The application object lives once per process and never comes back after its shutdown.
     main = Main::getInstance();
+    if (!main) {
+        ADD_FAILURE() << "the application object has been shut down in this process";
+        return;
+    }
     main->name = "main";
     main->setEnabled(true, false);
     driver->stage->addChild(main);
     cursor = std::make_unique<Cursor>(main);
     cursorObject = cursor.get();
     for (const char* name : kCursorNames) cursor->addCursorDef(CursorDef{name, String(name).concat(".ani"), 0, 0});
-    writeLevels("");
 }
 
 SessionKit::~SessionKit() {
@@ -162,7 +167,7 @@ Game* SessionKit::startGame(const std::string& screen, const std::string& block)
     game = new Game();
     currentGame = game;
     game->start();
-    main->addChild(game);
+    if (main) main->addChild(game);
     game->startBlockAndShowScreen(String(screen.c_str()), String(block.c_str()));
     frame();
     return game;
