@@ -4,6 +4,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Library.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
@@ -24,6 +25,14 @@ namespace {
 class GameSessionTest : public SessionKit {};
 
 constexpr const char* kHallScript = R"(<screen><location><block id="start"/></location></screen>)";
+
+// The symbol libraries loaded from the location's art file.
+int librariesOf(const std::string& location) {
+    int n = 0;
+    for (const QV::Library* library : QV::Library::libraries())
+        n += std::string(library->path.c_str()).find("screens//" + location + ".qvf") != std::string::npos;
+    return n;
+}
 
 }  // namespace
 
@@ -76,6 +85,8 @@ TEST_F(GameSessionTest, AWalkFadesOutSwitchesLocationsUnloadingTheOldArtAndFades
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(text(getPreviousScreen()), "hall");
     EXPECT_FALSE(hallArt.get());
+    EXPECT_EQ(librariesOf("hall"), 0);
+    EXPECT_EQ(librariesOf("cellar"), 1);
     EXPECT_TRUE(find("user area/cellar/barrel"));
     EXPECT_EQ(main->mouseEnabled, 0);
     wait(800);
