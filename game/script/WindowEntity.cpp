@@ -302,7 +302,7 @@ void WindowEntity::close() {
     QV::stopMusicGroup("MINI");
     if (id.equals("6") && getVariable("GOT_BELL").equals("true") &&
         !getVariable("CH5_VISAGE_FLASH_LIGHT").equals("true"))
-        logUnavailable("The bell's story block");
+        BlockEntity::call("Chapter 5_555");
     if (currentGame) currentGame->releasePendingOperation();
     runOnEntities(this, "content", &XMLEntity::disable);
     puzzle.reset();

@@ -32,7 +32,8 @@ class WindowEntity : public XMLEntityContainer {
 public:
     WindowEntity();
     // Takes its layers, its puzzle and its listeners with it, without running
-    // any script; a stage still waiting for the opening is given back.
+    // any script, and kills the tweens of its layers (their completions call
+    // into this window); a stage still waiting for the opening is given back.
     ~WindowEntity() override;
     bool isType(const QV::String& name) const override { return name.equals("window"); }
     void parseAttributes(const QV::XML* element) override;

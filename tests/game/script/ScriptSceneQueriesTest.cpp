@@ -119,6 +119,22 @@ TEST_F(ScriptSceneQueriesTest, HidingFadesTheWindowsThatHaveTheirLayers) {
     window("c")->blocker = nullptr;
 }
 
+TEST_F(ScriptSceneQueriesTest, ALocationTornDownWhileItsWindowsHideTakesTheirFadesWithIt) {
+    WindowEntity* a = window("a");
+    // The window's own layers: they go with it.
+    auto* root = new QV::DisplayObjectContainer();
+    QV::Handle<QV::DisplayObjectContainer> rootHandle(root);
+    a->root = root;
+    a->blocker = new QV::Sprite();
+    hideActiveWindows();
+    frame(50);
+    // The window goes with its location while the fade runs; the fade's end
+    // must not call into it.
+    game->removeScreen();
+    wait(100);
+    EXPECT_FALSE(rootHandle.get());
+}
+
 TEST_F(ScriptSceneQueriesTest, WithoutALocationNothingHappens) {
     game->removeScreen();
     log.clear();

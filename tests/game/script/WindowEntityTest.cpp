@@ -41,7 +41,9 @@ constexpr const char* kHall = R"(<screen><location>
     <closeWindow id="shutme"><source><w id="selfshut"/></source></closeWindow>
     <window id="missing" src="no_such_art" type="circle"><goal value="missing"/></window>
     <window id="walkaway" src="desk" type="circle"><portal target="cellar"/></window>
+    <window id="6" src="desk" type="circle"/>
   </block>
+  <block id="Chapter 5_555"/>
 </location></screen>)";
 
 class WindowEntityTest : public SceneFixture {
@@ -353,6 +355,27 @@ TEST_F(WindowEntityTest, AWindowWhoseActionsLeaveTheLocationIsGoneWithIt) {
     EXPECT_TRUE(stage()->mouseEnabled);
     EXPECT_EQ(game->openWindow, nullptr);
     EXPECT_EQ(userArea->children.count(), 1);
+}
+
+TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlashlightIsUsed) {
+    struct Case {
+        const char* gotBell;
+        const char* flashLight;
+        bool called;
+    };
+    animatedWindows = false;
+    for (const Case& c : {Case{"true", "false", true}, Case{"true", "true", false}, Case{"false", "false", false}}) {
+        SCOPED_TRACE(std::string(c.gotBell) + " " + c.flashLight);
+        resetGameState();
+        showHall();
+        setVariable("GOT_BELL", c.gotBell);
+        setVariable("CH5_VISAGE_FLASH_LIGHT", c.flashLight);
+        openWindow("6");
+        EXPECT_FALSE(isBlockComplete("Chapter 5_555"));
+        run(hall(), R"(<a><closeWindow id="6"/></a>)");
+        EXPECT_EQ(isBlockComplete("Chapter 5_555"), c.called);
+        step();
+    }
 }
 
 }  // namespace
