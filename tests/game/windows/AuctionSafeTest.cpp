@@ -6,31 +6,34 @@
 
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/windows/AuctionSafe.h"
-#include "game/windows/WindowPuzzleRegistry.h"
-#include "tests/game/script/SceneTestSupport.h"
 #include "tests/support/session/WindowKit.h"
 
-using QV::test::SceneFixture;
+using QV::test::Lines;
 using QV::test::text;
+using QV::test::WindowKit;
 using QV::test::WindowPart;
 using QV::test::WindowWatch;
 
 namespace {
 
 constexpr const char* kHall = R"(<screen><location>
-  <block id="hall">
+  <block id="start">
     <window id="safe" src="22_MINI_AuctionSafe" type="circle"/>
     <section id="Section 260"><goal value="dial fitted"/></section>
     <section id="70"><goal value="safe open"/></section>
   </block>
 </location></screen>)";
+
+constexpr const char* kClick = "sfx data/audio/SFX/LX/sfx_button_click.ogg";
+constexpr const char* kKey = "sfx data/audio/SFX/LX/sfx_button_click2.ogg";
+constexpr const char* kOpen = "sfx data/audio/SFX/CH1/sfx_safe_open.ogg";
 
 // The dial sits at (200, 200); button2 is centred straight above it and
 // button3 straight to its right; the others in a row below.
@@ -43,38 +46,21 @@ std::vector<WindowPart> safeArt() {
     return parts;
 }
 
-class AuctionSafeTest : public SceneFixture {
+class AuctionSafeTest : public WindowKit {
 protected:
     AuctionSafeTest() {
-        animatedWindows = false;
-        registerWindowPuzzles();
-        writeArt("data/swf/screens/hall.qvf", QV::test::windowArt({{"wall", 0, 0, 400}}));
-        writeArt("data/swf/windows/22_MINI_AuctionSafe.qvf", QV::test::windowArt(safeArt()));
-        writeArt("data/swf/GUI_MiniscreenCircular.qvf", QV::test::circularFrameArt());
-    }
-    ~AuctionSafeTest() override {
-        WindowEntity::clearRegistry();
-        animatedWindows = true;
+        writeLevels(R"(<block id="start"/>)");
+        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
+        writeWindowArt("22_MINI_AuctionSafe", safeArt());
     }
 
     void open() {
-        if (!currentScreen) {
-            markBlockStarted("hall");
-            showScene("hall", kHall);
-        }
-        run(entity("block", "hall"), R"(<a><openWindow id="safe"/></a>)");
-        step();
-        log.clear();
+        if (!game) startGame("hall", "start");
+        openWindow("safe");
+        clearRecords();
     }
-    void closeWindow() {
-        run(entity("block", "hall"), R"(<a><closeWindow id="safe"/></a>)");
-        step();
-    }
-    WindowEntity* window() { return dynamic_cast<WindowEntity*>(entity("window", "safe")); }
-    AuctionSafe* safe() { return dynamic_cast<AuctionSafe*>(window()->puzzle.get()); }
-    QV::DisplayObject* part(const std::string& name) {
-        return window()->content ? window()->content->getChildByName(name.c_str(), true) : nullptr;
-    }
+    AuctionSafe* safe() { return dynamic_cast<AuctionSafe*>(window("safe")->puzzle.get()); }
+    QV::DisplayObject* part(const std::string& name) { return windowPart("safe", name); }
     QV::DisplayObjectContainer* button(char digit) {
         QV::DisplayObject* b = part(std::string("button") + digit);
         return b ? b->asContainer() : nullptr;
@@ -87,23 +73,24 @@ protected:
     // A click on each button in turn, each past the release filter of the one before.
     void press(const std::string& digits) {
         for (char d : digits) {
-            step(200);
-            clickAt(button(d));
+            wait(200);
+            click(std::string("button") + d);
         }
     }
     void clickContent() {
-        clickAt(part("safedoor"));
-        step(200);
+        wait(200);
+        click("safedoor");
     }
-    std::vector<std::string> goals() {
-        std::vector<std::string> out;
+    Lines goals() {
+        Lines out;
         for (const Goal& g : getGoals()) out.push_back(text(g.value));
         return out;
     }
-    bool logged(const std::string& line) {
-        for (const std::string& l : log.lines())
-            if (l == line) return true;
-        return false;
+    // Closes the window and checks it left nothing behind.
+    void closeClean() {
+        WindowWatch watch(window("safe"));
+        closeWindow("safe");
+        watch.expectClosedClean(driver->stage);
     }
 };
 
@@ -117,6 +104,8 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     // Centred on their art.
     EXPECT_FLOAT_EQ(button('2')->localMatrix.tx, 200.0f);
     EXPECT_FLOAT_EQ(button('2')->localMatrix.ty, 100.0f);
+    moveTo("safedoor");
+    EXPECT_EQ(cursorNames(), (Lines{"spyglass"}));
 
     int32_t shown = messageShowCount;
     clickContent();
@@ -127,26 +116,27 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     EXPECT_EQ(safe()->message, box);
     EXPECT_EQ(messageShowCount, shown + 2);
     EXPECT_EQ(getVariable("CH2_SAFE_DIAL_INSERTED"), "false");
+    EXPECT_EQ(sounds(), Lines{});
 
+    game->hud->addItem("SafeDial");
     cursor->setCursorName(true, "SafeDial");
     clickContent();
     EXPECT_EQ(messageShowCount, shown + 2);
+    EXPECT_EQ(sounds(), (Lines{kClick}));
     EXPECT_EQ(getVariable("CH2_SAFE_DIAL_INSERTED"), "true");
-    EXPECT_EQ(goals(), (std::vector<std::string>{"dial fitted"}));
+    EXPECT_EQ(game->hud->itemCount("SafeDial"), 0);
+    EXPECT_EQ(goals(), (Lines{"dial fitted"}));
     EXPECT_TRUE(part("safe_dial")->visible);
-    EXPECT_EQ(window()->content->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(window("safe")->content->listenerCount(QV::EVENT_CLICK), 0);
     for (QV::DisplayObjectContainer* b : safe()->buttons) {
         EXPECT_TRUE(b->mouseEnabled);
         EXPECT_EQ(b->listenerCount(QV::EVENT_CLICK), 1);
     }
-    // The dial does not come back: clicks go to the keypad now.
+    // The dial is in: the clip asks for nothing any more.
     cursor->setCursorName(true, "");
     clickContent();
     EXPECT_EQ(messageShowCount, shown + 2);
-
-    WindowWatch watch(window());
-    closeWindow();
-    watch.expectClosedClean(driver->stage);
+    closeClean();
 }
 
 TEST_F(AuctionSafeTest, TheDialTurnsTowardsThePressedButton) {
@@ -160,6 +150,8 @@ TEST_F(AuctionSafeTest, TheDialTurnsTowardsThePressedButton) {
     EXPECT_TRUE(glowing('2'));
     EXPECT_TRUE(glowing('3'));
     EXPECT_EQ(text(safe()->code), "23");
+    EXPECT_EQ(sounds(), (Lines{kKey, kKey}));
+    closeClean();
 }
 
 struct CodeCase {
@@ -187,15 +179,17 @@ TEST_P(AuctionSafeCodeTest, FourPressesOpenTheSafeOrResetTheKeypad) {
         EXPECT_NEAR(dialRotation(), 0.0f, 0.01f);
         for (char d = '2'; d <= '9'; ++d) EXPECT_FALSE(glowing(d)) << d;
         EXPECT_TRUE(part("safedoor")->visible);
-        EXPECT_EQ(goals(), std::vector<std::string>{});
+        EXPECT_EQ(goals(), Lines{});
         // The keypad takes a new code.
         press("9");
         EXPECT_EQ(text(safe()->code), "9");
+        closeClean();
         return;
     }
     wait(800);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(goals(), (std::vector<std::string>{"safe open"}));
+    EXPECT_EQ(sounds(), (Lines{kKey, kKey, kKey, kKey, kOpen}));
+    EXPECT_EQ(goals(), (Lines{"safe open"}));
     EXPECT_FALSE(part("safedoor")->visible);
     EXPECT_FALSE(part("safe_dial")->visible);
     EXPECT_TRUE(part("open")->visible);
@@ -205,11 +199,10 @@ TEST_P(AuctionSafeCodeTest, FourPressesOpenTheSafeOrResetTheKeypad) {
         EXPECT_FALSE(b->mouseEnabled);
         EXPECT_EQ(b->listenerCount(QV::EVENT_CLICK), 0);
     }
-    WindowWatch watch(window());
-    closeWindow();
-    watch.expectClosedClean(driver->stage);
+    closeClean();
 }
 
+// The opening code is typed on the buttons 2 to 9 there are.
 INSTANTIATE_TEST_SUITE_P(Codes, AuctionSafeCodeTest,
                          testing::Values(CodeCase{"2974", true}, CodeCase{"2975", false}, CodeCase{"9999", false},
                                          CodeCase{"4792", false}, CodeCase{"3777", false}));
@@ -219,11 +212,11 @@ TEST_F(AuctionSafeTest, ReopeningRestoresTheFittedDialAndTheOpenSafe) {
     open();
     EXPECT_TRUE(part("safe_dial")->visible);
     EXPECT_TRUE(button('5')->mouseEnabled);
-    EXPECT_EQ(window()->content->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(window("safe")->content->listenerCount(QV::EVENT_CLICK), 0);
     // A lock the puzzle never took is not its to give back, on closing or
     // when it shows the solved safe.
     game->setEnabled(false, false);
-    closeWindow();
+    closeWindow("safe");
     EXPECT_EQ(game->inputLockDepth, 1);
 
     setVariable("CH3_AUCTION_SAFE_OPENED", "true");
@@ -234,45 +227,42 @@ TEST_F(AuctionSafeTest, ReopeningRestoresTheFittedDialAndTheOpenSafe) {
     EXPECT_FALSE(part("safedoor")->visible);
     EXPECT_FALSE(part("safe_dial")->visible);
     EXPECT_FALSE(button('2')->visible);
-    EXPECT_EQ(window()->content->listenerCount(QV::EVENT_CLICK), 0);
-    EXPECT_EQ(game->inputLockDepth, 0);
-    closeWindow();
+    EXPECT_EQ(window("safe")->content->listenerCount(QV::EVENT_CLICK), 0);
+    closeWindow("safe");
     open();
     // The solved section runs on every opening.
-    EXPECT_EQ(goals(), (std::vector<std::string>{"safe open", "safe open"}));
+    EXPECT_EQ(goals(), (Lines{"safe open", "safe open"}));
+    closeClean();
 }
 
 TEST_F(AuctionSafeTest, ClosedWhileTheCodeIsCheckedTheSafeStaysSolvedAndNothingRunsLater) {
     setVariable("CH2_SAFE_DIAL_INSERTED", "true");
     open();
     press("2974");
-    WindowWatch watch(window());
-    closeWindow();
-    watch.expectClosedClean(driver->stage);
+    closeClean();
     wait(1500);
-    EXPECT_EQ(goals(), std::vector<std::string>{});
+    EXPECT_EQ(goals(), Lines{});
+    EXPECT_EQ(sounds(), (Lines{kKey, kKey, kKey, kKey}));
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(getVariable("CH3_AUCTION_SAFE_OPENED"), "true");
     open();
-    EXPECT_EQ(goals(), (std::vector<std::string>{"safe open"}));
+    EXPECT_EQ(goals(), (Lines{"safe open"}));
+    closeClean();
 }
 
 TEST_F(AuctionSafeTest, ClosedDuringTheOpeningFadeTheLockGoesWithThePuzzleOnly) {
     setVariable("CH2_SAFE_DIAL_INSERTED", "true");
     open();
-    // A lock of the game's own, taken before the puzzle's.
-    game->setEnabled(false, false);
-    game->setEnabled(true, false);
     press("2974");
     wait(500);
     ASSERT_EQ(game->inputLockDepth, 1);
+    // A lock of the script's, on top of the puzzle's.
     game->setEnabled(false, false);
-    closeWindow();
-    // The puzzle gave back its own lock and no other.
+    closeWindow("safe");
     EXPECT_EQ(game->inputLockDepth, 1);
     game->setEnabled(true, false);
     wait(1000);
-    EXPECT_EQ(goals(), std::vector<std::string>{});
+    EXPECT_EQ(goals(), Lines{});
     EXPECT_EQ(game->inputLockDepth, 0);
 }
 

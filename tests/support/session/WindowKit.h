@@ -1,13 +1,23 @@
 #pragma once
 
-// Close-up windows for tests: the two frames' art, the content art of a
-// window, and the checks that a closed window left nothing behind.
+// The window kit: the session kit with close-up windows.
 //
-//   writeArt("data/swf/GUI_MiniscreenCircular.qvf", circularFrameArt());
-//   writeArt("data/swf/windows/desk.qvf", windowArt({{"drawer", 40, 60}}));
-//   WindowWatch watch(window);   // while it is open
-//   ... close it ...
-//   watch.expectClosedClean(stage);
+//   class SafeTest : public QV::test::WindowKit {};
+//
+//   TEST_F(SafeTest, Opens) {
+//       writeWindowArt("desk", {{"drawer", 40, 60}});
+//       writeLocation("hall", R"(<screen><location><block id="start">
+//           <window id="closeup" src="desk" type="circle"/></block></location></screen>)");
+//       startGame("hall", "start");
+//       WindowEntity* w = openWindow("closeup");
+//       WindowWatch watch(w);
+//       closeWindow("closeup");
+//       watch.expectClosedClean(driver->stage);
+//   }
+//
+// Both frames' art is written, the window-puzzle registry is filled as at
+// start-up and emptied at the end, and windows open without their zoom
+// unless a test turns `animatedWindows` on.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +27,11 @@
 
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
-#include "engine/display/Tween.h"
-#include "game/script/WindowEntity.h"
-#include "game/session/Game.h"
 #include "tests/support/QvfWriter.h"
+#include "tests/support/session/SessionKit.h"
+
+class WindowEntity;
 
 namespace QV::test {
 
@@ -42,88 +51,47 @@ struct WindowPart {
     std::vector<std::string> children;
 };
 
-inline void addPanel(QvfWriter& art, const std::string& symbol, float width, float height, QvfColour colour) {
-    art.sprite(symbol, 1).shape(0).rect(0, 0, width, height, colour);
-}
-
 // Content art: a "content" sprite holding the parts in order.
-inline QvfWriter windowArt(const std::vector<WindowPart>& parts) {
-    QvfWriter art;
-    QvfSprite& content = art.sprite("content", 1);
-    for (const WindowPart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
-    for (const WindowPart& p : parts) {
-        std::string face = "face_" + p.name;
-        QvfSprite& part = art.sprite("part_" + p.name, 1);
-        part.child(face, "face").place(p.offset, p.offset);
-        for (const std::string& child : p.children) part.child("child_" + child, child).place(p.offset, p.offset);
-        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
-    }
-    for (const WindowPart& p : parts)
-        for (const std::string& child : p.children) {
-            bool known = false;
-            for (const QvfSprite& s : art.sprites) known = known || s.name == "child_" + child;
-            if (!known) addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
-        }
-    return art;
-}
+QvfWriter windowArt(const std::vector<WindowPart>& parts);
 
 // A frame with its smoke eyes (two frames) and a close button whose "over"
-// child shows on roll-over; the button sits at (closeX, closeY) of the frame.
-inline QvfWriter frameArt(float closeX, float closeY) {
-    QvfWriter art;
-    QvfSprite& content = art.sprite("content", 1);
-    content.child("ring", "ring").place(0, 0);
-    content.child("eyes", "Anim_SmokeEyes").place(20, 20);
-    content.child("close", "close").place(closeX, closeY);
-    // Bitmaps: the frame is hit-tested per pixel.
-    art.bitmap("ring", art.image(solidQvp(20, 20, 30, 30, 30)));
-    art.sprite("eyes", 2).child("ring", "eye").over(0, 2);
-    QvfSprite& close = art.sprite("close", 1);
-    close.child("ring", "x").place(0, 0);
-    close.child("ring", "over").place(0, 0);
-    return art;
-}
-inline QvfWriter circularFrameArt() { return frameArt(330, 100); }
-inline QvfWriter rectangularFrameArt() { return frameArt(660, 120); }
+// child shows on roll-over; the button sits at (330, 100) of the circular
+// frame and at (660, 120) of the rectangular one. Bitmaps, as the frames are
+// hit-tested per pixel.
+QvfWriter circularFrameArt();
+QvfWriter rectangularFrameArt();
 
 // Keeps an eye on the layers of an open window.
 class WindowWatch {
 public:
-    explicit WindowWatch(WindowEntity* window)
-        : window(window), root(window->root), content(window->content), blocker(window->blocker),
-          frame(window->frame) {}
+    explicit WindowWatch(WindowEntity* window);
 
     // After the window closed and the frame's deletions ran: its layers are
     // gone, the game holds no operation or input lock for it, it is nobody's
     // open window, and the stage takes the mouse with no listener left on it.
-    void expectClosedClean(DisplayObjectContainer* stage) const {
-        EXPECT_FALSE(window->isOpen);
-        EXPECT_EQ(window->root, nullptr);
-        EXPECT_EQ(window->content, nullptr);
-        EXPECT_EQ(window->blocker, nullptr);
-        EXPECT_EQ(window->puzzle, nullptr);
-        EXPECT_FALSE(root.get()) << "root layer left";
-        EXPECT_FALSE(content.get()) << "content clip left";
-        EXPECT_FALSE(blocker.get()) << "blocker left";
-        EXPECT_FALSE(frame.get()) << "frame left";
-        if (currentGame) {
-            EXPECT_EQ(currentGame->openWindow, nullptr);
-            EXPECT_EQ(currentGame->inputLockDepth, 0);
-            EXPECT_EQ(currentGame->pendingOperations, 0u);
-            EXPECT_TRUE(currentGame->mouseEnabled);
-        }
-        if (stage) {
-            EXPECT_TRUE(stage->mouseEnabled) << "the stage still ignores the mouse";
-            for (int32_t type : {EVENT_CLICK, EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE})
-                EXPECT_EQ(stage->listenerCount(type), 0) << "stage listener of type " << type;
-        }
-    }
+    void expectClosedClean(DisplayObjectContainer* stage) const;
 
     WindowEntity* window;
     Handle<DisplayObjectContainer> root;
     Handle<DisplayObjectContainer> content;
     Handle<Sprite> blocker;
     Handle<DisplayObjectContainer> frame;
+};
+
+class WindowKit : public SessionKit {
+protected:
+    WindowKit();
+    ~WindowKit() override;
+
+    // "data/swf/windows/<src>.qvf".
+    void writeWindowArt(const std::string& src, const std::vector<WindowPart>& parts);
+    // The current location's window of that id.
+    WindowEntity* window(const char* id);
+    // The openWindow and closeWindow actions, run beside the window; then one frame.
+    WindowEntity* openWindow(const char* id);
+    void closeWindow(const char* id);
+    // The display object of that name in the open window's content clip.
+    DisplayObject* windowPart(const char* id, const std::string& name);
 };
 
 }  // namespace QV::test
