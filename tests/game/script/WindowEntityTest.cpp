@@ -1,24 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/core/System.h"
+#include "engine/core/EngineClock.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/app/ProfileOptions.h"
 #include "game/script/SceneObjectEntities.h"
+#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
-#include "tests/game/script/SceneTestSupport.h"
 #include "tests/support/session/WindowKit.h"
 
-using QV::test::SceneFixture;
+using QV::test::Lines;
 using QV::test::text;
+using QV::test::WindowKit;
 using QV::test::WindowWatch;
 
 namespace {
@@ -46,49 +50,50 @@ constexpr const char* kHall = R"(<screen><location>
   <block id="Chapter 5_555"/>
 </location></screen>)";
 
-class WindowEntityTest : public SceneFixture {
+class WindowEntityTest : public WindowKit {
 protected:
     WindowEntityTest() {
         animatedWindows = true;
-        writeArt("data/swf/screens/hall.qvf", QV::test::windowArt({{"wall", 0, 0, 400}}));
-        writeArt("data/swf/screens/cellar.qvf", QV::test::windowArt({{"wall", 0, 0, 400}}));
-        writeArt("data/swf/windows/desk.qvf", QV::test::windowArt({{"drawer", 40, 60}, {"lamp", 200, 100}}));
-        writeArt("data/swf/GUI_MiniscreenCircular.qvf", QV::test::circularFrameArt());
-        writeArt("data/swf/GUI_MiniscreenRect.qvf", QV::test::rectangularFrameArt());
-        tables.folder.write("data/xml/screens/cellar.xml", "<screen><location/></screen>");
-        pointerX = 500.0f;
-        pointerY = 400.0f;
+        writeLevels(R"(<block id="hall"/><block id="Chapter 5_555"/>)");
+        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
+        writeLocation("cellar", "<screen><location/></screen>", {{"floor", 0, 0, 1024, 600}});
+        writeWindowArt("desk", {{"drawer", 40, 60}, {"lamp", 200, 100}});
     }
-    ~WindowEntityTest() override { animatedWindows = true; }
 
     void showHall() {
-        markBlockStarted("hall");
-        showScene("hall", kHall);
-        log.clear();
+        startGame("hall", "hall");
+        driver->movePointer(500, 400);
+        frame();
+        // Where the cursor saw the pointer last: Main, whose moves it follows, is not the stage here.
+        pointerX = 500.0f;
+        pointerY = 400.0f;
+        layers = userArea->children.count();
+        clearRecords();
     }
     XMLEntity* hall() { return entity("block", "hall"); }
-    WindowEntity* window(const char* id) { return dynamic_cast<WindowEntity*>(entity("window", id)); }
-    void openWindow(const char* id) { run(hall(), std::string("<a><openWindow id=\"") + id + "\"/></a>"); }
+    // The action alone, without a frame after it.
+    void open(const char* id) { run(std::string("<a><openWindow id=\"") + id + "\"/></a>", hall()); }
     QV::DisplayObjectContainer* stage() { return driver->stage; }
-
-    std::vector<std::string> goals() {
-        std::vector<std::string> out;
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+    Lines goals() {
+        Lines out;
         for (const Goal& g : getGoals()) out.push_back(text(g.value));
         return out;
-    }
-    bool logged(const std::string& line) {
-        const auto& lines = log.lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     static uint32_t eyesFrame(WindowEntity* w) {
         auto* eyes = dynamic_cast<QV::Sprite*>(w->frame->getChildByName("Anim_SmokeEyes", true));
         return eyes && eyes->timeline.get() ? eyes->timeline->currentFrame : 99;
     }
+
+    // What the user area held before any window opened.
+    int32_t layers = 0;
 };
 
 TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOnceAndClosesWithItsCloseButton) {
     showHall();
-    openWindow("closeup");
+    open("closeup");
     WindowEntity* w = window("closeup");
     ASSERT_TRUE(w->root && w->content && w->frame && w->blocker);
     WindowWatch watch(w);
@@ -101,11 +106,12 @@ TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOn
     EXPECT_FLOAT_EQ(w->root->localMatrix.ty, 400.0f);
     EXPECT_FLOAT_EQ(w->root->getScaleX(), 0.0f);
     EXPECT_FLOAT_EQ(w->blocker->alpha, 0.0f);
-    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened"}));
+    EXPECT_EQ(goals(), (Lines{"entered", "opened"}));
     // The action's operation stays until the window closes; the save waits 3 s.
-    EXPECT_EQ(effects(), "pending=1 due+3000 goal:entered goal:opened");
-    EXPECT_TRUE(logged("DISABLING: drawer"));
-    EXPECT_TRUE(logged("DISABLING: lamp"));
+    EXPECT_EQ(game->pendingOperations, 1u);
+    EXPECT_EQ(game->saveDueTime, static_cast<uint32_t>(QV::EngineClock::now()) + 3000);
+    EXPECT_EQ(log.count("DISABLING: drawer"), 1);
+    EXPECT_EQ(log.count("DISABLING: lamp"), 1);
     EXPECT_EQ(w->puzzle, nullptr);
 
     steps(6);
@@ -123,27 +129,26 @@ TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOn
     EXPECT_FLOAT_EQ(w->frame->localMatrix.ty, -82.0f);
     auto* close = dynamic_cast<QV::DisplayObjectContainer*>(w->root->getChildByName("close", true));
     ASSERT_TRUE(close);
-    EXPECT_EQ(close->getParent(), w->root);
     EXPECT_GT(w->root->getChildIndex(close), w->root->getChildIndex(w->frame));
     EXPECT_FLOAT_EQ(close->localMatrix.tx, 330.0f);
     EXPECT_FLOAT_EQ(close->localMatrix.ty, 18.0f);
     QV::DisplayObject* over = close->getChildByName("over", true);
     EXPECT_FALSE(over->visible);
-    pointAt(close);
-    step();
+    moveTo("close");
     EXPECT_TRUE(over->visible);
 
-    clickAt(close);
+    click("close");
+    EXPECT_EQ(eyesFrame(w), 0u);
     steps(8);
-    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "closed"}));
+    EXPECT_EQ(goals(), (Lines{"entered", "opened", "closed"}));
     watch.expectClosedClean(stage());
-    EXPECT_EQ(locationArt()->getParent(), userArea);
+    EXPECT_EQ(userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, WithoutTheAnimationOptionTheWindowOpensAndClosesAtOnceAndTheBlockerClosesIt) {
     animatedWindows = false;
     showHall();
-    openWindow("closeup");
+    open("closeup");
     WindowEntity* w = window("closeup");
     ASSERT_TRUE(w->root);
     WindowWatch watch(w);
@@ -152,23 +157,20 @@ TEST_F(WindowEntityTest, WithoutTheAnimationOptionTheWindowOpensAndClosesAtOnceA
     EXPECT_FLOAT_EQ(w->root->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
 
-    step();
+    frame();
     driver->movePointer(10, 700);
-    step();
-    driver->press();
-    step();
-    driver->release();
-    step();
-    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "closed"}));
-    step();
+    frame();
+    driver->click();
+    frame();
+    EXPECT_EQ(goals(), (Lines{"entered", "opened", "closed"}));
+    frame();
     watch.expectClosedClean(stage());
 }
 
 TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutTo640By480) {
-    animatedWindows = false;
     showHall();
-    openWindow("wide");
-    WindowEntity* w = window("wide");
+    animatedWindows = false;
+    WindowEntity* w = openWindow("wide");
     ASSERT_TRUE(w->root);
     EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 192.0f);
     EXPECT_FLOAT_EQ(w->root->localMatrix.ty, 90.0f);
@@ -183,8 +185,7 @@ TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutT
     EXPECT_FLOAT_EQ(close->localMatrix.tx, 615.0f);
     EXPECT_FLOAT_EQ(close->localMatrix.ty, 22.0f);
     WindowWatch watch(w);
-    run(hall(), R"(<a><closeWindow id="wide"/></a>)");
-    step();
+    closeWindow("wide");
     watch.expectClosedClean(stage());
 }
 
@@ -192,8 +193,9 @@ TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpening
     // By the closeWindow action, and by running a "closeWindow" element.
     for (const char* id : {"selfclose", "selfshut"}) {
         SCOPED_TRACE(id);
+        resetGameState();
         showHall();
-        openWindow(id);
+        open(id);
         WindowEntity* w = window(id);
         EXPECT_FALSE(w->isOpen);
         EXPECT_EQ(w->root, nullptr);
@@ -201,62 +203,43 @@ TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpening
         EXPECT_TRUE(stage()->mouseEnabled);
         EXPECT_EQ(game->openWindow, nullptr);
         // The rest of the list still ran; nothing else is pending.
-        EXPECT_EQ(goals(), (std::vector<std::string>{"after"}));
+        EXPECT_EQ(goals(), (Lines{"after"}));
         EXPECT_EQ(game->pendingOperations, 0u);
         steps(10);
         EXPECT_TRUE(stage()->mouseEnabled);
-        EXPECT_EQ(userArea->children.count(), 1);
-        resetGameState();
+        EXPECT_EQ(userArea->children.count(), layers);
     }
-}
-
-TEST_F(WindowEntityTest, TheSparklesHideWhileAWindowIsOpen) {
-    animatedWindows = false;
-    showHall();
-    auto* sparkle = new QV::DisplayObjectContainer();
-    userArea->addChild(sparkle);
-    sparkleClips.push(QV::Handle<QV::DisplayObject>(sparkle));
-    openWindow("closeup");
-    EXPECT_FLOAT_EQ(sparkle->alpha, 0.0f);
-    run(hall(), R"(<a><closeWindow id="closeup"/></a>)");
-    EXPECT_FLOAT_EQ(sparkle->alpha, 1.0f);
-    sparkleClips.clear();
-    sparkle->removeAndDeleteLater();
 }
 
 TEST_F(WindowEntityTest, AWindowWithoutArtIsLoggedAndStaysClosedWhileTheLocationGoesOn) {
     showHall();
-    openWindow("missing");
-    WindowEntity* w = window("missing");
-    EXPECT_TRUE(logged("Unable to load art: data//swf//windows//no_such_art.qvf"));
+    WindowEntity* w = openWindow("missing");
+    EXPECT_EQ(log.count("Unable to load art: data//swf//windows//no_such_art.qvf"), 1);
+    EXPECT_EQ(log.count("ERROR: The window 'missing' has no art."), 1);
     EXPECT_FALSE(w->isOpen);
     EXPECT_EQ(w->root, nullptr);
-    EXPECT_EQ(goals(), std::vector<std::string>{});
-    step();
+    EXPECT_EQ(goals(), Lines{});
     EXPECT_TRUE(stage()->mouseEnabled);
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->openWindow, nullptr);
-    // Only the location's art is left in the user area, and it still takes clicks.
-    ASSERT_EQ(userArea->children.count(), 1);
-    EXPECT_EQ(userArea->getChildAt(0), locationArt());
-    EXPECT_TRUE(locationArt()->visible);
+    // Only the location's layers are left in the user area, and its art still takes clicks.
+    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_TRUE(find("user area/hall/wall")->visible);
     EXPECT_TRUE(game->mouseEnabled);
 }
 
 TEST_F(WindowEntityTest, AWindowOpensAgainAfterClosingAndASecondOpenWhileOpenChangesNothing) {
     animatedWindows = false;
     showHall();
-    openWindow("closeup");
-    WindowEntity* w = window("closeup");
+    WindowEntity* w = openWindow("closeup");
     QV::DisplayObjectContainer* firstRoot = w->root;
-    openWindow("closeup");
+    open("closeup");
     EXPECT_EQ(w->root, firstRoot);
     EXPECT_TRUE(stage()->mouseEnabled);
-    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened"}));
+    EXPECT_EQ(goals(), (Lines{"entered", "opened"}));
 
     WindowWatch first(w);
-    run(hall(), R"(<a><closeWindow id="closeup"/></a>)");
-    step();
+    closeWindow("closeup");
     // The second open action's operation is still counted.
     game->pendingOperations = 0;
     first.expectClosedClean(stage());
@@ -264,10 +247,10 @@ TEST_F(WindowEntityTest, AWindowOpensAgainAfterClosingAndASecondOpenWhileOpenCha
     openWindow("closeup");
     ASSERT_TRUE(w->root);
     EXPECT_TRUE(w->isOpen);
-    EXPECT_EQ(goals(), (std::vector<std::string>{"entered", "opened", "entered", "opened"}));
+    EXPECT_EQ(goals(), (Lines{"entered", "opened", "entered", "opened"}));
     WindowWatch second(w);
     w->fadeOutFrame(nullptr);
-    step();
+    frame();
     second.expectClosedClean(stage());
 }
 
@@ -275,24 +258,23 @@ TEST_F(WindowEntityTest, ASecondWindowOpenedOverTheFirstAddsNoDimmingAndNoZoom) 
     showHall();
     openWindow("closeup");
     steps(6);
-    openWindow("wide");
+    open("wide");
     WindowEntity* wide = window("wide");
     ASSERT_TRUE(wide->root);
     EXPECT_FLOAT_EQ(wide->blocker->alpha, 0.0f);
     EXPECT_FLOAT_EQ(wide->root->getScaleX(), 1.0f);
     EXPECT_TRUE(stage()->mouseEnabled);
     EXPECT_EQ(getActiveWindows().count(), 2);
-    run(hall(), R"(<a><closeWindow id="wide"/><closeWindow id="closeup"/></a>)");
-    step();
+    run(R"(<a><closeWindow id="wide"/><closeWindow id="closeup"/></a>)", hall());
+    frame();
     EXPECT_EQ(getActiveWindows().count(), 0);
-    EXPECT_EQ(userArea->children.count(), 1);
+    EXPECT_EQ(userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
     animatedWindows = false;
     showHall();
-    openWindow("closeup");
-    WindowEntity* w = window("closeup");
+    WindowEntity* w = openWindow("closeup");
     hideActiveWindows();
     steps(5);
     EXPECT_FLOAT_EQ(w->root->alpha, 0.0f);
@@ -304,37 +286,45 @@ TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
     EXPECT_FLOAT_EQ(w->root->alpha, 1.0f);
     EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
     EXPECT_TRUE(w->root->mouseEnabled);
+    closeWindow("closeup");
 }
 
 TEST_F(WindowEntityTest, ClosingCancelsTheHeldItemsDrag) {
     animatedWindows = false;
-    cursor = std::make_unique<Cursor>(stage());
-    cursorObject = cursor.get();
-    for (const char* name : {"default", "hand"})
-        cursor->addCursorDef(CursorDef{name, std::string(name).append(".ani").c_str()});
     showHall();
     cursor->setCursorName(true, "key");
     openWindow("closeup");
     EXPECT_TRUE(keepHeldItem);
     // An item dragged inside the window: the cursor waits to see what the click did.
-    stage()->addEventListener(QV::EVENT_CLICK, cursor.get(), &Cursor::onStageClickWhileDragging);
+    int32_t listeners = main->listenerCount(QV::EVENT_CLICK);
+    main->addEventListener(QV::EVENT_CLICK, cursor.get(), &Cursor::onStageClickWhileDragging);
     cursor->onStageClickWhileDragging(nullptr);
-    driver->platform.cursors.clear();
+    clearRecords();
     window("closeup")->fadeOutFrame(nullptr);
-    EXPECT_EQ(stage()->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(main->listenerCount(QV::EVENT_CLICK), listeners);
     wait(500);
     // The check after the click never came.
     EXPECT_TRUE(keepHeldItem);
-    EXPECT_EQ(driver->platform.cursors, std::vector<std::string>{});
-    keepHeldItem = false;
-    // The stage goes before the fixture's cursor.
-    cursor = std::make_unique<Cursor>(nullptr);
-    cursorObject = cursor.get();
+    EXPECT_EQ(cursorNames(), Lines{});
+}
+
+TEST_F(WindowEntityTest, TheSparklesHideWhileAWindowIsOpen) {
+    animatedWindows = false;
+    showHall();
+    auto* sparkle = new QV::DisplayObjectContainer();
+    userArea->addChild(sparkle);
+    sparkleClips.push(QV::Handle<QV::DisplayObject>(sparkle));
+    openWindow("closeup");
+    EXPECT_FLOAT_EQ(sparkle->alpha, 0.0f);
+    closeWindow("closeup");
+    EXPECT_FLOAT_EQ(sparkle->alpha, 1.0f);
+    sparkleClips.clear();
+    sparkle->removeAndDeleteLater();
 }
 
 TEST_F(WindowEntityTest, LeavingTheLocationDuringTheOpeningTakesTheWindowAwayAndGivesTheStageBack) {
     showHall();
-    openWindow("closeup");
+    open("closeup");
     WindowWatch watch(window("closeup"));
     EXPECT_FALSE(stage()->mouseEnabled);
     game->showScreen("cellar");
@@ -343,7 +333,7 @@ TEST_F(WindowEntityTest, LeavingTheLocationDuringTheOpeningTakesTheWindowAwayAnd
     EXPECT_FALSE(watch.root.get());
     EXPECT_FALSE(watch.blocker.get());
     EXPECT_EQ(game->openWindow, nullptr);
-    EXPECT_EQ(userArea->children.count(), 1);
+    EXPECT_EQ(userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, AWindowWhoseActionsLeaveTheLocationIsGoneWithIt) {
@@ -354,7 +344,7 @@ TEST_F(WindowEntityTest, AWindowWhoseActionsLeaveTheLocationIsGoneWithIt) {
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
     EXPECT_TRUE(stage()->mouseEnabled);
     EXPECT_EQ(game->openWindow, nullptr);
-    EXPECT_EQ(userArea->children.count(), 1);
+    EXPECT_EQ(userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlashlightIsUsed) {
@@ -372,9 +362,8 @@ TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlas
         setVariable("CH5_VISAGE_FLASH_LIGHT", c.flashLight);
         openWindow("6");
         EXPECT_FALSE(isBlockComplete("Chapter 5_555"));
-        run(hall(), R"(<a><closeWindow id="6"/></a>)");
+        closeWindow("6");
         EXPECT_EQ(isBlockComplete("Chapter 5_555"), c.called);
-        step();
     }
 }
 
