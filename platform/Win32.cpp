@@ -150,15 +150,17 @@ void Win32::dispatchOnStage(QV::Event* event) {
 }
 
 int64_t Win32::windowProc(const Message& message) {
+    // Closing (and SIGINT or SIGTERM, which arrive as quit) ends the program
+    // also when no stage came up, which would otherwise run on with no way out.
+    bool closing = message.id == kMsgDestroy || message.id == kMsgClose || message.id == kMsgQuit;
+    if (closing && QV::windowAlive) {
+        QV::windowAlive = false;
+        activationReady = false;
+        window.postQuitMessage(kQuitExitCode);
+        return window.defaultProcedure(message);
+    }
     if (!getStage() || !QV::windowAlive) return window.defaultProcedure(message);
     switch (message.id) {
-        case kMsgDestroy:
-        case kMsgClose:
-        case kMsgQuit:
-            QV::windowAlive = false;
-            activationReady = false;
-            window.postQuitMessage(kQuitExitCode);
-            return window.defaultProcedure(message);
         case kMsgActivate: {
             uint32_t kind = static_cast<uint32_t>(message.wParam & 0xFFFF);
             bool activating = kind == kActivateActive || kind == kActivateClickActive;
