@@ -54,9 +54,7 @@ void logStartedBlocks() {
     for (const QV::String& block : getStartedBlocks()) debugLog(block.c_str());
 }
 
-bool isInfoGroup(const QV::String& group) {
-    return group.length() >= 4 && group.substring(0, 4).equals("info");
-}
+bool isInfoGroup(const QV::String& group) { return group.length() >= 4 && group.substring(0, 4).equals("info"); }
 
 QV::DisplayObjectContainer* locationLayer() {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;

@@ -32,9 +32,7 @@ QV::Sprite* makeBlackRect(float x, float y, float width, float height, float fil
     return sprite;
 }
 
-QV::DisplayObjectContainer* clickStage() {
-    return QV::platformInstance ? QV::platformInstance->getStage() : nullptr;
-}
+QV::DisplayObjectContainer* clickStage() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
 
 void discardDisplay(QV::DisplayObject* object) {
     if (!object) return;

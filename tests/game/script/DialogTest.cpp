@@ -217,7 +217,8 @@ TEST_F(DialogTest, TakenChoicesStayGreyInLaterConversationsUntilTheGameStateIsRe
 
     start("butler");
     clickBeside();
-    EXPECT_EQ(lines(d), (std::vector<std::string>{"Who are you? (grey)", "Tea?", "Any hint? (blue)", "Goodbye (grey)"}));
+    EXPECT_EQ(lines(d),
+              (std::vector<std::string>{"Who are you? (grey)", "Tea?", "Any hint? (blue)", "Goodbye (grey)"}));
     clickLine(3);
     clickBeside();
 
@@ -302,4 +303,19 @@ TEST_F(DialogTest, ALocationChangeCutsTheConversationShortWithoutLeavingItsChoic
     expectNothingLeft(nullptr);
     clickDoor();
     EXPECT_EQ(goals(), (std::vector<std::string>{"door", "cellarDoor"}));
+}
+
+// Conversations that move the story on through fixed blocks.
+TEST_F(DialogTest, StoryBlocksMoveOnWhenTheirConversationShowsAndEnds) {
+    markBlockStarted("box_item 31");
+    start("silent");
+    EXPECT_TRUE(isBlockComplete("box_item 31"));
+    EXPECT_TRUE(isBlockStarted("box_item 9"));
+    markBlockStarted("box_item 7");
+    clickBeside();
+    clickLine(0);
+    EXPECT_TRUE(isBlockComplete("box_item 9"));
+    // An end choice without reply starts the block after "box_item 7".
+    EXPECT_TRUE(isBlockStarted("box_item 38"));
+    EXPECT_FALSE(isBlockComplete("box_item 7"));
 }
