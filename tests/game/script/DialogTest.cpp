@@ -49,6 +49,14 @@ constexpr const char* kHall = R"(<screen><location>
         <dialogOption id="done" heading="H_BYE" text="R_BYE" end="Yes"><goal value="done"/></dialogOption>
       </source>
     </dialog>
+    <dialog id="exit">
+      <source>
+        <dialogText text="DLG_HELLO"/>
+        <dialogOption id="go" heading="H_PUSH" text="R_PUSH">
+          <goal value="went"/><portal target="cellar"/>
+        </dialogOption>
+      </source>
+    </dialog>
     <dialog id="quiet"><source><dialogText text="DLG_HELLO"/></source></dialog>
     <dialog id="silent">
       <source>
@@ -318,4 +326,19 @@ TEST_F(DialogTest, StoryBlocksMoveOnWhenTheirConversationShowsAndEnds) {
     // An end choice without reply starts the block after "box_item 7".
     EXPECT_TRUE(isBlockStarted("box_item 38"));
     EXPECT_FALSE(isBlockComplete("box_item 7"));
+}
+
+TEST_F(DialogTest, AChoiceWhoseActionsLeaveTheLocationEndsTheConversationThere) {
+    writeCellar();
+    start("exit");
+    clickBeside();
+    clickLine(0);
+    steps(3);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(goals(), (std::vector<std::string>{"went"}));
+    EXPECT_EQ(game->currentDialog, nullptr);
+    EXPECT_EQ(game->children.count(), 2) << "only the user area and the HUD stay on the game";
+    expectNothingLeft(nullptr);
+    clickDoor();
+    EXPECT_EQ(goals(), (std::vector<std::string>{"went", "cellarDoor"}));
 }
