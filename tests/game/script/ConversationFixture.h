@@ -7,43 +7,47 @@
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/session/Game.h"
-#include "tests/game/script/SceneTestSupport.h"
+#include "game/session/Screen.h"
+#include "tests/support/session/SessionKit.h"
 
 namespace QV::test {
 
-// Two locations, "hall" and "cellar", whose art has a door (80 x 160 at
-// 100, 400) below where conversation panels sit; the cellar's door records
-// the goal "cellarDoor". Strings come from the test's language file.
-class ConversationFixture : public SceneFixture {
+// A game in the location "hall", whose art has a door (80 x 160 at 100,
+// 400) below where conversation panels sit, and a location "cellar" with
+// the same art whose door records the goal "cellarDoor". Strings come from
+// the test's language file.
+class ConversationFixture : public SessionKit {
 protected:
     explicit ConversationFixture(const std::string& strings) {
-        QvfWriter location;
-        location.sprite("content", 1).child("door", "door").place(100, 400);
-        location.sprite("door", 1).shape(0).rect(0, 0, 80, 160, {120, 60, 20, 255});
-        writeArt("data/swf/screens/hall.qvf", location);
-        writeArt("data/swf/screens/cellar.qvf", location);
-        tables.folder.write("data/xml/language.xml", "<strings>" + strings + "</strings>");
+        folder.write("data/xml/language.xml", "<strings>" + strings + "</strings>");
         loadStrings("data/xml/language.xml");
-        markBlockStarted("hall");
-        markBlockStarted("cellar");
+        writeLevels(R"(<block id="hall"/><block id="cellar"/>)");
     }
     ~ConversationFixture() override { clearStrings(); }
 
-    // Shows the hall; the stage's click listeners then are the baseline.
+    // Starts the game in the hall; what the stage and the game hold then is the baseline.
     void showHall(const std::string& script) {
-        showScene("hall", script);
+        writeLocation("hall", script, kDoor);
+        startGame("hall", "hall");
+        markBlockStarted("cellar");
         stageClicks = driver->stage->listenerCount(EVENT_CLICK);
+        gameLayers = game->children.count();
     }
     void writeCellar() {
-        writeScript("cellar", R"(<screen><location><block id="cellar">
+        writeLocation("cellar", R"(<screen><location><block id="cellar">
             <object name="door"><state id="s"><event type="click"><goal value="cellarDoor"/></event></state></object>
-            </block></location></screen>)");
+            </block></location></screen>)",
+                      kDoor);
     }
     void goToCellar() {
         writeCellar();
         game->showScreen("cellar");
     }
 
+    void step() { frame(); }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
     // A press and a release at a point, then enough frames that the next
     // release is not taken for a bounce of this one.
     void clickPoint(float x, float y) {
@@ -59,6 +63,7 @@ protected:
     void clickBeside() { clickPoint(900, 60); }
     void clickDoor() { clickPoint(140, 480); }
 
+    DisplayObjectContainer* locationArt() { return currentScreen ? currentScreen->getDisplayContainer() : nullptr; }
     std::vector<std::string> goals() {
         std::vector<std::string> out;
         for (const Goal& g : getGoals()) out.push_back(text(g.value));
@@ -66,6 +71,10 @@ protected:
     }
 
     int32_t stageClicks = 0;
+    int32_t gameLayers = 0;
+
+private:
+    inline static const std::vector<ArtObject> kDoor{{"door", 100, 400, 80, 160}};
 };
 
 }  // namespace QV::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -91,15 +92,13 @@ protected:
         hud.sprite("lines", 1);
         writeArt("data/swf/hud.qvf", hud);
 
-        tables.folder.write("data/images/characters/butler.png", QV::test::solidPng(32, 48, 0xff336699));
-        art.add("data//images//characters//butler.png",
-                [] { return QV::loadBitmap("data/images/characters/butler.png"); });
+        folder.write("data/images/characters/butler.png", QV::test::solidPng(32, 48, 0xff336699));
         showHall(kHall);
     }
 
     DialogEntity* dialog(const char* id) { return dynamic_cast<DialogEntity*>(entity("dialog", id)); }
     void start(const char* id) {
-        run(entity("block", "hall"), std::string("<a><startDialog id=\"") + id + "\"/></a>");
+        run(std::string("<a><startDialog id=\"") + id + "\"/></a>", entity("block", "hall"));
         step();
     }
 
@@ -284,8 +283,8 @@ TEST_F(DialogTest, AnEndChoiceWithoutReplyClosesRightAfterItsActions) {
 }
 
 TEST_F(DialogTest, WithoutItsArtTheConversationStillRunsAndCloses) {
-    art.add("data//swf//speech.qvf", [] { return nullptr; });
-    art.add("data//swf//hud.qvf", [] { return nullptr; });
+    std::remove((folder / "data/swf/speech.qvf").c_str());
+    std::remove((folder / "data/swf/hud.qvf").c_str());
     DialogEntity* d = dialog("quiet");
     start("quiet");
     EXPECT_FALSE(d->panel.get());
@@ -337,7 +336,7 @@ TEST_F(DialogTest, AChoiceWhoseActionsLeaveTheLocationEndsTheConversationThere) 
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(goals(), (std::vector<std::string>{"went"}));
     EXPECT_EQ(game->currentDialog, nullptr);
-    EXPECT_EQ(game->children.count(), 2) << "only the user area and the HUD stay on the game";
+    EXPECT_EQ(game->children.count(), gameLayers);
     expectNothingLeft(nullptr);
     clickDoor();
     EXPECT_EQ(goals(), (std::vector<std::string>{"went", "cellarDoor"}));

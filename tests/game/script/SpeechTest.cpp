@@ -55,21 +55,20 @@ protected:
         QV::test::QvfWriter hud;
         hud.sprite("content", 1).child("bar", "inventory_bar");
         hud.sprite("bar", 1).shape(0).rect(0, 700, 1024, 68, {40, 40, 40, 255});
-        writeArtAsIs("data/swf/GUI_HUD.qvf", hud);
+        writeArt("data/swf/GUI_HUD.qvf", hud);
 
         QV::test::QvfWriter backdrop;
         backdrop.sprite("content", 1).shape(0).rect(0, 0, 1024, 768, {10, 20, 60, 255});
-        writeArtAsIs("data/swf/dialogs/hall.qvf", backdrop);
+        writeArt("data/swf/dialogs/hall.qvf", backdrop);
 
         // A character clip of three frames; the maid is a picture.
         QV::test::QvfWriter butler;
         butler.sprite("content", 3).stop(0).shape(0).rect(0, 0, 200, 400, {90, 60, 30, 255});
-        writeArtAsIs("data/swf/characters/BUTLER.qvf", butler);
-        tables.folder.write("data/images/characters/MAID.png", QV::test::solidPng(120, 300, 0xffcc8844));
-        art.add("data/images/characters/MAID.png", [] { return QV::loadBitmap("data/images/characters/MAID.png"); });
+        writeArt("data/swf/characters/BUTLER.qvf", butler);
+        folder.write("data/images/characters/MAID.png", QV::test::solidPng(120, 300, 0xffcc8844));
 
-        tables.folder.write("data/audio/one.ogg", QV::test::makeOggVorbis({1, 22050, 1.0}));
-        tables.folder.write("data/audio/tune.ogg", QV::test::makeOggVorbis({1, 22050, 4.0}));
+        folder.write("data/audio/one.ogg", QV::test::makeOggVorbis({1, 22050, 1.0}));
+        folder.write("data/audio/tune.ogg", QV::test::makeOggVorbis({1, 22050, 4.0}));
         showHall(kHall);
         hudEvents.clear();
         game->hud->addEventListenerFunction(HUD_EVENT_SLIDE_IN, &recordHudEvent);
@@ -84,20 +83,10 @@ protected:
         voiceOption = true;
     }
 
-    // Art the session asks for by a path with single slashes.
-    void writeArtAsIs(const std::string& relative, const QV::test::QvfWriter& writer) {
-        writer.save(tables.folder, relative);
-        art.add(relative, [relative] { return QV::loadBitmap(relative.c_str()); });
-    }
-
     SpeechEntity* speech(const char* id) { return dynamic_cast<SpeechEntity*>(entity("speech", id)); }
     void start(const char* id) {
-        run(entity("block", "hall"), std::string("<a><startSpeech id=\"") + id + "\"/></a>");
+        run(std::string("<a><startSpeech id=\"") + id + "\"/></a>", entity("block", "hall"));
         step();
-    }
-    // Frames of 100 ms.
-    void waitMs(int ms) {
-        for (int passed = 0; passed < ms; passed += 100) step(100);
     }
 
     std::string line(SpeechEntity* s) { return s->lineText.get() ? text(s->lineText->getText()) : ""; }
@@ -118,8 +107,8 @@ protected:
         EXPECT_FLOAT_EQ(music(), 1.0f);
         EXPECT_FALSE(voicePlaying());
         EXPECT_FLOAT_EQ(locationArt()->alpha, 1.0f);
-        // The game holds its user area and HUD again, nothing of the speech.
-        EXPECT_EQ(game->children.count(), 2);
+        // The game holds nothing of the speech.
+        EXPECT_EQ(game->children.count(), gameLayers);
     }
 
     QV::test::LoopbackAudio output;
@@ -142,7 +131,7 @@ TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameB
     EXPECT_EQ(s->root->getParent(), game);
     EXPECT_EQ(line(s), "") << "the first line waits for the fade to black";
 
-    waitMs(700);
+    wait(700);
     EXPECT_FLOAT_EQ(game->hud->hudArt->localMatrix.ty, 400.0f);
     EXPECT_FALSE(game->hud->hudArt->mouseEnabled);
     EXPECT_EQ(line(s), "Good evening.");
@@ -163,7 +152,7 @@ TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameB
     clickBeside();
     EXPECT_EQ(line(s), "Good evening.");
     // The line stays after its voice is over, until a click.
-    waitMs(3000);
+    wait(3000);
     EXPECT_EQ(line(s), "Good evening.");
 
     // The same speaker keeps its clip; "string" wins over "text"; a missing voice plays nothing.
@@ -173,7 +162,7 @@ TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameB
     EXPECT_EQ(butler->timeline->currentFrame, 0u);
     EXPECT_FALSE(voicePlaying());
     EXPECT_FLOAT_EQ(music(), 0.35f);
-    waitMs(3000);
+    wait(3000);
     EXPECT_EQ(line(s), "Dinner is served.");
 
     // Without a clip the speaker is a picture.
@@ -187,11 +176,11 @@ TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameB
     EXPECT_TRUE(goals().empty()) << "the finish actions wait for the fade to black";
     EXPECT_FLOAT_EQ(music(), 1.0f);
     EXPECT_TRUE(game->hud->hudArt->mouseEnabled);
-    waitMs(700);
+    wait(700);
     EXPECT_EQ(goals(), (std::vector<std::string>{"spoke"}));
     EXPECT_EQ(hudEvents, (std::vector<int32_t>{HUD_EVENT_SLIDE_OUT, HUD_EVENT_SLIDE_IN}));
     EXPECT_FALSE(s->portrait.get());
-    waitMs(700);
+    wait(700);
     EXPECT_FALSE(s->root.get());
     expectNothingLeft();
 
@@ -205,15 +194,15 @@ TEST_F(SpeechTest, WithTheVoiceOffNoVoicePlaysButTheMusicIsStillDucked) {
     voiceOption = false;
     SpeechEntity* s = speech("short");
     start("short");
-    waitMs(700);
+    wait(700);
     EXPECT_EQ(line(s), "Good evening.");
     EXPECT_TRUE(QV::SoundGroups["voice"].empty());
     EXPECT_FLOAT_EQ(music(), 0.35f);
-    waitMs(3000);
+    wait(3000);
     EXPECT_EQ(line(s), "Good evening.");
     // The "finished" child stands in for a missing "finish".
     clickBeside();
-    waitMs(1400);
+    wait(1400);
     EXPECT_EQ(goals(), (std::vector<std::string>{"short"}));
     expectNothingLeft();
 }
@@ -221,17 +210,17 @@ TEST_F(SpeechTest, WithTheVoiceOffNoVoicePlaysButTheMusicIsStillDucked) {
 TEST_F(SpeechTest, ASecondStartShowsTheFirstLineWithoutTheFadeIn) {
     SpeechEntity* s = speech("short");
     start("short");
-    waitMs(1400);
+    wait(1400);
     clickBeside();
-    waitMs(1400);
+    wait(1400);
     expectNothingLeft();
 
     start("short");
-    waitMs(700);
+    wait(700);
     EXPECT_EQ(line(s), "Good evening.");
     // A click is taken at once.
     clickBeside();
-    waitMs(1400);
+    wait(1400);
     EXPECT_EQ(goals(), (std::vector<std::string>{"short", "short"}));
     expectNothingLeft();
 }
@@ -240,7 +229,7 @@ TEST_F(SpeechTest, ALocationChangeDuringTheLinesLeavesNoLockOnTheGameOrTheHud) {
     ASSERT_TRUE(output.ready());
     SpeechEntity* s = speech("talk");
     start("talk");
-    waitMs(1400);
+    wait(1400);
     ASSERT_TRUE(voicePlaying());
     QV::Handle<QV::DisplayObjectContainer> layer = s->root;
 
@@ -256,9 +245,9 @@ TEST_F(SpeechTest, ALocationChangeDuringTheLinesLeavesNoLockOnTheGameOrTheHud) {
 TEST_F(SpeechTest, FinishActionsThatLeaveTheLocationLeaveNoBlackLayerBehind) {
     writeCellar();
     start("away");
-    waitMs(1400);
+    wait(1400);
     clickBeside();
-    waitMs(1400);
+    wait(1400);
     EXPECT_EQ(goals(), (std::vector<std::string>{"away"}));
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
     expectNothingLeft();
