@@ -6,7 +6,9 @@
 #include "engine/core/ImageLoader.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
+#include "engine/media/Box2DManager.h"
 #include "engine/media/OpenALManager.h"
+#include "engine/media/PyroManager.h"
 #include "game/app/Main.h"
 #include "host/crash/CrashReport.h"
 #include "platform/Win32.h"
@@ -31,7 +33,9 @@ bool initApplication(Win32& platform) {
     platform.holdManager(Win32::FONTS, fonts);
     QV::fontLoader = &QV::QvFontManager::loadFont;
     QV::textFieldManager = fonts;
-    // Particles: the particle manager and its library go here.
+    auto* particles = new QV::PyroManager;
+    platform.holdManager(Win32::PARTICLES, particles);
+    particles->createLibrary();
     auto* audio = new QV::OpenALManager;
     platform.holdManager(Win32::AUDIO, audio);
     if (QV::audioManager) audio->init();
@@ -39,7 +43,9 @@ bool initApplication(Win32& platform) {
     platform.holdManager(Win32::FILES, new QV::File);
     // Reports of a crash from here on also go to a file in the save folder.
     QV::host::crash::setReportFolder(QV::getSaveFolder().c_str());
-    // Physics: the physics manager and its world go here.
+    auto* physics = new QV::Box2DManager;
+    platform.holdManager(Win32::PHYSICS, physics);
+    physics->createWorld();
     platform.setApplicationFactory(&mainApplication);
     platform.init();
     return platform.getStage() != nullptr;

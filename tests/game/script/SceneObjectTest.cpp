@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "engine/display/Tooltip.h"
 #include "game/app/GameState.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptGlobals.h"
@@ -182,9 +183,13 @@ TEST_F(SceneObjectTest, EachStateStylesTheClipAndTheNextOneUndoesIt) {
     EXPECT_EQ(door->timeline->currentFrame, 0u);
     EXPECT_FALSE(door->timeline->playing);
     EXPECT_EQ(text(closed->tooltipText), "TIP_DOOR");
+    ASSERT_TRUE(QV::Tooltip::itemOf(door));
+    EXPECT_EQ(text(QV::Tooltip::itemOf(door)->text), "TIP_DOOR");
+    EXPECT_EQ(text(QV::Tooltip::itemOf(door)->style), "nav");
     EXPECT_EQ(door->mouseEnabled, 1);
     EXPECT_EQ(door->listenerCount(QV::EVENT_CLICK), 1);
-    EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OVER), 2);
+    // Two of the state's, one of its tooltip's.
+    EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OVER), 3);
     EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OUT), 1);
 
     // "open": plays from its label with the input locked; nothing listens for the pointer.
@@ -193,6 +198,7 @@ TEST_F(SceneObjectTest, EachStateStylesTheClipAndTheNextOneUndoesIt) {
     EXPECT_TRUE(door->timeline->playing);
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_EQ(text(closed->tooltipText), "");
+    EXPECT_EQ(QV::Tooltip::itemOf(door), nullptr);
     EXPECT_EQ(door->listenerCount(QV::EVENT_CLICK), 0);
     EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OVER), 0);
     EXPECT_EQ(door->mouseEnabled, 0);
@@ -312,7 +318,8 @@ TEST_F(SceneObjectTest, SettingTheSameStateAgainReenablesItWithoutDoublingItsLis
     EXPECT_EQ(stored("door"), "hall_closed");
     EXPECT_EQ(door->listenerCount(QV::EVENT_CLICK), 1);
     EXPECT_EQ(door->listenerCount(QV::EVENT_ENTER_FRAME), 1);
-    EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OVER), 2);
+    EXPECT_EQ(door->listenerCount(QV::EVENT_ROLL_OVER), 3);
+    EXPECT_EQ(QV::Tooltip::items().count(), 1);
     EXPECT_EQ(log.count("Disabling state closed"), 2);
 }
 
