@@ -232,6 +232,7 @@ void Main::dropLogosAndMenu() {
 
 void Main::showMainMenu(QV::Event*) {
     dropLogosAndMenu();
+    if (!gameArea) return;
     mainMenu = new Menu(this);
     mainMenu->build();
     gameArea->addChild(mainMenu);
@@ -240,7 +241,7 @@ void Main::showMainMenu(QV::Event*) {
 void Main::showMenuWithBonusContent() {
     dropGame();
     showMainMenu();
-    mainMenu->openBonusContent(0);
+    if (mainMenu) mainMenu->openBonusContent(0);
     if (cursorObject) cursorObject->setCursor("default");
 }
 
@@ -250,6 +251,7 @@ void Main::startGame() {
         removeAndQueue(mainMenu);
         mainMenu = nullptr;
     }
+    if (!gameArea) return;
     Game* game = new Game();
     currentGame = game;
     game->start();
@@ -272,7 +274,7 @@ void Main::quitToMenu() {
     if (cursorObject) QV::clearTimeoutsOf(cursorObject);
     dropGame();
     showMainMenu();
-    mainMenu->playMenuMusic(0);
+    if (mainMenu) mainMenu->playMenuMusic(0);
 }
 
 void Main::onGameRemoved(QV::Event*) { debugLog("that's not right"); }
