@@ -7,6 +7,7 @@
 #include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/Box2DManager.h"
+#include "engine/media/OggVideoManager.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/PyroManager.h"
 #include "game/app/Main.h"
@@ -25,7 +26,10 @@ bool initApplication(Win32& platform) {
     // The window starts with the system arrow; the desktop and screen sizes are read when asked.
     QV::EngineClock::start();
     QV::frameStamp = QV::systemMilliseconds();
-    // Video: the video manager (viewport 0, 0, 1024, 768) and the clip layer's (one worker, 32 frames ahead) go here.
+    // The clip layer decodes on one worker thread, 32 frames ahead of each clip.
+    auto* video = new QV::OggVideoManager(1, 32);
+    platform.holdManager(Win32::VIDEO, video);
+    video->setViewport(0, 0, 1024, 768);
     auto* images = new QV::ImageLoader;
     platform.holdManager(Win32::IMAGES, images);
     images->setup();

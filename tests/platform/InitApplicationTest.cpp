@@ -11,7 +11,9 @@
 #include "engine/media/ParticleEffectManager.h"
 #include "engine/media/PhysicsManager.h"
 #include "engine/media/PyroManager.h"
+#include "engine/media/VideoManager.h"
 #include "game/app/Main.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "platform/Win32.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,6 +43,11 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(dynamic_cast<Manager_Bitmap*>(platform->getManager(Win32::IMAGES)), bitmapManager);
     EXPECT_EQ(dynamic_cast<Manager_TextField*>(platform->getManager(Win32::FONTS)), textFieldManager);
     EXPECT_EQ(fontLoader, &QvFontManager::loadFont);
+    EXPECT_EQ(dynamic_cast<VideoManager*>(platform->getManager(Win32::VIDEO)), videoManager);
+    ASSERT_NE(videoManager, nullptr);
+    ASSERT_NE(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager->workerThreadCount(), 1);
+    EXPECT_EQ(host::videoclip::clipManager->defaultPrecachedFrames(), 32);
     EXPECT_EQ(dynamic_cast<ParticleEffectManager*>(platform->getManager(Win32::PARTICLES)), particleManager);
     EXPECT_EQ(platform->getPyroManager(), particleManager);
     ASSERT_NE(platform->getPyroManager(), nullptr);
@@ -65,6 +72,9 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(fileManager, nullptr);
     EXPECT_EQ(bitmapManager, nullptr);
     EXPECT_EQ(textFieldManager, nullptr);
+    EXPECT_EQ(platform->getManager(Win32::VIDEO), nullptr);
+    EXPECT_EQ(videoManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager, nullptr);
     EXPECT_EQ(particleManager, nullptr);
     EXPECT_EQ(physicsManager, nullptr);
     EXPECT_EQ(platform->getStage(), nullptr);
