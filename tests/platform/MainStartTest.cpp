@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/Timeline.h"
+#include "engine/display/XML.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
@@ -25,6 +27,8 @@
 #include "game/app/ProfileOptions.h"
 #include "game/frontend/LogoHandler.h"
 #include "game/frontend/Menu.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
 #include "host/win/Message.h"
 #include "platform/InitApplication.h"
@@ -423,6 +427,10 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         createDirectories(profileFolder());
         createProfile("Ann");
     };
+    folder.write("data/xml/end.xml",
+                 "<actions><session id=\"END_OF_HL_G\" value=\"false\"/><cinematic/><delay time=\"100\"/>"
+                 "<item id=\"key\"/><startCompleteBlock id=\"7\"/><portal target=\"02_NAV_Yard\"/>"
+                 "<showMessage id=\"HELLO\"/><goal id=\"g\"/></actions>");
     ChildProcess child = start(Machine{}, profile, [](Driver& run) {
         Main* main = Main::getInstance();
         run.frames(20);  // the menu's black fades away
@@ -430,7 +438,10 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         run.frames(3);
         say("game", currentGame != nullptr);
         say("menuAfterPlay", main->getMenu() != nullptr);
-        setVariable("END_OF_HL_G", "false");
+        // The end switch from a script: the rest of its list runs without a game.
+        std::unique_ptr<XML> script(XML::load("data/xml/end.xml"));
+        XMLEntity scope;
+        say("listEnded", evaluateActions(&scope, script.get(), 0));
         say("gameAfterEnd", currentGame != nullptr);
         say("menuAfterEnd", main->getMenu() != nullptr);
         run.frames(2);
@@ -445,6 +456,7 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
     EXPECT_EQ(v["game"], "1") << out;
     EXPECT_EQ(v["menuAfterPlay"], "0");
     EXPECT_EQ(v["gameAfterEnd"], "0");
+    EXPECT_NE(v["listEnded"], "");
     EXPECT_EQ(v["menuAfterEnd"], "1");
     expectInOrder(out, {"Saving the pending progress before the program ends", "ended=1"});
     std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/Ann.txt");
