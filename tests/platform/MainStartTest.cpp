@@ -17,7 +17,10 @@
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/Timeline.h"
+#include "engine/display/Video.h"
+#include "engine/media/VideoManager.h"
 #include "engine/display/XML.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
@@ -34,6 +37,7 @@
 #include "platform/InitApplication.h"
 #include "platform/Win32.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ClipFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/OggVorbisWriter.h"
 #include "tests/support/QvfWriter.h"
@@ -396,6 +400,42 @@ TEST_F(LogoSequenceTest, UnclickedTheLogoEndsWithItsAnimationAndThePartnerImageA
     EXPECT_EQ(v["beforeTime"], "1");
     EXPECT_EQ(v["afterTime"], "0");
     EXPECT_EQ(v["menu"], "1");
+}
+
+TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage) {
+    TheoraClipSpec clip;
+    clip.frames = 100;  // 10 s
+    writeSolidClip(folder, "data/videos/Tarn Studios.ogg", clip);
+    tone("data/videos/Tarn Studios_audio.ogg");
+    ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
+        LogoHandler* logos = Main::getInstance()->getLogoHandler();
+        run.frames(3);
+        run.click(500, 400);
+        run.frames(3);
+        auto* video = dynamic_cast<Video*>(logos->current.get());
+        say("step", logos->_currentLogoId);
+        say("video", video != nullptr);
+        say("playing", video && videoManager && videoManager->isPlaying(video->clipId));
+        say("soundBeforeFade", isSoundGroupPlaying("logo"));
+        run.frames(12);  // the 0.3 s fade-in starts the video's sound
+        say("soundAfterFade", isSoundGroupPlaying("logo"));
+        run.click(500, 400);
+        run.frames(3);
+        say("stepAfterClick", logos->_currentLogoId);
+        say("image", dynamic_cast<Bitmap*>(logos->current.get()) != nullptr);
+        say("soundAfterClick", isSoundGroupPlaying("logo"));
+    });
+    std::string out = finish(child);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    auto v = said(out);
+    EXPECT_EQ(v["step"], "2");
+    EXPECT_EQ(v["video"], "1");
+    EXPECT_EQ(v["playing"], "1") << out;
+    EXPECT_EQ(v["soundBeforeFade"], "0");
+    EXPECT_EQ(v["soundAfterFade"], "1") << "the fade-in starts the video's sound";
+    EXPECT_EQ(v["stepAfterClick"], "3");
+    EXPECT_EQ(v["image"], "1");
+    EXPECT_EQ(v["soundAfterClick"], "0") << "the next step stops the logo sounds";
 }
 
 TEST_F(MainStartTest, FocusLossAndGainAlternateAndStopTheClock) {
