@@ -390,9 +390,13 @@ void Main::onDeveloperKeyDown(QV::KeyEvent* event) {
     debugLog(QV::String("keycode: ").concatInt(event->keyCode).c_str());
     switch (event->keyCode) {
         case kVkF1: {
+            // Straight into the temporary save's file: making it as a new
+            // profile would reset the volumes, and players may not use its name.
+            QV::String remembered = currentProfile;
             writeProfileBackup();
-            createProfile(kQuickSaveProfile);
+            currentProfile = kQuickSaveProfile;
             saveProfile();
+            currentProfile = remembered;
             restoreProfileFromBackup();
             break;
         }

@@ -129,7 +129,10 @@ using Body = std::function<void(Driver&)>;
 
 class MainStartTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder.makeFolder("data"); }
+    void SetUp() override {
+        folder.makeFolder("data");
+        if (quickStartEnabled && !allowQuickStart) GTEST_SKIP() << "the developer build starts straight into a game";
+    }
 
     void language(const std::vector<std::pair<std::string, std::string>>& strings) {
         std::string xml = "<?xml version=\"1.0\"?>\n<strings>\n";
@@ -168,6 +171,7 @@ protected:
     }
 
     TempFolder folder;
+    bool allowQuickStart = false;
 };
 
 TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReachesTheMenu) {
@@ -181,7 +185,8 @@ TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReache
     });
     std::string out = finish(child);
     EXPECT_EQ(child.exitCode(), 0) << out;
-    expectInOrder(out, {"Texts not loaded: language en", "No profile loaded", "Font not loaded: Journal",
+    expectInOrder(out, {"Texts not loaded: language en", "No profile loaded", "Cursor not loaded: data/images/cursors/cursor_default.ani",
+                        "Font not loaded: Journal",
                         "Font not loaded: Main", "Font not loaded: Text", "_currentLogoId:0",
                         "Publisher logo missing; skipped", "_currentLogoId:1", "_currentLogoId:2",
                         "Main menu art missing", "Loading screen art missing", "started=1",
@@ -462,6 +467,29 @@ TEST_F(MainStartTest, FocusLossAndGainAlternateAndStopTheClock) {
     EXPECT_EQ(countOf(out, "void Main::focusLost(Event * e)"), 2);
 }
 
+class DeveloperKeysTest : public MainStartTest {
+protected:
+    DeveloperKeysTest() { allowQuickStart = true; }
+};
+
+TEST_F(DeveloperKeysTest, OnlyTheDeveloperBuildQuickStartsAndTakesTheQuickSaveKey) {
+    ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
+        run.frames(2);
+        run.send(kMsgKeyDown, 0x70);  // F1
+        run.send(kMsgKeyUp, 0x70);
+        say("game", currentGame != nullptr);
+        say("logos", Main::getInstance()->getLogoHandler() != nullptr || Main::getInstance()->getMenu() != nullptr);
+    });
+    std::string out = finish(child);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    auto v = said(out);
+    bool developer = developerKeysEnabled;
+    EXPECT_EQ(v["game"], developer ? "1" : "0");
+    EXPECT_EQ(v["logos"], developer ? "0" : "1");
+    EXPECT_EQ(out.find("keycode: 112") != std::string::npos, developer) << out;
+    EXPECT_EQ(folder.exists("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/_tempSave.txt"), developer);
+}
+
 TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownWritesAPendingSave) {
     auto profile = [] {
         createDirectories(profileFolder());
@@ -485,6 +513,12 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         say("gameAfterEnd", currentGame != nullptr);
         say("menuAfterEnd", main->getMenu() != nullptr);
         run.frames(2);
+        // Back from a bonus replay: the game goes and the menu opens on its bonus content.
+        main->startGame();
+        main->showMenuWithBonusContent();
+        say("gameAfterBonus", currentGame != nullptr);
+        say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
+        run.frames(2);
         main->startGame();
         currentGame->savePending = true;
         currentGame->scheduleSave();
@@ -497,6 +531,8 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
     EXPECT_EQ(v["menuAfterPlay"], "0");
     EXPECT_EQ(v["gameAfterEnd"], "0");
     EXPECT_NE(v["listEnded"], "");
+    EXPECT_EQ(v["gameAfterBonus"], "0");
+    EXPECT_EQ(v["menuAfterBonus"], "1");
     EXPECT_EQ(v["menuAfterEnd"], "1");
     expectInOrder(out, {"Saving the pending progress before the program ends", "ended=1"});
     std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/Ann.txt");
