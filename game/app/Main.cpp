@@ -30,6 +30,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
+#include "game/session/SessionArt.h"
 #include "game/session/StoryGraph.h"
 
 Main* stageRoot = nullptr;
@@ -66,10 +67,6 @@ constexpr int32_t kVkF5 = 0x74;
 const char* const kDeveloperProfile = "QADEV";
 const char* const kQuickSaveProfile = "_tempSave";
 
-void logMessageBox(const QV::String& text, const QV::String& caption) {
-    debugLog(QV::String("Message box: ").concat(caption).concat(": ").concat(text).c_str());
-}
-
 // The report names the build: save format and the program file's size.
 QV::String surveyGameName() {
     std::error_code error;
@@ -83,7 +80,7 @@ QV::String surveyGameName() {
 // ends at once with a failure status. Nothing is saved or released: nothing
 // has been played yet.
 [[noreturn]] void endStartUp(const QV::String& text, const QV::String& caption) {
-    if (startupMessageBox) startupMessageBox(text, caption);
+    showMessageBox(text, caption);
     QV::windowAlive = false;
     debugLog("Start-up check failed; the program ends");
     std::fflush(nullptr);
@@ -109,8 +106,6 @@ QV::TextField* developerText(const char* text, bool mouse) {
 bool isDeveloperProfile() { return currentProfile.equals(kDeveloperProfile); }
 
 }  // namespace
-
-StartupMessageBox startupMessageBox = &logMessageBox;
 
 Main* Main::getInstance() {
     if (!instance && !instanceShutDown) {

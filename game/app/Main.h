@@ -88,8 +88,3 @@ extern Main* stageRoot;
 extern Achievement* achievementPanel;
 // The language whose string table is loaded; "en" unless set.
 extern QV::String languageCode;
-
-// The system's message box at start-up: a text and its caption. Written to
-// the log unless replaced.
-using StartupMessageBox = void (*)(const QV::String& text, const QV::String& caption);
-extern StartupMessageBox startupMessageBox;

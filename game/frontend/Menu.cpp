@@ -18,6 +18,7 @@ namespace {
 const char* const kMenuArt = "data/swf/GUI_MainMenu.qvf";
 const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
 const char* const kFirstLocation = "01_NAV_BourbonStreet";
+const char* const kFirstBlock = "159";
 
 // The menu when its art is missing: a dark screen with its two buttons.
 QV::DisplayObjectContainer* builtInMenu() {
@@ -97,7 +98,7 @@ void Menu::onPlayClick(QV::Event*) {
     buttonsActive = false;
     resetGameState();
     application->startGame();
-    if (currentGame) currentGame->showScreen(kFirstLocation);
+    if (currentGame) currentGame->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
 }
 
 void Menu::onCreditsClick(QV::Event*) {

@@ -210,10 +210,10 @@ TEST_F(MainStartTest, AMachineThatFailsAStartUpCheckGetsItsMessageAndAFailureSta
               {"ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED", "Needs 1024 x 768"},
               {"ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED_TITLE", "Resolution"}});
     const FatalCase cases[] = {
-        {"portrait", Machine{false, true, true, true}, {"Message box: Portrait: Turn the screen"}},
-        {"landscape", Machine{false, false, true, true}, {"Message box: Resolution: Needs 1024 x 768"}},
+        {"portrait", Machine{false, true, true, true}, {"Turn the screen\nPortrait"}},
+        {"landscape", Machine{false, false, true, true}, {"Needs 1024 x 768\nResolution"}},
         {"textures", Machine{true, false, false, true},
-         {"No profile loaded", "Message box: Error: Hardware cannot support texture size: 2048"}},
+         {"No profile loaded", "Hardware cannot support texture size: 2048\nError"}},
     };
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.name);
