@@ -46,8 +46,8 @@ constexpr int32_t kDesignWidth = 1024;
 constexpr int32_t kDesignHeight = 768;
 constexpr int32_t kLargeTextureSize = 2048;
 
-const char* const kCursorNames[] = {"default", "hand",  "spyglass", "puzzle", "speech", "north",
-                                    "south",   "east",  "west",     "ne",     "nw"};
+const char* const kCursorNames[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
+                                    "south",   "east", "west",     "ne",     "nw"};
 
 struct FontFile {
     const char* path;
@@ -128,7 +128,8 @@ void Main::init(QV::System* system) {
 
     if (runtime && !runtime->hasDisplayMode(kDesignWidth, kDesignHeight)) {
         if (runtime->isPortrait())
-            endStartUp(getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED"), getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED_TITLE"));
+            endStartUp(getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED"),
+                       getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED_TITLE"));
         endStartUp(getString("ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED"),
                    getString("ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED_TITLE"));
     }

@@ -114,8 +114,8 @@ void DialogueBox::setMessage(String textId, String font, int32_t x, int32_t y, f
 
 void DialogueBox::setButtonText(int32_t which, String textId, String font, int32_t x, int32_t y, float r, float g,
                                 float b, float a, double scale) {
-    DisplayObjectContainer* button = which == CENTER ? centerButton
-                                     : which == LEFT ? leftButton
+    DisplayObjectContainer* button = which == CENTER  ? centerButton
+                                     : which == LEFT  ? leftButton
                                      : which == RIGHT ? rightButton
                                                       : nullptr;
     if (!button) {

@@ -26,8 +26,7 @@ public:
     ~DialogueBox() override;
 
     void setHeader(String textId);
-    void setMessage(String textId, String font, int32_t x, int32_t y, float r, float g, float b, float a,
-                    double scale);
+    void setMessage(String textId, String font, int32_t x, int32_t y, float r, float g, float b, float a, double scale);
     void setButtonText(int32_t which, String textId, String font, int32_t x, int32_t y, float r, float g, float b,
                        float a, double scale);
     // Fades in (at once while the engine clock is paused), then activates.

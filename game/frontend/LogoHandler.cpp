@@ -37,7 +37,8 @@ QV::String partnerImagePath(int32_t step) {
 
 LogoHandler::~LogoHandler() {
     dropCurrent();
-    if (QV::DisplayObjectContainer* s = stage.get()) s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
+    if (QV::DisplayObjectContainer* s = stage.get())
+        s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
     removeEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
 }
 
@@ -125,7 +126,8 @@ void LogoHandler::showStep(QV::Event*) {
 // Ends the sequence once: later clicks of the same batch find no listener.
 void LogoHandler::finish() {
     finished = true;
-    if (QV::DisplayObjectContainer* s = stage.get()) s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
+    if (QV::DisplayObjectContainer* s = stage.get())
+        s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
     removeEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
     QV::Event complete(QV::EVENT_COMPLETE, this);
     dispatchEvent(&complete);

@@ -84,13 +84,13 @@ MenuCredits::~MenuCredits() {
         close->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuCredits::onCloseOver);
         close->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuCredits::onCloseOut);
     }
-    if (QV::Sprite* clicks = clickLayer.get()) clicks->removeEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
+    if (QV::Sprite* clicks = clickLayer.get())
+        clicks->removeEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
     if (QV::DisplayObject* roll = names.get()) QV::killTweensOf(roll);
-    for (QV::DisplayObject* part : {static_cast<QV::DisplayObject*>(names.get()),
-                                    static_cast<QV::DisplayObject*>(creditsText.get()),
-                                    static_cast<QV::DisplayObject*>(dimLayer.get()),
-                                    static_cast<QV::DisplayObject*>(clickLayer.get()),
-                                    static_cast<QV::DisplayObject*>(art.get())})
+    for (QV::DisplayObject* part :
+         {static_cast<QV::DisplayObject*>(names.get()), static_cast<QV::DisplayObject*>(creditsText.get()),
+          static_cast<QV::DisplayObject*>(dimLayer.get()), static_cast<QV::DisplayObject*>(clickLayer.get()),
+          static_cast<QV::DisplayObject*>(art.get())})
         removeAndQueue(part);
 }
 

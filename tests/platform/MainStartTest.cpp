@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,9 +20,9 @@
 #include "engine/display/Bitmap.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Video.h"
-#include "engine/media/VideoManager.h"
 #include "engine/display/XML.h"
 #include "engine/media/SoundFacade.h"
+#include "engine/media/VideoManager.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/ProfileFile.h"
@@ -185,12 +185,12 @@ TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReache
     });
     std::string out = finish(child);
     EXPECT_EQ(child.exitCode(), 0) << out;
-    expectInOrder(out, {"Texts not loaded: language en", "No profile loaded", "Cursor not loaded: data/images/cursors/cursor_default.ani",
-                        "Font not loaded: Journal",
-                        "Font not loaded: Main", "Font not loaded: Text", "_currentLogoId:0",
-                        "Publisher logo missing; skipped", "_currentLogoId:1", "_currentLogoId:2",
-                        "Main menu art missing", "Loading screen art missing", "started=1",
-                        "ERROR: drag item not found.", "ended=1"});
+    expectInOrder(
+        out, {"Texts not loaded: language en", "No profile loaded",
+              "Cursor not loaded: data/images/cursors/cursor_default.ani", "Font not loaded: Journal",
+              "Font not loaded: Main", "Font not loaded: Text", "_currentLogoId:0", "Publisher logo missing; skipped",
+              "_currentLogoId:1", "_currentLogoId:2", "Main menu art missing", "Loading screen art missing",
+              "started=1", "ERROR: drag item not found.", "ended=1"});
     auto v = said(out);
     EXPECT_EQ(v["menu"], "1");
     EXPECT_EQ(v["logos"], "0") << "the sequence is gone once the menu is up";
@@ -212,7 +212,8 @@ TEST_F(MainStartTest, AMachineThatFailsAStartUpCheckGetsItsMessageAndAFailureSta
     const FatalCase cases[] = {
         {"portrait", Machine{false, true, true, true}, {"Turn the screen\nPortrait"}},
         {"landscape", Machine{false, false, true, true}, {"Needs 1024 x 768\nResolution"}},
-        {"textures", Machine{true, false, false, true},
+        {"textures",
+         Machine{true, false, false, true},
          {"No profile loaded", "Hardware cannot support texture size: 2048\nError"}},
     };
     for (const FatalCase& c : cases) {
@@ -306,9 +307,10 @@ protected:
         loading.sprite("spark").shape(0).rect(0, 0, 10, 10, {255, 255, 255, 255});
         loading.sprite("prompt", 10).shape(0).rect(400, 600, 200, 40, {255, 255, 255, 255});
         loading.save(folder, "data/swf/GUI_LoadingScreen.qvf");
-        for (const char* sound : {"data/audio/SFX/CH1/sfx_musical_sting.ogg", "data/audio/SFX/Game/sfx_opening_lightning.ogg",
-                                  "data/audio/SFX/Game/sfx_opening_laugh.ogg", "data/audio/Music/sfx_opening_loop.ogg",
-                                  "data/audio/Music/MUS_Searching.ogg"})
+        for (const char* sound :
+             {"data/audio/SFX/CH1/sfx_musical_sting.ogg", "data/audio/SFX/Game/sfx_opening_lightning.ogg",
+              "data/audio/SFX/Game/sfx_opening_laugh.ogg", "data/audio/Music/sfx_opening_loop.ogg",
+              "data/audio/Music/MUS_Searching.ogg"})
             tone(sound);
     }
 };
@@ -501,7 +503,7 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
                  "<showMessage id=\"HELLO\"/><goal id=\"g\"/></actions>");
     ChildProcess child = start(Machine{}, profile, [](Driver& run) {
         Main* main = Main::getInstance();
-        run.frames(20);  // the menu's black fades away
+        run.frames(20);       // the menu's black fades away
         run.click(512, 330);  // "play" on the built-in menu
         run.frames(3);
         say("game", currentGame != nullptr);

@@ -1,5 +1,3 @@
-#include "game/frontend/DialogueBox.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/TextField.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/DialogueBox.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPlatform.h"

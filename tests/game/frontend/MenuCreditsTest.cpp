@@ -1,5 +1,3 @@
-#include "game/frontend/MenuCredits.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/display/Tween.h"
 #include "game/app/StringTable.h"
 #include "game/frontend/Menu.h"
+#include "game/frontend/MenuCredits.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPlatform.h"
