@@ -97,6 +97,12 @@ void WindowEntity::parseAttributes(const QV::XML* e) {
 }
 
 void WindowEntity::registerWindowPuzzle(const QV::String& name, WindowPuzzleFactory factory) {
+    // A second puzzle for one window would take the first one's content clip with it.
+    for (const WindowPuzzleRegistration& row : windowPuzzles) {
+        if (!(row.name == name)) continue;
+        debugLog(QV::String("ERROR: A window puzzle is registered already for ").concat(name).c_str());
+        return;
+    }
     windowPuzzles.push(WindowPuzzleRegistration{name, factory});
 }
 

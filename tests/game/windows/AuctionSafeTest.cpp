@@ -267,3 +267,21 @@ TEST_F(AuctionSafeTest, ClosedDuringTheOpeningFadeTheLockGoesWithThePuzzleOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuctionSafeTest, TheSafeIsRegisteredOnceUnderItsWindowsName) {
+    const QV::Array<WindowPuzzleRegistration>& rows = WindowEntity::registry();
+    int32_t count = rows.count();
+    ASSERT_GE(count, 1);
+    WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create);
+    EXPECT_EQ(rows.count(), count);
+    EXPECT_TRUE(log.contains("ERROR: A window puzzle is registered already for 22_MINI_AuctionSafe"));
+    // One puzzle per opening, on its own content.
+    open();
+    ASSERT_TRUE(safe());
+    EXPECT_EQ(safe()->content, window("safe")->content);
+    closeClean();
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include "game/app/ProfileOptions.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
-#include "game/windows/WindowPuzzleRegistry.h"
+#include "game/script/PuzzleRegistration.h"
 
 namespace QV::test {
 
@@ -83,13 +83,13 @@ void WindowWatch::expectClosedClean(DisplayObjectContainer* stage) const {
 
 WindowKit::WindowKit() {
     animatedWindows = false;
-    registerWindowPuzzles();
+    registerPuzzles();
     writeArt("data/swf/GUI_MiniscreenCircular.qvf", circularFrameArt());
     writeArt("data/swf/GUI_MiniscreenRect.qvf", rectangularFrameArt());
 }
 
 WindowKit::~WindowKit() {
-    WindowEntity::clearRegistry();
+    clearPuzzleRegistries();
     animatedWindows = true;
 }
 
