@@ -139,6 +139,9 @@ TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOn
 
     click("close");
     EXPECT_EQ(eyesFrame(w), 0u);
+    // A second request while the close runs is ignored.
+    frame();
+    w->fadeOutFrame(nullptr);
     steps(8);
     EXPECT_EQ(goals(), (Lines{"entered", "opened", "closed"}));
     watch.expectClosedClean(stage());
@@ -365,6 +368,18 @@ TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlas
         closeWindow("6");
         EXPECT_EQ(isBlockComplete("Chapter 5_555"), c.called);
     }
+}
+
+TEST_F(WindowEntityTest, AGameEndedWhileAWindowOpensLeavesNothingBehind) {
+    showHall();
+    open("closeup");
+    WindowWatch watch(window("closeup"));
+    EXPECT_FALSE(stage()->mouseEnabled);
+    endGame();
+    EXPECT_TRUE(stage()->mouseEnabled);
+    EXPECT_FALSE(watch.root.get());
+    EXPECT_FALSE(watch.blocker.get());
+    EXPECT_FALSE(watch.content.get());
 }
 
 }  // namespace
