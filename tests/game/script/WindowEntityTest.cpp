@@ -43,6 +43,8 @@ constexpr const char* kHall = R"(<screen><location>
     </window>
     <window id="selfshut" src="desk" type="circle"><startCloseWindow id="shutme"/><goal value="after"/></window>
     <closeWindow id="shutme"><source><w id="selfshut"/></source></closeWindow>
+    <window id="talker" src="desk" type="circle"><startSpeech id="talk"/><goal value="after"/></window>
+    <speech id="talk"><text text="S_ONE" audio="data/audio/one.ogg"/></speech>
     <window id="missing" src="no_such_art" type="circle"><goal value="missing"/></window>
     <window id="walkaway" src="desk" type="circle"><portal target="cellar"/></window>
     <window id="6" src="desk" type="circle"/>
@@ -193,8 +195,8 @@ TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutT
 }
 
 TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpeningAndGivesTheStageBack) {
-    // By the closeWindow action, and by running a "closeWindow" element.
-    for (const char* id : {"selfclose", "selfshut"}) {
+    // By the closeWindow action, by running a "closeWindow" element, and by a speech.
+    for (const char* id : {"selfclose", "selfshut", "talker"}) {
         SCOPED_TRACE(id);
         resetGameState();
         showHall();
