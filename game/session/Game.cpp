@@ -106,22 +106,19 @@ void Game::walkToScreen(const QV::String& id) {
     if (!id.isEmpty()) showScreen(id);
 }
 
-void Game::showLetterbox() { logUnavailable("The letterbox"); }
+void Game::showLetterbox() { cinematicBars.showLetterbox(); }
 
-void Game::enterCinematicMode() {
-    if (++cinematicDepth == 1) logUnavailable("The cinematic bars");
-}
+void Game::enterCinematicMode() { cinematicBars.enterCinematicMode(); }
 
-void Game::leaveCinematicMode() {
-    if (cinematicDepth > 0) --cinematicDepth;
-    if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
-}
+void Game::leaveCinematicMode() { cinematicBars.leaveCinematicMode(); }
 
 void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
 
 void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
 
 void Game::removeScreen() {
+    cinematicBars.removeAll();
+    itemUseRemark.dismiss();
     if (Screen* screen = currentScreen) {
         currentScreen = nullptr;
         delete screen->entityPart();
@@ -180,4 +177,9 @@ QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::
 
 void Game::clearSavePending() { savePending = false; }
 
-void Game::showTutorialOptions() { logUnavailable("The tutorial options prompt"); }
+void Game::showTutorialOptions() { tutorialPrompt.show(); }
+
+void Game::showItemUseFailRemark() { itemUseRemark.show(); }
+
+// No sparkle call is scheduled yet.
+void Game::cancelSparkle() {}

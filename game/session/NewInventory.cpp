@@ -4,6 +4,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameState.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -116,6 +117,13 @@ bool NewInventory::hasItem(const QV::String&) {
 }
 
 void NewInventory::removeItem(const QV::String&, bool) { logUnavailable("Removing an inventory item"); }
+
+// Held counts are the profile's persistent ints named by the item id.
+int32_t NewInventory::itemCount(const QV::String& id) {
+    auto& counts = gameState().persistentInts;
+    auto it = counts.find(id);
+    return it == counts.end() ? 0 : it->second;
+}
 
 void NewInventory::showFoundPopup(const QV::String&, bool, XMLEntity*, const QV::XML*) {
     logUnavailable("The found-item popup");

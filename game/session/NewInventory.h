@@ -33,6 +33,8 @@ public:
     // then, when the location changed meanwhile).
     bool hasItem(const QV::String& id);
     void removeItem(const QV::String& id, bool persist);
+    // The held count; 0 for an id never added.
+    int32_t itemCount(const QV::String& id);
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
 
     QV::DisplayObjectContainer* hudArt = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -167,16 +168,18 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
         bool showMessage;
         bool remark;
         bool cursorReset;
+        bool kept = false;
     };
     const Case cases[] = {
         {"empty scenery", 300, false, false, true, true},  {"the HUD band edge", 700, false, false, true, true},
         {"over the HUD", 701, false, false, false, false}, {"an item use", 300, true, false, false, true},
         {"a message", 300, false, true, false, true},      {"an item use over the HUD", 701, true, false, false, true},
+        {"kept in hand by the script", 300, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         log.clear();
         platform.cursors.clear();
-        keepHeldItem = true;
+        keepHeldItem = c.kept;
         moveTo(400, c.y);
         cursor->onStageClickWhileDragging(nullptr);
         if (c.useItem) ++itemUseCount;
@@ -184,7 +187,9 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
         step(99);
         EXPECT_TRUE(platform.cursors.empty()) << c.name;
         step(1);
-        EXPECT_EQ(log.contains("The item-use remark is not available"), c.remark) << c.name;
+        MessageEntity* remark = currentMessage.get();
+        EXPECT_EQ(remark && remark->type.equals("ITEM_FAIL"), c.remark) << c.name;
+        if (remark) remark->close();
         EXPECT_EQ(lastPlatformCursor(), c.cursorReset ? "default.ani" : "") << c.name;
         EXPECT_FALSE(keepHeldItem) << c.name;
     }
