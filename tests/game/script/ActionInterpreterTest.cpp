@@ -235,8 +235,10 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
                              "The tutorial is not available", "The interaction is not available",
                              "The hidden-object level is not available", "The character speech is not available",
                              "The puzzle is not available", "The close-up window is not available",
-                             "Closing the close-up window is not available", "The letterbox is not available"})
+                             "Closing the close-up window is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
+    // The letterbox's bars are on the game.
+    EXPECT_TRUE(game->cinematicBars.letterboxBlocker);
     EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);
     // The speech becomes the game's current one before it starts.

@@ -1,0 +1,161 @@
+#include "game/session/CinematicBars.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "tests/game/SessionTestSupport.h"
+
+using QV::test::SessionFixture;
+
+namespace {
+
+class CinematicBarsTest : public SessionFixture {
+protected:
+    CinematicBarsTest() {
+        startGame();
+        game->start();
+        game->hud->addEventListener(HUD_EVENT_SLIDE_IN, this, &CinematicBarsTest::onHudEvent);
+        game->hud->addEventListener(HUD_EVENT_SLIDE_OUT, this, &CinematicBarsTest::onHudEvent);
+    }
+    void onHudEvent(QV::Event* event) { hudEvents.push_back(event->type); }
+    CinematicBars& bars() { return game->cinematicBars; }
+    float topY() { return bars().topBar->localMatrix.ty; }
+    float bottomY() { return bars().bottomBar->localMatrix.ty; }
+    void advance(uint32_t ms) {
+        for (; ms >= 50; ms -= 50) frame(50);
+        if (ms) frame(ms);
+    }
+    void click() {
+        QV::MouseEvent event(QV::EVENT_CLICK, game);
+        game->dispatchEvent(&event);
+    }
+    std::vector<int32_t> hudEvents;
+};
+
+}  // namespace
+
+TEST_F(CinematicBarsTest, NestedCinematicModeSlidesTheBarsInOnceAndOutAfterTheLastLevel) {
+    game->enterCinematicMode();
+    ASSERT_TRUE(bars().topBar && bars().bottomBar);
+    QV::Handle<QV::Sprite> top(bars().topBar);
+    EXPECT_EQ(topY(), -80.0f);
+    EXPECT_EQ(bottomY(), 768.0f);
+    EXPECT_EQ(hudEvents, std::vector<int32_t>{HUD_EVENT_SLIDE_OUT});
+    advance(350);
+    EXPECT_FLOAT_EQ(topY(), -40.0f);
+    EXPECT_FLOAT_EQ(bottomY(), 728.0f);
+    advance(350);
+    EXPECT_FLOAT_EQ(topY(), 0.0f);
+    EXPECT_FLOAT_EQ(bottomY(), 688.0f);
+    // The bars never take the game's input lock.
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->mouseEnabled, 1);
+
+    game->enterCinematicMode();
+    EXPECT_EQ(game->cinematicDepth, 2);
+    EXPECT_EQ(bars().topBar, top.get());
+    game->leaveCinematicModeLater();
+    advance(1500);
+    EXPECT_EQ(game->cinematicDepth, 1);
+    EXPECT_FLOAT_EQ(topY(), 0.0f);
+    game->leaveCinematicModeLater();
+    advance(1450);
+    EXPECT_FLOAT_EQ(topY(), 0.0f);
+    advance(50);
+    EXPECT_EQ(game->cinematicDepth, 0);
+    EXPECT_EQ(hudEvents, (std::vector<int32_t>{HUD_EVENT_SLIDE_OUT, HUD_EVENT_SLIDE_IN}));
+    advance(350);
+    EXPECT_FLOAT_EQ(topY(), -40.0f);
+    advance(350);
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_FALSE(bars().bottomBar);
+    EXPECT_FALSE(top.get());
+
+    // Leaving at depth 0 stays at 0 and builds nothing.
+    game->leaveCinematicMode();
+    EXPECT_EQ(game->cinematicDepth, 0);
+    EXPECT_FALSE(bars().topBar);
+    // A new first level brings new bars.
+    game->enterCinematicMode();
+    EXPECT_TRUE(bars().topBar);
+}
+
+TEST_F(CinematicBarsTest, EnteringWhileTheBarsSlideOutRaisesTheDepthOnly) {
+    game->enterCinematicMode();
+    advance(700);
+    game->leaveCinematicMode();
+    advance(300);
+    game->enterCinematicMode();
+    EXPECT_EQ(game->cinematicDepth, 1);
+    advance(400);
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_EQ(game->cinematicDepth, 1);
+}
+
+TEST_F(CinematicBarsTest, TheLetterboxWaitsForItsBarsThenOneClickSlidesItOut) {
+    game->showLetterbox();
+    ASSERT_TRUE(bars().letterboxBlocker);
+    QV::Handle<QV::Sprite> blocker(bars().letterboxBlocker);
+    EXPECT_EQ(blocker->alpha, 0.0f);
+    EXPECT_EQ(blocker->mouseEnabled, 1);
+    EXPECT_EQ(bars().topBar->mouseEnabled, 0);
+    EXPECT_EQ(topY(), -45.0f);
+    EXPECT_EQ(hudEvents, std::vector<int32_t>{HUD_EVENT_SLIDE_OUT});
+
+    // Clicks while the bars arrive are ignored.
+    advance(300);
+    click();
+    advance(400);
+    EXPECT_FLOAT_EQ(topY(), 0.0f);
+    EXPECT_FLOAT_EQ(bottomY(), 723.0f);
+    EXPECT_EQ(hudEvents.size(), 1u);
+    // Cinematic mode builds no bars of its own over the letterbox.
+    game->enterCinematicMode();
+    game->leaveCinematicModeLater();
+    EXPECT_FLOAT_EQ(bottomY(), 723.0f);
+
+    click();
+    EXPECT_EQ(hudEvents, (std::vector<int32_t>{HUD_EVENT_SLIDE_OUT, HUD_EVENT_SLIDE_IN}));
+    advance(300);
+    EXPECT_FLOAT_EQ(topY(), -22.5f);
+    advance(300);
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_FALSE(bars().letterboxBlocker);
+    EXPECT_FALSE(blocker.get());
+    // The way out of cinematic mode survived the click.
+    advance(1000);
+    EXPECT_EQ(game->cinematicDepth, 0);
+    click();
+}
+
+TEST_F(CinematicBarsTest, CinematicModeTakesTheLetterboxBlockerWithTheSharedBars) {
+    game->showLetterbox();
+    advance(700);
+    QV::Handle<QV::Sprite> blocker(bars().letterboxBlocker);
+    game->enterCinematicMode();
+    game->leaveCinematicMode();
+    advance(700);
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_FALSE(bars().letterboxBlocker);
+    EXPECT_FALSE(blocker.get());
+    EXPECT_FALSE(game->hasEventListener(QV::EVENT_CLICK));
+
+    // A new letterbox comes up as before.
+    game->showLetterbox();
+    EXPECT_TRUE(bars().letterboxBlocker);
+}
+
+TEST_F(CinematicBarsTest, TheGameTakesItsBarsWhenItGoes) {
+    game->showLetterbox();
+    advance(700);
+    QV::Handle<QV::Sprite> top(bars().topBar);
+    QV::Handle<QV::Sprite> blocker(bars().letterboxBlocker);
+    endGame();
+    EXPECT_FALSE(top.get());
+    EXPECT_FALSE(blocker.get());
+}
