@@ -10,7 +10,9 @@
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
+#include "game/app/ProfileOptions.h"
 #include "game/session/Cursor.h"
+#include "game/session/CursorDefinitions.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "tests/game/SessionTestSupport.h"
@@ -120,6 +122,24 @@ TEST_F(CursorTest, NamedCursorsComeFromTheirDefinitionsAndFallBackToHand) {
     cursor->clearCursorDefs();
     cursor->setCursor("spyglass");
     EXPECT_EQ(lastPlatformCursor(), "custom");
+}
+
+TEST_F(CursorTest, EveryProgramCursorShowsItsFileOfTheChosenSet) {
+    const char* const names[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
+                                 "south",   "east", "west",     "ne",     "nw"};
+    for (bool custom : {true, false}) {
+        customCursorOption = custom;
+        cursor->clearCursorDefs();
+        registerCursorDefinitions(*cursor);
+        std::string prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
+        for (const char* name : names) {
+            cursor->setCursor(name);
+            EXPECT_EQ(lastPlatformCursor(), prefix + name + ".ani") << name;
+        }
+        cursor->setCursor("magnifier");
+        EXPECT_EQ(lastPlatformCursor(), prefix + "hand.ani");
+    }
+    customCursorOption = true;
 }
 
 TEST_F(CursorTest, ADrawnCursorSitsInTheCursorLayerAtItsHotSpot) {
