@@ -342,3 +342,31 @@ TEST_F(InventoryItemTest, ASlotHasAShadowAStandInPictureAndALabelOnRollOver) {
     step();
     EXPECT_FALSE(key->label.get());
 }
+
+TEST_F(InventoryItemTest, APickUpRightAfterANameWasReleasedKeepsTheNewName) {
+    showHall();
+    InventoryItem* key = addSlot("key");
+    // A drag of the engine has just dropped: its name is cleared 150 ms later.
+    cursor->setCursorName(false, "NULL");
+    cursor->startDrag(key);
+    step(200);
+    EXPECT_EQ(text(cursor->getCursorName()), "key");
+    // And the 20 ms after a drop.
+    cursor->stopDrag();
+    cursor->startDrag(key);
+    step(40);
+    EXPECT_EQ(text(cursor->getCursorName()), "key");
+    EXPECT_TRUE(inHand(key));
+}
+
+TEST_F(InventoryItemTest, TheCursorGoingFirstAtShutdownGivesTheIconBack) {
+    showHall();
+    InventoryItem* key = addSlot("key");
+    pickUp(key);
+    cursor.reset();
+    EXPECT_EQ(dragItem, nullptr);
+    EXPECT_EQ(iconOf(key)->getParent(), key);
+    // The slot's end then touches no cursor.
+    delete key;
+    step();
+}
