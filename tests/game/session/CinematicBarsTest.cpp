@@ -8,7 +8,9 @@
 #include "engine/display/Sprite.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/app/GameState.h"
 #include "tests/game/SessionTestSupport.h"
+#include "tests/game/script/SceneTestSupport.h"
 
 using QV::test::SessionFixture;
 
@@ -150,6 +152,19 @@ TEST_F(CinematicBarsTest, CinematicModeTakesTheLetterboxBlockerWithTheSharedBars
     EXPECT_TRUE(bars().letterboxBlocker);
 }
 
+TEST_F(CinematicBarsTest, WithoutAHudTheBarsStillSlide) {
+    game->hud->removeAndDeleteLater();
+    game->hud = nullptr;
+    game->enterCinematicMode();
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 1);
+    advance(700);
+    EXPECT_FLOAT_EQ(topY(), 0.0f);
+    game->leaveCinematicMode();
+    advance(700);
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 2);
+}
+
 TEST_F(CinematicBarsTest, TheGameTakesItsBarsWhenItGoes) {
     game->showLetterbox();
     advance(700);
@@ -158,4 +173,42 @@ TEST_F(CinematicBarsTest, TheGameTakesItsBarsWhenItGoes) {
     endGame();
     EXPECT_FALSE(top.get());
     EXPECT_FALSE(blocker.get());
+}
+
+namespace {
+
+// A location with a lamp that counts its clicks, on the stage of the platform.
+class LetterboxClickTest : public QV::test::SceneFixture {
+protected:
+    LetterboxClickTest() {
+        QV::test::QvfWriter hall;
+        hall.sprite("content", 1).child("lamp", "lamp").place(400, 300);
+        hall.sprite("lamp", 1).child("panel", "panel");
+        hall.sprite("panel", 1).shape(0).rect(0, 0, 80, 160, {120, 60, 20, 255});
+        writeArt("data/swf/screens/hall.qvf", hall);
+        markBlockStarted("hall");
+        showScene("hall", R"(<screen><location><block id="hall"><object name="lamp"><state id="on">
+            <event type="click"><session id="LAMP"/></event></state></object></block></location></screen>)");
+    }
+    // A click on the lamp, past the window that drops a release too close to the last one.
+    void clickLamp() {
+        steps(7);
+        clickAt(clipNamed("lamp"));
+    }
+};
+
+}  // namespace
+
+TEST_F(LetterboxClickTest, TheLetterboxTakesTheClicksMeantForTheLocationUntilItGoes) {
+    game->showLetterbox();
+    clickLamp();
+    EXPECT_EQ(getVariable("LAMP"), "false");
+    ASSERT_TRUE(game->cinematicBars.topBar);
+    steps(20);
+    clickLamp();
+    EXPECT_EQ(getVariable("LAMP"), "false");
+    steps(20);
+    EXPECT_FALSE(game->cinematicBars.letterboxBlocker);
+    clickLamp();
+    EXPECT_EQ(getVariable("LAMP"), "true");
 }
