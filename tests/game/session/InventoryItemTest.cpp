@@ -280,7 +280,7 @@ TEST_F(InventoryItemTest, PiecedItemsCountTheirPiecesAndRefuseToBePickedUpShort)
     showHall();
     PersistentInt("key_TOTAL", 3);
     PersistentInt("key_REMOVED", 1);
-    PersistentInt held("key", 1);
+    game->hud->addItem("key");
     InventoryItem* key = addSlot("key");
     key->updateCounter();
     ASSERT_TRUE(key->counter.get());
@@ -296,7 +296,7 @@ TEST_F(InventoryItemTest, PiecedItemsCountTheirPiecesAndRefuseToBePickedUpShort)
     EXPECT_EQ(currentMessage.get(), key->warning.get());
     EXPECT_EQ(text(key->warning->textField->getText()), "KEY_NOTENOUGH");
 
-    held = 2;
+    game->hud->addItem("key");
     key->updateCounter();
     EXPECT_EQ(text(key->counter->getText()), "2/2");
     steps(4);
