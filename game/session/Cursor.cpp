@@ -266,6 +266,11 @@ void Cursor::onMouseMove(QV::MouseEvent* event) {
 }
 
 void Cursor::onFrame(QV::Event*) {
+    // The layer stays above what the application object got since, the game included.
+    if (QV::DisplayObjectContainer* parent = application.get()) {
+        int32_t count = parent->children.count();
+        if (count > 0 && parent->getChildAt(count - 1) != cursorArea) parent->addChild(cursorArea);
+    }
     if (followPointer) {
         cursorArea->alpha = 1.0f;
         cursorArea->setPosition(pointerX, pointerY);

@@ -9,8 +9,10 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "tests/game/SessionTestSupport.h"
 #include "tests/game/script/SceneTestSupport.h"
+#include "tests/support/session/SessionKit.h"
 
 using QV::test::SessionFixture;
 
@@ -211,4 +213,59 @@ TEST_F(LetterboxClickTest, TheLetterboxTakesTheClicksMeantForTheLocationUntilItG
     EXPECT_FALSE(game->cinematicBars.letterboxBlocker);
     clickLamp();
     EXPECT_EQ(getVariable("LAMP"), "true");
+}
+
+namespace {
+
+// The application object's disabling and enabling with notification, as
+// cutscenes and dialogues do it, over a location with a lamp that counts clicks.
+class CinematicSessionTest : public QV::test::SessionKit {
+protected:
+    CinematicSessionTest() {
+        writeLevels(R"(<block id="start"/>)");
+        writeLocation("hall", R"(<screen><location><block id="start"><object name="lamp"><state id="on">
+            <event type="click"><session id="LAMP" value="lit"/></event></state></object></block></location></screen>)",
+                      {{"lamp", 400, 300, 80, 160}});
+        startGame("hall", "start");
+    }
+    CinematicBars& bars() { return game->cinematicBars; }
+    // A click on the lamp; whether it reached the lamp's script.
+    bool lampTakesAClick() {
+        setVariable("LAMP", "false");
+        wait(250);
+        click("lamp");
+        return getVariable("LAMP").equals("lit");
+    }
+};
+
+}  // namespace
+
+TEST_F(CinematicSessionTest, InputIsLockedOnlyWhileTheApplicationIsDisabledAndTheBarsFollowOnTheClock) {
+    main->setEnabled(false, true);
+    ASSERT_TRUE(bars().topBar);
+    QV::Handle<QV::Sprite> top(bars().topBar);
+    wait(700);
+    EXPECT_FLOAT_EQ(top->localMatrix.ty, 0.0f);
+    EXPECT_FALSE(lampTakesAClick());
+    // A second level, and the two ends 500 ms apart: input is back at the first.
+    main->setEnabled(false, true);
+    main->setEnabled(true, true);
+    EXPECT_TRUE(lampTakesAClick());
+    wait(200);
+    main->setEnabled(true, true);
+    EXPECT_FLOAT_EQ(top->localMatrix.ty, 0.0f);
+    EXPECT_EQ(game->cinematicDepth, 2);
+    // The bars go 1500 ms after the second end, not the first.
+    wait(1200);
+    EXPECT_EQ(game->cinematicDepth, 1);
+    EXPECT_FLOAT_EQ(top->localMatrix.ty, 0.0f);
+    wait(400);
+    EXPECT_EQ(game->cinematicDepth, 0);
+    wait(200);
+    EXPECT_LT(top->localMatrix.ty, 0.0f);
+    EXPECT_GT(top->localMatrix.ty, -80.0f);
+    wait(500);
+    EXPECT_FALSE(top.get());
+    EXPECT_FALSE(bars().topBar);
+    EXPECT_TRUE(lampTakesAClick());
 }

@@ -140,6 +140,8 @@ TEST_F(InventoryItemTest, APickedUpItemFollowsThePointerAndGoesBackWhenItsUseFai
 
     pickUp(key);
     EXPECT_EQ(text(cursor->getCursorName()), "key");
+    // Drawn above the game, which came onto the stage after the cursor.
+    EXPECT_EQ(driver->stage->getChildAt(driver->stage->children.count() - 1), cursor->cursorArea);
     ASSERT_TRUE(key->ghost.get());
     EXPECT_FLOAT_EQ(key->ghost->alpha, 0.5f);
     // Centred on the pointer.
