@@ -85,8 +85,8 @@ InventoryItem::~InventoryItem() {
         dragItem = nullptr;
     }
     removeLabel();
-    for (QV::DisplayObject* part : {icon.get(), shadow.get(), ghost.get(),
-                                    static_cast<QV::DisplayObject*>(counter.get())}) {
+    for (QV::DisplayObject* part :
+         {icon.get(), shadow.get(), ghost.get(), static_cast<QV::DisplayObject*>(counter.get())}) {
         if (!part) continue;
         part->removeAllEventListeners();
         detachAndDelete(part);

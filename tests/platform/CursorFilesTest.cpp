@@ -78,7 +78,9 @@ TEST_F(CursorFilesTest, NamedCursorsShowTheirFilesAndBadFilesTheArrow) {
     writeCursor("default", good);
     writeCursor("hand", good);
     writeCursor("spyglass", good.substr(0, good.size() / 2));  // cut short
-    writeCursor("puzzle", "RIFF\x04\x00\x00\x00" "ACONjunk");
+    writeCursor("puzzle",
+                "RIFF\x04\x00\x00\x00"
+                "ACONjunk");
 
     cursor->setCursor("default");
     ASSERT_TRUE(shown());

@@ -1,15 +1,14 @@
-#include "game/session/CinematicBars.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
-#include "game/session/CustomInventory.h"
-#include "game/session/Game.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/session/CinematicBars.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
 #include "tests/game/SessionTestSupport.h"
 #include "tests/game/script/SceneTestSupport.h"
 #include "tests/support/session/SessionKit.h"

@@ -8,9 +8,9 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
+#include "game/app/ProfileOptions.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
-#include "game/app/ProfileOptions.h"
 #include "game/session/Cursor.h"
 #include "game/session/CursorDefinitions.h"
 #include "game/session/Game.h"
@@ -191,9 +191,12 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
         bool kept = false;
     };
     const Case cases[] = {
-        {"empty scenery", 300, false, false, true, true},  {"the HUD band edge", 700, false, false, true, true},
-        {"over the HUD", 701, false, false, false, false}, {"an item use", 300, true, false, false, true},
-        {"a message", 300, false, true, false, true},      {"an item use over the HUD", 701, true, false, false, true},
+        {"empty scenery", 300, false, false, true, true},
+        {"the HUD band edge", 700, false, false, true, true},
+        {"over the HUD", 701, false, false, false, false},
+        {"an item use", 300, true, false, false, true},
+        {"a message", 300, false, true, false, true},
+        {"an item use over the HUD", 701, true, false, false, true},
         {"kept in hand by the script", 300, false, false, false, false, true},
     };
     for (const Case& c : cases) {

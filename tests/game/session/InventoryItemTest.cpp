@@ -1,5 +1,3 @@
-#include "game/session/InventoryItem.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/SceneTestSupport.h"
 #include "tests/support/PngWriter.h"
@@ -102,9 +101,7 @@ protected:
     }
 
     static QV::DisplayObject* iconOf(InventoryItem* item) { return item->icon.get(); }
-    bool inHand(InventoryItem* item) {
-        return dragItem == item && iconOf(item)->getParent() == cursor->cursorArea;
-    }
+    bool inHand(InventoryItem* item) { return dragItem == item && iconOf(item)->getParent() == cursor->cursorArea; }
     bool inSlot(InventoryItem* item) {
         return dragItem != item && iconOf(item)->getParent() == item && !item->ghost.get();
     }

@@ -1,5 +1,3 @@
-#include "game/session/ItemUseRemark.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 #include "engine/display/TextField.h"
 #include "game/script/MessageEntity.h"
 #include "game/session/Game.h"
+#include "game/session/ItemUseRemark.h"
 #include "tests/game/SessionTestSupport.h"
 
 using QV::test::SessionFixture;

@@ -1,10 +1,9 @@
-#include "game/session/TutorialPrompt.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/session/Game.h"
+#include "game/session/TutorialPrompt.h"
 #include "tests/game/script/ActionTestSupport.h"
 
 using QV::test::clip;
