@@ -5,9 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/ProfileOptions.h"
 #include "game/session/Cursor.h"
-#include "game/session/CursorDefinitions.h"
 #include "platform/Win32.h"
 #include "tests/support/CursorFileWriter.h"
 #include "tests/support/LogCapture.h"
@@ -40,9 +38,11 @@ protected:
         if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
         platform->setApplicationFactory(&makeStage);
         platform->init();
-        customCursorOption = true;
         cursor = std::make_unique<Cursor>(madeStage);
-        registerCursorDefinitions(*cursor);
+        for (const char* name : {"default", "hand", "spyglass", "puzzle", "north"}) {
+            String file = String("data//images//cursors//cursor_").concat(name).concat(".ani");
+            cursor->addCursorDef(CursorDef{name, file, 0, 0});
+        }
     }
     void TearDown() override {
         cursor.reset();

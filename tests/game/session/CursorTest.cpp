@@ -8,11 +8,10 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
+#include "game/app/Main.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
-#include "game/session/CursorDefinitions.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "tests/game/SessionTestSupport.h"
@@ -128,9 +127,8 @@ TEST_F(CursorTest, EveryProgramCursorShowsItsFileOfTheChosenSet) {
     const char* const names[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
                                  "south",   "east", "west",     "ne",     "nw"};
     for (bool custom : {true, false}) {
-        customCursorOption = custom;
-        cursor->clearCursorDefs();
-        registerCursorDefinitions(*cursor);
+        ASSERT_TRUE(Main::getInstance());
+        Main::getInstance()->loadCursors(custom);
         std::string prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
         for (const char* name : names) {
             cursor->setCursor(name);
@@ -139,7 +137,6 @@ TEST_F(CursorTest, EveryProgramCursorShowsItsFileOfTheChosenSet) {
         cursor->setCursor("magnifier");
         EXPECT_EQ(lastPlatformCursor(), prefix + "hand.ani");
     }
-    customCursorOption = true;
 }
 
 TEST_F(CursorTest, ADrawnCursorSitsInTheCursorLayerAtItsHotSpot) {
