@@ -46,6 +46,9 @@ MessageEntity::~MessageEntity() {
         if (currentGame->currentMessageBox == this) currentGame->currentMessageBox = nullptr;
     } else {
         stopListeningToStage();
+        // The layer may outlive the box in a game being torn down.
+        if (QV::DisplayObjectContainer* layer = container.get())
+            layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     }
 }
 
