@@ -1,0 +1,141 @@
+#include "tools/SampleInterface.h"
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/QvfWriter.h"
+#include "tools/Canvas.h"
+#include "tools/GlyphRasterizer.h"
+#include "tools/SampleFolder.h"
+#include "tools/SceneArt.h"
+
+namespace QV::sample {
+
+namespace {
+
+// A light band across a transparent square: the engine slides it over
+// highlighted pictures.
+Canvas glidePicture() {
+    Canvas c(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        const float d = std::abs(static_cast<float>(y) - 64.0f) / 20.0f;
+        if (d >= 1) continue;
+        for (int x = 0; x < 128; ++x) c.blend(x, y, rgb(255, 250, 230), 0.8f * (1 - d * d));
+    }
+    return c;
+}
+
+Canvas buttonPicture(const GlyphRasterizer& font, const std::string& label, float width, bool over) {
+    Canvas c(static_cast<int>(width), 44);
+    c.roundedRect(2, 2, width - 4, 40, 14,
+                  over ? vertical(2, rgb(250, 214, 140), 42, rgb(190, 130, 60))
+                       : vertical(2, rgb(132, 92, 60), 42, rgb(70, 44, 30)));
+    c.text(font, label, width / 2, 30, over ? rgb(60, 30, 10) : rgb(250, 230, 200), Align::Centre);
+    return c;
+}
+
+// A button clip: the picture, and an "over" child shown on roll-over.
+void button(test::QvfWriter& art, test::QvfSprite& parent, const std::string& name, const GlyphRasterizer& font,
+            const std::string& label, float x, float y, float width) {
+    art.bitmap(name + "/up", art.image(buttonPicture(font, label, width, false).qvp()));
+    art.bitmap(name + "/over", art.image(buttonPicture(font, label, width, true).qvp()));
+    test::QvfSprite& clip = art.sprite(name);
+    clip.child(name + "/up", "default");
+    clip.child(name + "/over", "over");
+    parent.child(name, name).place(x, y);
+}
+
+void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
+    SceneArt hud;
+    test::QvfWriter& art = hud.writer();
+    test::QvfSprite& content = hud.content();
+
+    Canvas frame(1024, 140);
+    frame.roundedRect(0, 20, 1024, 140, 30, vertical(20, rgb(92, 62, 44, 0.96f), 140, rgb(36, 22, 18, 0.98f)));
+    frame.line({20, 26}, {1004, 26}, 3, solid(rgb(220, 170, 100, 0.8f)));
+    frame.grain(0.05f, 41);
+    art.bitmap("hud/frame", art.image(frame.qvp()));
+    art.sprite("forground").child("hud/frame", "frame");
+    content.child("forground", "forground").place(0, 628);
+
+    Canvas well(620, 96);
+    well.roundedRect(0, 0, 620, 96, 16, vertical(0, rgb(30, 20, 18, 0.9f), 96, rgb(60, 40, 30, 0.9f)));
+    const std::string wellQvp = well.qvp();
+    auto bar = [&](const std::string& name) -> test::QvfSprite& {
+        art.bitmap(name + "/background", art.image(wellQvp));
+        test::QvfSprite& clip = art.sprite(name);
+        clip.child(name + "/background", "background");
+        content.child(name, name).place(202, 660);
+        return clip;
+    };
+    art.sprite("marker");
+    test::QvfSprite& inventory = bar("inventory_bar");
+    button(art, inventory, "left_btn", font, "<", 0, 26, 40);
+    button(art, inventory, "right_btn", font, ">", 580, 26, 40);
+    inventory.child("marker", "inventory_bar_marker").place(250, 4);
+    bar("ho_bar").child("marker", "ho_bar_marker").place(20, 10);
+    art.sprite("instructions");
+    bar("puzzle_bar").child("instructions", "instructions").place(20, 12);
+
+    button(art, content, "hint_btn", font, "Hint", 850, 668, 150);
+    button(art, content, "skip_btn", font, "Skip", 850, 716, 150);
+    button(art, content, "menu_btn", font, "Menu", 24, 716, 150);
+    button(art, content, "book", font, "Journal", 24, 668, 150);
+    art.sprite("skip_label");
+    content.child("skip_label", "skip_label").place(870, 700);
+    art.sprite("masks");
+    content.child("masks", "masks").place(0, 0);
+    art.sprite("Anim_MirrorAchievement");
+    content.child("Anim_MirrorAchievement", "Anim_MirrorAchievement").place(512, 384);
+    art.sprite("Anim_SmokeOutlet");
+    content.child("Anim_SmokeOutlet", "Anim_SmokeOutlet").place(512, 600);
+    folder.write("data/swf/GUI_HUD.qvf", hud.bytes());
+}
+
+// A twinkle that grows, fades and starts again.
+void writeSparkle(SampleFolder& folder) {
+    test::QvfWriter art;
+    Canvas star(48, 48);
+    star.glow(24, 24, 24, rgb(255, 240, 200, 0.9f));
+    star.polygon({{24, 0}, {28, 20}, {48, 24}, {28, 28}, {24, 48}, {20, 28}, {0, 24}, {20, 20}}, solid(rgb(255, 255, 240)));
+    art.bitmap("star", art.image(star.qvp()));
+    test::QvfSprite& twinkle = art.sprite("twinkle", 30);
+    twinkle.child("star", "star")
+        .over(0, 30)
+        .tween(0, 15, Matrix(0.3f, 0, 0, 0.3f, -7, -7), Matrix(1, 0, 0, 1, -24, -24), 0.0f, 1.0f)
+        .tween(15, 15, Matrix(1, 0, 0, 1, -24, -24), Matrix(0.3f, 0, 0, 0.3f, -7, -7), 1.0f, 0.0f);
+    twinkle.playFrom(29, 0);
+    art.sprite("content").child("twinkle", "twinkle");
+    folder.write("data/swf/sparkle_item.qvf", art.bytes());
+}
+
+Canvas itemIcon(const std::string& id) {
+    Canvas c(80, 80);
+    c.glow(40, 40, 40, rgb(255, 220, 160, 0.3f));
+    if (id == "oil_can") {
+        c.roundedRect(16, 28, 44, 44, 8, vertical(28, rgb(200, 60, 44), 72, rgb(110, 24, 22)));
+        c.polygon({{50, 32}, {72, 10}, {75, 13}, {56, 36}}, solid(rgb(160, 150, 130)));
+        c.rect(24, 44, 28, 14, solid(rgb(236, 210, 140)));
+    } else if (id == "flint") {
+        c.polygon({{10, 52}, {22, 24}, {48, 16}, {70, 30}, {72, 54}, {46, 64}, {20, 62}},
+                  radial(36, 26, 56, rgb(180, 186, 200), rgb(60, 62, 78)));
+    } else {
+        c.ellipse(40, 40, 26, 26, solid(rgb(120, 120, 130)));
+        c.rect(36, 22, 8, 24, solid(rgb(250, 250, 250)));
+        c.rect(36, 52, 8, 8, solid(rgb(250, 250, 250)));
+    }
+    return c;
+}
+
+}  // namespace
+
+void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
+    folder.write("data/images/glide.png", glidePicture().png());
+    writeHud(folder, labelFont);
+    writeSparkle(folder);
+    for (const char* id : {"oil_can", "flint"})
+        folder.write(std::string("data/images/items/INV_") + id + "_Small.png", itemIcon(id).png());
+    folder.write("data/images/items/NO_ITEM.png", itemIcon("").png());
+}
+
+}  // namespace QV::sample
