@@ -141,7 +141,7 @@ void cottage(Canvas& c, float x, float ground, float width, float height, Rgba w
     c.polygon({{x - 14, ground - height}, {x + width / 2, ground - height - width * 0.55f}, {x + width + 14, ground - height}},
               vertical(ground - height - width * 0.55f, rgb(92, 44, 40), ground - height, rgb(40, 22, 30)));
     for (int i = 0; i < 2; ++i) {
-        const float wx = x + width * (0.2f + 0.45f * i), wy = ground - height * 0.7f;
+        const float wx = x + width * (0.1f + 0.68f * i), wy = ground - height * 0.7f;
         if (lit) c.glow(wx + 14, wy + 16, 46, rgb(255, 190, 90, 0.55f));
         c.rect(wx, wy, 28, 32, lit ? vertical(wy, rgb(255, 214, 130), wy + 32, rgb(224, 140, 60)) : solid(rgb(30, 30, 52)));
         c.line({wx + 14, wy}, {wx + 14, wy + 32}, 2, solid(rgb(40, 26, 24)));
@@ -188,17 +188,16 @@ Canvas signPicture(const GlyphRasterizer& font, const std::string& text, bool po
 }
 
 Canvas doorPicture() {
-    Canvas c(130, 210);
-    c.glow(65, 120, 110, rgb(255, 180, 90, 0.25f));
-    std::vector<Pt> arch{{8, 210}, {8, 70}};
+    Canvas c(80, 130);
+    std::vector<Pt> arch{{4, 130}, {4, 40}};
     for (int i = 0; i <= 16; ++i) {
         const float a = std::numbers::pi_v<float> * (1 - i / 16.0f);
-        arch.push_back({65 + 57 * std::cos(a), 70 - 57 * std::sin(a)});
+        arch.push_back({40 + 36 * std::cos(a), 40 - 36 * std::sin(a)});
     }
-    arch.push_back({122, 210});
-    c.polygon(arch, vertical(13, rgb(118, 70, 42), 210, rgb(62, 34, 24)));
-    for (float x : {36.0f, 65.0f, 94.0f}) c.line({x, 30}, {x, 206}, 3, solid(rgb(48, 28, 20, 0.8f)));
-    c.ellipse(100, 130, 6, 6, radial(98, 128, 7, rgb(250, 220, 130), rgb(150, 110, 40)));
+    arch.push_back({76, 130});
+    c.polygon(arch, vertical(4, rgb(118, 70, 42), 130, rgb(62, 34, 24)));
+    for (float x : {22.0f, 40.0f, 58.0f}) c.line({x, 12}, {x, 128}, 3, solid(rgb(48, 28, 20, 0.8f)));
+    c.ellipse(62, 80, 4, 4, radial(61, 79, 5, rgb(250, 220, 130), rgb(150, 110, 40)));
     c.grain(0.06f, 9);
     return c;
 }
@@ -241,14 +240,14 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     cottage(bg, 40, 470, 210, 150, rgb(150, 120, 120), true);
     cottage(bg, 300, 455, 170, 130, rgb(130, 110, 130), false);
     cottage(bg, 660, 470, 250, 170, rgb(160, 128, 110), true);
-    bg.rect(720, 330, 130, 34, vertical(330, rgb(90, 60, 40), 364, rgb(60, 40, 28)));
-    bg.text(font, "LANTERN SHOP", 785, 354, rgb(255, 226, 160), Align::Centre);
+    bg.rect(705, 300, 160, 32, vertical(300, rgb(90, 60, 40), 332, rgb(60, 40, 28)));
+    bg.text(font, "LANTERN SHOP", 785, 323, rgb(255, 226, 160), Align::Centre);
     cobbles(bg, 468, 3);
     bg.glow(512, 700, 500, rgb(10, 8, 30, 0.35f));
     bg.grain(0.05f, 11);
     SceneArt art;
     art.picture("background", bg);
-    art.clip("shop_door", 720, 260, {{"closed", doorPicture()}});
+    art.clip("shop_door", 745, 340, {{"closed", doorPicture()}});
     art.clip("lantern_post", 440, 270, {{"dark", lanternPicture(0)}, {"oiled", lanternPicture(1)}, {"lit", lanternPicture(2)}});
     art.clip("to_lane", 0, 470, {{"sign", signPicture(font, "Willow Lane", false)}});
     folder.write("data/swf/screens/01_VillageSquare.qvf", art.bytes());
@@ -283,8 +282,8 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     duskSky(bg, 400);
     hills(bg, 400, 90, rgb(56, 60, 104), rgb(34, 44, 70), 4);
     bg.rect(0, 400, kWidth, 368, vertical(400, rgb(58, 84, 70), 768, rgb(22, 40, 30)));
-    bg.ellipse(620, 560, 300, 90, vertical(470, rgb(120, 110, 160), 650, rgb(40, 50, 90)));
-    bg.glow(760, 520, 120, rgb(255, 240, 210, 0.2f));
+    bg.ellipse(790, 560, 190, 70, vertical(490, rgb(120, 110, 160), 630, rgb(40, 50, 90)));
+    bg.glow(840, 540, 110, rgb(255, 240, 210, 0.2f));
     bg.polygon({{300, 768}, {470, 420}, {520, 420}, {560, 768}}, vertical(420, rgb(150, 124, 100), 768, rgb(96, 72, 56)));
     bg.polygon({{180, 600}, {200, 260}, {240, 250}, {260, 600}}, vertical(250, rgb(70, 50, 40), 600, rgb(36, 26, 22)));
     uint32_t seed = 21;
@@ -296,8 +295,8 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     bg.grain(0.06f, 13);
     SceneArt art;
     art.picture("background", bg);
-    art.clip("flint", 660, 600, {{"stone", flintPicture()}});
-    art.clip("to_square", 794, 430, {{"sign", signPicture(font, "Village Square", true)}});
+    art.clip("flint", 560, 580, {{"stone", flintPicture()}});
+    art.clip("to_square", 780, 320, {{"sign", signPicture(font, "Village Square", true)}});
     folder.write("data/swf/screens/02_WillowLane.qvf", art.bytes());
 
     const std::string back = portal("to_square", "east", "TIP_TO_SQUARE", kFirstLocation);
