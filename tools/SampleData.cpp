@@ -6,6 +6,7 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleFonts.h"
+#include "tools/SampleFrontEnd.h"
 #include "tools/SampleInterface.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
@@ -35,7 +36,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeCursors(data);
     writeLocations(data, signFont);
     writeSounds(data);
-    writeVideo(data);
+    writeStudioClip(data, signFont);
+    writeFrontEnd(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

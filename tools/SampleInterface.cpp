@@ -6,6 +6,7 @@
 #include "tests/support/QvfWriter.h"
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
+#include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
 #include "tools/SceneArt.h"
 
@@ -25,70 +26,45 @@ Canvas glidePicture() {
     return c;
 }
 
-Canvas buttonPicture(const GlyphRasterizer& font, const std::string& label, float width, bool over) {
-    Canvas c(static_cast<int>(width), 44);
-    c.roundedRect(2, 2, width - 4, 40, 14,
-                  over ? vertical(2, rgb(250, 214, 140), 42, rgb(190, 130, 60))
-                       : vertical(2, rgb(132, 92, 60), 42, rgb(70, 44, 30)));
-    c.text(font, label, width / 2, 30, over ? rgb(60, 30, 10) : rgb(250, 230, 200), Align::Centre);
-    return c;
-}
-
-// A button clip: the picture, and an "over" child shown on roll-over.
-void button(test::QvfWriter& art, test::QvfSprite& parent, const std::string& name, const GlyphRasterizer& font,
-            const std::string& label, float x, float y, float width) {
-    art.bitmap(name + "/up", art.image(buttonPicture(font, label, width, false).qvp()));
-    art.bitmap(name + "/over", art.image(buttonPicture(font, label, width, true).qvp()));
-    test::QvfSprite& clip = art.sprite(name);
-    clip.child(name + "/up", "default");
-    clip.child(name + "/over", "over");
-    parent.child(name, name).place(x, y);
-}
-
+// The HUD along the bottom of the screen: its frame, the three bars (one
+// shown at a time) and the buttons, under the names the HUD code looks for.
 void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     SceneArt hud;
-    test::QvfWriter& art = hud.writer();
     test::QvfSprite& content = hud.content();
 
     Canvas frame(1024, 140);
     frame.roundedRect(0, 20, 1024, 140, 30, vertical(20, rgb(92, 62, 44, 0.96f), 140, rgb(36, 22, 18, 0.98f)));
     frame.line({20, 26}, {1004, 26}, 3, solid(rgb(220, 170, 100, 0.8f)));
     frame.grain(0.05f, 41);
-    art.bitmap("hud/frame", art.image(frame.qvp()));
-    art.sprite("forground").child("hud/frame", "frame");
-    content.child("forground", "forground").place(0, 628);
+    hud.addBitmap("hud/frame", frame);
+    hud.emptyClip(content, "forground", 0, 628).child("hud/frame", "frame");
 
     Canvas well(620, 96);
     well.roundedRect(0, 0, 620, 96, 16, vertical(0, rgb(30, 20, 18, 0.9f), 96, rgb(60, 40, 30, 0.9f)));
-    const std::string wellQvp = well.qvp();
+    hud.addBitmap("hud/well", well);
     auto bar = [&](const std::string& name) -> test::QvfSprite& {
-        art.bitmap(name + "/background", art.image(wellQvp));
-        test::QvfSprite& clip = art.sprite(name);
-        clip.child(name + "/background", "background");
-        content.child(name, name).place(202, 660);
+        test::QvfSprite& clip = hud.emptyClip(content, name, 202, 660);
+        clip.child("hud/well", "background");
         return clip;
     };
-    art.sprite("marker");
     test::QvfSprite& inventory = bar("inventory_bar");
-    button(art, inventory, "left_btn", font, "<", 0, 26, 40);
-    button(art, inventory, "right_btn", font, ">", 580, 26, 40);
-    inventory.child("marker", "inventory_bar_marker").place(250, 4);
-    bar("ho_bar").child("marker", "ho_bar_marker").place(20, 10);
-    art.sprite("instructions");
-    bar("puzzle_bar").child("instructions", "instructions").place(20, 12);
+    hud.button(inventory, "left_btn", buttonPicture(&font, "<", 40, 44, false), buttonPicture(&font, "<", 40, 44, true), 0, 26);
+    hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true), 580, 26);
+    hud.marker(inventory, "inventory_bar_marker", 310, 14, 300, 22);
+    hud.marker(bar("ho_bar"), "ho_bar_marker", 310, 48, 580, 80);
+    hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", 310, 48, 580, 80);
 
-    button(art, content, "hint_btn", font, "Hint", 850, 668, 150);
-    button(art, content, "skip_btn", font, "Skip", 850, 716, 150);
-    button(art, content, "menu_btn", font, "Menu", 24, 716, 150);
-    button(art, content, "book", font, "Journal", 24, 668, 150);
-    art.sprite("skip_label");
-    content.child("skip_label", "skip_label").place(870, 700);
-    art.sprite("masks");
-    content.child("masks", "masks").place(0, 0);
-    art.sprite("Anim_MirrorAchievement");
-    content.child("Anim_MirrorAchievement", "Anim_MirrorAchievement").place(512, 384);
-    art.sprite("Anim_SmokeOutlet");
-    content.child("Anim_SmokeOutlet", "Anim_SmokeOutlet").place(512, 600);
+    const auto labelled = [&](const std::string& name, const std::string& label, float x, float y) {
+        hud.button(content, name, buttonPicture(&font, label, 150, 44, false), buttonPicture(&font, label, 150, 44, true), x, y);
+    };
+    labelled("hint_btn", "Hint", 850, 668);
+    labelled("skip_btn", "Skip", 850, 716);
+    labelled("menu_btn", "Menu", 24, 716);
+    labelled("book", "Journal", 24, 668);
+    hud.emptyClip(content, "skip_label", 870, 700);
+    hud.emptyClip(content, "masks", 0, 0);
+    hud.emptyClip(content, "Anim_MirrorAchievement", 512, 384);
+    hud.emptyClip(content, "Anim_SmokeOutlet", 512, 600);
     folder.write("data/swf/GUI_HUD.qvf", hud.bytes());
 }
 

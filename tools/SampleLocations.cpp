@@ -250,7 +250,7 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     art.clip("shop_door", 745, 340, {{"closed", doorPicture()}});
     art.clip("lantern_post", 440, 270, {{"dark", lanternPicture(0)}, {"oiled", lanternPicture(1)}, {"lit", lanternPicture(2)}});
     art.clip("to_lane", 0, 470, {{"sign", signPicture(font, "Willow Lane", false)}});
-    folder.write("data/swf/screens/01_VillageSquare.qvf", art.bytes());
+    folder.write(std::string("data/swf/screens/") + kFirstLocation + ".qvf", art.bytes());
 
     const std::string portals = portal("shop_door", "north", "TIP_SHOP_DOOR", "03_LanternShop") +
                                 portal("to_lane", "west", "TIP_TO_LANE", "02_WillowLane");
@@ -272,7 +272,7 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
         "    <completeBlock id=\"relit\" blockId=\"" + std::string(kFirstBlock) + "\"/>\n" +
         audioXml("lantern", "sound", kLanternSound, "sfx");
     const std::string litLantern = objectXml({"lantern_post", {{"lit", "lit", "", "TIP_LANTERN_LIT", ""}}});
-    folder.write("data/xml/screens/01_VillageSquare.xml",
+    folder.write(std::string("data/xml/screens/") + kFirstLocation + ".xml",
                  scriptDocument(block(kFirstBlock, portals + lantern + sections) +
                                 block(kEpilogueBlock, portals + litLantern)));
 }

@@ -8,6 +8,7 @@
 #include "tests/support/OggVorbisWriter.h"
 #include "tests/support/TheoraWriter.h"
 #include "tools/Canvas.h"
+#include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLocations.h"
 
@@ -112,25 +113,42 @@ void writeSounds(SampleFolder& folder) {
     // D minor, B flat, F, C: a quiet evening in the village.
     write(kVillageMusic, musicLoop({{-7, -3, 0}, {-11, -7, -2}, {-16, -8, -4}, {-9, -5, -2}},
                                    {5, 8, 12, 8, 2, 5, 10, 5, 0, 5, 8, 12, 7, 10, 14, 10}, 3.0));
-    write("data/audio/Music/MUS_Menu.ogg", musicLoop({{-9, -5, 0}, {-14, -9, -5}, {-12, -7, -3}, {-16, -12, -7}},
+    write("data/audio/SFX/CH1/sfx_musical_sting.ogg", effect(2.0, [](double t) {
+              return 0.5f * (chime(t, 293.66) + chime(t, 440) + chime(std::max(0.0, t - 0.25), 587.33));
+          }));
+    write("data/audio/SFX/Game/sfx_opening_lightning.ogg", effect(1.5, [](double t) {
+              return static_cast<float>(0.6 * std::exp(-3 * t) * noise(static_cast<long>(t * kRate)) *
+                                        (0.5 + 0.5 * std::sin(kTau * 7 * t)));
+          }));
+    write("data/audio/SFX/Game/sfx_opening_laugh.ogg", effect(1.2, [](double t) {
+              const double f = 160 * (1 + 0.15 * std::sin(kTau * 5 * t));
+              return static_cast<float>(0.35 * std::sin(std::numbers::pi * t / 1.2) * std::sin(kTau * f * t) *
+                                        (0.6 + 0.4 * std::sin(kTau * 6 * t)));
+          }));
+    write("data/audio/Music/sfx_opening_loop.ogg", musicLoop({{-21, -14, -9}, {-23, -16, -11}},
+                                                               {3, 7, 10, 7, 2, 5, 10, 5}, 3.0));
+    write("data/audio/Music/MUS_Searching.ogg", musicLoop({{-9, -5, 0}, {-14, -9, -5}, {-12, -7, -3}, {-16, -12, -7}},
                                                      {12, 7, 3, 7, 10, 5, 2, 5, 12, 8, 3, 8, 7, 2, -2, 2}, 3.0));
 }
 
-void writeVideo(SampleFolder& folder) {
+void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont) {
     test::TheoraClipSpec spec;
     spec.width = 320;
     spec.height = 240;
     spec.fpsNumerator = 12;
     spec.frames = 36;
-    const std::string clip = test::makeOggTheora(spec, [](int index, uint8_t* rgbOut) {
-        Canvas c(320, 240, rgb(16, 14, 40));
+    const std::string clip = test::makeOggTheora(spec, [&titleFont](int index, uint8_t* rgbOut) {
+        // Five lanterns rise and glow while the name fades in.
+        Canvas c(320, 240);
         c.fill(vertical(0, rgb(16, 14, 40), 240, rgb(70, 40, 70)));
+        const float t = static_cast<float>(index) / 35.0f;
         for (int i = 0; i < 5; ++i) {
-            const float phase = static_cast<float>(index) / 36.0f * 2 * std::numbers::pi_v<float> + static_cast<float>(i);
-            const float x = 40 + 60.0f * static_cast<float>(i), y = 150 - 30 * std::sin(phase);
-            c.glow(x, y, 40 + 8 * std::sin(phase * 2), rgb(255, 190, 90, 0.8f));
-            c.roundedRect(x - 8, y - 12, 16, 24, 4, solid(rgb(255, 230, 160)));
+            const float phase = t * 2 * std::numbers::pi_v<float> + static_cast<float>(i);
+            const float x = 40 + 60.0f * static_cast<float>(i), y = 110 - 20 * std::sin(phase) - 30 * t;
+            c.glow(x, y, 36 + 6 * std::sin(phase * 2), rgb(255, 190, 90, 0.8f));
+            c.roundedRect(x - 7, y - 10, 14, 20, 4, solid(rgb(255, 230, 160)));
         }
+        c.text(titleFont, "Tarn Studios", 160, 200, rgb(255, 236, 200, std::min(1.0f, t * 2)), Align::Centre);
         const std::vector<uint32_t> pixels = c.argb();
         for (size_t p = 0; p < pixels.size(); ++p) {
             rgbOut[p * 3] = static_cast<uint8_t>(pixels[p] >> 16);
@@ -138,7 +156,11 @@ void writeVideo(SampleFolder& folder) {
             rgbOut[p * 3 + 2] = static_cast<uint8_t>(pixels[p]);
         }
     });
-    folder.write("data/videos/lanterns.ogv", clip);
+    folder.write(kStudioClip, clip);
+    folder.write("data/videos/Tarn Studios_audio.ogg", test::encodeOggVorbis(effect(3.0, [](double t) {
+                     return 0.4f * (chime(t, 392) + chime(std::max(0.0, t - 0.4), 523.25) +
+                                    chime(std::max(0.0, t - 0.8), 659.25) + chime(std::max(0.0, t - 1.2), 783.99));
+                 })));
 }
 
 }  // namespace QV::sample

@@ -4,9 +4,13 @@ namespace QV::sample {
 
 class SampleFolder;
 
-// Short effects and two music loops as Ogg Vorbis under "data/audio/", and a
-// short Ogg Theora clip "data/videos/lanterns.ogv".
+class GlyphRasterizer;
+
+// Short effects and the music loops as Ogg Vorbis under "data/audio/".
 void writeSounds(SampleFolder& folder);
-void writeVideo(SampleFolder& folder);
+// The studio's logo clip, Ogg Theora, and its sound beside it.
+void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont);
+
+inline constexpr const char* kStudioClip = "data/videos/Tarn Studios.ogg";
 
 }  // namespace QV::sample

@@ -15,10 +15,10 @@ void writeStoryFiles(SampleFolder& folder);
 // Text made safe for an XML attribute or element.
 std::string xmlEscaped(const std::string& text);
 
-// The story block every location's interactive content starts in, and the
-// one that follows once the lantern burns.
-inline constexpr const char* kFirstBlock = "village";
-inline constexpr const char* kEpilogueBlock = "epilogue";
-inline constexpr const char* kFirstLocation = "01_VillageSquare";
+// Where a new game starts (the menu's Play asks for this block and location),
+// and the block that follows once the lantern burns.
+inline constexpr const char* kFirstBlock = "159";
+inline constexpr const char* kEpilogueBlock = "160";
+inline constexpr const char* kFirstLocation = "01_NAV_BourbonStreet";
 
 }  // namespace QV::sample

@@ -27,4 +27,30 @@ test::QvfSprite& SceneArt::clip(const std::string& name, float x, float y,
     return sprite;
 }
 
+test::QvfSprite& SceneArt::button(test::QvfSprite& parent, const std::string& name, const Canvas& up,
+                                  const Canvas& over, float x, float y) {
+    addBitmap(name + "/default", up);
+    addBitmap(name + "/over", over);
+    test::QvfSprite& sprite = art.sprite(name);
+    sprite.child(name + "/default", "default");
+    sprite.child(name + "/over", "over");
+    parent.child(name, name).place(x, y);
+    return sprite;
+}
+
+void SceneArt::marker(test::QvfSprite& parent, const std::string& name, float cx, float cy, int width, int height) {
+    const std::string symbol = "marker " + std::to_string(width) + "x" + std::to_string(height);
+    if (markerSizes.insert(symbol).second) {
+        addBitmap(symbol + "/box", Canvas(width, height));
+        art.sprite(symbol).child(symbol + "/box", "box").place(-width / 2.0f, -height / 2.0f);
+    }
+    parent.child(symbol, name).place(cx, cy);
+}
+
+test::QvfSprite& SceneArt::emptyClip(test::QvfSprite& parent, const std::string& name, float x, float y) {
+    test::QvfSprite& sprite = art.sprite(name);
+    parent.child(name, name).place(x, y);
+    return sprite;
+}
+
 }  // namespace QV::sample

@@ -14,6 +14,7 @@
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/XML.h"
 #include "game/app/StringTable.h"
 #include "host/videoclip/TheoraStream.h"
@@ -21,6 +22,7 @@
 #include "tests/support/LibraryFixture.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLocations.h"
+#include "tools/SampleMedia.h"
 #include "tools/SampleTexts.h"
 
 namespace QV::test {
@@ -234,6 +236,52 @@ TEST_F(SampleDataTest, TheHudArtHoldsEveryClipTheHudLooksFor) {
     EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//sparkle_item.qvf"))));
 }
 
+TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreensDrive) {
+    const auto load = [&](const char* path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path))); };
+    const auto child = [](DisplayObjectContainer* parent, const char* name) -> Sprite* {
+        return parent ? dynamic_cast<Sprite*>(parent->getChildByName(name, true)) : nullptr;
+    };
+    const auto has = [](DisplayObjectContainer* parent, const char* name) {
+        return parent && parent->getChildByName(name, true);
+    };
+    const auto labelFrame = [](Sprite* clip, const char* label) {
+        return static_cast<int64_t>(clip->timeline->getLabelFrame(label));
+    };
+
+    // The logo step ends when its animation stands one frame before its end.
+    Sprite* logo = child(load("data/swf/GUI_wrf_logo.qvf"), "Anim_logo");
+    ASSERT_TRUE(logo && logo->timeline);
+    EXPECT_GE(logo->timeline->frameCount, 3u);
+
+    Sprite* loading = load("data//swf//GUI_LoadingScreen.qvf");
+    Sprite* opening = child(loading, "Anim_LoadingScreen");
+    ASSERT_TRUE(opening && opening->timeline);
+    EXPECT_LT(labelFrame(opening, "activate"), labelFrame(opening, "lighting"));
+    EXPECT_LT(labelFrame(opening, "lighting"), labelFrame(opening, "laugh"));
+    EXPECT_LT(labelFrame(opening, "laugh"), labelFrame(opening, "finish"));
+    EXPECT_GT(labelFrame(opening, "activate"), 0);
+    Sprite* prompt = child(loading, "click_text");
+    ASSERT_TRUE(prompt && prompt->timeline);
+    EXPECT_GT(prompt->timeline->frameCount, 1u);
+
+    Sprite* menu = load("data/swf/GUI_MainMenu.qvf");
+    for (const char* button : {"play", "options", "credits", "moregames", "change_profile", "exit", "sneakpeek"})
+        EXPECT_TRUE(has(child(menu, button), "over")) << button;
+    EXPECT_TRUE(child(child(menu, "change_profile"), "change_profile_marker"));
+    EXPECT_TRUE(child(child(menu, "profile"), "profile_marker"));
+    EXPECT_TRUE(child(menu, "bonus_area"));
+    EXPECT_TRUE(has(child(child(menu, "plants"), "zion"), "zebra"));
+
+    Sprite* credits = load("data/swf/GUI_credits.qvf");
+    EXPECT_TRUE(child(child(credits, "header"), "header_marker"));
+    EXPECT_TRUE(child(child(child(credits, "credits_text"), "names"), "names_marker"));
+    EXPECT_TRUE(has(child(credits, "close"), "over"));
+
+    Sprite* popup = load("data//swf//GUI_MessagePopup.qvf");
+    for (const char* clip : {"header", "message", "left", "right", "center"})
+        EXPECT_TRUE(child(child(popup, clip), (std::string(clip) + "_marker").c_str())) << clip;
+}
+
 TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {
     int sounds = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data->path() + "/data/audio")) {
@@ -250,7 +298,7 @@ TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {
     EXPECT_GT(sounds, 0);
 
     host::videoclip::TheoraStream clip;
-    ASSERT_TRUE(clip.open(data->path() + "/data/videos/lanterns.ogv")) << clip.error();
+    ASSERT_TRUE(clip.open(data->path() + "/" + sample::kStudioClip)) << clip.error();
     EXPECT_EQ(clip.width(), 320);
     std::vector<uint8_t> rgb(static_cast<size_t>(clip.width() * clip.height() * 3));
     double time = 0;
@@ -263,7 +311,8 @@ TEST_F(SampleDataTest, ASecondRunReplacesTheFolderWithTheSameFiles) {
     ASSERT_TRUE(sample::writeSampleData(again.path(), QV_SAMPLE_FONT_FOLDER));
     EXPECT_FALSE(again.exists("data/stale.txt"));
     EXPECT_FALSE(again.exists("data.new"));
-    EXPECT_EQ(again.read("data/swf/screens/01_VillageSquare.qvf"), data->read("data/swf/screens/01_VillageSquare.qvf"));
+    const std::string firstArt = std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf";
+    EXPECT_EQ(again.read(firstArt), data->read(firstArt));
     EXPECT_EQ(again.read("data/fonts/font1.png"), data->read("data/fonts/font1.png"));
 }
 
