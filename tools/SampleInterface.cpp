@@ -42,17 +42,23 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     Canvas well(620, 96);
     well.roundedRect(0, 0, 620, 96, 16, vertical(0, rgb(30, 20, 18, 0.9f), 96, rgb(60, 40, 30, 0.9f)));
     hud.addBitmap("hud/well", well);
+    // The HUD slides each bar to y 0 when it shows it, so a bar's clip sits at
+    // the origin and its contents where the bar appears.
+    constexpr float kBarX = 202, kBarY = 660;
     auto bar = [&](const std::string& name) -> test::QvfSprite& {
-        test::QvfSprite& clip = hud.emptyClip(content, name, 202, 660);
-        clip.child("hud/well", "background");
+        test::QvfSprite& clip = hud.emptyClip(content, name, 0, 0);
+        clip.child("hud/well", "background").place(kBarX, kBarY);
         return clip;
     };
     test::QvfSprite& inventory = bar("inventory_bar");
-    hud.button(inventory, "left_btn", buttonPicture(&font, "<", 40, 44, false), buttonPicture(&font, "<", 40, 44, true), 0, 26);
-    hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true), 580, 26);
-    hud.marker(inventory, "inventory_bar_marker", 310, 14, 300, 22);
-    hud.marker(bar("ho_bar"), "ho_bar_marker", 310, 48, 580, 80);
-    hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", 310, 48, 580, 80);
+    hud.button(inventory, "left_btn", buttonPicture(&font, "<", 40, 44, false), buttonPicture(&font, "<", 40, 44, true),
+               kBarX, kBarY + 26);
+    hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true),
+               kBarX + 580, kBarY + 26);
+    hud.marker(inventory, "inventory_bar_marker", kBarX + 310, kBarY + 14, 300, 22);
+    hud.marker(bar("ho_bar"), "ho_bar_marker", kBarX + 310, kBarY + 48, 580, 80);
+    hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", kBarX + 310, kBarY + 48,
+               580, 80);
 
     const auto labelled = [&](const std::string& name, const std::string& label, float x, float y) {
         hud.button(content, name, buttonPicture(&font, label, 150, 44, false), buttonPicture(&font, label, 150, 44, true), x, y);
@@ -61,7 +67,12 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     labelled("skip_btn", "Skip", 850, 716);
     labelled("menu_btn", "Menu", 24, 716);
     labelled("book", "Journal", 24, 668);
-    hud.emptyClip(content, "skip_label", 870, 700);
+    test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 640);
+    Canvas skipGlow(150, 28);
+    skipGlow.roundedRect(0, 0, 150, 28, 12, solid(rgb(255, 220, 150, 0.6f)));
+    hud.addBitmap("hud/skip_glow", skipGlow);
+    skipLabel.child("hud/skip_glow", "over");
+    hud.marker(skipLabel, "skip_label_marker", 75, 14, 140, 24);
     hud.emptyClip(content, "masks", 0, 0);
     hud.emptyClip(content, "Anim_MirrorAchievement", 512, 384);
     hud.emptyClip(content, "Anim_SmokeOutlet", 512, 600);

@@ -285,13 +285,21 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     bg.ellipse(790, 560, 190, 70, vertical(490, rgb(120, 110, 160), 630, rgb(40, 50, 90)));
     bg.glow(840, 540, 110, rgb(255, 240, 210, 0.2f));
     bg.polygon({{300, 768}, {470, 420}, {520, 420}, {560, 768}}, vertical(420, rgb(150, 124, 100), 768, rgb(96, 72, 56)));
-    bg.polygon({{180, 600}, {200, 260}, {240, 250}, {260, 600}}, vertical(250, rgb(70, 50, 40), 600, rgb(36, 26, 22)));
+    // The willow: a leaning trunk, a crown of overlapping leaf masses and
+    // fronds that hang from the crown's rim.
+    bg.polygon({{170, 610}, {196, 330}, {232, 300}, {250, 330}, {262, 610}}, vertical(300, rgb(74, 54, 42), 610, rgb(34, 24, 20)));
     uint32_t seed = 21;
-    for (int i = 0; i < 60; ++i) {
-        const float x = randomIn(seed, 90, 360), len = randomIn(seed, 120, 300);
-        bg.line({220, 270}, {x, 270 + len}, 3, vertical(270, rgb(110, 150, 90, 0.8f), 270 + len, rgb(50, 90, 56, 0.6f)));
+    for (int i = 0; i < 14; ++i) {
+        const float x = randomIn(seed, 110, 340), y = randomIn(seed, 220, 310);
+        bg.ellipse(x, y, randomIn(seed, 50, 80), randomIn(seed, 30, 46),
+                   radial(x - 10, y - 14, 80, rgb(104, 146, 92, 0.95f), rgb(44, 76, 52, 0.95f)));
     }
-    bg.ellipse(220, 260, 150, 70, radial(220, 240, 150, rgb(100, 140, 90, 0.9f), rgb(50, 80, 56, 0.8f)));
+    for (int i = 0; i < 90; ++i) {
+        const float x = randomIn(seed, 80, 370), top = randomIn(seed, 250, 320), len = randomIn(seed, 110, 260);
+        const float drift = randomIn(seed, -18, 18);
+        bg.line({x, top}, {x + drift, top + len}, randomIn(seed, 2, 4),
+                vertical(top, rgb(120, 162, 96, 0.85f), top + len, rgb(54, 96, 60, 0.5f)));
+    }
     bg.grain(0.06f, 13);
     SceneArt art;
     art.picture("background", bg);
@@ -328,7 +336,7 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
     SceneArt art;
     art.picture("background", bg);
     art.clip("oil_can", 560, 318, {{"can", oilCanPicture()}});
-    art.clip("shop_exit", 412, 640, {{"arrow", arrowGlow(true)}});
+    art.clip("shop_exit", 412, 500, {{"arrow", arrowGlow(true)}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);

@@ -230,6 +230,14 @@ TEST_F(SampleDataTest, TheHudArtHoldsEveryClipTheHudLooksFor) {
     for (const char* child : {"left_btn", "right_btn", "background", "inventory_bar_marker"})
         EXPECT_TRUE(inside("inventory_bar", child)) << child;
     EXPECT_TRUE(inside("puzzle_bar", "instructions"));
+    EXPECT_TRUE(inside("skip_label", "over"));
+    EXPECT_TRUE(inside("skip_label", "skip_label_marker"));
+    // The HUD shows a bar by sliding it to y 0: that is where its art must sit.
+    for (const char* bar : {"inventory_bar", "ho_bar", "puzzle_bar"}) {
+        DisplayObject* clip = hud->getChildByName(bar, true);
+        ASSERT_TRUE(clip) << bar;
+        EXPECT_EQ(clip->localMatrix.ty, 0.0f) << bar;
+    }
     EXPECT_TRUE(inside("ho_bar", "ho_bar_marker"));
     // Buttons show "over" on roll-over.
     for (const char* button : {"hint_btn", "menu_btn", "book"}) EXPECT_TRUE(inside(button, "over")) << button;
