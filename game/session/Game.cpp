@@ -21,6 +21,7 @@
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/Journal.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -225,6 +226,24 @@ void Game::stopListeningToTheApplication() {
     main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
 }
 
+void Game::openJournal() {
+    if (!journal) {
+        journal = new Journal();
+        addChild(journal);
+    }
+    if (!hud) debugLog("ERROR: Unable to find inventory.");
+    journal->visible = 1;
+    journal->setEnabled(true, false);
+    journal->build();
+}
+
+void Game::closeJournal() {
+    if (!journal) return;
+    journal->visible = 0;
+    journal->setEnabled(false, false);
+    if (!hud) debugLog("ERROR: Unable to find inventory.");
+}
+
 void Game::removeScreen() {
     if (fadeOverlay) {
         // A walk cut short gives the stage its mouse back, which its end would have.
@@ -239,6 +258,10 @@ void Game::removeScreen() {
         delete screen->entityPart();
     }
     stopListeningToTheApplication();
+    if (journal) {
+        journal->removeAndDeleteLater();
+        journal = nullptr;
+    }
     if (hud) {
         hud->removeAndDeleteLater();
         hud = nullptr;
