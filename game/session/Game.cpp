@@ -14,6 +14,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
+#include "game/session/TutorialOptionsPrompt.h"
 
 Game* currentGame = nullptr;
 Screen* currentScreen = nullptr;
@@ -180,4 +181,4 @@ QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::
 
 void Game::clearSavePending() { savePending = false; }
 
-void Game::showTutorialOptions() { logUnavailable("The tutorial options prompt"); }
+void Game::showTutorialOptions() { TutorialOptionsPrompt::show(this); }

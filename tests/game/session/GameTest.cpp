@@ -268,7 +268,7 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     markBlockStarted("box_item 49");
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(game->savePending);
-    EXPECT_TRUE(log.contains("The tutorial options prompt is not available"));
+    EXPECT_TRUE(log.contains("Unable to load art: data//swf//GUI_TutorialOptions.qvf"));
 
     endGame();
     EXPECT_EQ(runningSession, nullptr);

@@ -145,7 +145,7 @@ TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialProm
     writeScript("hall", R"(<screen><location><block id="box_item 49"/></location></screen>)");
     game->showScreen("hall");
     EXPECT_EQ(game->hud->journalButton->visible, 0);
-    EXPECT_EQ(log.count("The tutorial options prompt is not available"), 1);
+    EXPECT_EQ(log.count("Unable to load art: data//swf//GUI_TutorialOptions.qvf"), 1);
 }
 
 TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {
