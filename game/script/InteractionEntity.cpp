@@ -86,16 +86,21 @@ QV::String InteractionEntity::windowOf(const char* child) const {
     return set ? set->getAttribute("window") : QV::String("");
 }
 
-QV::DisplayObject* InteractionEntity::findObject(const char* child, QV::DisplayObjectContainer* container) const {
+ObjectEntity* InteractionEntity::findObjectEntity(const char* child) const {
     std::unique_ptr<QV::XML> node(element ? element->getChild(child) : nullptr);
     std::unique_ptr<QV::XML> set(node ? node->getChild("setObject") : nullptr);
-    if (!set || !container) return nullptr;
+    if (!set) return nullptr;
     QV::String objectId = set->getAttribute("id");
     for (XMLEntity* candidate : findEntitiesByTag(this, "object")) {
         auto* o = dynamic_cast<ObjectEntity*>(candidate);
-        if (o && o->id.equals(objectId)) return container->getChildByName(o->name, true);
+        if (o && o->id.equals(objectId)) return o;
     }
     return nullptr;
+}
+
+QV::DisplayObject* InteractionEntity::findObject(const char* child, QV::DisplayObjectContainer* container) const {
+    ObjectEntity* o = container ? findObjectEntity(child) : nullptr;
+    return o ? container->getChildByName(o->name, true) : nullptr;
 }
 
 QV::DisplayObjectContainer* InteractionEntity::windowContainer(const QV::String& windowId) const {
@@ -173,7 +178,7 @@ void InteractionEntity::start() {
         }
     } else if (type.equals("pump")) {
         QV::DisplayObjectContainer* art = locationArt();
-        if (art && findObject("source", art)) {
+        if (art && findObjectEntity("source")) {
             QV::DisplayObject* drawerClip = loadArt(kDrawerArt);
             if (QV::DisplayObjectContainer* clip = drawerClip ? drawerClip->asContainer() : nullptr) {
                 clip->setX(kDrawerCentreX - clip->getWidth() / 2);

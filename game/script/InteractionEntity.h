@@ -13,6 +13,7 @@
 namespace QV {
 class Sprite;
 }
+class ObjectEntity;
 
 // "interaction": a hand-operated mechanism of a location or a close-up.
 //  - "drag": a scene object picked up with a click, carried as the held item
@@ -82,6 +83,8 @@ public:
     float endY = 0.0f;
 
 private:
+    // The first "object" element in scope whose id the "setObject" of the child names.
+    ObjectEntity* findObjectEntity(const char* child) const;
     // The display object of the "object" element that the "setObject" of the
     // child names, in the container; null when anything is missing.
     QV::DisplayObject* findObject(const char* child, QV::DisplayObjectContainer* container) const;

@@ -47,9 +47,10 @@ constexpr const char* kHall = R"(<screen><location>
     <enterScreen id="first" repeat="false"><goal value="firstVisit"/></enterScreen>
     <enterScreen id="every"><goal value="visit"/></enterScreen>
     <message id="hello"/><fade id="dim"/><cutscene id="film"/><dialog id="chat"/><audio id="music"/>
-    <tutorial id="help"/><interaction id="lever" type="drag"/><HOLevel id="desk"/><speech id="talk"/>
+    <tutorial id="help" src="help"/>
+    <interaction id="lever" type="pump"><source><setObject id="d1"/></source></interaction><HOLevel id="desk"/><speech id="talk"/>
     <minigame id="puzzle"/>
-    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"><state id="open"/></object></content></window>
+    <window id="closeup" src="closeup"><content><interaction id="knob" type="pump"><source><setObject id="d1"/></source></interaction><object name="box"><state id="open"/></object></content></window>
     <closeWindow id="shut"><source><w id="closeup"/></source></closeWindow>
   </block>
   <block id="cellar"><enterScreen id="down"><goal value="cellarVisit"/></enterScreen></block>
@@ -231,7 +232,8 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
     for (const char* line : {"The dialogue is not available",
-                             "The tutorial is not available", "The interaction is not available",
+                             "Unable to load art: data//swf//tutorial//help.qvf",
+                             "Unable to load art: basement_drawer.qvf",
                              "The hidden-object level is not available", "The character speech is not available",
                              "The puzzle is not available", "The close-up window is not available",
                              "Closing the close-up window is not available", "The letterbox is not available"})
@@ -263,7 +265,7 @@ TEST_F(ActionInterpreterTest, ObjectsAreMatchedByNameAndWindowsReachIntoTheirCon
     log.clear();
     run(hall(), R"(<a><startInteraction window="closeup" id="knob"/><startInteraction window="closeup" id="lever"/>
                    <startInteraction window="nowhere" id="knob"/><startInteraction id="knob"/></a>)");
-    EXPECT_EQ(log.count("The interaction is not available"), 2);
+    EXPECT_EQ(log.count("Unable to load art: basement_drawer.qvf"), 2);
     log.clear();
     run(hall(), R"(<a><setState window="nowhere" object="door"/></a>)");
     EXPECT_FALSE(log.contains("object: "));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -12,15 +13,18 @@
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
-#include "tests/game/script/SceneTestSupport.h"
+#include "game/session/SessionArt.h"
+#include "game/script/ScriptTargets.h"
+#include "tests/support/session/SessionKit.h"
 
 using QV::DisplayObject;
+using QV::DisplayObjectContainer;
 using QV::Matrix;
 using QV::Sprite;
 using QV::String;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
-using QV::test::SceneFixture;
+using QV::test::SessionKit;
 using QV::test::text;
 
 namespace {
@@ -62,9 +66,9 @@ constexpr const char* kCellar = R"(<screen><location>
   </block>
 </location></screen>)";
 
-Matrix at(float x, float y) { return Matrix(1, 0, 0, 1, x, y); }
+Matrix placedAt(float x, float y) { return Matrix(1, 0, 0, 1, x, y); }
 
-class InteractionTest : public SceneFixture {
+class InteractionTest : public SessionKit {
 protected:
     InteractionTest() {
         QvfWriter cellar;
@@ -77,10 +81,9 @@ protected:
         content.child("block", "cabinet").place(700, 600);
         cellar.sprite("block", 1).shape(0).rect(0, 0, 60, 60, {120, 80, 40, 255});
         QvfSprite& rail = cellar.sprite("rail", 2);
-        rail.child("handle", "item").over(0, 2).frameKey(0, 1, at(600, 300)).frameKey(1, 1, at(400, 300));
+        rail.child("handle", "item").over(0, 2).frameKey(0, 1, placedAt(600, 300)).frameKey(1, 1, placedAt(400, 300));
         cellar.sprite("handle", 1).shape(0).rect(0, 0, 40, 40, {200, 200, 200, 255});
         cellar.sprite("gauge", 100);
-        writeArt("data/swf/screens/cellar.qvf", cellar);
 
         // The drawer slides from (0, 0) to (-150, 0) in its own clip.
         QvfWriter drawer;
@@ -88,8 +91,8 @@ protected:
         drawer.sprite("drawer", 2)
             .child("handle", "item")
             .over(0, 2)
-            .frameKey(0, 1, at(0, 0))
-            .frameKey(1, 1, at(-150, 0));
+            .frameKey(0, 1, placedAt(0, 0))
+            .frameKey(1, 1, placedAt(-150, 0));
         drawer.sprite("handle", 1).shape(0).rect(0, 0, 40, 40, {90, 90, 90, 255});
         writeArt("basement_drawer.qvf", drawer);
 
@@ -99,36 +102,49 @@ protected:
         valve.sprite("wheel", 360).shape(0).rect(-50, -50, 100, 100, {60, 60, 160, 255});
         writeArt("data/swf/windows/valve.qvf", valve);
 
-        markBlockStarted("cellar");
-        baseScreen = "cellar";
-        showScene("cellar", kCellar);
-        step(300);
+        writeLevels(R"(<block id="cellar"/>)");
+        writeLocation("cellar", kCellar, cellar);
+        startGame("cellar", "cellar");
+        frame(300);
     }
 
-    InteractionEntity* interaction(const char* id) {
-        for (XMLEntity* e : everyEntity(currentScreen))
-            if (auto* i = dynamic_cast<InteractionEntity*>(e); i && i->id.equals(id)) return i;
-        ADD_FAILURE() << "no interaction " << id;
+    static InteractionEntity* findInteraction(XMLEntity* root, const char* id) {
+        for (XMLEntity* child : root->children) {
+            if (auto* i = dynamic_cast<InteractionEntity*>(child); i && i->id.equals(id)) return i;
+            if (InteractionEntity* found = findInteraction(child, id)) return found;
+        }
         return nullptr;
     }
+    InteractionEntity* interaction(const char* id) {
+        InteractionEntity* found = currentScreen ? findInteraction(currentScreen, id) : nullptr;
+        EXPECT_TRUE(found) << "no interaction " << id;
+        return found;
+    }
     void startInteraction(const char* id, const char* window = "") {
-        run(entity("block", "cellar"),
-            std::string("<a><startInteraction id=\"") + id + "\" window=\"" + window + "\"/></a>");
+        run(std::string("<a><startInteraction id=\"") + id + "\" window=\"" + window + "\"/></a>",
+            entity("block", "cellar"));
+    }
+    DisplayObject* clipNamed(const char* name) { return find(std::string("cellar/") + name); }
+    DisplayObjectContainer* locationArt() { return currentScreen ? currentScreen->getDisplayContainer() : nullptr; }
+    std::vector<std::string> goals() {
+        std::vector<std::string> out;
+        for (const Goal& g : getGoals()) out.push_back(text(g.value));
+        return out;
     }
 
     // A press, pointer moves and a release, each in frames of their own, and a
     // pause so that the next release is not taken for a double one.
     void press(float x, float y) {
         driver->movePointer(x, y);
-        step();
+        frame();
         driver->press();
-        step();
+        frame();
     }
     void moveTo(float x, float y) { driver->movePointer(x, y); }
     void release() {
-        step();
+        frame();
         driver->release();
-        step(300);
+        frame(300);
     }
     void clickAtPoint(float x, float y) {
         press(x, y);
@@ -147,7 +163,7 @@ TEST_F(InteractionTest, ADraggedObjectIsCarriedAsTheHeldItemAndPutBackByTheNextC
     DisplayObject* crate = clipNamed("crate");
     ASSERT_TRUE(crate);
     int32_t moves = stageListeners(QV::EVENT_MOUSE_MOVE);
-    clickAt(crate);
+    click("cellar/crate");
     // Picked up: carried in the user area, centred on the pointer, as the held item.
     EXPECT_EQ(crate->getParent(), userArea);
     EXPECT_EQ(text(cursor->getCursorName()), "crate");
@@ -155,17 +171,17 @@ TEST_F(InteractionTest, ADraggedObjectIsCarriedAsTheHeldItemAndPutBackByTheNextC
     moveTo(400, 420);
     EXPECT_FLOAT_EQ(crate->localMatrix.tx + crate->getWidth() / 2, 400.0f);
     EXPECT_FLOAT_EQ(crate->localMatrix.ty + crate->getHeight() / 2, 420.0f);
-    step(300);
+    frame(300);
 
     // The drop click lands on the hatch, which sees the crate as the held item.
     clickAtPoint(130, 530);
-    EXPECT_EQ(effects(), "goal:crate on hatch");
+    EXPECT_EQ(goals(), (std::vector<std::string>{"crate on hatch"}));
     EXPECT_EQ(crate->getParent(), locationArt());
     EXPECT_FLOAT_EQ(crate->localMatrix.tx, 100.0f);
     EXPECT_FLOAT_EQ(crate->localMatrix.ty, 100.0f);
     EXPECT_TRUE(crate->mouseEnabled);
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
-    steps(6);
+    wait(200);
     EXPECT_EQ(text(cursor->getCursorName()), "");
 
     // It can be picked up again from where it went back to.
@@ -178,14 +194,14 @@ TEST_F(InteractionTest, LeavingWhileCarryingTakesTheObjectAndTheListenersAway) {
     QV::Handle<DisplayObject> carried(crate);
     int32_t moves = stageListeners(QV::EVENT_MOUSE_MOVE);
     int32_t clicks = stageListeners(QV::EVENT_CLICK);
-    clickAt(crate);
+    click("cellar/crate");
     ASSERT_EQ(crate->getParent(), userArea);
     game->showScreen("cellar");
-    step();
+    frame();
     EXPECT_EQ(carried.get(), nullptr);
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
     EXPECT_EQ(stageListeners(QV::EVENT_CLICK), clicks);
-    steps(6);
+    wait(200);
     EXPECT_EQ(text(cursor->getCursorName()), "");
 }
 
@@ -204,7 +220,7 @@ TEST_F(InteractionTest, ASlideReleasedAtHalfWayStaysAndPastItSnapsToTheFarEndAnd
     EXPECT_FLOAT_EQ(item->localMatrix.tx, 500.0f);
     EXPECT_EQ(variable("BOLT_OPEN"), "false");
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_UP), ups);
-    steps(30);
+    wait(1000);
     EXPECT_FLOAT_EQ(item->localMatrix.tx, 500.0f);
 
     // Grabbed again where it stopped: two more pixels make 51%.
@@ -212,7 +228,7 @@ TEST_F(InteractionTest, ASlideReleasedAtHalfWayStaysAndPastItSnapsToTheFarEndAnd
     moveTo(508, 300);
     release();
     EXPECT_EQ(variable("BOLT_OPEN"), "false");  // still snapping
-    steps(20);
+    wait(700);
     EXPECT_FLOAT_EQ(item->localMatrix.tx, 400.0f);
     EXPECT_EQ(frameOf(clipNamed("rail")), 1u);
     EXPECT_EQ(variable("BOLT_OPEN"), "true");
@@ -236,7 +252,7 @@ TEST_F(InteractionTest, ASlideNeverRunsPastItsEndsAndMovesAwayFromTheFarEndDoNot
     EXPECT_FLOAT_EQ(bolt->progress, 200.0f);
     EXPECT_FLOAT_EQ(item->localMatrix.tx, 400.0f);
     release();
-    steps(20);
+    wait(700);
     EXPECT_EQ(variable("BOLT_OPEN"), "true");
 }
 
@@ -248,7 +264,7 @@ TEST_F(InteractionTest, APumpAdvancesItsGaugeByEveryThirtyPixelsOfOneStepAndComp
     EXPECT_EQ(text(drawer->name), "drawer");
     EXPECT_EQ(drawer->getParent()->getParent(), locationArt());
     DisplayObject* gauge = clipNamed("pressure");
-    step();
+    frame();
     DisplayObject* handle = pump->item.get();
     ASSERT_TRUE(handle);
     float y = handle->screenRect.y;
@@ -275,7 +291,7 @@ TEST_F(InteractionTest, APumpAdvancesItsGaugeByEveryThirtyPixelsOfOneStepAndComp
 TEST_F(InteractionTest, APumpReleasedPastTheMiddleOfItsTrackSnapsAndCompletes) {
     startInteraction("pump");
     InteractionEntity* pump = interaction("pump");
-    step();
+    frame();
     DisplayObject* handle = pump->item.get();
     float y = handle->screenRect.y;
     press(handle->screenRect.x + 10, y);
@@ -285,7 +301,7 @@ TEST_F(InteractionTest, APumpReleasedPastTheMiddleOfItsTrackSnapsAndCompletes) {
     ASSERT_GT(pump->progress / pump->trackLength, 0.5f);
     EXPECT_LT(frameOf(clipNamed("pressure")), 99u);
     release();
-    steps(20);
+    wait(700);
     EXPECT_FLOAT_EQ(handle->localMatrix.tx, -150.0f);
     EXPECT_EQ(variable("PUMPED"), "true");
 }
@@ -298,7 +314,7 @@ protected:
         ASSERT_TRUE(window);
         window->content = loadArt("data//swf//windows//valve.qvf")->asContainer();
         game->addChild(window->content);
-        step();
+        frame();
     }
     // The pointer on the wheel's rim at that many degrees, clockwise from the right.
     void turnTo(float degrees) {

@@ -13,16 +13,15 @@
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/session/TutorialOptionsPrompt.h"
-#include "tests/game/script/SceneTestSupport.h"
 #include "tests/support/ProfileBuilder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/session/SessionKit.h"
 
 using QV::DisplayObject;
 using QV::DisplayObjectContainer;
 using QV::String;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
-using QV::test::SceneFixture;
+using QV::test::SessionKit;
 using QV::test::solidQvp;
 using QV::test::text;
 
@@ -51,6 +50,7 @@ constexpr const char* kStudy = R"(<screen><location>
     <section id="11"><setSection id="tips"/></section>
     <enterScreen><setSection id="tips"/></enterScreen>
   </block>
+  <block id="box_item 49"/>
 </location></screen>)";
 
 // A panel over (400, 250) to (600, 400) with its marked area at (470, 320), 60 x 60.
@@ -70,13 +70,14 @@ QvfWriter panelArt() {
     return panel;
 }
 
-class TutorialTest : public SceneFixture {
+class TutorialTest : public SessionKit {
 protected:
-    TutorialTest() : dataHome("XDG_DATA_HOME", profiles.path()) {
+    TutorialTest() {
         QvfWriter study;
         study.sprite("content", 1).child("lever", "lever").place(450, 300);
         study.sprite("lever", 1).shape(0).rect(0, 0, 100, 100, {140, 90, 30, 255});
-        writeArt("data/swf/screens/study.qvf", study);
+        writeLevels(R"(<block id="box_item 49"/><block id="study"/>)");
+        writeLocation("study", kStudy, study);
         for (const char* tip : {"tip_look", "tip_lever", "tutorial7"})
             writeArt(std::string("data/swf/tutorial/") + tip + ".qvf", panelArt());
 
@@ -90,19 +91,21 @@ protected:
         prompt.sprite("button", 1).shape(0).rect(0, 0, 100, 50, {0, 120, 0, 255});
         prompt.sprite("label", 1);
         writeArt("data/swf/GUI_TutorialOptions.qvf", prompt);
-
-        QV::createDirectories(profileFolder());
-        baseScreen = "study";
     }
 
+    // Into the study: the game starts there the first time, then walks back in.
     void enterStudy() {
-        markBlockStarted("study");
-        if (game) {
-            game->showScreen("study");
-            step();
-        } else {
-            showScene("study", kStudy);
+        if (!game) {
+            startGame("study", "study");
+            return;
         }
+        game->showScreen("study");
+        frame();
+    }
+    std::vector<std::string> goals() {
+        std::vector<std::string> out;
+        for (const Goal& g : getGoals()) out.push_back(text(g.value));
+        return out;
     }
 
     // The panel of the tutorial while it is shown, else null.
@@ -117,26 +120,23 @@ protected:
     }
     void press(float x, float y) {
         driver->movePointer(x, y);
-        step();
+        frame();
         driver->press();
-        step();
+        frame();
     }
     void release(float x, float y) {
         driver->movePointer(x, y);
-        step();
+        frame();
         driver->release();
-        step(300);
+        frame(300);
     }
     void clickAtPoint(float x, float y) {
         press(x, y);
         release(x, y);
     }
     // Past the fade-in.
-    void waitForFadeIn() { steps(20); }
+    void waitForFadeIn() { wait(600); }
     std::string variable(const char* name) { return text(getVariable(name)); }
-
-    QV::test::TempFolder profiles;
-    QV::test::EnvOverride dataHome;
 };
 
 TEST_F(TutorialTest, APanelFadesInWithInputLockedShowsItsTextAndAnyPressAfterwardsDismissesIt) {
@@ -168,12 +168,13 @@ TEST_F(TutorialTest, APanelFadesInWithInputLockedShowsItsTextAndAnyPressAfterwar
     // Over the lever: the panel takes the press, the lever below gets nothing.
     QV::Handle<DisplayObject> shown(panel);
     clickAtPoint(460, 310);
-    steps(10);
+    wait(400);
     EXPECT_EQ(shown.get(), nullptr);
     EXPECT_EQ(variable("TIP_LOOK_SHOWN"), "true");
-    EXPECT_EQ(effects().find("lever pulled"), std::string::npos);
+    EXPECT_EQ(goals(), std::vector<std::string>{});
     // Its finish showed the next tip.
     EXPECT_TRUE(panelOf("tipLever"));
+    waitForFadeIn();
 }
 
 TEST_F(TutorialTest, AMarkedAreaFinishesOnlyOnAReleaseInsideItAndPassesThatClickToTheSceneBelow) {
@@ -184,24 +185,25 @@ TEST_F(TutorialTest, AMarkedAreaFinishesOnlyOnAReleaseInsideItAndPassesThatClick
     ASSERT_TRUE(panel);
     waitForFadeIn();
     // Over the marked area the tip's cursor shows, "default" again beside it.
-    driver->platform.cursors.clear();
+    clearRecords();
     driver->movePointer(500, 350);
-    step();
+    frame();
     driver->movePointer(100, 100);
-    step();
-    EXPECT_EQ(driver->platform.cursors, (std::vector<std::string>{"south.ani", "default.ani"}));
+    frame();
+    EXPECT_EQ(cursorNames(), (std::vector<std::string>{"south", "default"}));
 
     // Pressed inside, released beside it (over the lever): the tip stays, the lever is not clicked.
     press(500, 350);
     release(455, 305);
     EXPECT_EQ(panelOf("tipLever"), panel);
     EXPECT_TRUE(panel->mouseEnabled);
-    EXPECT_EQ(effects(), "");
+    EXPECT_EQ(goals(), std::vector<std::string>{});
     // A press and release inside finish it, and the lever under the area gets the click.
     press(500, 350);
     release(510, 360);
-    EXPECT_EQ(effects(), "TIP_LEVER_SHOWN=true goal:lever pulled");
-    steps(10);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"lever pulled"}));
+    EXPECT_EQ(variable("TIP_LEVER_SHOWN"), "true");
+    wait(400);
     EXPECT_EQ(panelOf("tipLever"), nullptr);
     EXPECT_EQ(game->inputLockDepth, 0);
 }
@@ -214,12 +216,12 @@ TEST_F(TutorialTest, EachTipIsShownOnceAndNotAgainAfterTheProfileIsReloaded) {
     waitForFadeIn();
     press(500, 350);
     release(500, 350);
-    steps(10);
+    wait(400);
     ASSERT_EQ(variable("TIP_LEVER_SHOWN"), "true");
     EXPECT_EQ(panelsShown(), 0);
     // Started again in the same visit, a finished tip leaves no invisible panel over the game.
     setVariable("TIP_LOOK_SHOWN", "again");
-    run(entity("block", "study"), R"(<a><startTutorial id="tipLook"/></a>)");
+    run(R"(<a><startTutorial id="tipLook"/></a>)", entity("block", "study"));
     EXPECT_EQ(panelsShown(), 0);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(variable("TIP_LOOK_SHOWN"), "again");
@@ -228,10 +230,7 @@ TEST_F(TutorialTest, EachTipIsShownOnceAndNotAgainAfterTheProfileIsReloaded) {
     // Back in the study: neither shows again, nor once the profile is read back.
     enterStudy();
     EXPECT_EQ(panelsShown(), 0);
-    setCurrentProfile("Ann");
-    saveProfile();
-    resetGameState();
-    ASSERT_TRUE(loadProfile("Ann", false));
+    reloadProfile();
     EXPECT_EQ(variable("TIP_LOOK_SHOWN"), "true");
     enterStudy();
     EXPECT_EQ(panelsShown(), 0);
@@ -241,6 +240,7 @@ TEST_F(TutorialTest, EachTipIsShownOnceAndNotAgainAfterTheProfileIsReloaded) {
 TEST_F(TutorialTest, WithTutorialsTurnedOffInTheProfileNoTipIsShown) {
     for (const char* wanted : {"false", ""}) {
         SCOPED_TRACE(wanted);
+        endGame();
         QV::test::ProfileContent content;
         content.name = "Bo";
         content.startedBlocks = {"study"};
@@ -256,22 +256,23 @@ TEST_F(TutorialTest, WithTutorialsTurnedOffInTheProfileNoTipIsShown) {
 
 TEST_F(TutorialTest, TheFirstTimerTipStartsTheTimerAndHasNoMarkedArea) {
     enterStudy();
-    run(entity("block", "study"), R"(<a><startTutorial id="tipTimer"/></a>)");
+    run(R"(<a><startTutorial id="tipTimer"/></a>)", entity("block", "study"));
     DisplayObjectContainer* panel = panelOf("tipTimer");
     ASSERT_TRUE(panel);
     EXPECT_EQ(variable("START_TUTORIAL_TIMER"), "true");
     EXPECT_EQ(panel->getChildByName("clickArea", true), nullptr);
+    waitForFadeIn();
 }
 
 TEST_F(TutorialTest, LeavingDuringTheFadeInReleasesTheLockAndLeavesNoListener) {
     enterStudy();
     int32_t frames = driver->stage->listenerCount(QV::EVENT_ENTER_FRAME);
     int32_t presses = driver->stage->listenerCount(QV::EVENT_MOUSE_DOWN);
-    run(entity("block", "study"), R"(<a><startTutorial id="tipLook"/></a>)");
+    run(R"(<a><startTutorial id="tipLook"/></a>)", entity("block", "study"));
     EXPECT_EQ(game->inputLockDepth, 1);
     QV::Handle<DisplayObject> panel(panelOf("tipLook"));
     game->showScreen("study");
-    steps(20);
+    wait(600);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(panel.get(), nullptr);
     EXPECT_EQ(driver->stage->listenerCount(QV::EVENT_ENTER_FRAME), frames);
@@ -281,9 +282,9 @@ TEST_F(TutorialTest, LeavingDuringTheFadeInReleasesTheLockAndLeavesNoListener) {
 TEST_F(TutorialTest, TheTutorialPromptOfANewGameAsksOnceAndItsAnswerDecides) {
     for (const char* answer : {"yes", "no"}) {
         SCOPED_TRACE(answer);
+        endGame();
         resetGameState();
-        enterStudy();
-        markBlockStarted("box_item 49");
+        startGame("study", "box_item 49");
         DisplayObjectContainer* prompt = TutorialOptionsPrompt::shown();
         ASSERT_TRUE(prompt);
         EXPECT_EQ(prompt->getParent(), game);
@@ -291,17 +292,21 @@ TEST_F(TutorialTest, TheTutorialPromptOfANewGameAsksOnceAndItsAnswerDecides) {
         // Asked again while it is up: still the one prompt.
         game->showTutorialOptions();
         EXPECT_EQ(TutorialOptionsPrompt::shown(), prompt);
-        step();
+        frame();
         QV::Handle<DisplayObject> shown(prompt);
-        clickAt(prompt->getChildByName(answer, true));
+        click(answer);
         EXPECT_EQ(variable("REQUSTED_TUTORIALS"), std::string(answer) == "yes" ? "true" : "false");
-        steps(10);
+        wait(400);
         EXPECT_EQ(shown.get(), nullptr);
         EXPECT_EQ(TutorialOptionsPrompt::shown(), nullptr);
         // Yes: section "11" showed the first tip at once; no: nothing.
         EXPECT_EQ(panelsShown(), std::string(answer) == "yes" ? 1 : 0);
-        game->showScreen("study");
-        steps(30);
+        wait(600);
+        if (panelOf("tipLook")) {
+            clickAtPoint(100, 100);
+            wait(400);
+            EXPECT_EQ(panelOf("tipLook"), nullptr);
+        }
     }
 }
 
