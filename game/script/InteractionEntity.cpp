@@ -389,6 +389,9 @@ void InteractionEntity::onSnapDone() {
 void InteractionEntity::discardCarried() {
     QV::DisplayObject* carried = type.equals("drag") ? object.get() : nullptr;
     if (!carried || !userArea || carried->getParent() != userArea) return;
+    QV::DisplayObjectContainer* app = application.get();
+    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    if (app) app->removeEventListener(QV::EVENT_CLICK, this, &InteractionEntity::onDrop);
     carried->removeFromParent();
     QV::deleteLater(carried);
     object = nullptr;

@@ -47,6 +47,8 @@ constexpr const char* kCellar = R"(<screen><location>
     <object name="cabinet" id="cabinet"><state id="still"/></object>
     <window id="valve"><content>
       <object name="wheel" id="wheel"><state id="stuck"/></object>
+      <object name="token" id="token"><state id="here"/></object>
+      <interaction type="drag" id="take"><source><setObject id="token" window="valve"/></source></interaction>
       <interaction type="rotator" id="wheel" rotations="2"><source><setObject id="wheel" window="valve"/></source>
         <target><setObject id="dial"/></target><complete><session id="VALVE_OPEN"/></complete></interaction>
       <interaction type="rotator" id="spinAbsent"><source><setObject id="wheel" window="valve"/></source>
@@ -98,7 +100,10 @@ protected:
 
         // The close-up: a 360-frame wheel whose origin is its hub.
         QvfWriter valve;
-        valve.sprite("content", 1).child("wheel", "wheel").place(300, 300);
+        QvfSprite& closeUp = valve.sprite("content", 1);
+        closeUp.child("wheel", "wheel").place(300, 300);
+        closeUp.child("token", "token").place(600, 200);
+        valve.sprite("token", 1).shape(0).rect(0, 0, 30, 30, {220, 180, 0, 255});
         valve.sprite("wheel", 360).shape(0).rect(-50, -50, 100, 100, {60, 60, 160, 255});
         writeArt("data/swf/windows/valve.qvf", valve);
 
@@ -380,6 +385,30 @@ TEST_F(RotatorTest, WithoutAUsableTurnCountTheFirstAcceptedMoveCompletes) {
         EXPECT_EQ(variable("VALVE_OPEN"), "true");
         release();
     }
+}
+
+TEST_F(RotatorTest, AnObjectCarriedOutOfAWindowThatClosesIsLetGo) {
+    openValve();
+    startInteraction("take", "valve");
+    int32_t moves = stageListeners(QV::EVENT_MOUSE_MOVE);
+    int32_t clicks = stageListeners(QV::EVENT_CLICK);
+    QV::Handle<DisplayObject> token(find("token"));
+    click("token");
+    ASSERT_EQ(token.get()->getParent(), userArea);
+    EXPECT_EQ(text(cursor->getCursorName()), "token");
+    // The window goes: what was carried out of it goes too.
+    auto* window = dynamic_cast<WindowEntity*>(entity("window", "valve"));
+    window->content->removeAndDeleteLater();
+    window->content = nullptr;
+    frame();
+    EXPECT_EQ(token.get(), nullptr);
+    EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
+    EXPECT_EQ(stageListeners(QV::EVENT_CLICK), clicks);
+    wait(200);
+    EXPECT_EQ(text(cursor->getCursorName()), "");
+    moveTo(500, 500);
+    clickAtPoint(500, 500);
+    EXPECT_EQ(interaction("take")->object.get(), nullptr);
 }
 
 TEST_F(RotatorTest, AClosedWindowLeavesTheRotatorInert) {
