@@ -192,7 +192,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The dialogue is not available"},
+         "The hidden-object level is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -231,10 +231,8 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line : {"The dialogue is not available",
-                             "Unable to load art: data//swf//tutorial//help.qvf",
-                             "Unable to load art: basement_drawer.qvf",
-                             "The hidden-object level is not available", "The character speech is not available",
+    for (const char* line : {"Unable to load art: data//swf//tutorial//help.qvf",
+                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available",
                              "The puzzle is not available", "The close-up window is not available",
                              "Closing the close-up window is not available", "The letterbox is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
