@@ -326,8 +326,8 @@ void InteractionEntity::movePump(float x, float y) {
     float dNow = distance(x, y, endX, endY);
     float delta = dNow - dPrev;
     progress = std::clamp(progress + delta, 0.0f, trackLength);
-    gaugeFrame = std::min(static_cast<uint32_t>(static_cast<float>(gaugeFrame) + std::fabs(delta) / kPumpStep),
-                          kLastGaugeFrame);
+    gaugeFrame =
+        std::min(static_cast<uint32_t>(static_cast<float>(gaugeFrame) + std::fabs(delta) / kPumpStep), kLastGaugeFrame);
     stopAt(pumpGauge.get(), gaugeFrame);
     if (gaugeFrame == kLastGaugeFrame) {
         QV::Handle<XMLEntity> self(this);
@@ -369,7 +369,11 @@ void InteractionEntity::moveRotator(float x, float y) {
 void InteractionEntity::onRelease(QV::MouseEvent*) {
     // The rotator has no item: it keeps following the pointer until it completes.
     QV::DisplayObject* i = item.get();
-    if (!i) return;
+    if (!i) {
+        // A part that has gone can no longer be worked.
+        if (!type.equals("rotator")) stopPointerListeners();
+        return;
+    }
     QV::DisplayObject* grabbed = operated();
     if (trackLength > 0.0f && progress / trackLength > 0.5f) {
         QV::tweenTo2Callback(i, kSnapSeconds, QV::TWEEN_X, endX, QV::TWEEN_Y, endY, this,
@@ -401,7 +405,8 @@ void InteractionEntity::discardCarried() {
 void InteractionEntity::onWindowRemoved(QV::Event*) {
     // Carried out of a window that has closed, the object has nowhere to go back to.
     discardCarried();
-    if (QV::DisplayObject* o = object.get()) o->removeEventListener(QV::EVENT_CLICK, this, &InteractionEntity::onPickUp);
+    if (QV::DisplayObject* o = object.get())
+        o->removeEventListener(QV::EVENT_CLICK, this, &InteractionEntity::onPickUp);
     object = nullptr;
 }
 

@@ -9,12 +9,12 @@
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/script/InteractionEntity.h"
+#include "game/script/ScriptTargets.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
-#include "game/script/ScriptTargets.h"
 #include "tests/support/session/SessionKit.h"
 
 using QV::DisplayObject;

@@ -293,6 +293,14 @@ TEST_F(TutorialTest, TheTutorialPromptOfANewGameAsksOnceAndItsAnswerDecides) {
         game->showTutorialOptions();
         EXPECT_EQ(TutorialOptionsPrompt::shown(), prompt);
         frame();
+        // Hovering a button lights it; leaving it puts the light and the cursor back.
+        DisplayObject* light = prompt->getChildByName(std::string(answer).append("_over").c_str(), true);
+        moveTo(answer);
+        EXPECT_EQ(light->visible, 1);
+        driver->movePointer(10, 10);
+        frame();
+        EXPECT_EQ(light->visible, 0);
+        EXPECT_EQ(cursorNames().back(), "default");
         QV::Handle<DisplayObject> shown(prompt);
         click(answer);
         EXPECT_EQ(variable("REQUSTED_TUTORIALS"), std::string(answer) == "yes" ? "true" : "false");
