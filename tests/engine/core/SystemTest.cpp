@@ -1,10 +1,11 @@
+#include "engine/core/System.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineClock.h"
-#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeout.h"
@@ -238,10 +239,7 @@ TEST_F(SystemTest, InvisibleOrDisabledStageHitsNothingAndEverythingRollsOut) {
     driver->frame();
     ASSERT_EQ(hoverNames(), (Lines{"target", "main"}));
     for (int variant = 0; variant < 2; ++variant) {
-        if (variant == 0)
-            stage()->visible = 0;
-        else
-            stage()->mouseEnabled = 0;
+        if (variant == 0) stage()->visible = 0; else stage()->mouseEnabled = 0;
         driver->frame();
         EXPECT_EQ(driver->platform.getHitList().count(), 0);
         EXPECT_EQ(hoverNames(), Lines{});

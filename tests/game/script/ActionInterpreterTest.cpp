@@ -135,8 +135,8 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         {"a stored total stays; null and 0 store none",
          R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
          "save a#1 b#1 coin#1 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
-        {"removing an item never added marks a save and changes no count", R"(<a><item id="key" remove="true"/></a>)",
-         1, "save"},
+        {"removing an item never added marks a save and changes no count",
+         R"(<a><item id="key" remove="true"/></a>)", 1, "save"},
         {"a held item is removed and counted as used up",
          R"(<a><item id="key"/><session id="A"/><item id="key" remove="true"/></a>)", 1,
          "save due+3000 A=true key#0 key_REMOVED#1"},
@@ -178,11 +178,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          "",
          "Leaving to the main menu is not available"},
         {"a walking portal switches once faded out",
-         R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)",
-         0,
-         "",
-         {},
-         500,
+         R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0, "", {}, 500,
          "at:cellar"},
         {"openWindow holds a pending operation and keeps a held item in hand", R"(<a><openWindow id="closeup"/></a>)",
          1, "pending=1 keep", [] { cursorName = "key"; }, 0, "", "The close-up window is not available"},
@@ -446,7 +442,8 @@ TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
         EXPECT_TRUE(hasInventoryItem(id)) << id;
         EXPECT_TRUE(game->hud->hasItem(id)) << id;
     }
-    std::unique_ptr<QV::XML> needsKey = tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
+    std::unique_ptr<QV::XML> needsKey =
+        tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
     EXPECT_TRUE(checkRequirements(needsKey.get()));
 
     // Nothing holds the autosave back.
