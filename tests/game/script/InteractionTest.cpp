@@ -14,8 +14,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
-#include "game/session/SessionArt.h"
-#include "tests/support/session/SessionKit.h"
+#include "tests/support/session/WindowKit.h"
 
 using QV::DisplayObject;
 using QV::DisplayObjectContainer;
@@ -24,8 +23,8 @@ using QV::Sprite;
 using QV::String;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
-using QV::test::SessionKit;
 using QV::test::text;
+using QV::test::WindowKit;
 
 namespace {
 
@@ -45,7 +44,7 @@ constexpr const char* kCellar = R"(<screen><location>
     <object name="pressure" id="pressure"><state id="low"/></object>
     <object name="dial" id="dial"><state id="closed"/></object>
     <object name="cabinet" id="cabinet"><state id="still"/></object>
-    <window id="valve"><content>
+    <window id="valve" src="valve" type="rect"><content>
       <object name="wheel" id="wheel"><state id="stuck"/></object>
       <object name="token" id="token"><state id="here"/></object>
       <interaction type="drag" id="take"><source><setObject id="token" window="valve"/></source></interaction>
@@ -70,7 +69,7 @@ constexpr const char* kCellar = R"(<screen><location>
 
 Matrix placedAt(float x, float y) { return Matrix(1, 0, 0, 1, x, y); }
 
-class InteractionTest : public SessionKit {
+class InteractionTest : public WindowKit {
 protected:
     InteractionTest() {
         QvfWriter cellar;
@@ -313,21 +312,21 @@ TEST_F(InteractionTest, APumpReleasedPastTheMiddleOfItsTrackSnapsAndCompletes) {
 
 class RotatorTest : public InteractionTest {
 protected:
-    // Opens the close-up by hand: its content clip is what the window shows.
+    // Opens the close-up through the script; the wheel's hub is where its origin shows.
     void openValve() {
-        auto* window = dynamic_cast<WindowEntity*>(entity("window", "valve"));
-        ASSERT_TRUE(window);
-        window->content = loadArt("data//swf//windows//valve.qvf")->asContainer();
-        game->addChild(window->content);
+        openWindow("valve");
+        DisplayObject* wheel = windowPart("valve", "wheel");
+        ASSERT_TRUE(wheel);
         frame();
+        hub = wheel->localToGlobal(QV::Point{0.0f, 0.0f});
     }
     // The pointer on the wheel's rim at that many degrees, clockwise from the right.
     void turnTo(float degrees) {
         float r = degrees * 3.1415927f / 180.0f;
-        moveTo(300 + 80 * std::cos(r), 300 + 80 * std::sin(r));
+        moveTo(hub.x + 80 * std::cos(r), hub.y + 80 * std::sin(r));
     }
     void grabWheel() {
-        press(310, 300);
+        press(hub.x + 10, hub.y);
         turnTo(1);
     }
     // Whole turns of 30-degree steps, ending just past the start line.
@@ -336,6 +335,8 @@ protected:
         turnTo(355);
         turnTo(5);
     }
+
+    QV::Point hub{300.0f, 300.0f};
 };
 
 TEST_F(RotatorTest, TwoTurnsCompleteOnTheMoveAfterSevenHundredTwentyDegrees) {
@@ -373,6 +374,7 @@ TEST_F(RotatorTest, TwoTurnsCompleteOnTheMoveAfterSevenHundredTwentyDegrees) {
     EXPECT_EQ(frameOf(wheel->knob.get()), 0u);
     EXPECT_EQ(frameOf(dial), 99u);
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
+    closeWindow("valve");
 }
 
 TEST_F(RotatorTest, WithoutAUsableTurnCountTheFirstAcceptedMoveCompletes) {
@@ -385,6 +387,7 @@ TEST_F(RotatorTest, WithoutAUsableTurnCountTheFirstAcceptedMoveCompletes) {
         EXPECT_EQ(variable("VALVE_OPEN"), "true");
         release();
     }
+    closeWindow("valve");
 }
 
 TEST_F(RotatorTest, AnObjectCarriedOutOfAWindowThatClosesIsLetGo) {
@@ -397,9 +400,7 @@ TEST_F(RotatorTest, AnObjectCarriedOutOfAWindowThatClosesIsLetGo) {
     ASSERT_EQ(token.get()->getParent(), userArea);
     EXPECT_EQ(text(cursor->getCursorName()), "token");
     // The window goes: what was carried out of it goes too.
-    auto* window = dynamic_cast<WindowEntity*>(entity("window", "valve"));
-    window->content->removeAndDeleteLater();
-    window->content = nullptr;
+    closeWindow("valve");
     frame();
     EXPECT_EQ(token.get(), nullptr);
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
@@ -415,7 +416,7 @@ TEST_F(RotatorTest, AClosedWindowLeavesTheRotatorInert) {
     startInteraction("wheel", "valve");
     InteractionEntity* wheel = interaction("wheel");
     EXPECT_EQ(wheel->object.get(), nullptr);
-    press(310, 300);
+    grabWheel();
     turnTo(90);
     release();
     EXPECT_EQ(variable("VALVE_OPEN"), "false");
