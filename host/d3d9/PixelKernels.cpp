@@ -5,8 +5,9 @@
 // The fast loops work on eight pixels at a time in GCC vector types, each
 // pixel split into its red-blue and green-alpha halves (one channel per
 // 16-bit lane), so they do exactly the arithmetic of the plain versions. Each
-// is built twice, for AVX2 and for the baseline, and the processor picks.
-#if defined(__GNUC__) && defined(__x86_64__)
+// is built twice, for AVX2 and for the baseline, and the processor picks
+// (not under the thread sanitizer, whose start-up the pickers run before).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define QV_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define QV_KERNEL

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -284,6 +285,33 @@ void rasterLine(const PipelineSetup& p, const Vertex& a, const Vertex& b) {
             }
         }
         shadeSpan(p, static_cast<int32_t>(py), static_cast<int32_t>(px), static_cast<int32_t>(px) + 1, s);
+    }
+}
+
+void rasterPrimitives(const PipelineSetup& p, PrimitiveType type, const Vertex* v, int32_t primitiveCount) {
+    switch (type) {
+        case PrimitiveType::LineStrip:
+            for (int32_t i = 0; i < primitiveCount; ++i) rasterLine(p, v[i], v[i + 1]);
+            break;
+        case PrimitiveType::TriangleList:
+            for (int32_t i = 0; i < primitiveCount; ++i) {
+                const Vertex* t = v + 3 * i;
+                // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
+                if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
+                    std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
+                    const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
+                    if (rasterAlignedQuad(p, fan)) {
+                        ++i;
+                        continue;
+                    }
+                }
+                rasterTriangle(p, t[0], t[1], t[2]);
+            }
+            break;
+        case PrimitiveType::TriangleFan:
+            if (primitiveCount == 2 && rasterAlignedQuad(p, v)) break;
+            for (int32_t i = 0; i < primitiveCount; ++i) rasterTriangle(p, v[0], v[i + 1], v[i + 2]);
+            break;
     }
 }
 
