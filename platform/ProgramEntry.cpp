@@ -13,6 +13,7 @@
 #include "host/fs/PathLookup.h"
 #include "host/fs/UserFolders.h"
 #include "host/win/Shell.h"
+#include "platform/Win32.h"
 
 namespace Win32System {
 
@@ -43,6 +44,12 @@ bool enterProgramFolder() {
         return false;
     }
     return true;
+}
+
+void endFailedStartUp(Win32* platform, const char* why) {
+    debugLog(why);
+    delete platform;
+    std::exit(EXIT_FAILURE);
 }
 
 RunOptions readRunOptions() {

@@ -7,6 +7,8 @@
 
 namespace Win32System {
 
+class Win32;
+
 // The steps of the program's entry around the main loop.
 
 // The recording to replay: the one argument after the program path, made
@@ -19,6 +21,11 @@ QV::String replayPathFromArguments(int argc, const char* const* argv);
 // folder (a test's, or a developer's own data) is kept. False (and logged)
 // when the program's folder cannot be entered.
 bool enterProgramFolder();
+
+// A fatal start-up check failed: logs why, deletes the platform object (which
+// has not started the application, or has been shut down) and ends the
+// process at once with a failure status, so that launchers can tell.
+[[noreturn]] void endFailedStartUp(Win32* platform, const char* why);
 
 // Options for tests and scripted runs, read from the environment.
 struct RunOptions {

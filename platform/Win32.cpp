@@ -13,6 +13,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/PhysicsManager.h"
+#include "engine/media/PyroManager.h"
 #include "host/HostLog.h"
 #include "host/fs/PathLookup.h"
 #include "host/win/Display.h"
@@ -71,6 +72,13 @@ bool Win32::createWindow() {
     activationReady = true;
     window.bringToFront();
     return true;
+}
+
+QV::PyroManager* Win32::getPyroManager() const { return dynamic_cast<QV::PyroManager*>(managers[PARTICLES].get()); }
+
+QV::host::d3d9::DeviceObjectOwner* Win32::particleDeviceAdaptor() {
+    QV::PyroManager* particles = getPyroManager();
+    return particles ? particles->deviceAdaptor() : nullptr;
 }
 
 QV::host::PresentSink* Win32::presentSink() { return window.isCreated() ? &window : nullptr; }
@@ -142,15 +150,17 @@ void Win32::dispatchOnStage(QV::Event* event) {
 }
 
 int64_t Win32::windowProc(const Message& message) {
+    // Closing (and SIGINT or SIGTERM, which arrive as quit) ends the program
+    // also when no stage came up, which would otherwise run on with no way out.
+    bool closing = message.id == kMsgDestroy || message.id == kMsgClose || message.id == kMsgQuit;
+    if (closing && QV::windowAlive) {
+        QV::windowAlive = false;
+        activationReady = false;
+        window.postQuitMessage(kQuitExitCode);
+        return window.defaultProcedure(message);
+    }
     if (!getStage() || !QV::windowAlive) return window.defaultProcedure(message);
     switch (message.id) {
-        case kMsgDestroy:
-        case kMsgClose:
-        case kMsgQuit:
-            QV::windowAlive = false;
-            activationReady = false;
-            window.postQuitMessage(kQuitExitCode);
-            return window.defaultProcedure(message);
         case kMsgActivate: {
             uint32_t kind = static_cast<uint32_t>(message.wParam & 0xFFFF);
             bool activating = kind == kActivateActive || kind == kActivateClickActive;

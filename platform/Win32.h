@@ -14,6 +14,10 @@
 #include "host/win/Message.h"
 #include "host/win/Window.h"
 
+namespace QV {
+class PyroManager;
+}
+
 namespace Win32System {
 
 // The platform object: the one window, its message handling, full screen,
@@ -57,7 +61,9 @@ public:
 
     // RenderDeviceHost: frames go to the window.
     QV::host::PresentSink* presentSink() override;
-    QV::host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() override { return nullptr; }
+    QV::host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() override;
+    // The particle manager held by the platform object, or null.
+    QV::PyroManager* getPyroManager() const;
 
     // Hands every pending window message to the window procedure.
     void dispatchMessages();

@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
     if (!replayPath.isNull()) platform->setReplayFile(replayPath);
     QV::host::crash::setReportTarget("server", "URL", "projectId");
     QV::host::crash::installExceptionFilter();
-    if (!platform->getWindow().isCreated()) debugLog("No window could be opened; the program ends");
-    if (!QV::renderDevice()) {
-        debugLog("No render device could be created; the program ends");
-        QV::windowAlive = false;
-    }
+    if (!platform->getWindow().isCreated()) endFailedStartUp(platform, "No window could be opened; the program ends");
+    if (!QV::renderDevice()) endFailedStartUp(platform, "No render device could be created; the program ends");
 
-    initApplication(*platform);
+    if (!initApplication(*platform)) {
+        platform->shutdown();
+        endFailedStartUp(platform, "The application could not start; the program ends");
+    }
 
     // The first frame runs before the first message is handled.
     while (platform->tick()) {

@@ -159,14 +159,14 @@ void ImageLoader::release(int32_t id) {
 
 TextureRecord* ImageLoader::findById(int32_t id) {
     TextureRecord* record = textureRecordById(id);
-    if (!record) debugLog("Unknown resource requested");
+    if (!record && unknownIds.insert(id).second) debugLog("Unknown resource requested");
     return record;
 }
 
 TextureRecord* ImageLoader::findByName(String name) {
     for (TextureRecord* record : textureRegistry())
         if (record->name.equals(name)) return record;
-    debugLog("Unknown resource requested");
+    if (unknownNames.insert(name).second) debugLog("Unknown resource requested");
     return nullptr;
 }
 

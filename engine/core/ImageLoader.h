@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "engine/core/Handle.h"
 #include "engine/core/ImageSize.h"
@@ -42,7 +43,8 @@ public:
     void addRef(int32_t id) override;
     // Never deletes: deleteUnused does.
     void release(int32_t id) override;
-    // Null, logged, when there is none.
+    // Null when there is none, logged the first time for each id or name:
+    // the renderer asks for a missing texture every frame.
     TextureRecord* findById(int32_t id) override;
     TextureRecord* findByName(String name) override;
     void setSmoothing(int32_t id, bool on) override;
@@ -60,6 +62,10 @@ public:
     // A zero-filled copy with power-of-two sides, each row at the start of its
     // padded row.
     static PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width, uint32_t height);
+
+private:
+    std::set<int32_t> unknownIds;
+    std::set<String> unknownNames;
 };
 
 // A new display object for an image or art file, named after the path; null

@@ -1,5 +1,7 @@
 #include "engine/core/InputReplay.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/DebugLog.h"
@@ -36,6 +38,12 @@ public:
 private:
     std::FILE* stream;
 };
+
+// A recorded position came from a window message, whose coordinates are
+// 16-bit; a damaged file's beyond that range are held at its ends.
+float clientCoordinate(int32_t value) {
+    return static_cast<float>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
 
 void logPerformed(const char* what, int32_t recordedMs) {
     Point p = getPointerPosition();
@@ -93,7 +101,7 @@ InputReplay::Outcome InputReplay::perform(System& runtime) {
         case kRecordMove: {
             int32_t x = 0, y = 0;
             if (!in.readInt(x) || !in.readInt(y) || !advance(16)) return Outcome::Ended;
-            setPointerPosition(static_cast<float>(x), static_cast<float>(y));
+            setPointerPosition(clientCoordinate(x), clientCoordinate(y));
             runtime.onMouseMove();
             return Outcome::Performed;
         }

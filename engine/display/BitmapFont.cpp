@@ -29,6 +29,17 @@ void logDamaged(const String& path, const char* why) {
     debugLog(line.c_str());
 }
 
+// A glyph's rectangle lies in the atlas, with its padding it is no larger
+// than the atlas, and its offsets on the pen are within an atlas' size: a
+// damaged record otherwise makes a quad of any size.
+bool liesInAtlas(const BitmapGlyph& g, int32_t padding) {
+    const int64_t x = g.x, y = g.y, w = g.width, h = g.height, pad = padding;
+    const auto offsetFits = [](double offset) { return offset >= -FONT_ATLAS_SIZE && offset <= FONT_ATLAS_SIZE; };
+    return w >= 0 && h >= 0 && x >= 0 && y >= 0 && x + w <= FONT_ATLAS_SIZE && y + h <= FONT_ATLAS_SIZE &&
+           w + 2 * pad <= FONT_ATLAS_SIZE && h + 2 * pad <= FONT_ATLAS_SIZE && offsetFits(g.xOffset) &&
+           offsetFits(g.yOffset);
+}
+
 }  // namespace
 
 BitmapFont::BitmapFont() = default;
@@ -70,6 +81,10 @@ std::unique_ptr<BitmapFont> BitmapFont::read(std::FILE* stream, const String& pa
     auto font = std::make_unique<BitmapFont>();
     font->padding = head.i32(4);
     font->lineHeight = head.i32(8);
+    if (font->padding < 0 || 2 * static_cast<int64_t>(font->padding) > FONT_ATLAS_SIZE) {
+        logDamaged(path, "its padding does not fit its atlas");
+        return nullptr;
+    }
     for (int32_t i = 0; i < count; ++i) {
         const Bytes r{records.data() + static_cast<size_t>(i) * FONT_GLYPH_BYTES, FONT_GLYPH_BYTES};
         BitmapGlyph g;
@@ -81,6 +96,10 @@ std::unique_ptr<BitmapFont> BitmapFont::read(std::FILE* stream, const String& pa
         g.advance = readTruncatedFloat(r, 20);
         g.xOffset = r.i32(24);
         g.yOffset = readTruncatedFloat(r, 28);
+        if (!liesInAtlas(g, font->padding)) {
+            logDamaged(path, "a glyph does not lie in its atlas");
+            return nullptr;
+        }
         // A later record of the same code replaces the earlier one.
         font->glyphs[g.code] = g;
     }

@@ -37,10 +37,11 @@ public:
     const BitmapGlyph* glyph(int32_t code) const;
 
     // Reads the glyphs of a ".qvfnt" stream (the whole file); null, with a log
-    // line naming the path, when the file is damaged. No atlas is loaded.
+    // line naming the path, when the file is damaged, which includes a padding
+    // or a glyph that cannot lie in the atlas. No atlas is loaded.
     static std::unique_ptr<BitmapFont> read(std::FILE* stream, const String& path);
 
-    // The glyphs' pixels, for an atlas 1024 pixels wide and high. Owned;
+    // The glyphs' pixels, for an atlas FONT_ATLAS_SIZE pixels wide and high. Owned;
     // never in the display list.
     std::unique_ptr<Bitmap> atlas;
     // Pixels of margin around every glyph rectangle in the atlas.
@@ -53,5 +54,7 @@ public:
 // the glyph records in their file order.
 constexpr int32_t FONT_HEADER_BYTES = 12;
 constexpr int32_t FONT_GLYPH_BYTES = 32;
+// The atlas is this many pixels wide and high.
+constexpr int32_t FONT_ATLAS_SIZE = 1024;
 
 }  // namespace QV

@@ -1,20 +1,29 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
+
+#include "engine/core/Handle.h"
 
 namespace QV {
 
 // A receiver and one of its member functions, or a plain function, called
 // with Args. The function is kept as its bytes beside a trampoline that knows
 // its type, so callbacks compare by identity: two are equal when the receiver,
-// the function and its kind are the same. A callback holds no handle.
+// the function and its kind are the same. A callback holds no handle, but it
+// can name its receiver's handle-supported base for a record that keeps one
+// (GuardedCallback).
 template <class... Args>
 struct Callback {
     using Invoke = void (*)(void* object, const unsigned char* callback, Args... args);
+    using ReceiverBase = HandleSupported* (*)(void* object);
 
     void* object = nullptr;
     Invoke invoke = nullptr;
     alignas(void*) unsigned char callback[2 * sizeof(void*)] = {};
+    // Set when the receiver's class is handle-supported; follows from invoke,
+    // so it takes no part in the comparison.
+    ReceiverBase handleSupported = nullptr;
 
     explicit operator bool() const { return invoke != nullptr; }
     void call(Args... args) const {
@@ -39,6 +48,9 @@ struct Callback {
             std::memcpy(&m, bytes, sizeof m);
             (static_cast<M*>(o)->*m)(static_cast<P>(args)...);
         };
+        // A class with two such bases would be ambiguous: it stays unguarded.
+        if constexpr (std::is_convertible_v<M*, HandleSupported*>)
+            c.handleSupported = [](void* o) -> HandleSupported* { return static_cast<M*>(o); };
         return c;
     }
 

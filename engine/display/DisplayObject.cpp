@@ -15,6 +15,8 @@ DisplayObject::DisplayObject() : serial(creationCount++) {}
 
 DisplayObject::~DisplayObject() {
     killTweensOf(this);
+    // A drag in progress listens on the stage, which outlives this object.
+    if (draggable || stickyDrag) stopDragListeners();
     Event destroyed(EVENT_DESTROYED);
     dispatchEvent(&destroyed);
     removeFromParent();
@@ -105,6 +107,12 @@ void DisplayObject::removeRenderFlag(int32_t flag) { renderFlags.remove(flag); }
 
 DisplayObjectContainer* DisplayObject::getParent() const { return parent.get(); }
 
+bool DisplayObject::isAncestorOf(const DisplayObject* object) const {
+    for (const DisplayObject* o = object ? object->getParent() : nullptr; o; o = o->getParent())
+        if (o == this) return true;
+    return false;
+}
+
 void DisplayObject::removeFromParent() {
     DisplayObjectContainer* container = parent.get();
     if (!container) return;
@@ -144,12 +152,6 @@ bool DisplayObject::hitTestPixels(DisplayObject* object) {
 
 namespace {
 
-bool isAncestorOf(const DisplayObject* ancestor, const DisplayObject* object) {
-    for (const DisplayObject* o = object->getParent(); o; o = o->getParent())
-        if (o == ancestor) return true;
-    return false;
-}
-
 int32_t indexInParent(DisplayObject* object) { return object->getParent()->getChildIndex(object); }
 
 }  // namespace
@@ -157,8 +159,8 @@ int32_t indexInParent(DisplayObject* object) { return object->getParent()->getCh
 DisplayObject* DisplayObject::topmostOf(DisplayObject* a, DisplayObject* b) {
     if (!a) return b;
     if (!b || b == a) return a;
-    if (isAncestorOf(b, a)) return a;
-    if (isAncestorOf(a, b)) return b;
+    if (b->isAncestorOf(a)) return a;
+    if (a->isAncestorOf(b)) return b;
     // The first pair of ancestors-or-selves that share a parent decides.
     for (DisplayObject* pa = a; pa; pa = pa->getParent()) {
         DisplayObjectContainer* shared = pa->getParent();

@@ -13,6 +13,8 @@
 namespace QV {
 
 class DisplayObjectContainer;
+struct Event;
+struct MouseEvent;
 
 // A node of the display list: a transform, an opacity, a name, a parent, a
 // rectangle on the screen and an event dispatcher. Deleted only through
@@ -73,6 +75,8 @@ public:
     void removeRenderFlag(int32_t flag);
 
     DisplayObjectContainer* getParent() const;
+    // Whether the object lies somewhere below this one.
+    bool isAncestorOf(const DisplayObject* object) const;
     void removeFromParent();
 
     // Against screenRect; edges count as inside.
@@ -81,6 +85,25 @@ public:
     static bool hitTestPixels(DisplayObject* object);
     // Whichever of the two is drawn above the other.
     static DisplayObject* topmostOf(DisplayObject* a, DisplayObject* b);
+
+    // Drag and drop. A draggable object follows the pointer after a press
+    // (dropped on release) or after a click (dropped by the next click) once
+    // the pointer leaves 5 pixels around where it was pressed. The drop puts
+    // it back where it started and sends a click to what lies under the
+    // pointer and to each of its enabled ancestors below the stage, and event
+    // 5001 on the dragged object for each of them. Off performs that drop.
+    void setDraggable(bool on);
+    void onDragPress(MouseEvent* event);
+    void onDragMove(MouseEvent* event);
+    void onDragRelease(MouseEvent* event);
+    void onDragClick(MouseEvent* event);
+    // Back at dragStart, each axis unless locked.
+    void restoreDragStart();
+    // The topmost enabled, non-draggable object under the pointer in the
+    // container's subtree, preferring the deepest hit; null when none.
+    static DisplayObject* findDropTarget(DisplayObject* skip, DisplayObjectContainer* container);
+    // The object being dragged; one at a time.
+    static Handle<DisplayObject> dragged;
 
     uint8_t mouseEnabled = 1;
     uint8_t visible = 1;
@@ -115,6 +138,10 @@ public:
     Matrix localMatrix;
 
 private:
+    void armDrag();
+    void performDrop();
+    void stopDragListeners();
+
     static int32_t creationCount;
 };
 

@@ -33,8 +33,17 @@ void DisplayObjectContainer::update(float elapsedMs) {
     dispatchEvent(&enterFrame);
 }
 
+bool DisplayObjectContainer::refusesLoop(const DisplayObject* child) const {
+    for (const DisplayObject* node = this; node; node = node->getParent()) {
+        if (node != child) continue;
+        debugLog(String("A display object cannot be added inside itself: '").concat(child->name).concat("'").c_str());
+        return true;
+    }
+    return false;
+}
+
 void DisplayObjectContainer::addChild(DisplayObject* child) {
-    if (!child) return;
+    if (!child || refusesLoop(child)) return;
     if (child->getParent()) child->depth = 0;
     uint32_t d = static_cast<uint32_t>(child->depth);
     child->removeFromParent();
@@ -61,7 +70,7 @@ void DisplayObjectContainer::addChild(DisplayObject* child) {
 }
 
 void DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t index) {
-    if (!child) return;
+    if (!child || refusesLoop(child)) return;
     child->removeFromParent();
     children.insertAt(index, child);
     child->parent = this;

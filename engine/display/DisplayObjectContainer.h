@@ -22,8 +22,10 @@ public:
     // Places the child by depth: after the last child of equal depth, else
     // after the first child with the greatest smaller depth, else at index 0.
     // A child that already had a parent loses its depth and goes on top.
+    // This container, or one that holds it, is refused (logged): the tree
+    // would have a loop.
     void addChild(DisplayObject* child);
-    // Inserts before the index, ignoring depth.
+    // Inserts before the index, ignoring depth; refused as addChild.
     void addChildAt(DisplayObject* child, int32_t index);
     // Sends event 7 on the child and drops it from the list.
     void removeChild(DisplayObject* child);
@@ -45,6 +47,8 @@ public:
 
 private:
     void detachAndQueueChildren();
+    // True, and logged, when the child is this container or one of its ancestors.
+    bool refusesLoop(const DisplayObject* child) const;
 };
 
 }  // namespace QV

@@ -33,6 +33,9 @@ struct DropEvent : MouseEvent {
 
     DropEvent(DisplayObject* dropTarget, DisplayObject* dragged)
         : MouseEvent(EVENT_DROP, dropTarget), dragged(dragged) {}
+    // Drag start and drag move use the same record.
+    DropEvent(int32_t type, DisplayObject* target, DisplayObject* dragged)
+        : MouseEvent(type, target), dragged(dragged) {}
 };
 
 struct NamedEvent : Event {

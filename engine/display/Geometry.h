@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace QV {
 
@@ -13,6 +14,11 @@ struct Point {
         float dy = y - py;
         return std::sqrt(dx * dx + dy * dy);
     }
+
+    // The point's whole coordinates in one key: y in the high half, the low
+    // 16 bits of x in the low half. Built unsigned, so a negative y or one of
+    // 32768 and more packs without overflow.
+    int32_t packedKey() const;
 };
 
 struct Rect {

@@ -12,7 +12,7 @@ ParticleEffect::~ParticleEffect() {
 
 void ParticleEffect::load(String effect) {
     effectName = effect;
-    effectId = particleManager ? particleManager->load(std::move(effect)) : 0;
+    effectId = loadParticleEffect(std::move(effect));
 }
 
 void ParticleEffect::update(float elapsedMs) {

@@ -15,7 +15,7 @@ constexpr int32_t kNewline = 10;
 constexpr int32_t kReturn = 13;
 constexpr int32_t kTab = 9;
 constexpr int32_t kBackslash = 92;
-constexpr float kAtlasSize = 1024.0f;
+constexpr float kAtlasSize = static_cast<float>(FONT_ATLAS_SIZE);
 
 bool endsWord(int32_t code) {
     return code == kSpace || code == kNewline || code == kReturn || code == kTab || code == kBackslash;

@@ -46,11 +46,18 @@ void Timeline::catchUp(double boundaries) {
     // A listener may replace the owner's timeline, deleting this one.
     Handle<Timeline> self(this);
     do {
-        uint32_t expected = currentFrame + 1 < frameCount ? currentFrame + 1 : 0;
+        // A play-from action moved the position without entering its frame:
+        // the step enters that frame, so its actions and tracks are not
+        // skipped. Otherwise the step goes exactly to the start of the next
+        // frame (position plus the step's time in frames can fall just short
+        // of it in single precision). Steps are taken here rather than by
+        // updates with the time to the frame after the current one, which
+        // after a jump backwards would span many frames and catch up again
+        // inside this catch-up.
+        float whole = std::floor(position);
+        float target = wrap(whole) != currentFrame ? whole : whole + 1.0f;
+        uint32_t expected = wrap(target);
         boundaries -= 1.0;
-        // Exactly the start of the next frame: position plus the step's time
-        // in frames can fall just short of it in single precision.
-        float target = std::floor(position) + 1.0f;
         auto stepMs = static_cast<float>((static_cast<double>(target) - position) * FRAME_MS);
         advanceTo(target);
         runActions();

@@ -16,7 +16,8 @@ TimeoutList& timeouts() {
     return list;
 }
 
-bool ownerDied(const TimeoutRecord& r) { return r.owner.isSet() && !r.owner.get(); }
+// Its owner, or its handle-supported callback object, has died.
+bool receiverGone(const TimeoutRecord& r) { return (r.owner.isSet() && !r.owner.get()) || r.callback.receiverGone(); }
 
 template <class Match>
 void removeIf(Match match) {
@@ -39,13 +40,13 @@ void addTimeout(std::unique_ptr<TimeoutRecord> record) {
     if (record) timeouts().push(std::move(record));
 }
 
-std::unique_ptr<TimeoutRecord> makeTimeout(HandleSupported* owner, Callback<int32_t> callback, uint32_t delay,
-                                           int32_t argument) {
+std::unique_ptr<TimeoutRecord> makeTimeout(HandleSupported* owner, GuardedCallback<int32_t> callback,
+                                           uint32_t delay, int32_t argument) {
     auto record = std::make_unique<TimeoutRecord>();
     record->argument = argument;
     record->delay = delay;
     record->start = EngineClock::now();
-    record->callback = callback;
+    record->callback = std::move(callback);
     if (owner) record->owner = owner;
     return record;
 }
@@ -63,14 +64,14 @@ void clearTimeoutsOf(HandleSupported* object) {
 void clearTimeoutsOf(TimeoutFunction function) {
     if (!function) return clearOwnerless();
     Callback<int32_t> callback = Callback<int32_t>::function(function);
-    removeIf([&callback](const TimeoutRecord& r) { return !r.owner.isSet() && r.callback == callback; });
+    removeIf([&callback](const TimeoutRecord& r) { return !r.owner.isSet() && r.callback.callback == callback; });
 }
 
 void clearTimeoutsOf(std::nullptr_t) { clearOwnerless(); }
 
 void clearTimeout(HandleSupported* owner, const Callback<int32_t>& callback) {
     if (!owner) return;
-    removeIf([&](const TimeoutRecord& r) { return r.owner.get() == owner && r.callback == callback; });
+    removeIf([&](const TimeoutRecord& r) { return r.owner.get() == owner && r.callback.callback == callback; });
 }
 
 void clearAllTimeouts() { timeouts().clear(); }
@@ -81,7 +82,7 @@ void updateTimeouts() {
     int32_t due = 0;
     while (due < list.count()) {
         const TimeoutRecord& r = *list[due];
-        if (ownerDied(r))
+        if (receiverGone(r))
             list.removeAt(due);
         else if (now - r.start >= r.delay)
             break;

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/Handle.h"
-#include "engine/display/Callback.h"
+#include "engine/display/GuardedCallback.h"
 
 namespace QV {
 
@@ -18,16 +18,18 @@ struct TimeoutRecord {
     // Unsigned: a negative delay never comes due.
     uint32_t delay = 0;
     double start = 0.0;
-    Callback<int32_t> callback;
-    // Unset for plain functions; a call whose owner has died is dropped.
+    // A call whose handle-supported callback object has died is dropped, as
+    // is one whose owner has died.
+    GuardedCallback<int32_t> callback;
+    // Unset for plain functions.
     Handle<HandleSupported> owner;
 };
 
 // Appends a prepared record; null is ignored.
 void addTimeout(std::unique_ptr<TimeoutRecord> record);
 
-std::unique_ptr<TimeoutRecord> makeTimeout(HandleSupported* owner, Callback<int32_t> callback, uint32_t delay,
-                                           int32_t argument);
+std::unique_ptr<TimeoutRecord> makeTimeout(HandleSupported* owner, GuardedCallback<int32_t> callback,
+                                           uint32_t delay, int32_t argument);
 
 // Calls owner->method(argument) once, delay ms from now, unless the owner dies
 // or the call is cleared first. A null owner schedules nothing.
@@ -58,7 +60,7 @@ void clearTimeout(C* owner, void (M::*method)(P)) {
 void clearAllTimeouts();
 
 // Once per frame: fires the first due call in creation order, if any, and
-// drops the calls of dead owners that stand before it.
+// drops the calls of dead owners or callback objects that stand before it.
 void updateTimeouts();
 
 }  // namespace QV

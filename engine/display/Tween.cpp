@@ -116,7 +116,7 @@ void addTween(std::unique_ptr<TweenRecord> record) {
 }
 
 std::unique_ptr<TweenRecord> makeTween(DisplayObject* target, float seconds, std::initializer_list<TweenEnd> ends,
-                                       int32_t easing, Callback<> callback) {
+                                       int32_t easing, GuardedCallback<> callback) {
     if (!target) return nullptr;
     auto record = std::make_unique<TweenRecord>();
     record->easing = easing;
@@ -124,13 +124,13 @@ std::unique_ptr<TweenRecord> makeTween(DisplayObject* target, float seconds, std
     record->target = target;
     record->startTime = EngineClock::now();
     record->duration = seconds * 1000.0f;
-    record->callback = callback;
+    record->callback = std::move(callback);
     return record;
 }
 
 std::unique_ptr<TweenRecord> makeArcTween(DisplayObject* target, float seconds, float endX, float endY,
-                                          Callback<> callback) {
-    auto record = makeTween(target, seconds, {{TWEEN_X, endX}, {TWEEN_Y, endY}}, EASE_BEZIER, callback);
+                                          GuardedCallback<> callback) {
+    auto record = makeTween(target, seconds, {{TWEEN_X, endX}, {TWEEN_Y, endY}}, EASE_BEZIER, std::move(callback));
     if (!record) return nullptr;
     float startX = record->properties[0].start, startY = record->properties[1].start;
     record->path = std::make_unique<TweenPath>();

@@ -6,7 +6,7 @@
 
 #include "engine/core/Array.h"
 #include "engine/core/Handle.h"
-#include "engine/display/Callback.h"
+#include "engine/display/GuardedCallback.h"
 
 namespace QV {
 
@@ -53,8 +53,9 @@ struct TweenRecord {
     // Engine milliseconds.
     double startTime = 0.0;
     float duration = 0.0f;
-    // Called once when the tween ends or its target is found gone.
-    Callback<> callback;
+    // Called once when the tween ends or its target is found gone, unless its
+    // handle-supported object has gone.
+    GuardedCallback<> callback;
     std::unique_ptr<TweenPath> path;
 };
 
@@ -68,10 +69,10 @@ struct TweenEnd {
     float end;
 };
 std::unique_ptr<TweenRecord> makeTween(DisplayObject* target, float seconds, std::initializer_list<TweenEnd> ends,
-                                       int32_t easing, Callback<> callback = {});
+                                       int32_t easing, GuardedCallback<> callback = {});
 // x and y to the end point along a curve that leaves horizontally and arrives vertically.
 std::unique_ptr<TweenRecord> makeArcTween(DisplayObject* target, float seconds, float endX, float endY,
-                                          Callback<> callback = {});
+                                          GuardedCallback<> callback = {});
 
 // Each does nothing for a null target. Durations are in seconds.
 void tweenTo(DisplayObject* target, float seconds, int32_t property, float end, int32_t easing = EASE_LINEAR);
@@ -80,7 +81,8 @@ void tweenTo2(DisplayObject* target, float seconds, int32_t property1, float end
 void tweenArc(DisplayObject* target, float seconds, float endX, float endY);
 
 // The callback runs after the last values are written and the tween has left
-// the list. The callback object must outlive its tweens or kill them first.
+// the list. A handle-supported callback object that has gone is not called;
+// any other callback object must outlive its tweens or kill them first.
 template <class C, class M>
 void tweenToCallback(DisplayObject* target, float seconds, int32_t property, float end, C* object, void (M::*method)(),
                      int32_t easing = EASE_LINEAR) {

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/DebugLog.h"
@@ -15,25 +16,70 @@ XML::XML(std::shared_ptr<const TiXmlElement> e) : element(std::move(e)) {}
 
 XML::~XML() = default;
 
+namespace {
+
+// The parser can step a whole UTF-8 sequence (up to four bytes) from a lead
+// byte without looking for the terminating NUL, so the text ends in more NULs
+// than one step can pass.
+constexpr size_t kEndPadding = 8;
+
+void logWithPath(const char* what, const String& path, const std::string& reason = std::string()) {
+    std::string line = std::string(what) + path.c_str() + reason;
+    debugLog(line.c_str());
+}
+
+// The whole stream, its line ends made "\n" as the parser's own file reading
+// does; false when it cannot be read.
+bool readText(std::FILE* stream, std::string& text) {
+    char chunk[8192];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) text.append(chunk, got);
+    if (std::ferror(stream)) return false;
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] != '\r') {
+            text[out++] = text[in];
+            continue;
+        }
+        text[out++] = '\n';
+        if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+    }
+    text.resize(out);
+    return true;
+}
+
+}  // namespace
+
 XML* XML::load(String path) {
     std::FILE* stream = fileOpenStream(path, String::borrow("rb"));
     if (!stream) {
-        std::string line = std::string("XML: cannot open ") + path.c_str();
-        debugLog(line.c_str());
+        logWithPath("XML: cannot open ", path);
         return nullptr;
     }
+    std::string text;
+    const bool read = readText(stream, text);
+    std::fclose(stream);
+    if (!read) {
+        logWithPath("XML: cannot read ", path);
+        return nullptr;
+    }
+    // Text after a NUL byte would be cut off unseen, or parsed as if it were more of the file.
+    if (text.find('\0') != std::string::npos) {
+        logWithPath("XML: cannot parse ", path, ": NUL byte in the text");
+        return nullptr;
+    }
+    text.append(kEndPadding, '\0');
     // Program-wide switch: text is kept exactly as written.
     TiXmlBase::SetCondenseWhiteSpace(false);
     auto document = std::make_shared<TiXmlDocument>();
-    bool parsed = document->LoadFile(stream, TIXML_ENCODING_UTF8);
-    std::fclose(stream);
+    document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const bool parsed = !document->Error();
     const TiXmlElement* root = parsed ? document->RootElement() : nullptr;
     if (!root) {
         std::string reason =
             parsed ? std::string("no root element")
                    : std::string(document->ErrorDesc()) + " at line " + std::to_string(document->ErrorRow());
-        std::string line = std::string("XML: cannot parse ") + path.c_str() + ": " + reason;
-        debugLog(line.c_str());
+        logWithPath("XML: cannot parse ", path, ": " + reason);
         return nullptr;
     }
     return new XML(std::shared_ptr<const TiXmlElement>(document, root));

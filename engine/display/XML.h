@@ -20,8 +20,9 @@ public:
     XML();
     ~XML() override;
 
-    // The root element of the file, text whitespace kept as written; null when
-    // the file cannot be read or parsed.
+    // The root element of the file, text whitespace kept as written and line
+    // ends read as "\n"; null (logged) when the file cannot be read or parsed,
+    // or holds a NUL byte.
     static XML* load(String path);
     // Another wrapper of the same element; null for null.
     static XML* wrap(const XML* other);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/String.h"
 
@@ -19,5 +20,8 @@ public:
 };
 
 extern ParticleEffectManager* particleManager;
+
+// Loads through the one particle manager; 0 without one.
+inline int32_t loadParticleEffect(String name) { return particleManager ? particleManager->load(std::move(name)) : 0; }
 
 }  // namespace QV

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/display/Event.h"
+
 namespace QV {
 
 class DisplayObject;
@@ -18,6 +20,37 @@ struct BodyDescription {
 struct PhysicsVector {
     float x = 0.0f;
     float y = 0.0f;
+};
+
+// A point where two bodies touch, in world units (500 pixels each).
+struct ContactPoint {
+    const void* shape1 = nullptr;  // the two touching shapes, as the physics library knows them
+    const void* shape2 = nullptr;
+    float normalX = 0.0f;  // from the first shape towards the second
+    float normalY = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float separation = 0.0f;  // negative while the shapes overlap
+    float reserved = 0.0f;
+    uint32_t id = 0;  // which features of the two shapes touch
+    uint32_t zero = 0;
+};
+
+// Sent (EVENT_BODY_STEPPED) to a body's display object after each step.
+struct BodyEvent : Event {
+    BodyDescription* body = nullptr;
+
+    BodyEvent(int32_t type, DisplayObject* target, BodyDescription* body) : Event(type, target), body(body) {}
+};
+
+// Sent (EVENT_CONTACT) to the display objects of both bodies in a contact.
+struct ContactEvent : Event {
+    BodyDescription* body = nullptr;   // the receiver's own body
+    BodyDescription* other = nullptr;  // the body it touches
+    ContactPoint point;
+
+    ContactEvent(DisplayObject* target, BodyDescription* body, BodyDescription* other, const ContactPoint& point)
+        : Event(EVENT_CONTACT, target), body(body), other(other), point(point) {}
 };
 
 // The engine's physics interface; the defaults do nothing and answer 0.

@@ -33,9 +33,9 @@ void SoundChannel::update() {
     fadeElapsed += static_cast<float>(now - lastClockReading);
     lastClockReading = now;
     if (fadeElapsed < fadeLength) {
-        manager->setVolume(soundId, fadeElapsed / fadeLength * effectsVolume);
+        manager->setVolume(soundId, fadeElapsed / fadeLength * effectsVolume * ownVolume);
     } else {
-        manager->setVolume(soundId, effectsVolume);
+        manager->setVolume(soundId, effectsVolume * ownVolume);
         fadeState = 0;
     }
 }

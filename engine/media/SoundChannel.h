@@ -24,6 +24,9 @@ public:
     float fadeElapsed = 0.0f;       // milliseconds
     float fadeLength = 0.0f;        // milliseconds
     double lastClockReading = 0.0;  // milliseconds
+    // The volume the effect was played at: its gain is always this times the
+    // effects volume, also after a fade-in, a resume or a new effects volume.
+    float ownVolume = 1.0f;
     bool finished = false;
 
 private:

@@ -77,6 +77,7 @@ int32_t loadSound(String file) { return audioManager ? audioManager->open(std::m
 void playSound(String file, String group, float volume) {
     if (file.isEmpty()) return;
     auto channel = std::make_unique<SoundChannel>(std::move(file));
+    channel->ownVolume = volume;
     int32_t id = channel->soundId;
     setGain(id, effectsVolume * volume);
     soundGroup(std::move(group)).push_back(std::move(channel));
@@ -152,7 +153,7 @@ void pauseAllMusic() {
 }
 
 void resumeAllSounds() {
-    forEachSound([](SoundChannel& channel) { resumeAt(channel.soundId, effectsVolume); });
+    forEachSound([](SoundChannel& channel) { resumeAt(channel.soundId, effectsVolume * channel.ownVolume); });
 }
 
 void resumeAllMusic() {
@@ -185,7 +186,7 @@ void setMusicGroupFadeOut(String group, float seconds) {
 
 void setSoundVolume(float volume) {
     effectsVolume = volume;
-    forEachSound([volume](SoundChannel& channel) { setGain(channel.soundId, volume); });
+    forEachSound([volume](SoundChannel& channel) { setGain(channel.soundId, volume * channel.ownVolume); });
 }
 
 void setMusicVolume(float volume) {

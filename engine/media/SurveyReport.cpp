@@ -105,7 +105,13 @@ std::string uploadRequest(std::string_view report, const ReportSettings& setting
 
     std::string request = "POST /bug_tracker/survey.tarn?projectId=" + settings.token + " HTTP/1.0\r\n";
     // The port is named only when it is not HTTP's own.
-    request += "Host: " + settings.host + (settings.port == 80 ? "" : ":" + std::to_string(settings.port)) + "\r\n";
+    request += "Host: ";
+    request += settings.host;
+    if (settings.port != 80) {
+        request += ':';
+        request += std::to_string(settings.port);
+    }
+    request += "\r\n";
     request += "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
     request += "User-Agent: Crash-Report/1.0\r\n";
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";

@@ -1,6 +1,35 @@
 #include "game/script/MessageEntity.h"
 
-#include "game/session/SessionArt.h"
+#include "engine/core/DebugLog.h"
+#include "engine/core/System.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Graphics.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "game/app/StringTable.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptGlobals.h"
+#include "game/session/Game.h"
+
+QV::Handle<MessageEntity> currentMessage;
+
+namespace {
+
+constexpr float kTextX = 100.0f;
+constexpr float kTextWidth = 820.0f;
+constexpr float kTextY = 20.0f;
+constexpr float kCinematicTextY = 5.0f;
+constexpr float kBandAlpha = 0.7f;
+constexpr float kOpenSeconds = 0.3f;
+constexpr float kCloseSeconds = 0.5f;
+constexpr uint32_t kShowMs = 6000;
+
+QV::DisplayObjectContainer* stageObject() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
+
+}  // namespace
 
 void MessageEntity::parseAttributes(const QV::XML* element) {
     id = attributeOf(element, "id");
@@ -9,4 +38,157 @@ void MessageEntity::parseAttributes(const QV::XML* element) {
     closeNode = keepChild(element, "close");
 }
 
-void MessageEntity::show(const QV::String&) { logUnavailable("The message box"); }
+MessageEntity::~MessageEntity() {
+    closeNode.reset();
+    if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
+    if (currentGame) {
+        close();
+        if (currentGame->currentMessageBox == this) currentGame->currentMessageBox = nullptr;
+    } else {
+        stopListeningToStage();
+    }
+}
+
+void MessageEntity::show(const QV::String& key) {
+    ++messageShowCount;
+    QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
+    if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
+    removeDisplays();
+    if (!currentGame) {
+        debugLog("ERROR: No game to show the message in.");
+        return;
+    }
+
+    auto* text = new QV::TextField();
+    text->border = false;
+    text->background = false;
+    text->wordWrap = true;
+    text->autoSize = true;
+    text->width = kTextWidth;
+    text->alignment = QV::TEXT_ALIGN_CENTER;
+    text->setTextFormat(QV::TextStyle("Text", 1.0f, 1.0f, 1.0f, 1.0f, 12.0f));
+    text->setX(kTextX);
+    text->setText(getString(key.isEmpty() ? textKey : key));
+    text->setY(type.equals("cinematic") ? kCinematicTextY : kTextY);
+    textField = text;
+
+    float textY = text->localMatrix.ty;
+    auto* band = new QV::Sprite();
+    band->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, kBandAlpha);
+    band->graphics->drawRect(-512.0f, textY - 5.0f, 1024.0f, text->getHeight() + 10.0f);
+    band->setX(kTextX + text->getWidth() * 0.5f);
+    box = band;
+
+    auto* layer = new QV::DisplayObjectContainer();
+    layer->addEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+    container = layer;
+    layer->addChild(band);
+    currentGame->addChild(layer);
+    if (QV::DisplayObject* skip = currentGame->getChildByName("skip", true)) {
+        if (QV::DisplayObjectContainer* skipParent = skip->getParent()) skipParent->addChild(skip);
+    }
+
+    MessageEntity* shown = currentMessage.get();
+    if (!shown) {
+        currentGame->addPendingOperation();
+        pending.take();
+        band->localMatrix.setScaleX(0.1f);
+        QV::tweenToCallback(band, kOpenSeconds, QV::TWEEN_SCALE_X, 1.0f, this, &MessageEntity::onOpened);
+    } else if (shown != this) {
+        shown->close();
+        if (currentGame) {
+            currentGame->addPendingOperation();
+            pending.take();
+        }
+        layer->addChild(text);
+    } else {
+        layer->addChild(text);
+    }
+    if (!currentGame) return;
+    currentMessage = this;
+    currentGame->currentMessageBox = this;
+
+    QV::setTimeout(this, kShowMs, &MessageEntity::onTimeout);
+    stopListeningToStage();
+    if (QV::DisplayObjectContainer* s = stageObject()) {
+        stage = s;
+        s->addEventListener(QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
+    }
+}
+
+void MessageEntity::onOpened() {
+    QV::DisplayObjectContainer* layer = container.get();
+    QV::TextField* text = textField.get();
+    if (layer && text) layer->addChild(text);
+}
+
+void MessageEntity::onTimeout(int32_t) { closeAnimated(); }
+
+void MessageEntity::onStageClick(QV::Event*) {
+    if (type.equals("overClick")) return;
+    closeAnimated();
+}
+
+void MessageEntity::closeAnimated() {
+    QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
+    if (QV::TextField* text = textField.get()) {
+        textField.release();
+        text->removeFromParent();
+        QV::deleteLater(text);
+    }
+    if (QV::Sprite* band = box.get()) {
+        QV::killTweensOf(band);
+        QV::tweenToCallback(band, kCloseSeconds, QV::TWEEN_SCALE_X, 0.0f, this, &MessageEntity::close);
+    }
+    stopListeningToStage();
+}
+
+void MessageEntity::close() {
+    QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
+    if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
+    if (QV::DisplayObjectContainer* layer = container.get()) QV::killTweensOf(layer);
+    if (currentMessage.get() == this) currentMessage.release();
+    removeDisplays();
+    stopListeningToStage();
+    // Taken out first: the close actions may change the location, after
+    // which the count is no longer this box's to lower.
+    VisitHold held = pending;
+    pending = VisitHold();
+    if (closeNode) evaluateActions(this, closeNode.get(), 0);
+    if (held.release() > 0 && currentGame) currentGame->releasePendingOperation();
+}
+
+void MessageEntity::removeDisplays() {
+    QV::TextField* text = textField.get();
+    QV::Sprite* band = box.get();
+    QV::DisplayObjectContainer* layer = container.get();
+    textField.release();
+    box.release();
+    container.release();
+    if (layer) layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+    if (text) {
+        text->removeFromParent();
+        QV::deleteLater(text);
+    }
+    if (band) band->stopAndDeleteLater();
+    if (layer) layer->removeAndDeleteLater();
+}
+
+// Whoever removed the layer deletes it and what it holds; the band's
+// completion call must not come into this box for a band it has forgotten.
+// A text still waiting for the stretch is in no layer yet, so it goes here.
+void MessageEntity::onContainerRemoved(QV::Event*) {
+    if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
+    if (QV::TextField* text = textField.get(); text && !text->getParent()) QV::deleteLater(text);
+    if (QV::DisplayObjectContainer* layer = container.get())
+        layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+    container.release();
+    box.release();
+    textField.release();
+}
+
+void MessageEntity::stopListeningToStage() {
+    if (QV::DisplayObjectContainer* s = stage.get())
+        s->removeEventListener(QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
+    stage.release();
+}

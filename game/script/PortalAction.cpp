@@ -1,12 +1,9 @@
 #include "game/script/PortalAction.h"
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
+#include "game/script/EntityCompletion.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -25,35 +22,6 @@ QV::DisplayObjectContainer* locationLayer() {
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
-// One zoom under way. Its tween calls back here rather than into the scope,
-// which may be gone by then; a zoom whose layer died with its tweens never
-// completes and is dropped at the next zoom.
-class PortalZoom {
-public:
-    PortalZoom(XMLEntity* scope, QV::DisplayObject* layer) : scope(scope), layer(layer) {}
-    void done();
-
-    QV::Handle<XMLEntity> scope;
-    QV::Handle<QV::DisplayObject> layer;
-};
-
-std::vector<std::unique_ptr<PortalZoom>>& zooms() {
-    static std::vector<std::unique_ptr<PortalZoom>> list;
-    return list;
-}
-
-void PortalZoom::done() {
-    QV::Handle<XMLEntity> finished = scope;
-    auto& list = zooms();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == this) {
-            list.erase(it);  // deletes this zoom
-            break;
-        }
-    }
-    if (XMLEntity* s = finished.get()) onPortalZoomDone(s);
-}
-
 // The location grows by a fifth about the pointer, so the point under it stays put.
 void zoomInto(XMLEntity* scope) {
     QV::DisplayObjectContainer* layer = locationLayer();
@@ -61,17 +29,15 @@ void zoomInto(XMLEntity* scope) {
         currentGame->showScreen(QV::String(scope->portalTarget));
         return;
     }
-    auto& list = zooms();
-    std::erase_if(list, [](const std::unique_ptr<PortalZoom>& z) { return !z->layer.get(); });
     float px = pointerX;
     float py = pointerY;
     QV::tweenTo(layer, kZoomFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     // y first, so that every value is written when the completion runs.
     QV::tweenTo(layer, kZoomSeconds, QV::TWEEN_Y, py - kZoomScale * py);
-    list.push_back(std::make_unique<PortalZoom>(scope, layer));
+    // The scope may be gone by the end of the zoom.
     QV::addTween(QV::makeTween(layer, kZoomSeconds,
                                {{QV::TWEEN_SCALE, kZoomScale}, {QV::TWEEN_X, px - kZoomScale * px}}, QV::EASE_LINEAR,
-                               QV::Callback<>::member(list.back().get(), &PortalZoom::done)));
+                               entityCompletion(scope, layer, &onPortalZoomDone)));
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "game/script/SceneObjectEntities.h"
 
-#include "game/session/SessionArt.h"
+#include "engine/core/DebugLog.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "game/app/GameState.h"
+#include "game/script/StoryBlockEntities.h"
+#include "game/script/WindowEntity.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
 
 ObjectEntity::ObjectEntity() { addEntityType(childTypes, "state", &createEntity<ObjectStateEntity>); }
 
@@ -9,12 +15,92 @@ void ObjectEntity::parseAttributes(const QV::XML* element) {
     id = attributeOf(element, "id");
 }
 
-ObjectStateEntity::ObjectStateEntity() {
-    addEntityType(childTypes, "property", &createEntity<PropertyEntity>);
-    addEntityType(childTypes, "event", &createEntity<EventEntity>);
+XMLEntity* ObjectEntity::enclosingWindow() const {
+    XMLEntity* grandparent = parent ? parent->parent : nullptr;
+    return dynamic_cast<WindowEntity*>(grandparent);
 }
 
-void ObjectStateEntity::parseAttributes(const QV::XML* element) { id = attributeOf(element, "id"); }
+XMLEntity* ObjectEntity::findOwningBlock() const {
+    if (dynamic_cast<BlockEntity*>(parent)) return parent;
+    XMLEntity* window = enclosingWindow();
+    if (window && dynamic_cast<BlockEntity*>(window->parent)) return window->parent;
+    return nullptr;
+}
+
+QV::String ObjectEntity::locationKey() const {
+    QV::String key("");
+    if (currentScreen) {
+        QV::DisplayObjectContainer* art = currentScreen->getDisplayContainer();
+        key = art ? art->name : currentScreen->getScreenId();
+    }
+    if (XMLEntity* window = enclosingWindow()) key.append(getId(window));
+    return key;
+}
+
+QV::String ObjectEntity::storedValue(const ObjectStateEntity* state) const {
+    QV::String stateId = getId(state);
+    XMLEntity* block = findOwningBlock();
+    if (!block) return stateId;
+    return getId(block).concat("_").concat(stateId);
+}
+
+void ObjectEntity::enable() {
+    QV::DisplayObjectContainer* layer = findContainerDisplay();
+    QV::DisplayObject* clip = layer ? layer->getChildByName(name, true) : nullptr;
+    if (!clip) {
+        debugLog(QV::String("ERROR: Unable to find object '").concat(name).concat("'").c_str());
+        return;
+    }
+    display = clip;
+    QV::Array<XMLEntity*> states = findEntitiesByTag(this, "state");
+    for (XMLEntity* e : states) {
+        if (auto* state = dynamic_cast<ObjectStateEntity*>(e)) state->owner = this;
+    }
+    if (states.empty()) return;
+    auto* chosen = dynamic_cast<ObjectStateEntity*>(states[0]);
+    if (!currentScreen) {
+        debugLog("ERROR: Screen inactive.");
+    } else {
+        QV::String stored = getScreenValue(name, locationKey());
+        for (XMLEntity* e : states) {
+            auto* state = dynamic_cast<ObjectStateEntity*>(e);
+            if (state && storedValue(state).equals(stored)) {
+                chosen = state;
+                break;
+            }
+        }
+    }
+    setCurrentState(chosen);
+}
+
+void ObjectEntity::disable() {
+    if (!currentState) return;
+    ObjectStateEntity* old = currentState;
+    currentState = nullptr;
+    old->disable();
+}
+
+void ObjectEntity::setState(const QV::String& stateId) {
+    for (XMLEntity* e : findEntitiesByTag(this, "state")) {
+        QV::String candidate = getId(e);
+        debugLog(QV::String("state: ").concat(candidate).c_str());
+        auto* state = dynamic_cast<ObjectStateEntity*>(e);
+        if (state && candidate.equals(stateId)) {
+            setCurrentState(state);
+            return;
+        }
+    }
+}
+
+// Without a location there is no key to store under: the state is only shown.
+void ObjectEntity::setCurrentState(ObjectStateEntity* state) {
+    if (!display.get() || !state) return;
+    if (currentState) currentState->disable();
+    currentState = state;
+    state->enable();
+    if (currentScreen) setScreenValue(locationKey(), name, storedValue(state));
+    ++itemUseCount;
+}
 
 void PropertyEntity::load(const QV::XML* element) {
     name = attributeOf(element, "name");
@@ -29,5 +115,3 @@ void EventEntity::load(const QV::XML* e) {
     if (type.equals("frame")) value = attributeOf(e, "value");
     element = keepElement(e);
 }
-
-void ObjectEntity::setState(const QV::String&) { logUnavailable("The scene object state"); }

@@ -59,6 +59,7 @@ Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
         parent->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
     }
     cursorArea->setEnabled(false, false);
+    QV::dragCursor = this;
 }
 
 Cursor::~Cursor() {
@@ -73,6 +74,7 @@ Cursor::~Cursor() {
     cursorArea = nullptr;
     clearCursorDefs();
     if (cursorObject == this) cursorObject = nullptr;
+    if (QV::dragCursor == this) QV::dragCursor = nullptr;
 }
 
 void Cursor::setCursorName(bool keep, const QV::String& name) {

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 
 class InventoryItem;
@@ -19,8 +20,8 @@ struct CursorDef {
 
 // The one mouse cursor: the named pointer shapes, the held item (which is
 // nothing but the cursor's name), the check after a click with a held item
-// and the over-click penalty.
-class Cursor : public QV::HandleSupported {
+// and the over-click penalty. Dragged display objects carry their name on it.
+class Cursor : public QV::HandleSupported, public QV::DragCursor {
 public:
     // Builds the cursor's layer on the parent (the application object) and
     // follows the parent's mouse moves.
@@ -30,7 +31,7 @@ public:
     Cursor& operator=(const Cursor&) = delete;
 
     // The name becomes the current name; unless kept it is cleared 150 ms later.
-    virtual void setCursorName(bool keep, const QV::String& name);
+    void setCursorName(bool keep, const QV::String& name) override;
     // Whether cursors may change; also shows or hides a drawn cursor.
     virtual void setVisible(bool visible);
     // Visible only for "custom"; then the platform shows the named cursor.
@@ -38,7 +39,7 @@ public:
 
     // Shows a named cursor; a name without a definition falls back to "hand".
     void setCursor(const QV::String& name);
-    QV::String getCursorName() const;
+    QV::String getCursorName() const override;
     void resetName();
     // Null, after logging, when nothing is dragged.
     InventoryItem* getDragItem();

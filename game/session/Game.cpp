@@ -4,8 +4,11 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tooltip.h"
 #include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
+#include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
@@ -18,7 +21,12 @@ QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
 constexpr uint32_t kSaveDelayMs = 3000;
-}
+constexpr uint32_t kLeaveCinematicDelayMs = 1500;
+
+QV::String localised(const QV::String& id) { return getString(id); }
+QV::DisplayObjectContainer* runningGame() { return currentGame; }
+QV::DisplayObjectContainer* runningUserArea() { return userArea; }
+}  // namespace
 
 Game::Game() {
     name = "Game";
@@ -31,6 +39,7 @@ Game::Game() {
     addChild(hud);
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
     runningSession = this;
+    QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
 }
 
 void Game::start() {
@@ -69,6 +78,7 @@ bool Game::showScreen(const QV::String& id) {
     debugLog("");
     mouseEnabled = 1;
     if (id.isEmpty()) return false;
+    QV::Tooltip::removeAll();
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
@@ -97,6 +107,19 @@ void Game::walkToScreen(const QV::String& id) {
 }
 
 void Game::showLetterbox() { logUnavailable("The letterbox"); }
+
+void Game::enterCinematicMode() {
+    if (++cinematicDepth == 1) logUnavailable("The cinematic bars");
+}
+
+void Game::leaveCinematicMode() {
+    if (cinematicDepth > 0) --cinematicDepth;
+    if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
+}
+
+void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
+
+void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
 
 void Game::removeScreen() {
     if (Screen* screen = currentScreen) {

@@ -41,6 +41,12 @@ public:
     void walkToScreen(const QV::String& id);
     // The letterbox of the "cinematic" action.
     void showLetterbox();
+    // Nested cinematic mode. Back at depth 0, the game's delayed calls are dropped.
+    void enterCinematicMode();
+    void leaveCinematicMode();
+    // One level out, 1500 ms from now. The call belongs to the game, so it
+    // still comes when whatever asked for it is gone by then.
+    void leaveCinematicModeLater();
     // Deletes the current location and queues the HUD and the user area for
     // deletion; a second call finds nothing left to do.
     void removeScreen();
@@ -84,9 +90,11 @@ public:
     uint32_t saveDueTime = 0;
     bool savePending = false;
     int32_t inputLockDepth = 0;
+    int32_t cinematicDepth = 0;
 
 private:
     void onFrame(QV::Event* event);
+    void onLeaveCinematicTimeout(int32_t);
 };
 
 // The running game, null outside a game; set and cleared by the application.

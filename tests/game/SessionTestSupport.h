@@ -55,6 +55,7 @@ public:
     ArtBook& operator=(const ArtBook&) = delete;
 
     void add(const std::string& path, Builder builder) { builders[path] = std::move(builder); }
+    bool has(const std::string& path) const { return builders.count(path) != 0; }
 
 private:
     static DisplayObject* load(const String& path) {
@@ -119,9 +120,12 @@ protected:
     void writeScript(const std::string& id, const std::string& xml) {
         tables.folder.write("data/xml/screens/" + id + ".xml", xml);
     }
-    // Gives a location art: a clip with these children.
+    // Gives a location art: a clip with these children. Built in code unless
+    // the test gave the location art of its own first.
     void addLocationArt(const std::string& id, std::function<std::vector<DisplayObject*>()> children = {}) {
-        art.add("data//swf//screens//" + id + ".qvf", [children] {
+        std::string path = "data//swf//screens//" + id + ".qvf";
+        if (!children && art.has(path)) return;
+        art.add(path, [children] {
             DisplayObjectContainer* c = clip("art");
             if (children)
                 for (DisplayObject* child : children()) c->addChild(child);

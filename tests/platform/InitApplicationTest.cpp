@@ -8,7 +8,12 @@
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/media/AudioManager.h"
+#include "engine/media/ParticleEffectManager.h"
+#include "engine/media/PhysicsManager.h"
+#include "engine/media/PyroManager.h"
+#include "engine/media/VideoManager.h"
 #include "game/app/Main.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "platform/Win32.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,6 +43,19 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(dynamic_cast<Manager_Bitmap*>(platform->getManager(Win32::IMAGES)), bitmapManager);
     EXPECT_EQ(dynamic_cast<Manager_TextField*>(platform->getManager(Win32::FONTS)), textFieldManager);
     EXPECT_EQ(fontLoader, &QvFontManager::loadFont);
+    EXPECT_EQ(dynamic_cast<VideoManager*>(platform->getManager(Win32::VIDEO)), videoManager);
+    ASSERT_NE(videoManager, nullptr);
+    ASSERT_NE(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager->workerThreadCount(), 1);
+    EXPECT_EQ(host::videoclip::clipManager->defaultPrecachedFrames(), 32);
+    EXPECT_EQ(dynamic_cast<ParticleEffectManager*>(platform->getManager(Win32::PARTICLES)), particleManager);
+    EXPECT_EQ(platform->getPyroManager(), particleManager);
+    ASSERT_NE(platform->getPyroManager(), nullptr);
+    EXPECT_EQ(platform->particleDeviceAdaptor(), platform->getPyroManager()->deviceAdaptor());
+    EXPECT_NE(platform->particleDeviceAdaptor(), nullptr) << "the library was created";
+    EXPECT_EQ(dynamic_cast<PhysicsManager*>(platform->getManager(Win32::PHYSICS)), physicsManager);
+    ASSERT_NE(physicsManager, nullptr);
+    EXPECT_EQ(physicsManager->createBody(BodyDescription{main}, 1), 1) << "the world exists";
     for (const void* manager : {static_cast<const void*>(audioManager), static_cast<const void*>(fileManager),
                                 static_cast<const void*>(bitmapManager), static_cast<const void*>(textFieldManager)})
         EXPECT_NE(manager, nullptr);
@@ -47,12 +65,18 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
 
     platform->shutdown();
     EXPECT_FALSE(platform->hasAudioThread());
-    for (Win32::ManagerSlot slot : {Win32::AUDIO, Win32::FILES, Win32::FONTS, Win32::IMAGES})
+    for (Win32::ManagerSlot slot :
+         {Win32::AUDIO, Win32::FILES, Win32::FONTS, Win32::IMAGES, Win32::PARTICLES, Win32::PHYSICS})
         EXPECT_EQ(platform->getManager(slot), nullptr) << slot;
     EXPECT_EQ(audioManager, nullptr);
     EXPECT_EQ(fileManager, nullptr);
     EXPECT_EQ(bitmapManager, nullptr);
     EXPECT_EQ(textFieldManager, nullptr);
+    EXPECT_EQ(platform->getManager(Win32::VIDEO), nullptr);
+    EXPECT_EQ(videoManager, nullptr);
+    EXPECT_EQ(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(particleManager, nullptr);
+    EXPECT_EQ(physicsManager, nullptr);
     EXPECT_EQ(platform->getStage(), nullptr);
     EXPECT_EQ(Main::getInstance(), nullptr) << "no second application object after shutdown";
     platform.reset();

@@ -158,14 +158,18 @@ TEST_F(ProgramTest, ToldToQuitItShutsDownCleanly) {
     expectInOrder(program.output(), {"initializing app", "exiting full screen"});
 }
 
-TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsCleanly) {
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndFailsBeforeStartingTheRest) {
     ChildProcess::Environment env = headless();
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) env.push_back({name, ""});
     ChildProcess program = ChildProcess::start(kProgram, {}, folder.path(), env);
     ASSERT_TRUE(program.finish());
-    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    ASSERT_TRUE(program.exited()) << program.output();
+    EXPECT_NE(program.exitCode(), 0) << program.output();
     expectInOrder(program.output(), {"No display to open the window on (SDL_VIDEODRIVER=offscreen runs without one)",
-                                     "No window could be opened; the program ends", "exiting full screen"});
+                                     "No window could be opened; the program ends"});
+    // Nothing of the application starts, and there is no normal way out.
+    for (const char* later : {"initializing app", "exiting full screen"})
+        EXPECT_EQ(program.output().find(later), std::string::npos) << later << "\n" << program.output();
 }
 
 std::string findOnPath(const char* name) {

@@ -11,7 +11,9 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
+#include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Tween.h"
 #include "host/win/Display.h"
 #include "host/win/VirtualKeys.h"
 #include "tests/support/FakeClock.h"
@@ -174,6 +176,96 @@ TEST_F(Win32Test, ClosingEndsTheMainLoop) {
     send(kMsgClose);
     EXPECT_FALSE(windowAlive);
     EXPECT_FALSE(platform->tick());
+}
+
+TEST(Win32WithoutStageTest, ClosingOrASignalStillEndsTheMainLoop) {
+    // SIGINT and SIGTERM reach the window as the system's quit event.
+    struct Case {
+        const char* what;
+        void (*end)(Win32&);
+    } cases[] = {
+        {"close", [](Win32& p) { p.windowProc({kMsgClose, 0, 0}); }},
+        {"a signal",
+         [](Win32& p) {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+             p.dispatchMessages();
+         }},
+        {"the window destroyed", [](Win32& p) {
+             p.getWindow().destroy();
+             p.dispatchMessages();
+         }}};
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeClock clock;
+        windowAlive = true;
+        auto platform = std::make_unique<Win32>();
+        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        platform->dispatchMessages();
+        ASSERT_EQ(platform->getStage(), nullptr);
+        ASSERT_TRUE(platform->tick());
+        c.end(*platform);
+        EXPECT_FALSE(windowAlive);
+        EXPECT_FALSE(platform->tick());
+        platform->shutdown();
+    }
+    windowAlive = true;
+}
+
+// What goes, in the order it goes; a manager also says whether the window was still there.
+std::vector<std::string> shutdownLog;
+Win32* loggedPlatform = nullptr;
+
+struct LoggedManager : HandleSupported {
+    std::string name;
+    explicit LoggedManager(std::string managerName) : name(std::move(managerName)) {}
+    ~LoggedManager() override {
+        shutdownLog.push_back(name + (loggedPlatform->getWindow().isCreated() ? "" : " after the window"));
+    }
+};
+
+// In use, so that no purge of unused libraries takes it early.
+struct LoggedLibrary : Library {
+    LoggedLibrary() : Library(String("logged.qvf")) { addUse(1); }
+    ~LoggedLibrary() override { shutdownLog.push_back("libraries"); }
+};
+
+struct LoggedStage : test::TestStage {
+    void shutdown() override { shutdownLog.push_back(isTweening(this) ? "stage shutdown, tweens left" : "stage shutdown"); }
+    ~LoggedStage() override { shutdownLog.push_back("stage deleted"); }
+};
+LoggedStage* loggedStage = nullptr;
+StageApplication* loggedStageFactory() { return loggedStage; }
+
+TEST(Win32ShutdownTest, TweensTheStageLibrariesThenTheManagersInTheirOrderThenTheWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::FakeClock clock;
+    windowAlive = true;
+    auto platform = std::make_unique<Win32>();
+    if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+    loggedPlatform = platform.get();
+    loggedStage = new LoggedStage;
+    platform->setApplicationFactory(&loggedStageFactory);
+    platform->init();
+    tweenTo(loggedStage, 10.0f, TWEEN_X, 100.0f);
+    new LoggedLibrary;
+    // Held in another order than the one they go in.
+    const std::pair<Win32::ManagerSlot, const char*> managers[] = {
+        {Win32::IMAGES, "images"}, {Win32::FONTS, "fonts"},         {Win32::PHYSICS, "physics"},
+        {Win32::FILES, "files"},   {Win32::PARTICLES, "particles"}, {Win32::VIDEO, "video"},
+        {Win32::AUDIO, "audio"}};
+    for (const auto& [slot, name] : managers) platform->holdManager(slot, new LoggedManager(name));
+    shutdownLog.clear();
+    platform->shutdown();
+    EXPECT_EQ(shutdownLog, (std::vector<std::string>{"stage shutdown", "stage deleted", "libraries", "audio",
+                                                     "particles", "video", "files", "physics", "fonts", "images"}));
+    EXPECT_FALSE(platform->getWindow().isCreated());
+    EXPECT_EQ(platform->getStage(), nullptr);
+    platform.reset();
+    loggedPlatform = nullptr;
+    windowAlive = true;
 }
 
 TEST_F(Win32Test, WindowSizesMustFitStrictlyInsideTheDesktop) {

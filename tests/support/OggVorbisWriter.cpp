@@ -8,21 +8,23 @@
 
 namespace QV::test {
 
-namespace {
-
-void appendPage(std::string& out, const ogg_page& page) {
+void appendOggPage(std::string& out, const ogg_page& page) {
     out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
     out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
 }
 
-}  // namespace
-
 std::string makeOggVorbis(const ToneSpec& spec) {
+    std::string out;
+    if (!writeVorbisPages(spec, 1234, [&out](const ogg_page& page) { appendOggPage(out, page); })) return {};
+    return out;
+}
+
+bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.1f) != 0) {
         vorbis_info_clear(&info);
-        return {};
+        return false;
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -31,16 +33,15 @@ std::string makeOggVorbis(const ToneSpec& spec) {
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
 
-    std::string out;
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(out, page);
+    while (ogg_stream_flush(&stream, &page) != 0) sink(page);
 
     const long total = std::lround(spec.seconds * spec.rate);
     const long step = 1024;
@@ -71,21 +72,21 @@ std::string makeOggVorbis(const ToneSpec& spec) {
                 ogg_stream_packetin(&stream, &packet);
                 // A page per packet keeps pages small, as a damaged-file test wants.
                 while (ogg_stream_flush(&stream, &page) != 0) {
-                    appendPage(out, page);
+                    sink(page);
                     if (ogg_page_eos(&page)) ended = true;
                 }
             }
         }
     }
 
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(out, page);
+    while (ogg_stream_flush(&stream, &page) != 0) sink(page);
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    return out;
+    return true;
 }
 
 }  // namespace QV::test

@@ -4,6 +4,7 @@
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "engine/media/PhysicsManager.h"
 
 namespace QV::test {
 
@@ -49,6 +50,7 @@ void FrameDriver::frame(uint32_t ms) {
     platform.tick();
     updateTweens();
     updateTimeouts();
+    if (physicsManager) physicsManager->step();
 }
 
 void FrameDriver::movePointer(float x, float y) {

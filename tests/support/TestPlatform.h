@@ -67,7 +67,7 @@ public:
 
 // Owns a fake clock, a test platform and its stage, and steps the frame in
 // the platform's order: queued clicks, the replay step, stage update, runtime
-// tick, tweens, at most one delayed call.
+// tick, tweens, at most one delayed call, the physics step.
 class FrameDriver {
 public:
     FrameDriver();

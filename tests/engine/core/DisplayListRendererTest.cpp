@@ -9,6 +9,7 @@
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
+#include "engine/core/TextureLoading.h"
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -23,6 +24,7 @@
 #include "tests/support/FontFileWriter.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/LibraryFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QvpWriter.h"
 #include "tests/support/TestPlatform.h"
 
@@ -226,6 +228,19 @@ TEST_F(DisplayListRendererTest, ContainerRectangleUnitesTheRectanglesOfItsDrawnC
     EXPECT_TRUE(rectIs(hidden->screenRect, 0, 0, 0, 0));
     EXPECT_TRUE(rectIs(inHidden->screenRect, 1, 2, 3, 4));  // its subtree was not visited
     EXPECT_EQ(pixel(405, 405), BLACK);
+}
+
+TEST_F(DisplayListRendererTest, AMissingTextureIsReportedOncePerIdHoweverOftenItIsAskedFor) {
+    auto* root = make<DisplayObjectContainer>("root");
+    for (int32_t id : {90001, 90001, 90002}) place(keep(new Bitmap(id, 10, 10)), root, 10, 10);
+    test::LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        // A frame asks twice per bitmap: queueing its texture, then drawing it.
+        queueTextures(root);
+        draw(root);
+    }
+    EXPECT_EQ(log.count("Unknown resource requested"), 2);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(DisplayListRendererTest, FlagsAndFaintAlphaStopTheDrawingButNotTheRectangle) {

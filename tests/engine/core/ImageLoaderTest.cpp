@@ -100,6 +100,13 @@ TEST_F(ImageLoaderTest, LookupsByIdAndName) {
     EXPECT_EQ(loader.findById(bitmap->textureId + 100), nullptr);
     EXPECT_EQ(loader.findByName("elsewhere.png"), nullptr);
     EXPECT_EQ(log.count("Unknown resource requested"), 2);
+    // Asked again, the same id or name is not reported again; another one is.
+    EXPECT_EQ(loader.findById(bitmap->textureId + 100), nullptr);
+    EXPECT_EQ(loader.findByName("elsewhere.png"), nullptr);
+    EXPECT_EQ(log.count("Unknown resource requested"), 2);
+    EXPECT_EQ(loader.findById(bitmap->textureId + 101), nullptr);
+    EXPECT_EQ(loader.findByName("elsewhere2.png"), nullptr);
+    EXPECT_EQ(log.count("Unknown resource requested"), 4);
 
     // Unknown ids change nothing and answer neutrally.
     loader.addRef(999);

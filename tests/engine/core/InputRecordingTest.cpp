@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,11 @@ TEST(InputRecordingTest, RecordsAreAppendedStampedWithTheEngineTime) {
 class RecordingBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!inputRecordingEnabled) GTEST_SKIP() << "input recording is not built in (QV_INPUT_RECORDING)";
+        if (!inputRecordingEnabled) {
+            // Set by the test script for the tree it builds with recording on.
+            if (std::getenv("QV_EXPECT_INPUT_RECORDING")) FAIL() << "this tree was meant to record input";
+            GTEST_SKIP() << "input recording is not built in (QV_INPUT_RECORDING)";
+        }
         inFolder = std::make_unique<WorkingFolderOverride>(folder.path());
         driver = std::make_unique<FrameDriver>();
     }

@@ -75,6 +75,18 @@ TEST_F(InputReplayTest, OneRecordAFrameOnceItsTimeHasCome) {
     EXPECT_EQ(p.y, 200.0f);
 }
 
+TEST_F(InputReplayTest, PositionsBeyondWhatAWindowMessageCarriesAreHeldAtItsEnds) {
+    replay(RecordingBuilder().move(0, 0x7ffffffb, INT32_MIN).move(0, -32768, 32767).move(0, 40000, -40000));
+    const Point expected[] = {{32767.0f, -32768.0f}, {-32768.0f, 32767.0f}, {32767.0f, -32768.0f}};
+    for (const Point& at : expected) {
+        frames({5});
+        EXPECT_EQ(driver->replay.lastOutcome(), Outcome::Performed);
+        Point p = getPointerPosition();
+        EXPECT_EQ(p.x, at.x);
+        EXPECT_EQ(p.y, at.y);
+    }
+}
+
 TEST_F(InputReplayTest, RecordsDueTogetherAreSpreadOverFrames) {
     replay(RecordingBuilder().move(0, 10, 10).move(0, 20, 20).key(0, 65).press(0));
     frames({5, 5, 5, 5});

@@ -94,6 +94,46 @@ TEST_F(DisplayObjectContainerTest, MovingBetweenContainers) {
     EXPECT_EQ(child->getParent(), from);
 }
 
+TEST_F(DisplayObjectContainerTest, AContainerIsNeverAddedInsideItself) {
+    auto* root = make<DisplayObjectContainer>("root");
+    auto* mid = make<DisplayObjectContainer>("mid");
+    auto* leaf = make<DisplayObjectContainer>("leaf");
+    root->addChild(mid);
+    mid->addChild(leaf);
+    struct Case {
+        const char* what;
+        DisplayObjectContainer* into;
+        DisplayObjectContainer* child;
+        bool at;
+    } cases[] = {
+        {"itself", root, root, false},
+        {"itself at an index", leaf, leaf, true},
+        {"its child", mid, root, false},
+        {"its grandchild", leaf, root, false},
+        {"its grandchild at an index", leaf, mid, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        if (c.at)
+            c.into->addChildAt(c.child, 0);
+        else
+            c.into->addChild(c.child);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{std::string("A display object cannot be added inside itself: '") +
+                                                         c.child->name.c_str() + "'"}));
+        EXPECT_EQ(childNames(root), "mid");
+        EXPECT_EQ(childNames(mid), "leaf");
+        EXPECT_EQ(childNames(leaf), "");
+        EXPECT_EQ(root->getParent(), nullptr);
+        EXPECT_EQ(mid->getParent(), root);
+        EXPECT_EQ(leaf->getParent(), mid);
+    }
+    // Moving a container up its own line is no loop.
+    root->addChild(leaf);
+    EXPECT_EQ(childNames(root), "mid,leaf");
+    EXPECT_EQ(childNames(mid), "");
+}
+
 TEST_F(DisplayObjectContainerTest, RemoveChild) {
     auto* container = make<DisplayObjectContainer>("container");
     auto* child = make<DisplayObject>("child", 3);

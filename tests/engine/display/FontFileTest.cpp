@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/display/Bitmap.h"
@@ -96,12 +97,33 @@ TEST_F(FontFileTest, DamagedOrMissingFilesAreRefused) {
     negative.declaredCount = -3;
     FontContents huge = QV::test::testFont();
     huge.declaredCount = 0x7fffffff;
+    // One glyph changed, or the padding, so that some quad would not sample the atlas.
+    const auto withGlyph = [](int32_t padding, BitmapGlyph glyph) {
+        FontContents font = QV::test::testFont();
+        font.padding = padding;
+        font.glyphs.push_back(glyph);
+        return QV::test::fontFileBytes(font);
+    };
+    const float notANumber = std::nanf("");
     struct Case {
         const char* name;
         std::string bytes;
         const char* logged;
     };
     const Case cases[] = {
+        {"padding", withGlyph(512, {'#', 0, 0, 1, 0, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"widePadding", withGlyph(513, {'#', 0, 0, 0, 0, 1.0f, 0, 0.0f}), "its padding does not fit its atlas"},
+        {"negativePadding", withGlyph(-1, {'#', 0, 0, 1, 1, 1.0f, 0, 0.0f}), "its padding does not fit its atlas"},
+        {"hugePadding", withGlyph(0x7fffffff, {'#', 0, 0, 1, 1, 1.0f, 0, 0.0f}), "its padding does not fit its atlas"},
+        {"wide", withGlyph(0, {'#', 0, 0, 1025, 4, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"tall", withGlyph(0, {'#', 0, 0, 4, 0x7fffffff, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"negativeSize", withGlyph(0, {'#', 10, 10, -4, 4, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"rightEdge", withGlyph(2, {'#', 1020, 10, 5, 4, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"topEdge", withGlyph(2, {'#', 10, -1, 4, 4, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"leftEdge", withGlyph(0, {'#', -1, 10, 4, 4, 1.0f, 0, 0.0f}), "a glyph does not lie in its atlas"},
+        {"xOffset", withGlyph(0, {'#', 10, 10, 4, 4, 1.0f, 1025, 0.0f}), "a glyph does not lie in its atlas"},
+        {"yOffset", withGlyph(0, {'#', 10, 10, 4, 4, 1.0f, 0, -1025.0f}), "a glyph does not lie in its atlas"},
+        {"nanOffset", withGlyph(0, {'#', 10, 10, 4, 4, 1.0f, 0, notANumber}), "a glyph does not lie in its atlas"},
         {"empty", "", "shorter than its header"},
         {"header", good.substr(0, 8), "shorter than its header"},
         {"cut", good.substr(0, good.size() - 1), "glyph count does not fit its size"},
@@ -127,6 +149,18 @@ TEST_F(FontFileTest, DamagedOrMissingFilesAreRefused) {
     EXPECT_FALSE(QvFontManager::loadFont(String("qvf"), String("Short")));
     EXPECT_TRUE(log.contains("Font path too short for its extension: 'qvf'"));
     EXPECT_EQ(registeredFontCount(), 0);
+}
+
+TEST_F(FontFileTest, GlyphsReachingTheAtlasEdgesAreKept) {
+    FontContents edges;
+    edges.padding = 2;
+    // The padding may reach past the atlas' edge; the glyph and its padded size may not.
+    edges.glyphs = {BitmapGlyph{'a', 0, 0, 1020, 4, 1.0f, -1024, 1024.0f},
+                    BitmapGlyph{'b', 1020, 1000, 4, 24, 1.0f, 1024, -1024.0f},
+                    BitmapGlyph{'c', 500, 2, 0, 1020, 1.0f, 0, 0.0f}};
+    const std::string path = fontPath("edges");
+    ASSERT_TRUE(QV::test::writeFontFiles(path, edges));
+    EXPECT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Edges")));
 }
 
 TEST_F(FontFileTest, BytesAfterTheLastGlyphAreIgnored) {

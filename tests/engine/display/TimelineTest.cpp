@@ -180,17 +180,40 @@ TEST_F(TimelineTest, CatchUpStopsWhenAnActionOrAListenerMovesThePlayhead) {
     }
 }
 
-TEST_F(TimelineTest, CatchUpAfterAPlayFromActionStepsFromTheNewPosition) {
-    // Frame 29 plays on from frame 10: a long update next steps from 10, not
-    // from 29 and not forever.
-    addAction(29, FrameAction::PLAY_FROM, 10);
-    timeline->gotoAndPlay(29);
-    EXPECT_EQ(timeline->position, 10.0f);
-    timeline->update(3.0f * FRAME);
-    EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{11}));
-    EXPECT_EQ(timeline->currentFrame, 11u);
-    EXPECT_EQ(timeline->position, 11.0f);
-    EXPECT_TRUE(timeline->playing);
+TEST_F(TimelineTest, CatchUpEntersTheFrameAPlayFromActionNames) {
+    {
+        SCOPED_TRACE("the named frame stops");
+        // A track alive on frame 10 only gets its object there.
+        auto* track = new TimelineShapeElement(10, 1);
+        timeline->addElement(track);
+        addAction(5, FrameAction::PLAY_FROM, 10);
+        addAction(10, FrameAction::STOP);
+        timeline->gotoAndPlay(4);
+        timeline->update(0.5f * FRAME);
+        timeline->update(100.0f);
+        EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{5, 10}));
+        EXPECT_EQ(timeline->currentFrame, 10u);
+        EXPECT_EQ(timeline->position, 10.0f);
+        EXPECT_FALSE(timeline->playing);
+        EXPECT_TRUE(timeline->activeElements.contains(track));
+        EXPECT_EQ(owner->children.count(), 1);
+        timeline->actions.clear();
+    }
+    {
+        // Frame 29 plays on from frame 10, backwards: the next long update
+        // enters 10, then 11, and the stepping ends rather than going on for ever.
+        SCOPED_TRACE("a jump backwards");
+        watcher.frames.clear();
+        addAction(29, FrameAction::PLAY_FROM, 10);
+        timeline->gotoAndPlay(29);
+        EXPECT_EQ(timeline->currentFrame, 29u);
+        EXPECT_EQ(timeline->position, 10.0f);
+        timeline->update(3.0f * FRAME);
+        EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{10, 11}));
+        EXPECT_EQ(timeline->currentFrame, 11u);
+        EXPECT_EQ(timeline->position, 11.0f);
+        EXPECT_TRUE(timeline->playing);
+    }
 }
 
 TEST_F(TimelineTest, TimelinesOfNoneOrOneFrameStayOnFrameZero) {

@@ -117,6 +117,27 @@ TEST_F(TimeoutTest, DeadOwnerLosesItsCallAndALaterScanFreesTheRecord) {
     EXPECT_EQ(fired(), Lines{});
 }
 
+TEST_F(TimeoutTest, ACallOnAnotherObjectThanItsOwnerIsDroppedWhenThatObjectDies) {
+    // A prepared record: the owner decides when it is cleared, the callback
+    // object receives the call.
+    auto* receiver = new Owner("receiver");
+    auto* spare = new Owner("spare");
+    int32_t blocks = HandleBlock::liveBlocks;
+    addTimeout(makeTimeout(&a, Callback<int32_t>::member(receiver, &Owner::first), 10, 1));
+    addTimeout(makeTimeout(&a, Callback<int32_t>::member(spare, &Owner::second), 10, 2));
+    setTimeout(&b, 10, &Owner::first, 3);
+    addTimeout(makeTimeout(&a, Callback<int32_t>::function(&plain), 10, 4));
+    delete receiver;
+    frame(10);  // the dead receiver's record is removed unheard; the next due one fires
+    EXPECT_EQ(fired(), Lines{"spare.second 2"});
+    updateTimeouts();
+    updateTimeouts();
+    updateTimeouts();
+    EXPECT_EQ(fired(), (Lines{"b.first 3", "plain 4"}));
+    EXPECT_EQ(HandleBlock::liveBlocks, blocks - 1) << "the record let go of the dead receiver";
+    delete spare;
+}
+
 TEST_F(TimeoutTest, CallbackThatSchedulesItselfFiresOncePerFrame) {
     setTimeout(&a, 0, &Owner::again, 1);
     setTimeout(&b, 10, &Owner::first, 9);

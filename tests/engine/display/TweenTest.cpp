@@ -50,6 +50,20 @@ struct Receiver {
     }
 };
 
+// A handle-supported callback object (a puzzle, a window, a scene entity),
+// writing to a log that outlives it. It may delete another one when called.
+struct OwnedReceiver : HandleSupported {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    OwnedReceiver* victim = nullptr;
+    OwnedReceiver(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    void done() {
+        log->push_back(name);
+        delete victim;
+        victim = nullptr;
+    }
+};
+
 class TweenTest : public DisplayFixture {
 protected:
     void TearDown() override {
@@ -274,6 +288,36 @@ TEST_F(TweenTest, DestroyingTheTargetKillsItsTweens) {
     EXPECT_LT(HandleBlock::liveBlocks, blocks);  // no tween holds its block any more
     frame(1000);
     EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(TweenTest, ACallbackObjectThatHasGoneIsNotCalledAndItsTweenStillEnds) {
+    auto* o = make<DisplayObject>("o");
+    auto* target = make<DisplayObject>("target");
+    std::vector<std::string> calls;
+    auto* gone = new OwnedReceiver(&calls, "gone");
+    auto* killer = new OwnedReceiver(&calls, "killer");
+    auto* victim = new OwnedReceiver(&calls, "victim");
+    OwnedReceiver alive(&calls, "alive");
+    killer->victim = victim;
+    tweenToCallback(o, 0.5f, TWEEN_ALPHA, 0.0f, gone, &OwnedReceiver::done);
+    tweenTo2Callback(o, 0.5f, TWEEN_X, 10.0f, TWEEN_Y, 20.0f, gone, &OwnedReceiver::done);
+    tweenArcCallback(o, 0.5f, 30.0f, 40.0f, gone, &OwnedReceiver::done);
+    // Its target goes too: the record is dropped at the next step.
+    tweenToCallback(target, 0.5f, TWEEN_ALPHA, 0.0f, gone, &OwnedReceiver::done);
+    // An earlier callback in the same pass deletes a later one's object.
+    tweenToCallback(o, 0.5f, TWEEN_ROTATION, 90.0f, killer, &OwnedReceiver::done);
+    tweenToCallback(o, 0.5f, TWEEN_SCALE_X, 2.0f, victim, &OwnedReceiver::done);
+    tweenToCallback(o, 0.5f, TWEEN_SCALE_Y, 3.0f, &alive, &OwnedReceiver::done);
+    delete gone;
+    delete target;
+    frame(500);
+    EXPECT_EQ(calls, (std::vector<std::string>{"killer", "alive"}));
+    EXPECT_FALSE(isTweening(o));
+    EXPECT_EQ(o->alpha, 0.0f);
+    EXPECT_EQ(o->localMatrix.tx, 30.0f);  // the arc, the last writer of x
+    EXPECT_FLOAT_EQ(o->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(o->getScaleY(), 3.0f);
+    delete killer;
 }
 
 TEST_F(TweenTest, NullTargetStartsNothing) {

@@ -151,3 +151,41 @@ TEST(XMLWithoutFileManagerTest, LoadAnswersNull) {
     ASSERT_EQ(QV::fileManager, nullptr);
     EXPECT_EQ(XML::load(String(path.c_str())), nullptr);
 }
+
+TEST_F(XMLTest, LineEndsReadAsNewlinesAsTheParserReadsFiles) {
+    XML* root = parse("<t>one\r\ntwo\rthree\n\r\nfour</t>\r\n");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(text(root->getText()), "one\ntwo\nthree\n\nfour");
+}
+
+TEST_F(XMLTest, AFileWithANulByteIsRefusedAsIfMissing) {
+    for (const std::string& xml : {std::string("<a/>\0<b/>", 9), std::string("<a>x\0y</a>", 10),
+                                   std::string("\0<a/>", 5), std::string("<a/>\0", 5)}) {
+        LogCapture log;
+        EXPECT_EQ(parse(xml), nullptr);
+        EXPECT_TRUE(log.contains("NUL byte"));
+    }
+}
+
+// The parser steps a whole UTF-8 sequence from a lead byte; at the end of the
+// file that step must not carry it into memory past the text.
+TEST_F(XMLTest, ALeadByteAtTheEndIsReadWithinTheFile) {
+    const char* heads[] = {"<", "<a", "<a b", "<a b=\"", "<a b='x", "<a>", "<a>text", "<a><!--", "<a/><", "<a/>",
+                           "<?xml ", "<a>&#x", "<a>&"};
+    for (const char* head : heads) {
+        for (char lead : {'\xC2', '\xE0', '\xEF', '\xF0', '\xF4', '\xFF'}) {
+            std::string xml = std::string(head) + lead;
+            SCOPED_TRACE(testing::PrintToString(xml));
+            LogCapture log;
+            XML* root = parse(xml);
+            if (!root) {
+                EXPECT_TRUE(log.contains("XML: cannot parse "));
+                continue;
+            }
+            // Whatever was read comes from the file itself.
+            EXPECT_NE(xml.find(text(root->getName())), std::string::npos);
+            EXPECT_NE(xml.find(text(root->getText())), std::string::npos);
+            EXPECT_NE(xml.find(text(root->getAttribute(String("b")))), std::string::npos);
+        }
+    }
+}

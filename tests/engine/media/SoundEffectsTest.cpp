@@ -102,6 +102,18 @@ TEST_F(SoundEffectsTest, AFadeInGoesOnFromTheFadeAlreadyDone) {
     EXPECT_FLOAT_EQ(gainOf("amb", 1), 0.1f);  // starts from silence
 }
 
+TEST_F(SoundEffectsTest, AFadeInRisesToTheVolumeTheEffectWasPlayedAt) {
+    QV::setSoundVolume(0.8f);
+    QV::playSound(effect(2.0), "amb", 0.5f);
+    QV::fadeInSoundGroup("amb", 0.2f);
+    frame(100);
+    EXPECT_FLOAT_EQ(gainOf("amb", 0), 0.2f);
+    frame(150);
+    EXPECT_FLOAT_EQ(gainOf("amb", 0), 0.4f);
+    frame(100);
+    EXPECT_FLOAT_EQ(gainOf("amb", 0), 0.4f);
+}
+
 TEST_F(SoundEffectsTest, ShortEffectsFadeThroughAnEnginePauseLongOnesWait) {
     struct Case {
         double seconds;
@@ -120,11 +132,12 @@ TEST_F(SoundEffectsTest, ShortEffectsFadeThroughAnEnginePauseLongOnesWait) {
 }
 
 TEST_F(SoundEffectsTest, VolumePauseResumeAndStopActOnEveryEffect) {
+    // Each effect keeps the volume it was played at under the effects volume.
     QV::playSound(effect(2.0, "a.ogg"), "sfx", 0.5f);
     QV::playSound(effect(2.0, "b.ogg"), "GUI", 1.0f);
     QV::setSoundVolume(0.3f);
     EXPECT_FLOAT_EQ(QV::effectsVolume, 0.3f);
-    EXPECT_FLOAT_EQ(gainOf("sfx", 0), 0.3f);
+    EXPECT_FLOAT_EQ(gainOf("sfx", 0), 0.15f);
     EXPECT_FLOAT_EQ(gainOf("GUI", 0), 0.3f);
 
     QV::pauseAllSounds();
@@ -133,7 +146,8 @@ TEST_F(SoundEffectsTest, VolumePauseResumeAndStopActOnEveryEffect) {
     QV::setSoundVolume(0.6f);
     QV::resumeAllSounds();
     EXPECT_TRUE(QV::isSoundGroupPlaying("sfx"));
-    EXPECT_FLOAT_EQ(gainOf("sfx", 0), 0.6f);
+    EXPECT_FLOAT_EQ(gainOf("sfx", 0), 0.3f);
+    EXPECT_FLOAT_EQ(gainOf("GUI", 0), 0.6f);
 
     QV::stopAllSounds();
     EXPECT_FALSE(QV::isSoundGroupPlaying("sfx"));

@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kHall = R"(<screen><location>
   <block id="hall">
     <object name="lamp" id="door"/>
-    <object name="door" id="d1"/>
+    <object name="door" id="d1"><state id="open"/></object>
     <section id="greet">
       <requirement type="session" id="MET" value="false"/>
       <goal value="greeted"/>
@@ -45,7 +45,7 @@ constexpr const char* kHall = R"(<screen><location>
     <message id="hello"/><fade id="dim"/><cutscene id="film"/><dialog id="chat"/><audio id="music"/>
     <tutorial id="help"/><interaction id="lever" type="drag"/><HOLevel id="desk"/><speech id="talk"/>
     <minigame id="puzzle"/>
-    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"/></content></window>
+    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"><state id="open"/></object></content></window>
     <closeWindow id="shut"><source><w id="closeup"/></source></closeWindow>
   </block>
   <block id="cellar"><enterScreen id="down"><goal value="cellarVisit"/></enterScreen></block>
@@ -183,16 +183,16 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         {"openWindow holds a pending operation and keeps a held item in hand", R"(<a><openWindow id="closeup"/></a>)",
          1, "pending=1 keep", [] { cursorName = "key"; }, 0, "", "The close-up window is not available"},
         {"actions on elements not built yet log and go on",
-         R"(<a><showMessage id="hello"/><startFade id="dim"/><startCutscene id="film"/><startDialog id="chat"/>
-            <startAudio id="music"/><startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
+         R"(<a><startCutscene id="film"/><startDialog id="chat"/>
+            <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
             <startSpeech id="talk"/><startGame id="puzzle"/><closeWindow id="closeup"/><startCloseWindow id="shut"/>
-            <setState object="door" id="open"/><cinematic/><goal value="after"/></a>)",
+            <cinematic/><goal value="after"/></a>)",
          1,
          "goal:after",
          {},
          0,
          "",
-         "The message box is not available"},
+         "The dialogue is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -227,19 +227,17 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
 
 TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNamed) {
     freshHall();
-    run(hall(), R"(<a><showMessage id="hello"/><startFade id="dim"/><startCutscene id="film"/><startDialog id="chat"/>
-        <startAudio id="music"/><startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
+    run(hall(), R"(<a><startCutscene id="film"/><startDialog id="chat"/>
+        <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
-        <setState object="door" id="open"/><cinematic/></a>)");
-    for (const char* line :
-         {"The message box is not available", "The script fade is not available", "The cutscene is not available",
-          "The dialogue is not available", "Script audio is not available", "The tutorial is not available",
-          "The interaction is not available", "The hidden-object level is not available",
-          "The character speech is not available", "The puzzle is not available",
-          "The close-up window is not available", "Closing the close-up window is not available",
-          "The scene object state is not available", "The letterbox is not available"})
+        <cinematic/></a>)");
+    for (const char* line : {"The dialogue is not available",
+                             "The tutorial is not available", "The interaction is not available",
+                             "The hidden-object level is not available", "The character speech is not available",
+                             "The puzzle is not available", "The close-up window is not available",
+                             "Closing the close-up window is not available", "The letterbox is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
-    EXPECT_EQ(log.count("About to evluate node"), 14);
+    EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);
     // The speech becomes the game's current one before it starts.
     EXPECT_EQ(game->currentSpeech, entity("speech", "talk"));
@@ -253,14 +251,14 @@ TEST_F(ActionInterpreterTest, ObjectsAreMatchedByNameAndWindowsReachIntoTheirCon
     for (const std::string& line : log.lines())
         if (line.rfind("object: ", 0) == 0) traced.push_back(line);
     EXPECT_EQ(traced, (std::vector<std::string>{"object: lamp", "object: door"}));
-    EXPECT_EQ(log.count("The scene object state is not available"), 1);
+    EXPECT_EQ(log.count("state: open"), 1);
 
     // In a window: the content's own objects first; "state" is only traced.
     log.clear();
     run(hall(), R"(<a><setState window="closeup" objectId="box" state="s1" id="open"/></a>)");
     EXPECT_EQ(log.count("src nodes: s1"), 1);
     EXPECT_EQ(log.count("object: box"), 1);
-    EXPECT_EQ(log.count("The scene object state is not available"), 1);
+    EXPECT_EQ(log.count("state: open"), 1);
 
     // The content reaches its own interactions and its ancestors'; an unknown window reaches none.
     log.clear();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
@@ -65,6 +66,21 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(CursorTest, DragsCarryTheirNameOnTheCursorWhileItLives) {
+    ASSERT_EQ(QV::dragCursor, cursor.get());
+    QV::DisplayObject piece;
+    piece.name = "gear";
+    piece.setDraggable(true);
+    piece.onDragPress(nullptr);
+    EXPECT_EQ(text(cursor->getCursorName()), "gear");
+    piece.setDraggable(false);  // the drop releases the name
+    EXPECT_EQ(text(cursor->getCursorName()), "NULL");
+    step(150);
+    EXPECT_EQ(text(cursor->getCursorName()), "");
+    cursor.reset();
+    EXPECT_EQ(QV::dragCursor, nullptr);
+}
 
 TEST_F(CursorTest, AReleasedNameIsClearedAfter150Ms) {
     cursor->setCursorName(false, "key");

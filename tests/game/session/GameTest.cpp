@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Tooltip.h"
 #include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
 #include "game/script/DialogEntity.h"
@@ -168,6 +170,34 @@ TEST_F(GameTest, SwitchingLocationsRecordsThemAndDeletesTheOldOneAtTheEndOfTheFr
     game->showScreen("hall");
     EXPECT_EQ(text(getPreviousScreen()), "cellar");
     EXPECT_EQ(text(getLastScreen()), "cellar");
+}
+
+TEST_F(GameTest, ALocationSwitchLeavesNoTooltipOnScreen) {
+    addLocationArt("hall", [] {
+        return std::vector<QV::DisplayObject*>{QV::test::leaf("door"), QV::test::leaf("sign")};
+    });
+    addLocationArt("cellar");
+    game->showScreen("hall");
+    QV::DisplayObjectContainer* hallArt = currentScreen->getDisplayContainer();
+    QV::DisplayObject* door = hallArt->getChildByName("door", true);
+    QV::DisplayObject* sign = hallArt->getChildByName("sign", true);
+    QV::Tooltip::add(door, "TXT_DOOR");
+    QV::Tooltip::add(sign, "TXT_SIGN", "drop_down");
+    QV::Tooltip::show(QV::Tooltip::itemOf(door));
+    QV::Tooltip::show(QV::Tooltip::itemOf(sign));
+    // The boxes go to the game's layers, with the id as their text while the table lacks it.
+    QV::TextField* box = QV::Tooltip::itemOf(door)->textField.get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), game);
+    EXPECT_EQ(text(box->text), "TXT_DOOR");
+    EXPECT_EQ(QV::Tooltip::itemOf(sign)->panel.get()->getParent(), userArea);
+    QV::Handle<QV::DisplayObject> shown(box);
+
+    game->showScreen("cellar");
+    EXPECT_TRUE(QV::Tooltip::items().empty());
+    frame();
+    EXPECT_FALSE(shown.get());
+    EXPECT_EQ(userArea->children.count(), 1);  // the cellar's art alone
 }
 
 TEST_F(GameTest, TheHudReleasesOneOperationWhenTheFoundItemQueueEmpties) {

@@ -52,11 +52,29 @@ TEST_F(WindowTest, SmallerFrameIsScaledToTheWholeClientArea) {
 }
 
 TEST_F(WindowTest, BadFramesAreIgnored) {
-    std::vector<uint32_t> frame(16, 0);
-    window->present(nullptr, 1024, 768, 4096);
-    window->present(frame.data(), 0, 768, 4096);
-    window->present(frame.data(), 4, 4, 8);  // rows shorter than the width
-    SUCCEED();
+    // A good green frame, then bad red ones: the window still shows green.
+    std::vector<uint32_t> good(64 * 48, 0xFF00FF00);
+    window->present(good.data(), 64, 48, 64 * 4);
+    std::vector<uint32_t> bad(64 * 48, 0xFFFF0000);
+    struct Case {
+        const char* what;
+        const uint32_t* pixels;
+        int width, height, pitch;
+    } cases[] = {
+        {"no pixels", nullptr, 64, 48, 64 * 4},
+        {"no width", bad.data(), 0, 48, 64 * 4},
+        {"no height", bad.data(), 64, 0, 64 * 4},
+        {"a negative size", bad.data(), -4, 48, 64 * 4},
+        {"rows shorter than the width", bad.data(), 64, 24, 32 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->present(c.pixels, c.width, c.height, c.pitch);
+        std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+        if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
+        for (size_t at : {size_t{0}, size_t{384 * 1024 + 512}, size_t{767 * 1024 + 1023}})
+            EXPECT_EQ(shown[at] | 0xFF000000, 0xFF00FF00u) << at;
+    }
 }
 
 TEST_F(WindowTest, TitleAndFullScreenSwitches) {
