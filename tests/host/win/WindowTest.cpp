@@ -70,7 +70,7 @@ TEST_F(WindowTest, BadFramesAreIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->present(c.pixels, c.width, c.height, c.pitch);
-        std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+        std::vector<uint32_t> shown = readBack(*window, 1024, 768);
         if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
         for (size_t at : {size_t{0}, size_t{384 * 1024 + 512}, size_t{767 * 1024 + 1023}})
             EXPECT_EQ(shown[at] | 0xFF000000, 0xFF00FF00u) << at;
