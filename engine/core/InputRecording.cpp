@@ -28,6 +28,22 @@ void putInt(std::vector<unsigned char>& bytes, int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(v >> shift));
 }
 
+struct GameStateStream {
+    std::FILE* file = nullptr;
+    bool recording = false;
+};
+
+GameStateStream& gameStateStream() {
+    static GameStateStream stream;
+    return stream;
+}
+
+void putLengthPrefixed(std::vector<unsigned char>& bytes, const String& text) {
+    putInt(bytes, text.byteLength());
+    const char* data = text.c_str();
+    bytes.insert(bytes.end(), data, data + text.byteLength());
+}
+
 }  // namespace
 
 String recordingFileName(const std::tm& localTime) {
@@ -64,5 +80,30 @@ void recordRelease() { appendInputRecord(recordingFile(), kRecordRelease); }
 void recordMove(float x, float y) { appendInputRecord(recordingFile(), kRecordMove, {truncated(x), truncated(y)}); }
 
 void recordKey(int32_t keyCode) { appendInputRecord(recordingFile(), kRecordKey, {keyCode}); }
+
+bool openGameStateStream(const String& path) {
+    closeGameStateStream();
+    gameStateStream().file = fileOpenStream(path, String::borrow("wb"));
+    return gameStateStream().file != nullptr;
+}
+
+void closeGameStateStream() {
+    GameStateStream& stream = gameStateStream();
+    if (stream.file) std::fclose(stream.file);
+    stream.file = nullptr;
+}
+
+void setGameStateRecording(bool on) { gameStateStream().recording = on; }
+
+void recordGoalAdded(const String& value, const String& screen, const String& target) {
+    GameStateStream& stream = gameStateStream();
+    if (!stream.file || !stream.recording) return;
+    std::vector<unsigned char> bytes;
+    putInt(bytes, truncated(EngineClock::now()));
+    putInt(bytes, kRecordGoalAdded);
+    for (const String* text : {&value, &screen, &target}) putLengthPrefixed(bytes, *text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream.file);
+    std::fflush(stream.file);
+}
 
 }  // namespace QV

@@ -47,4 +47,13 @@ void recordRelease();
 void recordMove(float x, float y);
 void recordKey(int32_t keyCode);
 
+// The game-state stream takes records of kind 13 while it is open and
+// game-state recording is on. Nothing in the program opens it or turns the
+// recording on; a tool or a test may. Opening replaces an open stream.
+bool openGameStateStream(const String& path);
+void closeGameStateStream();
+void setGameStateRecording(bool on);
+// {time, 13}, then each text as its int32 byte length and its bytes.
+void recordGoalAdded(const String& value, const String& screen, const String& target);
+
 }  // namespace QV

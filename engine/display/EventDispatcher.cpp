@@ -34,4 +34,10 @@ int32_t EventDispatcher::listenerCount(int32_t type) const {
     return it == listeners.end() ? 0 : it->second.count();
 }
 
+int32_t EventDispatcher::totalListenerCount() const {
+    int32_t total = 0;
+    for (const auto& [type, list] : listeners) total += list.count();
+    return total;
+}
+
 }  // namespace QV

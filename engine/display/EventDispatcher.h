@@ -59,6 +59,8 @@ public:
 
     bool hasEventListener(int32_t type) const;
     int32_t listenerCount(int32_t type) const;
+    // Of every type together.
+    int32_t totalListenerCount() const;
     bool hasListenerEntry(int32_t type) const { return listeners.count(type) != 0; }
 
 private:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/InputRecording.h"
 #include "engine/display/XML.h"
 #include "game/app/ProfileOptions.h"
 #include "game/app/SessionServices.h"
@@ -42,9 +43,10 @@ void updateTasks() {
     if (runningSession) runningSession->updateTasks();
 }
 
-// The HUD of the running game, or null after logging that there is none.
+// The HUD of the running game, or null; a running game without one is logged.
 SessionHud* hud() {
-    SessionHud* h = runningSession ? runningSession->getHud() : nullptr;
+    if (!runningSession) return nullptr;
+    SessionHud* h = runningSession->getHud();
     if (!h) debugLog("ERROR: Unable to find inventory.");
     return h;
 }
@@ -128,6 +130,7 @@ void addGoal(const QV::XML* element) {
     goal.screen = element->getAttribute(String::borrow("screen"));
     goal.target = element->getAttribute(String::borrow("target"));
     goal.window = element->getAttribute(String::borrow("window"));
+    QV::recordGoalAdded(goal.value, goal.screen, goal.target);
     gameState().goals.push(std::move(goal));
 }
 
@@ -155,8 +158,8 @@ void markBlockStarted(const String& id) {
     if (!id.equals(kNewGameBlock)) return;
     if (profileWriter) profileWriter();
     if (runningSession) runningSession->clearSavePending();
+    // The location that holds this block opens the tutorial prompt when it enables it.
     if (SessionHud* h = hud()) h->setJournalButtonVisible(false);
-    if (runningSession) runningSession->showTutorialOptions();
 }
 
 bool isBlockStarted(const String& id) {

@@ -1,5 +1,7 @@
 #include "game/app/PersistentInt.h"
 
+#include <cstdint>
+
 #include "game/app/GameState.h"
 
 PersistentInt::PersistentInt(const QV::String& n, int32_t defaultValue) : value(defaultValue), name(n) {
@@ -24,9 +26,10 @@ PersistentInt& PersistentInt::assign(int32_t v) {
     return *this;
 }
 
-PersistentInt& PersistentInt::operator++() { return assign(value + 1); }
+// A step past the int32 range stays at its end: a count never wraps to its opposite sign.
+PersistentInt& PersistentInt::operator++() { return assign(value == INT32_MAX ? value : value + 1); }
 
-PersistentInt& PersistentInt::operator--() { return assign(value - 1); }
+PersistentInt& PersistentInt::operator--() { return assign(value == INT32_MIN ? value : value - 1); }
 
 PersistentInt PersistentInt::postIncrement() {
     PersistentInt old(*this);

@@ -189,6 +189,11 @@ Flow session(XMLEntity*, const QV::XML* a) {
     }
     QV::String value = a->getAttribute("value");
     setVariable(id, value.isEmpty() ? QV::String("true") : value);
+    // A variable set by script is progress: it is saved 3 s later.
+    if (currentGame) {
+        currentGame->savePending = true;
+        currentGame->scheduleSave();
+    }
     return Flow::Next;
 }
 

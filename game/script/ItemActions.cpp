@@ -23,7 +23,6 @@ void noteTotal(const QV::String& id, const QV::String& total) {
 
 int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int32_t count) {
     int32_t index = first;
-    int32_t announced = 0;
     while (index < count) {
         std::unique_ptr<QV::XML> item(list->getChildAt(index));
         if (!item || !item->getName().equals("item")) break;
@@ -38,17 +37,11 @@ int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int
         noteTotal(id, item->getAttribute("total"));
         CustomInventory* hud = gameInventory();
         if (!hud) continue;
+        if (currentGame) currentGame->savePending = true;
         if (item->getAttribute("silent").equals("true"))
             hud->showFoundPopup(id, false, nullptr, nullptr);
         else
             hud->showFoundPopup(id, true, scope, item.get());
-        ++announced;
-    }
-    // Counted also when a removal ends the run: the HUD releases one pending
-    // operation when the announced items have been taken.
-    if (announced > 0 && currentGame) {
-        currentGame->addPendingOperation();
-        currentGame->savePending = true;
     }
     return index;
 }

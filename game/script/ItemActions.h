@@ -8,8 +8,7 @@ class XMLEntity;
 
 // Handles the run of consecutive "item" actions that starts at index `first`
 // of the list and answers the index of the action after it. A found item is
-// announced on the HUD, whose popup queue takes the player's time: a run that
-// announced any item counts one pending operation, released when the HUD's
-// queue empties, and marks a save. An item with remove="true" is removed at
-// once and ends the run.
+// announced on the HUD, whose found-item queue holds a pending operation of
+// the game until the announced items have been taken; an announcement marks
+// a save. An item with remove="true" is removed at once and ends the run.
 int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int32_t count);

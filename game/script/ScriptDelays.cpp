@@ -27,15 +27,23 @@ std::map<int32_t, ScheduledDelay>& scheduledDelays() {
     return delays;
 }
 
-void dropCancelledDelays() {
+// The running delays are the ones scheduled and not yet fired or cancelled.
+void countRunningDelays() { pendingDelays = static_cast<int32_t>(scheduledDelays().size()); }
+
+// Drops the records of the scope (null: of every scope that has gone).
+void dropDelaysOf(const XMLEntity* scope) {
     auto& delays = scheduledDelays();
     for (auto it = delays.begin(); it != delays.end();) {
-        if (it->second.scope.get())
+        XMLEntity* owner = it->second.scope.get();
+        if (owner && owner != scope)
             ++it;
         else
             it = delays.erase(it);
     }
+    countRunningDelays();
 }
+
+void dropCancelledDelays() { dropDelaysOf(nullptr); }
 
 bool locksInput(const QV::XML* delay) { return delay && delay->getAttribute("lockInput").equals("true"); }
 
@@ -64,7 +72,6 @@ void startDelay(XMLEntity* scope, const QV::XML* action) {
         time = 0;
     }
     scheduleDelay(scope, static_cast<uint32_t>(time), std::move(record));
-    ++pendingDelays;
 }
 
 void scheduleDelay(XMLEntity* scope, uint32_t milliseconds, std::unique_ptr<DelayRecord> record) {
@@ -73,11 +80,16 @@ void scheduleDelay(XMLEntity* scope, uint32_t milliseconds, std::unique_ptr<Dela
     dropCancelledDelays();
     auto key = static_cast<int32_t>(nextKey++);
     scheduledDelays()[key] = ScheduledDelay{QV::Handle<XMLEntity>(scope), std::move(record)};
+    countRunningDelays();
     QV::addTimeout(QV::makeTimeout(scope, QV::Callback<int32_t>::function(&delayElapsed), milliseconds, key));
 }
 
+void cancelDelaysOf(const XMLEntity* scope) {
+    if (scope) dropDelaysOf(scope);
+}
+
 void onDelayDone(XMLEntity* scope, DelayRecord* record) {
-    if (pendingDelays > 0) --pendingDelays;
+    countRunningDelays();
     const QV::XML* element = record ? record->element.get() : nullptr;
     evaluateActions(scope, element, 0);
     if (!currentGame) return;

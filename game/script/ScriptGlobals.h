@@ -4,8 +4,8 @@
 
 // Program-wide values the scene scripts share with the cursor and the scene objects.
 
-// Script delays still running; scene objects ignore clicks while it is above 0.
-// Destroying any entity sets it back to 0.
+// Script delays still running (scheduled, neither fired nor cancelled with
+// their scope); scene objects ignore clicks while it is above 0.
 extern int32_t pendingDelays;
 
 // One-shot: when set, the cursor's next check after a click with a held item

@@ -6,6 +6,8 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/WindowEntity.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
 
 namespace {
 
@@ -17,6 +19,28 @@ void enableBlocks(const XMLEntity* from, const QV::String& blockId) {
 }  // namespace
 
 BlockEntity::BlockEntity() { addEntityType(childTypes, "enterScreen", &createEntity<EnterScreenEntity>); }
+
+void BlockEntity::call(const QV::String& blockId) {
+    QV::Array<XMLEntity*> blocks;
+    if (currentScreen)
+        blocks = findEntitiesByTag(currentScreen, "block");
+    else
+        debugLog("ERROR: Screen inactive.");
+    bool matched = false;
+    for (XMLEntity* block : blocks) matched = matched || getId(block) == blockId;
+    if (matched && currentGame) StoryGraph::completeBlock(currentGame->storyGraph, blockId);
+    // Completing may run script; the blocks are walked by handle.
+    QV::Array<QV::Handle<XMLEntity>> handles = handlesOf(blocks);
+    for (const QV::Handle<XMLEntity>& h : handles) {
+        XMLEntity* block = h.get();
+        if (block && !isBlockStarted(getId(block))) block->disable();
+    }
+    for (const QV::Handle<XMLEntity>& h : handles) {
+        XMLEntity* block = h.get();
+        if (block && isBlockStarted(getId(block))) block->enable();
+    }
+    if (matched) debugLog("BlockEntity::call");
+}
 
 void BlockEntity::parseAttributes(const QV::XML* element) { id = attributeOf(element, "id"); }
 

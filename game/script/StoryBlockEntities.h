@@ -15,6 +15,10 @@
 class BlockEntity : public XMLEntity {
 public:
     BlockEntity();
+    // Completes the story block when the current location has a block of
+    // that id, then disables the location's blocks that are not started and
+    // enables those that are.
+    static void call(const QV::String& blockId);
     void enable() override;
     void disable() override;
     bool isType(const QV::String& name) const override { return name.equals("block"); }

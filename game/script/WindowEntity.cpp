@@ -1,5 +1,7 @@
 #include "game/script/WindowEntity.h"
 
+#include "engine/display/Sprite.h"
+#include "engine/display/Tween.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/session/SessionArt.h"
@@ -16,6 +18,11 @@ constexpr float kRectangleY = 90.0f;
 }  // namespace
 
 WindowEntity::WindowEntity() { addEntityType(childTypes, "content", &createEntity<WindowContentEntity>); }
+
+WindowEntity::~WindowEntity() {
+    QV::killTweensOf(root);
+    QV::killTweensOf(blocker);
+}
 
 void WindowEntity::parseAttributes(const QV::XML* e) {
     id = attributeOf(e, "id");

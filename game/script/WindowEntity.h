@@ -16,6 +16,8 @@ class Sprite;
 class WindowEntity : public XMLEntityContainer {
 public:
     WindowEntity();
+    // Kills the tweens of its layers: their completions call into this window.
+    ~WindowEntity() override;
     bool isType(const QV::String& name) const override { return name.equals("window"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/display/Timeout.h"
+#include "game/script/ScriptDelays.h"
 #include "game/script/ScriptGlobals.h"
 
 EntityTypeTable entityTypeTable;
@@ -36,7 +37,7 @@ const QV::String& emptyText() {
 XMLEntity::~XMLEntity() {
     alive = false;
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
-    pendingDelays = 0;
+    cancelDelaysOf(this);
     deleteEntities(children);
     clearEntityTypeTable(childTypes);
 }

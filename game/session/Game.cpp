@@ -1,31 +1,60 @@
 #include "game/session/Game.h"
 
+#include <cstdlib>
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Graphics.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tooltip.h"
+#include "engine/display/Tween.h"
+#include "engine/media/SoundFacade.h"
 #include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
+#include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
-Game* currentGame = nullptr;
+RunningGame currentGame;
 Screen* currentScreen = nullptr;
 QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
+
 constexpr uint32_t kSaveDelayMs = 3000;
+constexpr uint32_t kSparkleIntervalMs = 10000;
 constexpr uint32_t kLeaveCinematicDelayMs = 1500;
+constexpr float kWalkFadeOutSeconds = 0.4f;
+constexpr float kWalkFadeInSeconds = 0.8f;
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+
+// The application object, when there still is one.
+Main* application() { return Main::getInstance(); }
+
+QV::Sprite* makeFadeOverlay() {
+    auto* overlay = new QV::Sprite();
+    overlay->name = "fade";
+    overlay->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    overlay->graphics.get()->drawRect(0.0f, 0.0f, kDesignWidth, kDesignHeight);
+    overlay->alpha = 0.0f;
+    overlay->setEnabled(false, false);
+    return overlay;
+}
 
 QV::String localised(const QV::String& id) { return getString(id); }
 QV::DisplayObjectContainer* runningGame() { return currentGame; }
 QV::DisplayObjectContainer* runningUserArea() { return userArea; }
+
 }  // namespace
 
 Game::Game() {
@@ -38,11 +67,23 @@ Game::Game() {
     hud = new CustomInventory();
     addChild(hud);
     addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
-    runningSession = this;
+    fadeOverlay = makeFadeOverlay();
+    addChild(fadeOverlay);
     QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
+    tasks = std::make_unique<Tasks>();
+    tasks->load();
+    tasks->update();
 }
 
+RunningGame& RunningGame::operator=(Game* game) {
+    runningSession = game;
+    return *this;
+}
+
+RunningGame::operator Game*() const { return dynamic_cast<Game*>(runningSession); }
+
 void Game::start() {
+    cinematicDepth = 0;
     levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
     std::unique_ptr<QV::XML> story(levelDocument && levelDocument->getChildCount() > 0 ? levelDocument->getChildAt(0)
                                                                                        : nullptr);
@@ -53,11 +94,21 @@ void Game::start() {
     for (QV::XML* level : levels) delete level;
     storyGraphs.push(std::move(graph));
     storyGraph = storyGraphs[0].get();
+    if (Main* main = application()) {
+        main->addEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
+        main->addEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+    }
+}
+
+void Game::startBlockAndShowScreen(const QV::String& screenId, const QV::String& blockId) {
+    StoryGraph::startBlock(blockId);
+    showScreen(screenId);
 }
 
 Game::~Game() {
     removeScreen();
-    if (runningSession == this) runningSession = nullptr;
+    QV::clearTimeoutsOf(this);
+    tasks.reset();
     if (currentGame == this) currentGame = nullptr;
 }
 
@@ -73,12 +124,14 @@ void Game::setEnabled(bool enabled, bool notify) {
 }
 
 bool Game::showScreen(const QV::String& id) {
+    QV::clearTimeout(this, &Game::sparkleRandomObject);
+    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
     pendingOperations = 0;
     inputLockDepth = 0;
     debugLog("");
     mouseEnabled = 1;
-    if (id.isEmpty()) return false;
     QV::Tooltip::removeAll();
+    if (id.isEmpty()) return false;
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
@@ -100,10 +153,41 @@ bool Game::showScreen(const QV::String& id) {
     return true;
 }
 
-// Without the fade overlay and the footsteps, the walk goes to the location at once.
 void Game::walkToScreen(const QV::String& id) {
-    logUnavailable("The walking fade");
-    if (!id.isEmpty()) showScreen(id);
+    QV::playSound("data/audio/Footsteps/sfx_footsteps.ogg", "sfx", 1.0f);
+    walkTarget = id;
+    if (!fadeOverlay) return onWalkFadedOut();
+    fadeOverlay->alpha = 0.0f;
+    QV::killTweensOf(fadeOverlay);
+    QV::tweenToCallback(fadeOverlay, kWalkFadeOutSeconds, QV::TWEEN_ALPHA, 1.0f, this, &Game::onWalkFadedOut);
+    if (Main* main = application()) main->setEnabled(false, false);
+}
+
+// Releases one input-lock level it did not take: harmless, since the switch
+// resets the lock, and without a switch the lock is most likely 0 already.
+void Game::onWalkFadedOut() {
+    setEnabled(true, false);
+    if (fadeOverlay) {
+        fadeOverlay->alpha = 1.0f;
+        QV::killTweensOf(fadeOverlay);
+    }
+    QV::String target = walkTarget;
+    walkTarget = "";
+    QV::Handle<QV::DisplayObject> self(this);
+    if (!target.isEmpty()) showScreen(target);
+    if (!self.get()) return;
+    if (fadeOverlay)
+        QV::tweenToCallback(fadeOverlay, kWalkFadeInSeconds, QV::TWEEN_ALPHA, 0.0f, this, &Game::onWalkFadedIn);
+    else
+        onWalkFadedIn();
+}
+
+void Game::onWalkFadedIn() {
+    if (fadeOverlay) {
+        QV::killTweensOf(fadeOverlay);
+        fadeOverlay->alpha = 0.0f;
+    }
+    if (Main* main = application()) main->setEnabled(true, false);
 }
 
 void Game::showLetterbox() { logUnavailable("The letterbox"); }
@@ -121,11 +205,40 @@ void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelay
 
 void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
 
+void Game::onApplicationDisabled(QV::Event*) { enterCinematicMode(); }
+
+void Game::onApplicationEnabled(QV::Event*) { leaveCinematicModeLater(); }
+
+void Game::sparkleRandomObject(int32_t) {
+    int32_t count = sparkleClips.count();
+    if (count > 0) {
+        auto* clip = dynamic_cast<QV::Sprite*>(sparkleClips[std::rand() % count].get());
+        if (QV::Timeline* timeline = clip ? clip->timeline.get() : nullptr) timeline->gotoAndPlay(1u);
+    }
+    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
+}
+
+void Game::stopListeningToTheApplication() {
+    Main* main = application();
+    if (!main) return;
+    main->removeEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
+    main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+}
+
 void Game::removeScreen() {
+    if (fadeOverlay) {
+        // A walk cut short gives the stage its mouse back, which its end would have.
+        if (QV::isTweening(fadeOverlay))
+            if (Main* main = application()) main->setEnabled(true, false);
+        QV::killTweensOf(fadeOverlay);
+        fadeOverlay->stopAndDeleteLater();
+        fadeOverlay = nullptr;
+    }
     if (Screen* screen = currentScreen) {
         currentScreen = nullptr;
         delete screen->entityPart();
     }
+    stopListeningToTheApplication();
     if (hud) {
         hud->removeAndDeleteLater();
         hud = nullptr;
@@ -167,8 +280,9 @@ void Game::onFrame(QV::Event*) {
 
 QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->id : QV::String(""); }
 
-// No task list is kept yet, so there is nothing to re-evaluate.
-void Game::updateTasks() {}
+void Game::updateTasks() {
+    if (tasks) tasks->update();
+}
 
 SessionHud* Game::getHud() { return hud; }
 

@@ -9,6 +9,11 @@
 #include "engine/display/XML.h"
 #include "game/app/SessionServices.h"
 #include "game/session/StoryGraph.h"
+#include "game/session/Tasks.h"
+
+namespace QV {
+class Sprite;
+}
 
 class CustomInventory;
 class DialogEntity;
@@ -19,15 +24,18 @@ class WindowEntity;
 
 // The root of one running game: the user area that holds the location, the
 // HUD above it, the nested input lock, the count of scripted operations still
-// running and the autosave that waits for them. It is also the session the
-// game-state store calls through `runningSession` while it lives.
+// running and the autosave that waits for them. While it is `currentGame` it
+// is also the session the game-state store calls through `runningSession`.
 class Game : public QV::DisplayObjectContainer, public SessionServices {
 public:
     Game();
     ~Game() override;
 
-    // Builds the story graph from the level file; shows no location.
+    // Builds the story graph from the level file and follows the application
+    // object's events 9 and 10 into and out of cinematic mode; shows no location.
     void start();
+    // Starts the story block, then shows the location: a new or a continued game.
+    void startBlockAndShowScreen(const QV::String& screenId, const QV::String& blockId);
 
     // The nested input lock: false adds a level, true removes one (never
     // below 0). The Game takes the mouse only at level 0; with notify it
@@ -35,18 +43,25 @@ public:
     void setEnabled(bool enabled, bool notify) override;
 
     // Replaces the current location; false only for an empty id. Resets the
-    // pending operations and the input lock and marks a save.
+    // pending operations and the input lock, re-arms the sparkle and marks a save.
     bool showScreen(const QV::String& id);
-    // The walk to another location through a fade.
+    // The walk to another location: footsteps, a fade to black over 0.4 s
+    // while the stage ignores the mouse, the location switch, and a fade back
+    // over 0.8 s. An empty id fades out and in without a switch.
     void walkToScreen(const QV::String& id);
     // The letterbox of the "cinematic" action.
     void showLetterbox();
-    // Nested cinematic mode. Back at depth 0, the game's delayed calls are dropped.
+    // Nested cinematic mode; leaving at depth 0 keeps 0. Back at depth 0 the
+    // game's delayed calls are dropped (the sparkle comes back with the next
+    // location). The application object's events 9 and 10 enter and, 1500 ms
+    // later, leave it.
     void enterCinematicMode();
     void leaveCinematicMode();
     // One level out, 1500 ms from now. The call belongs to the game, so it
     // still comes when whatever asked for it is gone by then.
     void leaveCinematicModeLater();
+    // Every 10 s one of the sparkle clips plays its sparkle.
+    void sparkleRandomObject(int32_t = 0);
     // Deletes the current location and queues the HUD and the user area for
     // deletion; a second call finds nothing left to do.
     void removeScreen();
@@ -81,6 +96,7 @@ public:
     CustomInventory* hud = nullptr;
     // The first of the owned graphs; null before `start`.
     StoryGraph* storyGraph = nullptr;
+    std::unique_ptr<Tasks> tasks;
     QV::Array<std::unique_ptr<StoryGraph>> storyGraphs;
     // The parsed level file, held while the game runs.
     std::unique_ptr<QV::XML> levelDocument;
@@ -91,14 +107,32 @@ public:
     bool savePending = false;
     int32_t inputLockDepth = 0;
     int32_t cinematicDepth = 0;
+    // The full-screen black layer of the walking fade; alpha 0 and
+    // mouse-transparent unless a fade runs.
+    QV::Sprite* fadeOverlay = nullptr;
+    // The location the running walk goes to.
+    QV::String walkTarget{""};
 
 private:
     void onFrame(QV::Event* event);
+    void onApplicationDisabled(QV::Event* event);
+    void onApplicationEnabled(QV::Event* event);
     void onLeaveCinematicTimeout(int32_t);
+    void onWalkFadedOut();
+    void onWalkFadedIn();
+    void stopListeningToTheApplication();
 };
 
 // The running game, null outside a game; set and cleared by the application.
-extern Game* currentGame;
+// It is a view of `runningSession`, the one pointer to the running game, so
+// the game-state store and the game session never disagree about it.
+class RunningGame {
+public:
+    RunningGame& operator=(Game* game);
+    operator Game*() const;  // NOLINT: used like the pointer it stands for
+    Game* operator->() const { return *this; }
+};
+extern RunningGame currentGame;
 // The location shown, null between locations.
 extern Screen* currentScreen;
 // The Game's "user area": the location's art, puzzles, window layers and the

@@ -1,10 +1,24 @@
 #include "game/session/NewInventory.h"
 
+#include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameState.h"
+#include "game/script/ActionInterpreter.h"
+#include "game/script/XMLEntity.h"
+#include "game/session/Game.h"
 #include "game/session/SessionArt.h"
+
+// One announced item: its actions run in the scope, held by handle, from a
+// wrapper of its own, since the caller's scope and wrapper may go first.
+struct FoundItem {
+    QV::String itemId;
+    QV::Handle<XMLEntity> scope;
+    std::unique_ptr<QV::XML> actions;
+    bool withPopup = false;
+};
 
 namespace {
 
@@ -109,14 +123,60 @@ void NewInventory::showPuzzleBar() {
     dispatchHudEvent(HUD_EVENT_PUZZLE_BAR);
 }
 
-// The bar holds no item slots yet: it holds nothing, and found items are not announced.
-bool NewInventory::hasItem(const QV::String&) {
-    logUnavailable("The inventory bar's items");
-    return false;
+void NewInventory::showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element) {
+    auto record = std::make_unique<FoundItem>();
+    record->itemId = id;
+    if (scope) record->scope = QV::Handle<XMLEntity>(scope);
+    if (scope && element) record->actions.reset(QV::XML::wrap(element));
+    record->withPopup = withPopup;
+    if (foundQueue.empty() && !takingFoundItems && currentGame) currentGame->addPendingOperation();
+    foundQueue.push_back(std::move(record));
+    // An item announced by the actions of one being taken joins this queue.
+    if (!takingFoundItems) takeFoundItems();
 }
 
-void NewInventory::removeItem(const QV::String&, bool) { logUnavailable("Removing an inventory item"); }
+void NewInventory::takeFoundItems() {
+    QV::Handle<QV::DisplayObject> self(this);
+    takingFoundItems = true;
+    while (!foundQueue.empty()) {
+        std::unique_ptr<FoundItem> item = std::move(foundQueue.front());
+        foundQueue.pop_front();
+        addItem(item->itemId);
+        if (XMLEntity* scope = item->scope.get(); scope && item->actions)
+            evaluateActions(scope, item->actions.get(), 0);
+        if (!self.get()) return;
+    }
+    takingFoundItems = false;
+    dispatchHudEvent(HUD_EVENT_POPUP_CLOSED);
+}
 
-void NewInventory::showFoundPopup(const QV::String&, bool, XMLEntity*, const QV::XML*) {
-    logUnavailable("The found-item popup");
+void NewInventory::addItem(const QV::String& id) {
+    auto it = itemCounts.find(id);
+    if (it == itemCounts.end()) it = itemCounts.emplace(id, PersistentInt(id, 0)).first;
+    if (it->second.getValue() == 0) {
+        if (!slotIds.contains(id)) slotIds.push(id);
+        addInventoryItem(id);
+    }
+    ++it->second;
+}
+
+void NewInventory::removeItem(const QV::String& id, bool persist) {
+    auto it = itemCounts.find(id);
+    if (it == itemCounts.end()) return;
+    --it->second;
+    if (persist && hasPersistentInt(id)) {
+        PersistentInt removed(id.concat("_REMOVED"), 0);
+        ++removed;
+        debugLog(removed.getName().concat(" ").concatInt(removed.getValue()).c_str());
+    }
+    if (it->second.getValue() >= 1) return;
+    removeInventoryItem(id);
+    slotIds.remove(id);
+}
+
+bool NewInventory::hasItem(const QV::String& id) { return slotIds.contains(id); }
+
+int32_t NewInventory::itemCount(const QV::String& id) {
+    auto it = itemCounts.find(id);
+    return it == itemCounts.end() ? 0 : it->second.getValue();
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
+#include "game/app/PersistentInt.h"
 
 class XMLEntity;
+struct FoundItem;
 
 // The HUD strip at the bottom of the game: its art and the three bars that
 // take turns in it (inventory, hidden-object list, puzzle). Without its art
@@ -29,11 +34,21 @@ public:
 
     // The items of the inventory bar. `showFoundPopup` announces a found
     // item; once taken it is added, and with a scope and an element the
-    // element's children run as actions in that scope (which may be gone by
-    // then, when the location changed meanwhile).
-    bool hasItem(const QV::String& id);
-    void removeItem(const QV::String& id, bool persist);
+    // element's children run as actions in that scope (skipped when the scope
+    // has gone meanwhile). Until the popup and its flight exist, an announced
+    // item is taken at once. The queue holds one pending operation of the
+    // game from its first announcement until it empties and event 12006 is
+    // sent, whose listener releases it.
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
+    // One more copy held; the first copy gets a slot and enters the game state's held items.
+    void addItem(const QV::String& id);
+    // One copy fewer (with persist, also counted as used up); the last copy
+    // leaves its slot and the held items. An id never added is left alone.
+    void removeItem(const QV::String& id, bool persist);
+    // Whether a slot of that id exists.
+    bool hasItem(const QV::String& id);
+    // The held count; 0 for an id never added.
+    int32_t itemCount(const QV::String& id);
 
     QV::DisplayObjectContainer* hudArt = nullptr;
     QV::DisplayObjectContainer* inventoryBar = nullptr;
@@ -43,6 +58,10 @@ public:
     QV::DisplayObjectContainer* hoListBox = nullptr;
     // A found item is being announced; bar switches are dropped meanwhile.
     bool busy = false;
+    // The held count of every item id added so far, by id.
+    std::map<QV::String, PersistentInt> itemCounts;
+    // The item ids that have a slot, in strip order.
+    QV::Array<QV::String> slotIds;
 
 protected:
     // The art's child of that name as a container, or null.
@@ -50,7 +69,12 @@ protected:
     void dispatchHudEvent(int32_t type);
 
 private:
+    void takeFoundItems();
     void placeHiddenBars(int32_t);
     void onHintButtonClick(QV::Event* event);
     void bringInBar(QV::DisplayObjectContainer* bar);
+
+    // Announced items not yet taken, in announcement order.
+    std::deque<std::unique_ptr<FoundItem>> foundQueue;
+    bool takingFoundItems = false;
 };

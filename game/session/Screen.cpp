@@ -5,6 +5,8 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "engine/display/Tween.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
@@ -16,16 +18,20 @@ namespace {
 // The block whose start opens the tutorial prompt.
 const char* const kTutorialPromptBlock = "box_item 49";
 
-// Stands in for the platform's message box: a text and a caption.
-void showMessageBox(const QV::String& text, const QV::String& caption) {
-    debugLog(text.c_str());
-    debugLog(caption.c_str());
-}
-
 // Names of at least 6 characters ending in "_full" mark art the scripts show later.
 bool isHiddenUntilShown(const QV::String& name) {
     int32_t length = name.length();
     return length >= 6 && name.substring(length - 5, 5).equals("_full");
+}
+
+bool contains(const QV::String& text, const char* part) { return text.indexOf(part) >= 0; }
+
+bool isCollectibleArea(const QV::String& name) { return contains(name, "HICO_") && !contains(name, "_OBJ_"); }
+
+// "HICO_OBJ_" + the part of the area's name after its last "_".
+QV::String collectiblePartnerName(const QV::String& area) {
+    int32_t cut = area.lastIndexOf("_");
+    return QV::String("HICO_OBJ_").concat(area.substring(cut + 1, area.length() - cut - 1));
 }
 
 CustomInventory* sessionHud() {
@@ -53,6 +59,14 @@ Screen::Screen() = default;
 Screen::~Screen() {
     debugLog(QV::String("UNLOADED SCREEN ").concatInt(serial).c_str());
     debugLog("Removed screen");
+    for (const QV::Handle<QV::DisplayObject>& h : fadingCollectibles) QV::killTweensOf(h.get());
+    fadingCollectibles.clear();
+    collectibleObject = nullptr;
+    if (art) {
+        for (const QV::Handle<QV::DisplayObject>& h : art->children)
+            if (QV::DisplayObject* child = h.get())
+                child->removeEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
+    }
     // Before the entities go, so no listener of the old location fires later.
     for (XMLEntity* block : findEntitiesByTag(this, "block")) block->disable();
     if (art) {
@@ -88,7 +102,78 @@ bool Screen::load(const QV::String& id) {
     script.reset(QV::XML::load(QV::String("data//xml//screens//").concat(id).concat(".xml")));
     art->setEnabled(true, false);
     if (CustomInventory* hud = sessionHud()) hud->showInventoryBar();
+    collectibleObject = nullptr;
+    prepareCollectibles();
+    if (getVariable("RV_FINAL_ESCAPE").equals("true")) shake("loop");
     return true;
+}
+
+void Screen::prepareCollectibles() {
+    for (const QV::Handle<QV::DisplayObject>& h : art->children) {
+        QV::DisplayObject* child = h.get();
+        if (!child || !isCollectibleArea(child->name)) continue;
+        if (isCollectibleFound(child->name)) {
+            child->visible = 0;
+            if (QV::DisplayObject* partner = art->getChildByName(collectiblePartnerName(child->name), true))
+                partner->visible = 0;
+            continue;
+        }
+        child->alpha = 0.0f;
+        child->setEnabled(true, false);
+        child->addEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
+    }
+}
+
+void Screen::onCollectibleClick(QV::Event* event) {
+    QV::DisplayObject* area = event->target;
+    if (!area || !art) return;
+    QV::String areaName = area->name;
+    area->removeEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
+    area->visible = 0;
+    collectibleObject = dynamic_cast<QV::Sprite*>(art->getChildByName(collectiblePartnerName(areaName), true));
+    markCollectibleFound(areaName);
+    if (collectibleEffect) {
+        collectibleEffect->stopAndDeleteLater();
+        collectibleEffect = nullptr;
+    }
+    if (currentGame) {
+        if (currentGame->getInventory()) logUnavailable("The collectible tab");
+    } else {
+        debugLog("ERROR: Unable to find inventory.");
+    }
+    QV::DisplayObjectContainer* parent = collectibleObject ? collectibleObject->getParent() : nullptr;
+    if (parent) {
+        QV::DisplayObject* loaded = loadArt("data//swf//HICO_Animation.qvf");
+        collectibleEffect = dynamic_cast<QV::Sprite*>(loaded);
+        if (!collectibleEffect && loaded) QV::deleteLater(loaded);
+        if (collectibleEffect) {
+            collectibleEffect->setEnabled(false, false);
+            parent->addChild(collectibleEffect);
+            collectibleEffect->setPosition(collectibleObject->localMatrix.tx, collectibleObject->localMatrix.ty);
+        }
+        // Drawn above its effect.
+        parent->addChild(collectibleObject);
+        fadingCollectibles.push(QV::Handle<QV::DisplayObject>(collectibleObject));
+        QV::tweenTo2Callback(collectibleObject, 1.0f, QV::TWEEN_ALPHA, 0.0f, QV::TWEEN_SCALE, 1.5f, this,
+                             &Screen::onCollectibleFaded);
+    }
+    QV::playSound("data//audio//SFX//Game//sfx_morphingobject.ogg", "Sound", 1.0f);
+}
+
+// Acts on the fades that have ended, not on the collectible found last: a
+// second find during a fade must not hide the second object early.
+void Screen::onCollectibleFaded() {
+    for (int32_t i = 0; i < fadingCollectibles.count();) {
+        QV::DisplayObject* object = fadingCollectibles[i].get();
+        if (object && QV::isTweening(object)) {
+            ++i;
+            continue;
+        }
+        fadingCollectibles.removeAt(i);
+        if (!object) continue;
+        object->visible = 0;
+        if (object == collectibleObject) collectibleObject = nullptr;
+    }
 }
 
 void Screen::shake(const QV::String& kind) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
@@ -13,14 +14,20 @@
 // to the entity part, display-list references (parent links, the deletion
 // queue, tweens) to the display part. Deleting either part deletes the
 // whole Screen, and both blocks die together.
+namespace QV {
+class Sprite;
+}
+
 class Screen : public XMLEntityContainer, public QV::DisplayObjectContainer {
 public:
     Screen();
     ~Screen() override;
 
     using XMLEntity::load;
-    // Loads the location's art and script file; false when the art is missing,
-    // in which case nothing else is loaded.
+    // Loads the location's art and script file and prepares the art: "_full"
+    // children hidden, collectibles ("HICO_" + n) made click areas unless
+    // found before. False when the art is missing, in which case nothing else
+    // is loaded.
     bool load(const QV::String& id);
     // Builds the entity tree from the script's first element and enables the
     // blocks whose story block has started.
@@ -41,4 +48,16 @@ public:
     QV::DisplayObjectContainer* art = nullptr;
     std::unique_ptr<QV::XML> script;
     QV::String screenId{""};
+    // The "HICO_OBJ_" clip of the collectible found last while it fades away.
+    QV::DisplayObject* collectibleObject = nullptr;
+    // The effect clip of the collectible found last.
+    QV::Sprite* collectibleEffect = nullptr;
+
+private:
+    void prepareCollectibles();
+    void onCollectibleClick(QV::Event* event);
+    void onCollectibleFaded();
+
+    // The collectibles fading away.
+    QV::Array<QV::Handle<QV::DisplayObject>> fadingCollectibles;
 };

@@ -7,10 +7,12 @@ class DisplayObject;
 }
 
 // Loads an art file (".qvf") or an image as a display object; null when it
-// cannot. Installed by the application once the symbol library is wired in;
-// until then every art file of the session reads as missing.
+// cannot. The program's image loader (`loadArtFile`) from start-up on.
 using ArtLoader = QV::DisplayObject* (*)(const QV::String& path);
 extern ArtLoader artLoader;
+
+// The file through the image loader (`QV::loadBitmap`).
+QV::DisplayObject* loadArtFile(const QV::String& path);
 
 // The file's display object, or null after logging "Unable to load art: " and the path.
 QV::DisplayObject* loadArt(const QV::String& path);
@@ -18,3 +20,9 @@ QV::DisplayObject* loadArt(const QV::String& path);
 // Logs that a session feature cannot run yet because what it shows or
 // calls is not part of the program yet; the caller then does nothing.
 void logUnavailable(const char* feature);
+
+// The system's message box, with a text and a caption: the location's
+// missing art or script. Written to the log unless replaced.
+using MessageBoxShower = void (*)(const QV::String& text, const QV::String& caption);
+extern MessageBoxShower messageBoxShower;
+void showMessageBox(const QV::String& text, const QV::String& caption);

@@ -28,11 +28,13 @@ bool listsBlock(const QV::Array<StoryBlock*>& list, const QV::String& id) {
 
 }  // namespace
 
-StoryBlock::~StoryBlock() { storyIgnoredBlocks.clear(); }
-
 QV::String StoryBlock::getLabel() const { return label.isNull() ? QV::String("ERROR: Unable to find label.") : label; }
 
 void StoryGraph::load(const QV::Array<QV::XML*>& levels) {
+    // The names are collected afresh for every graph, so a new game does not
+    // inherit the names of the one before.
+    storyIgnoredBlocks.clear();
+    storyRequiredBlocks.clear();
     for (const QV::XML* level : levels) {
         if (!level) continue;
         QV::Array<QV::XML*> elements = level->getChildrenByName("block");

@@ -13,8 +13,6 @@ class StoryGraph;
 class StoryBlock {
 public:
     StoryBlock() = default;
-    // Empties the program-wide list of ignored block names.
-    ~StoryBlock();
     StoryBlock(const StoryBlock&) = delete;
     StoryBlock& operator=(const StoryBlock&) = delete;
 
@@ -42,8 +40,9 @@ public:
     StoryGraph& operator=(const StoryGraph&) = delete;
 
     // Adds the "block" children of every level element; a block whose id came
-    // earlier is ignored with all its children. Also collects the ignored and
-    // required block names that decide whether a block counts as started.
+    // earlier is ignored with all its children. Also collects, in place of the
+    // earlier ones, the ignored and required block names that decide whether a
+    // block counts as started.
     void load(const QV::Array<QV::XML*>& levels);
     // The first block of that id, or null.
     StoryBlock* findBlock(const QV::String& id) const;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <initializer_list>
@@ -17,9 +16,11 @@
 #include "game/app/SessionServices.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
-#include "tests/game/ScriptTestSupport.h"
+#include "tests/support/session/ScriptTestSupport.h"
+#include "tests/support/session/SessionKit.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace QV::test {
 
@@ -43,12 +44,12 @@ inline DisplayObject* leaf(const char* name, float height = 0.0f) {
 class ArtBook {
 public:
     using Builder = std::function<DisplayObject*()>;
-    ArtBook() {
+    ArtBook() : previous(artLoader) {
         current = this;
         artLoader = &load;
     }
     ~ArtBook() {
-        artLoader = nullptr;
+        artLoader = previous;
         current = nullptr;
     }
     ArtBook(const ArtBook&) = delete;
@@ -63,44 +64,27 @@ private:
         return it == current->builders.end() ? nullptr : it->second();
     }
     static inline ArtBook* current = nullptr;
+    ArtLoader previous;
     std::map<std::string, Builder> builders;
 };
 
-// The working folder is the temporary data folder while alive.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& path) : previous(getcwd(nullptr, 0)) {
-        if (chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
-    }
-    ~WorkingFolder() {
-        if (previous && chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
-        free(previous);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    char* previous;
-};
-
 // A fresh game state, element tables, a data folder as working folder, a
-// fake clock, art built in code and a log; counts the profile writes.
+// fake clock, art built in code and a log; counts the profile writes. The
+// game it makes is not on a stage and its art is built in code: for the
+// units of the session. Tests of a running game use the session kit
+// (tests/support/session/SessionKit.h).
 class SessionFixture : public testing::Test {
 protected:
     SessionFixture() : cwd(tables.folder.path()) {
-        resetGameState();
-        clearAllTimeouts();
-        killAllTweens();
+        resetSessionState();
         saves = 0;
         profileWriter = &countSave;
     }
     ~SessionFixture() override {
         endGame();
         flushDeletions();
-        clearAllTimeouts();
-        killAllTweens();
         profileWriter = nullptr;
-        resetGameState();
+        resetSessionState();
     }
 
     // A running game, made current as the application does.
@@ -147,7 +131,7 @@ protected:
     FakeClock clock;
     LogCapture log;
     ScriptTables tables;
-    WorkingFolder cwd;
+    WorkingFolderOverride cwd;
     ArtBook art;
     Game* game = nullptr;
 };

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/core/File.h"
+#include "engine/core/InputRecording.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/ProfileOptions.h"
 #include "tests/game/FakeSession.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
 
 using QV::String;
@@ -117,11 +120,11 @@ const StoreCase kStoreCases[] = {
          markBlockStarted("b1");
          EXPECT_TRUE(isBlockStarted("b1"));
      }},
-    {"TheNewGameBlockSavesAndOpensTheTutorialPrompt",
+    // The tutorial prompt is the location's to open, when it enables the block.
+    {"TheNewGameBlockSavesAndHidesTheJournalButton",
      [](FakeSession& session) {
          markBlockStarted("box_item 49");
-         EXPECT_EQ(session.calls, (Calls{"updateTasks", "saveProfile", "clearSavePending", "hideJournalButton",
-                                         "showTutorialOptions"}));
+         EXPECT_EQ(session.calls, (Calls{"updateTasks", "saveProfile", "clearSavePending", "hideJournalButton"}));
      }},
     {"MirrorMaskBlocksRefreshTheMasks",
      [](FakeSession& session) {
@@ -334,19 +337,27 @@ TEST_F(GameStateTest, BonusChapterSwitchesTheLocationAndItemCopies) {
     EXPECT_EQ(texts(gameState().mainChapter.heldItems), (std::vector<std::string>{"key"}));
 }
 
-TEST_F(GameStateTest, GoalsReadTheirFourAttributes) {
+TEST_F(GameStateTest, GoalsReadTheirFourAttributesAndGoToTheGameStateRecording) {
     QV::test::TempFolder tmp;
     QV::File files;
+    QV::test::FakeClock clock;
+    clock.advance(70);
     std::string path = tmp.write("goals.xml",
                                  "<goals><goal value=\"find_key\" screen=\"hall\" target=\"desk\" window=\"drawer\"/>"
                                  "<goal value=\"find_key\"/></goals>");
     std::unique_ptr<QV::XML> root(QV::XML::load(String(path.c_str())));
     ASSERT_NE(root, nullptr);
+    // Recorded only while the stream is open and the recording on.
+    ASSERT_TRUE(QV::openGameStateStream(String((tmp / "state.rec").c_str())));
     for (int32_t i = 0; i < root->getChildCount(); ++i) {
         std::unique_ptr<QV::XML> goal(root->getChildAt(i));
         addGoal(goal.get());
+        QV::setGameStateRecording(true);
     }
+    QV::setGameStateRecording(false);
+    QV::closeGameStateStream();
     addGoal(nullptr);
+    EXPECT_EQ(tmp.read("state.rec"), QV::test::RecordingBuilder().goalAdded(70, "find_key", "", "").bytes());
 
     QV::Array<Goal> goals = getGoals();
     ASSERT_EQ(goals.count(), 2);
@@ -467,7 +478,8 @@ TEST_F(GameStateTest, OutsideAGameTheSessionStepsAreSkipped) {
     EXPECT_TRUE(isBlockComplete("2"));
     EXPECT_TRUE(isBlockStarted("box_item 49"));
     EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"5"}));
-    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 3);
+    // No game, so no game is missing its HUD.
+    EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 0);
     EXPECT_EQ(log.count("ERROR: Screen inactive."), 2);
 }
 
@@ -481,7 +493,6 @@ TEST_F(GameStateTest, WithoutAHudTheHudStepsAreLoggedAndSkipped) {
     EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 3);
     EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"5"}));
     EXPECT_EQ(session.count("saveProfile"), 1);
-    EXPECT_EQ(session.count("showTutorialOptions"), 1);
     EXPECT_EQ(session.count("hideJournalButton"), 0);
 }
 

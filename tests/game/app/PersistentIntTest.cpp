@@ -88,3 +88,21 @@ TEST_F(PersistentIntTest, AResetIsNotSeenByExistingObjectsUntilTheyChange) {
     PersistentInt fresh("HICO_COUNT", 0);
     EXPECT_EQ(fresh.getValue(), 0);
 }
+
+TEST_F(PersistentIntTest, StepsPastTheInt32RangeStayAtItsEnds) {
+    PersistentInt high("HIGH", INT32_MAX);
+    ++high;
+    EXPECT_EQ(high.getValue(), INT32_MAX);
+    EXPECT_EQ(stored("HIGH"), INT32_MAX);
+    EXPECT_EQ(high++.getValue(), INT32_MAX);
+    EXPECT_EQ(stored("HIGH"), INT32_MAX);
+    --high;
+    EXPECT_EQ(stored("HIGH"), INT32_MAX - 1);
+
+    PersistentInt low("LOW", INT32_MIN);
+    --low;
+    low--;
+    EXPECT_EQ(stored("LOW"), INT32_MIN);
+    ++low;
+    EXPECT_EQ(stored("LOW"), INT32_MIN + 1);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -11,11 +12,14 @@
 #include "game/app/PersistentInt.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptGlobals.h"
+#include "game/script/SectionEntity.h"
 #include "game/script/SpeechEntity.h"
 #include "game/script/StoryBlockEntities.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/ActionTestSupport.h"
+#include "tests/support/DisplayFixture.h"
 
 using QV::String;
 using QV::test::ScriptRunFixture;
@@ -58,6 +62,8 @@ class ActionInterpreterTest : public ScriptRunFixture {
 protected:
     // A new visit of the hall with only its block started.
     void freshHall() {
+        // The HUD's item counts belong to one game.
+        endGame();
         resetGameState();
         markBlockStarted("hall");
         cursorName = "";
@@ -83,71 +89,63 @@ struct Row {
 TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
     const std::vector<Row> rows = {
         {"session sets variables, true when no value is given",
-         R"(<a><session id="A"/><session id="B" value="no"/></a>)", 1, "A=true B=no"},
+         R"(<a><session id="A"/><session id="B" value="no"/></a>)", 1, "save due+3000 A=true B=no"},
         {"a delay ends the list; its children run when it is over",
          R"(<a><session id="A"/><delay time="500"><goal value="late"/></delay><session id="B"/></a>)",
          1,
-         "pending=1 delays=1 A=true",
+         "pending=1 save due+3000 delays=1 A=true",
          {},
          500,
-         "due+3000 A=true goal:late"},
+         "save due+3000 A=true goal:late"},
         {"lockInput holds the game's input for the delay",
          R"(<a><delay time="200" lockInput="true"><session id="C"/></delay></a>)",
          1,
          "pending=1 lock=1 delays=1",
          {},
          200,
-         "due+3000 C=true"},
+         "save due+3000 C=true"},
         {"a time that is no number waits for the next timer step",
          R"(<a><delay time="soon"><session id="C"/></delay></a>)",
          1,
          "pending=1 delays=1",
          {},
          100,
-         "due+3000 C=true"},
+         "save due+3000 C=true"},
         {"a negative time is taken as 0 rather than a wait of weeks",
          R"(<a><delay time="-5" lockInput="true"><session id="C"/></delay></a>)",
          1,
          "pending=1 lock=1 delays=1",
          {},
          100,
-         "due+3000 C=true",
+         "save due+3000 C=true",
          "Delay time below 0 taken as 0: -5"},
         {"a delay inside open ends only the open's list",
          R"(<a><open><delay time="100"><session id="LATE"/></delay><session id="NEVER"/></open><session id="AFTER"/></a>)",
          1,
-         "pending=1 delays=1 AFTER=true",
+         "pending=1 save due+3000 delays=1 AFTER=true",
          {},
          100,
-         "due+3000 AFTER=true LATE=true"},
+         "save due+3000 AFTER=true LATE=true"},
         {"sublevel runs its children in place",
          R"(<a><sublevel><goal value="inner"/></sublevel><goal value="outer"/></a>)", 1, "goal:inner goal:outer"},
-        {"consecutive items form one batch: one pending operation, before the next action runs",
-         R"(<a><item id="key"/><item id="coin" total="3"/><session id="X"/></a>)",
-         1,
-         "pending=1 save X=true coin_TOTAL#3",
-         {},
-         0,
-         "",
-         "The found-item popup is not available"},
+        {"consecutive items are taken at once and the found-item queue's pending operation is released",
+         R"(<a><item id="key"/><item id="coin" total="3"/><session id="X"/></a>)", 1,
+         "save due+3000 X=true coin#1 coin_TOTAL#3 key#1"},
         {"a stored total stays; null and 0 store none",
          R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
-         "pending=1 save coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
-        {"a removal marks a save and counts no pending operation",
-         R"(<a><item id="key" remove="true"/></a>)",
-         1,
-         "save",
-         {},
-         0,
-         "",
-         "Removing an inventory item is not available"},
+         "save a#1 b#1 coin#1 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
+        {"removing an item never added marks a save and changes no count",
+         R"(<a><item id="key" remove="true"/></a>)", 1, "save"},
+        {"a held item is removed and counted as used up",
+         R"(<a><item id="key"/><session id="A"/><item id="key" remove="true"/></a>)", 1,
+         "save due+3000 A=true key#0 key_REMOVED#1"},
         {"an item then a goal removal", R"(<a><item id="key"/><goal id="g1" remove="true"/></a>)", 1,
-         "pending=1 save removed:g1"},
-        {"a batch ended by a removal still counts the item it announced",
-         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "pending=1 save"},
+         "save key#1 removed:g1"},
+        {"a batch ended by a removal keeps the item it announced",
+         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "save key#1"},
         {"items after a removal form a batch of their own",
          R"(<a><item id="old" remove="true"/><item id="key"/><item id="coin" silent="true"/></a>)", 1,
-         "pending=1 save"},
+         "save coin#1 key#1"},
         {"goals are added and removed",
          R"(<a><goal id="x" value="findKey" screen="hall" target="door"/><goal id="findKey" remove="true"/></a>)", 1,
          "goal:findKey removed:findKey"},
@@ -178,8 +176,9 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          0,
          "",
          "Leaving to the main menu is not available"},
-        {"a walking portal", R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0,
-         "save at:cellar"},
+        {"a walking portal switches once faded out",
+         R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0, "", {}, 500,
+         "at:cellar"},
         {"openWindow holds a pending operation and keeps a held item in hand", R"(<a><openWindow id="closeup"/></a>)",
          1, "pending=1 keep", [] { cursorName = "key"; }, 0, "", "The close-up window is not available"},
         {"actions on elements not built yet log and go on",
@@ -192,7 +191,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The dialogue is not available"},
+         "The tutorial is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -231,11 +230,10 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line : {"The dialogue is not available",
-                             "The tutorial is not available", "The interaction is not available",
-                             "The hidden-object level is not available", "The character speech is not available",
-                             "The puzzle is not available", "The close-up window is not available",
-                             "Closing the close-up window is not available", "The letterbox is not available"})
+    for (const char* line : {"The tutorial is not available", "The interaction is not available",
+                             "The hidden-object level is not available", "The puzzle is not available",
+                             "The close-up window is not available", "Closing the close-up window is not available",
+                             "The letterbox is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
     EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);
@@ -391,7 +389,7 @@ TEST_F(ActionInterpreterTest, ShakeSessionsShakeTheLocationAndSetTheirVariable) 
     ASSERT_TRUE(layer);
     int32_t before = layer->children.count();
     EXPECT_EQ(run(hall(), R"(<a><session id="SHAKE_SCREEN"/><session id="SHAKE_ELEVATOR"/></a>)"), 1);
-    EXPECT_EQ(effects(), "SHAKE_ELEVATOR=true SHAKE_SCREEN=true");
+    EXPECT_EQ(effects(), "save due+3000 SHAKE_ELEVATOR=true SHAKE_SCREEN=true");
     // "elevator" is not the elevator's own kind: both play the plain shake.
     ASSERT_EQ(layer->children.count(), before + 2);
     QV::DisplayObject* overlay = layer->getChildAt(before);
@@ -426,4 +424,65 @@ TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
     game->savePending = false;
     // Without the game's story graph, completing the hall starts nothing.
     EXPECT_EQ(effects(), "A=true goal:completeActions goal:greeted goal:passed goal:late unstarted:hall complete:hall");
+}
+
+TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
+    freshHall();
+    QV::test::EventLog events;
+    events.watch(game->hud, "hud", {HUD_EVENT_POPUP_CLOSED});
+    // The key's actions announce the coin, which is taken after the key, once
+    // the wrapper of its element from that inner run has gone.
+    run(hall(), R"(<a><item id="key"><goal value="tookKey"/><item id="coin"><goal value="tookCoin"/></item></item>
+                   <item id="gem" silent="true"><goal value="never"/></item></a>)");
+    EXPECT_EQ(effects(), "save coin#1 gem#1 key#1 goal:tookKey goal:tookCoin");
+    // Once for the key and the coin it brought, once for the gem.
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12006", "hud 12006"}));
+    for (const char* id : {"key", "coin", "gem"}) {
+        EXPECT_TRUE(hasInventoryItem(id)) << id;
+        EXPECT_TRUE(game->hud->hasItem(id)) << id;
+    }
+    std::unique_ptr<QV::XML> needsKey =
+        tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
+    EXPECT_TRUE(checkRequirements(needsKey.get()));
+
+    // Nothing holds the autosave back.
+    int before = saves;
+    frame();
+    EXPECT_EQ(saves, before + 1);
+    EXPECT_FALSE(game->savePending);
+
+    // A second copy, then both used up: the slot goes with the last.
+    run(hall(), R"(<a><item id="key"/></a>)");
+    EXPECT_EQ(game->hud->itemCount("key"), 2);
+    run(hall(), R"(<a><item id="key" remove="true"/></a>)");
+    EXPECT_TRUE(game->hud->hasItem("key"));
+    run(hall(), R"(<a><item id="key" remove="true"/></a>)");
+    EXPECT_FALSE(game->hud->hasItem("key"));
+    EXPECT_FALSE(hasInventoryItem("key"));
+    EXPECT_TRUE(isItemUsed("key"));
+    EXPECT_FALSE(checkRequirements(needsKey.get()));
+    EXPECT_EQ(game->pendingOperations, 0u);
+}
+
+TEST_F(ActionInterpreterTest, RunningDelaysAreTheOnesStillScheduled) {
+    freshHall();
+    writeScript("yard", R"(<screen><location><block id="hall">
+        <enterScreen id="arrive"><delay time="500"><goal value="late"/></delay></enterScreen>
+      </block></location></screen>)");
+    addLocationArt("yard");
+    game->showScreen("yard");
+    EXPECT_EQ(pendingDelays, 1);
+    // The hall's entities go at the end of the frame; the yard's delay still runs.
+    frame();
+    EXPECT_EQ(pendingDelays, 1);
+    wait(500);
+    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(text(getGoals()[static_cast<int32_t>(getGoals().count()) - 1].value), "late");
+
+    // A delay whose location goes before it ends no longer counts.
+    game->showScreen("yard");
+    EXPECT_EQ(pendingDelays, 1);
+    game->showScreen("hall");
+    frame();
+    EXPECT_EQ(pendingDelays, 0);
 }

@@ -52,10 +52,9 @@ protected:
 
     // The first entity of that element name and id in the location.
     XMLEntity* entity(const char* element, const char* id) {
-        for (XMLEntity* e : everyEntity(currentScreen))
-            if (e->isType(element) && getId(e).equals(id)) return e;
-        ADD_FAILURE() << "no " << element << " " << id;
-        return nullptr;
+        XMLEntity* found = currentScreen ? findEntity(currentScreen, element, id) : nullptr;
+        EXPECT_TRUE(found) << "no " << element << " " << id;
+        return found;
     }
 
     // Runs the children of the text's root element in the scope.
@@ -123,18 +122,6 @@ protected:
         std::set<std::string> s;
         for (const String& v : list) s.insert(text(v));
         return s;
-    }
-
-    static void collect(XMLEntity* e, QV::Array<XMLEntity*>& out) {
-        for (XMLEntity* child : e->children) {
-            out.push(child);
-            collect(child, out);
-        }
-    }
-    static QV::Array<XMLEntity*> everyEntity(XMLEntity* root) {
-        QV::Array<XMLEntity*> all;
-        if (root) collect(root, all);
-        return all;
     }
 
     std::unique_ptr<Cursor> cursor;

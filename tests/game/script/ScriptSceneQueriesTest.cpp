@@ -105,6 +105,21 @@ TEST_F(ScriptSceneQueriesTest, HidingFadesTheWindowsThatHaveTheirLayers) {
     EXPECT_EQ(log.count("Closing the close-up window is not available"), 5);
 }
 
+TEST_F(ScriptSceneQueriesTest, ALocationTornDownWhileItsWindowsHideTakesTheirFadesWithIt) {
+    WindowEntity* a = window("a");
+    auto* root = make<QV::DisplayObjectContainer>();
+    a->root = root;
+    a->blocker = make<QV::Sprite>();
+    hideActiveWindows();
+    frame(50);
+    // The window goes with its location while the fade runs; the fade's end
+    // must not call into it.
+    game->removeScreen();
+    wait(100);
+    EXPECT_EQ(log.count("Hiding the close-up window is not available"), 0);
+    EXPECT_GT(root->alpha, 0.0f);
+}
+
 TEST_F(ScriptSceneQueriesTest, WithoutALocationNothingHappens) {
     game->removeScreen();
     log.clear();

@@ -21,7 +21,7 @@
 #include "game/script/StoryBlockEntities.h"
 #include "game/script/TutorialEntity.h"
 #include "game/script/WindowEntity.h"
-#include "tests/game/ScriptTestSupport.h"
+#include "tests/support/session/ScriptTestSupport.h"
 #include "tests/support/FakeClock.h"
 
 using QV::String;

@@ -268,8 +268,13 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     markBlockStarted("box_item 49");
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(game->savePending);
-    EXPECT_TRUE(log.contains("The tutorial options prompt is not available"));
 
+    // Leaving the game (quit to the menu) ends the session at once, before the
+    // Game itself is deleted at the end of the frame.
+    currentGame = nullptr;
+    EXPECT_EQ(runningSession, nullptr);
+    currentGame = game;
+    EXPECT_EQ(runningSession, game);
     endGame();
     EXPECT_EQ(runningSession, nullptr);
     EXPECT_EQ(currentGame, nullptr);

@@ -9,6 +9,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
+#include "game/session/StoryGraph.h"
 #include "tests/game/SessionTestSupport.h"
 
 using QV::String;
@@ -133,19 +134,23 @@ TEST_F(ScreenTest, MissingArtOrScriptLeavesAnEmptyLocation) {
     EXPECT_EQ(log.count("Failed to load xml or it is empty"), 4);
 }
 
-TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialPrompt) {
+TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialPromptOnce) {
     art.add("data/swf/GUI_HUD.qvf", [] { return clip("hud", {leaf("book")}); });
     endGame();
     setVariable("JOURNAL_ACHIEVED", "true");
     startGame();
     ASSERT_TRUE(game->hud->journalButton);
     EXPECT_EQ(game->hud->journalButton->visible, 1);
-    gameState().startedBlocks.push("box_item 49");
     addLocationArt("hall");
     writeScript("hall", R"(<screen><location><block id="box_item 49"/></location></screen>)");
+    // A new game: the block starts, then its location shows.
+    StoryGraph::startBlock("box_item 49");
     game->showScreen("hall");
     EXPECT_EQ(game->hud->journalButton->visible, 0);
     EXPECT_EQ(log.count("The tutorial options prompt is not available"), 1);
+    // And again at every visit while the block is started.
+    game->showScreen("hall");
+    EXPECT_EQ(log.count("The tutorial options prompt is not available"), 2);
 }
 
 TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {

@@ -106,9 +106,26 @@ TEST_F(StoryGraphTest, TheGameBuildsItsGraphFromTheLevelFile) {
     game->start();
     ASSERT_TRUE(game->storyGraph);
     EXPECT_EQ(game->storyGraph->blocks.count(), 3);
-    endGame();
-    // Deleting the blocks empties the ignored names.
+}
+
+TEST_F(StoryGraphTest, EachGraphCollectsTheIgnoredAndRequiredNamesAfresh) {
+    const std::string levels = R"(<level><block id="A"><ignored><i name="skip"/></ignored>
+        <required><r name="A"/></required></block></level>)";
+    for (int game = 0; game < 2; ++game) {
+        StoryGraph next;
+        std::unique_ptr<QV::XML> root = tables.parse("<story>" + levels + "</story>");
+        QV::Array<QV::XML*> list = root->getChildrenByName("level");
+        next.load(list);
+        for (QV::XML* level : list) delete level;
+        EXPECT_EQ(storyIgnoredBlocks.count(), 1);
+        EXPECT_EQ(storyRequiredBlocks.count(), 1);
+    }
+    // A graph whose blocks name none forgets the names of the one before.
+    build("<level><block id=\"B\"/></level>");
     EXPECT_TRUE(storyIgnoredBlocks.empty());
+    EXPECT_TRUE(storyRequiredBlocks.empty());
+    markBlockStarted("B");
+    EXPECT_TRUE(isBlockStarted("B"));
 }
 
 TEST_F(StoryGraphTest, WithoutALevelFileTheGraphIsEmpty) {

@@ -46,6 +46,15 @@ inline std::string tagOf(const XMLEntity* entity) {
     return "?";
 }
 
+// The first entity under the root, depth first, of that element name and id; null when none.
+inline XMLEntity* findEntity(const XMLEntity* root, const char* element, const char* id) {
+    for (XMLEntity* child : root->children) {
+        if (child->isType(element) && getId(child).equals(id)) return child;
+        if (XMLEntity* found = findEntity(child, element, id)) return found;
+    }
+    return nullptr;
+}
+
 // "tag(id)[children...]" for each child, comma separated.
 inline std::string dumpChildren(const XMLEntity* entity) {
     std::string out;
