@@ -1,26 +1,57 @@
 #include "game/app/VariableTriggers.h"
 
-#include <string>
-
+#include "engine/core/DebugLog.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/app/SessionServices.h"
+#include "game/minigames/Minigame.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
 
 namespace {
 
-// A journal page variable: the journal is there from the first one on, and
-// the page is the part of the name after its first "_".
-void discoverJournalPage(const QV::String& name) {
-    if (!getVariable("JOURNAL_ACHIEVED").equals("true")) {
-        setVariable("JOURNAL_ACHIEVED", "true");
-        if (SessionHud* hud = runningSession ? runningSession->getHud() : nullptr) hud->setJournalButtonVisible(true);
+void shakeScreen(const QV::String& kind) {
+    if (!currentScreen) {
+        debugLog("ERROR: Screen inactive.");
+        return;
     }
-    const std::string n(name.c_str(), static_cast<size_t>(name.byteLength()));
-    addJournalPage(QV::String(n.substr(n.find('_') + 1).c_str()));
+    currentScreen->shake(kind);
+}
+
+// The profile is written with the switch in it before the game goes.
+void saveAndQuitToMenu() {
+    if (profileWriter) profileWriter();
+    if (stageRoot) stageRoot->quitToMenu();
+}
+
+void showJournalButton() {
+    SessionHud* hud = runningSession ? runningSession->getHud() : nullptr;
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->setJournalButtonVisible(true);
+}
+
+// "PAGE_62" is page "62": everything after the name's first "_".
+QV::String pageIdOf(const QV::String& name) {
+    int32_t cut = name.indexOf("_");
+    return name.substring(cut + 1, name.length() - cut - 1);
 }
 
 }  // namespace
 
-// The other switches come with what they switch.
-void runVariableTriggers(const QV::String& name, const QV::String&) {
-    if (std::string(name.c_str()).find("PAGE_") != std::string::npos) discoverJournalPage(name);
+void runVariableTriggers(const QV::String& name, const QV::String& value) {
+    if (name.equals("RV_FINAL_ESCAPE") && value.equals("true")) shakeScreen("loop");
+    if (name.equals("END_OF_HL_G_LX")) saveAndQuitToMenu();
+    if (name.equals("SCREEN_SHAKE")) shakeScreen(value);
+    if (name.indexOf("PAGE_") >= 0) {
+        if (!getVariable("JOURNAL_ACHIEVED").equals("true")) {
+            setVariable("JOURNAL_ACHIEVED", "true");
+            showJournalButton();
+        }
+        addJournalPage(pageIdOf(name));
+    }
+    if (name.equals("LX_PHONE_CALL_MADE") && currentMinigame) currentMinigame->win();
+    if (name.equals("END_OF_HL_G")) saveAndQuitToMenu();
 }

@@ -14,15 +14,13 @@
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/script/MessageEntity.h"
+#include "game/frontend/FrontendArt.h"
+#include "game/minigames/Minigame.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
-#include "game/session/OverChild.h"
-#include "game/session/RunningPuzzle.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
-
-RunningPuzzle* runningPuzzle = nullptr;
 
 namespace {
 
@@ -122,9 +120,9 @@ void HudHints::onPuzzleBarShown() {
     setVisible(skipButton, true);
 }
 
-void HudHints::onHintButtonOver(QV::Event*) { setOverChildVisible(skipLabelClip, true); }
+void HudHints::onHintButtonOver(QV::Event*) { setOverVisible(skipLabelClip, true); }
 
-void HudHints::onHintButtonOut(QV::Event*) { setOverChildVisible(skipLabelClip, false); }
+void HudHints::onHintButtonOut(QV::Event*) { setOverVisible(skipLabelClip, false); }
 
 void HudHints::warn(const char* key) {
     if (!warningBox) {
@@ -148,11 +146,11 @@ void HudHints::onHintClick() {
             return;
         }
     }
-    if (hud.hintReady && currentGame && !runningPuzzle) startRecharge();
+    if (hud.hintReady && currentGame && !currentMinigame) startRecharge();
 }
 
 bool HudHints::findInventoryHint() {
-    if (runningPuzzle) {
+    if (currentMinigame) {
         warn("PUZZLE_NOT_ACTIVE_YET");
         return true;
     }
@@ -247,7 +245,7 @@ void HudHints::grantHintMirror() {
         setVisible(hintButton, true);
         if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
         updateMirrorMasks();
-        if (runningPuzzle) runningPuzzle->win();
+        if (currentMinigame) currentMinigame->win();
         return;
     }
     mirrorAnim->visible = 1;
@@ -284,7 +282,7 @@ void HudHints::onMirrorRevealFrame(QV::Event*) {
     stopReveal();
     mirrorAnim->visible = 0;
     if (currentGame) currentGame->setEnabled(true, false);
-    if (runningPuzzle) runningPuzzle->win();
+    if (currentMinigame) currentMinigame->win();
 }
 
 void HudHints::updateMirrorMasks() {
@@ -307,6 +305,9 @@ void HudHints::updateMirrorMasks() {
     masks->setEnabled(false, false);
 }
 
+// Until the puzzle host arms the button with its skip meter, a press skips at once.
 void HudHints::onSkipClick(QV::Event*) {
-    if (hud.mode.equals("minigame") && runningPuzzle) runningPuzzle->skip();
+    if (!hud.mode.equals("minigame") || !currentMinigame) return;
+    currentMinigame->skip();
+    hud.showInventoryBar();
 }

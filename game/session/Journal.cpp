@@ -12,8 +12,8 @@
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileOptions.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/FrontendArt.h"
 #include "game/session/Game.h"
-#include "game/session/OverChild.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -21,11 +21,6 @@ namespace {
 constexpr const char* kBookArt = "data/swf/GUI_Journal.qvf";
 constexpr const char* kPageSound = "data//audio//SFX//GUI//sfx_page.ogg";
 const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-QV::DisplayObjectContainer* containerChild(QV::DisplayObjectContainer* parent, const char* name) {
-    QV::DisplayObject* child = parent ? parent->getChildByName(name, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
-}
 
 QV::DisplayObject* child(QV::DisplayObjectContainer* parent, const QV::String& name) {
     return parent ? parent->getChildByName(name, true) : nullptr;
@@ -123,7 +118,7 @@ void Journal::build() {
     book->setPosition(112.0f, 100.0f);
     addChild(book);
 
-    cluesSection = containerChild(book, "clues");
+    cluesSection = childContainer(book, "clues");
     QV::DisplayObject* copy = nullptr;
     if (QV::SymbolLibrary* library = libraryOf(book)) copy = library->createInstance("content/clues");
     rightPages = copy ? copy->asContainer() : nullptr;
@@ -152,7 +147,7 @@ void Journal::build() {
 }
 
 void Journal::buildIllusionsPage() {
-    illusionsSection = containerChild(book, "illusions");
+    illusionsSection = childContainer(book, "illusions");
     if (!illusionsSection) return;
     illusionsSection->visible = 0;
     const int32_t found = PersistentInt("HICO_COUNT", 0);
@@ -165,12 +160,12 @@ void Journal::buildIllusionsPage() {
         int32_t count;
     };
     for (const Goal& goal : {Goal{"find15", "FIND15_UNLOCKED", 15}, Goal{"find10", "FIND10_UNLOCKED", 10}}) {
-        QV::DisplayObjectContainer* clip = containerChild(illusionsSection, goal.clip);
+        QV::DisplayObjectContainer* clip = childContainer(illusionsSection, goal.clip);
         if (!clip) continue;
         if (QV::DisplayObject* mark = child(clip, "checkmark")) mark->visible = found < goal.count ? 0 : 1;
         createMarkerText(clip, goal.text, "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
     }
-    if (QV::DisplayObjectContainer* numbers = containerChild(illusionsSection, "numbers")) {
+    if (QV::DisplayObjectContainer* numbers = childContainer(illusionsSection, "numbers")) {
         const QV::String shown = QV::String("c_").concatInt(found);
         for (int32_t i = 0; i < numbers->children.count(); ++i)
             if (QV::DisplayObject* digit = numbers->getChildAt(i)) digit->visible = digit->name.equals(shown) ? 1 : 0;
@@ -179,13 +174,12 @@ void Journal::buildIllusionsPage() {
 }
 
 void Journal::wireTabs() {
-    QV::DisplayObjectContainer* tabs = containerChild(book, "tab");
+    QV::DisplayObjectContainer* tabs = childContainer(book, "tab");
     cluesTab = child(tabs, "clues");
     illusionsTab = child(tabs, "illusions");
     for (QV::DisplayObject* tab : {cluesTab, illusionsTab}) {
         if (!tab) continue;
-        tab->addEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-        tab->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+        wireOverChild(tab);
         tab->addEventListener(QV::EVENT_CLICK, this, &Journal::onTabClick);
     }
     labelTab(cluesTab, "GUI_JOURNAL_CLUES", -90.0f, 0.0f, 150.0f);
@@ -197,11 +191,8 @@ void Journal::wireButtons() {
     previousButton = child(book, "previous");
     if (nextButton) nextButton->addEventListener(QV::EVENT_CLICK, this, &Journal::onNextClick);
     if (previousButton) previousButton->addEventListener(QV::EVENT_CLICK, this, &Journal::onPreviousClick);
-    for (QV::DisplayObject* button : {nextButton, previousButton}) {
-        if (!button) continue;
-        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
-    }
+    wireOverChild(nextButton);
+    wireOverChild(previousButton);
     QV::DisplayObject* close = child(book, "close");
     if (close) close->addEventListener(QV::EVENT_CLICK, this, &Journal::onCloseClick);
     if (QV::DisplayObject* over = child(close ? close->asContainer() : nullptr, "over"))

@@ -7,10 +7,10 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
+#include "game/minigames/Minigame.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
-#include "game/session/RunningPuzzle.h"
 #include "game/session/Screen.h"
 #include "tests/game/session/HudFixture.h"
 #include "tests/support/DisplayFixture.h"
@@ -25,7 +25,7 @@ constexpr const char* kHint = "GAME data//audio//SFX//Game//sfx_hint.ogg";
 constexpr const char* kRecharged = "GAME data//audio//SFX//Game//sfx_hint_recharged.ogg";
 
 // A puzzle as its host shows it to the HUD; it hears the hint click as the host does.
-struct FakePuzzle : RunningPuzzle {
+struct FakePuzzle : Minigame {
     void win() override { ++wins; }
     void skip() override { ++skips; }
     void onHint(QV::Event*) { ++hints; }
@@ -50,7 +50,7 @@ protected:
     ~HintTest() override {
         // A warning shown holds the game until it goes by itself.
         if (game && game->currentMessageBox) wait(7000);
-        runningPuzzle = nullptr;
+        currentMinigame = nullptr;
         hostedPuzzle = nullptr;
     }
 
@@ -74,7 +74,7 @@ protected:
     uint32_t buttonFrame() { return hints().hintButton->timeline->currentFrame; }
     QV::DisplayObject* pointer() { return hints().hintPointer.get(); }
     void runPuzzle() {
-        runningPuzzle = &puzzle;
+        currentMinigame = &puzzle;
         game->hud->addEventListenerFunction(HUD_EVENT_HINT_CLICK, &puzzleHearsHint);
     }
 
@@ -202,6 +202,7 @@ TEST_F(HintTest, InAPuzzleTheHostHearsTheHintAndTheSkipButtonSkipsIt) {
     EXPECT_FALSE(pointer());
     clickSkip();
     EXPECT_EQ(puzzle.skips, 1);
+    EXPECT_EQ(text(game->hud->mode), "inventory");
 
     // Back in the inventory mode while the puzzle still runs.
     game->hud->showInventoryBar();

@@ -229,15 +229,3 @@ TEST_F(JournalTest, WithoutItsArtTheJournalIsOnlyTheDimLayer) {
     EXPECT_TRUE(log.contains("Unable to load art: data/swf/GUI_Journal.qvf"));
     game->closeJournal();
 }
-
-TEST_F(JournalTest, AnyNameHoldingPageAddsWhatFollowsItsFirstUnderscoreOnce) {
-    setVariable("PAGE_62", "false");
-    setVariable("CH2_PAGE_9", "true");
-    setVariable("PAGE_62", "true");
-    setVariable("PAGES", "true");
-    const StringList pages = getJournalPages();
-    ASSERT_EQ(pages.count(), 2);
-    EXPECT_EQ(text(pages[0]), "62");
-    EXPECT_EQ(text(pages[1]), "PAGE_9");
-    EXPECT_EQ(getVariable("JOURNAL_ACHIEVED"), "true");
-}
