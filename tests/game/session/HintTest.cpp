@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/EngineClock.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -269,4 +270,38 @@ TEST_F(HintTest, TheMasksShowTheStoryProgress) {
         EXPECT_EQ(hints().maskLevel, c.level) << c.block;
         EXPECT_EQ(hints().masks->timeline->currentFrame, static_cast<uint32_t>(c.level)) << c.block;
     }
+}
+
+TEST_F(HintTest, APausedClockHoldsTheRechargeAndTheButtonStaysOnItsFrames) {
+    grantMirror();
+    goal("open door", "hall", "door");
+    game->hud->showInventoryBar();
+    frame();
+    clickHint();
+    wait(10000);
+    const uint32_t before = buttonFrame();
+    QV::EngineClock::pause();
+    wait(60000);
+    EXPECT_FALSE(game->hud->hintReady);
+    EXPECT_EQ(buttonFrame(), before);
+    QV::EngineClock::resume();
+    // The last frame stands for the last fortieth of the time.
+    wait(28000);
+    EXPECT_FALSE(game->hud->hintReady);
+    EXPECT_EQ(buttonFrame(), 38u);
+    wait(1500);
+    EXPECT_TRUE(game->hud->hintReady);
+}
+
+TEST_F(HintTest, AGameEndingDuringTheRechargeOrTheRevealLeavesNothingRunning) {
+    grantMirror();
+    goal("open door", "hall", "door");
+    game->hud->showInventoryBar();
+    frame();
+    clickHint();
+    game->hud->grantHintMirror();
+    frame();
+    endGame();
+    wait(1000);
+    EXPECT_EQ(currentGame, nullptr);
 }
