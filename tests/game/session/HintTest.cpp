@@ -66,11 +66,6 @@ protected:
         hints().hintButton->dispatchEvent(&click);
         frame();
     }
-    void clickSkip() {
-        QV::Event click(QV::EVENT_CLICK, hints().skipButton);
-        hints().skipButton->dispatchEvent(&click);
-        frame();
-    }
     std::string label() { return hints().skipLabel ? text(hints().skipLabel->getText()) : ""; }
     uint32_t buttonFrame() { return hints().hintButton->timeline->currentFrame; }
     QV::DisplayObject* pointer() { return hints().hintPointer.get(); }
@@ -117,7 +112,7 @@ TEST_F(HintTest, OnALocationTheHintPointsAtTheFirstOpenGoalsTargetAndRecharges) 
     EXPECT_EQ(hints().skipButton->visible, 0);
     clearRecords();
 
-    clickHint();
+    click("hint_btn");
     // The target's name matches whatever its case.
     ASSERT_TRUE(pointer());
     EXPECT_EQ(pointer()->getParent(), currentScreen->getDisplayContainer());
@@ -201,7 +196,7 @@ TEST_F(HintTest, InAPuzzleTheHostHearsTheHintAndTheSkipButtonSkipsIt) {
     EXPECT_EQ(puzzle.hints, 1);
     EXPECT_FALSE(hints().recharging);
     EXPECT_FALSE(pointer());
-    clickSkip();
+    click("skip_btn");
     EXPECT_EQ(puzzle.skips, 1);
     EXPECT_EQ(text(game->hud->mode), "inventory");
 

@@ -22,8 +22,10 @@ inline QvfWriter hudArt(bool withMirror = true) {
     content.child("label", "skip_label").place(20, 750);
     content.child("masks", "masks").place(100, 700);
     if (withMirror) content.child("mirror", "Anim_MirrorAchievement").place(300, 300);
-    art.symbol("hint", 40).stop(0).shape(0).rect(0, 0, 60, 60, {200, 180, 40, 255});
-    art.symbol("skip", 10).stop(0).shape(0).rect(0, 0, 60, 60, {40, 180, 200, 255});
+    // The HUD takes clicks where its pictures are drawn, so the buttons are pictures.
+    art.bitmap("button picture", art.image(solidQvp(60, 60, 200, 180, 40)));
+    art.symbol("hint", 40).stop(0).child("button picture").over(0, 40);
+    art.symbol("skip", 10).stop(0).child("button picture").over(0, 10);
     art.symbol("label").child("dot", "over");
     art.symbol("label").child("dot", "skip_label_marker").place(30, 10);
     art.symbol("bar").shape(0).rect(0, 690, 1024, 78, {40, 40, 40, 255});
