@@ -245,6 +245,8 @@ ReadResult readItems() {
 
 bool writeProfile() {
     String name = currentProfileName();
+    // Nobody has a profile yet (a first start): there is nowhere to save.
+    if (name.isEmpty()) return false;
     String path = profilePath(name);
     if (path.isEmpty()) return false;
     return writeReplacing(path, [&name] {
