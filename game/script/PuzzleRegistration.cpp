@@ -1,7 +1,10 @@
 #include "game/script/PuzzleRegistration.h"
 
-// No puzzle has joined the program yet: a host whose key is not registered
-// logs it and shows nothing.
-void registerPuzzles() {}
+#include "game/script/WindowEntity.h"
+#include "game/windows/AuctionSafe.h"
 
-void clearPuzzleRegistries() {}
+// A host whose key is not registered logs it and shows nothing; a window
+// whose "src" is not registered is a plain close-up.
+void registerPuzzles() { WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create); }
+
+void clearPuzzleRegistries() { WindowEntity::clearRegistry(); }
