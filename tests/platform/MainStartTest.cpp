@@ -206,7 +206,11 @@ bool musicPlaying(const char* group, const char* file) {
 }
 
 TEST_F(LogoSequenceTest, ClicksSkipTheLogosTheSequenceEndsOnceAndTheLoadingScreenPlaysEachCueOnce) {
-    ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
+    auto profile = [] {
+        createDirectories(profileFolder());
+        createProfile("Ann");
+    };
+    ChildProcess child = start(Machine{}, profile, [](Driver& run) {
         Main* main = Main::getInstance();
         main->getLogoHandler()->addEventListenerFunction(EVENT_COMPLETE, &countCompletion);
         run.frames(3);
@@ -258,7 +262,7 @@ TEST_F(LogoSequenceTest, ClicksSkipTheLogosTheSequenceEndsOnceAndTheLoadingScree
     EXPECT_EQ(v["afterLaugh"], "2");
     EXPECT_EQ(v["afterAll"], "2") << "the second lightning label plays nothing";
     EXPECT_EQ(v["loadingGone"], "1");
-    EXPECT_EQ(v["active"], "0") << "no profile yet: the name panel is open";
+    EXPECT_EQ(v["active"], "1");
     EXPECT_EQ(v["menuMusic"], "1");
     EXPECT_EQ(v["menuEnabledAfter"], "1");
 }
@@ -394,7 +398,7 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         main->showMenuWithBonusContent();
         say("gameAfterBonus", currentGame != nullptr);
         run.frames(10);  // the buttons fade in
-        say("menuAfterBonus", main->getMenu() != nullptr);
+        say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
         main->startGame();
         currentGame->savePending = true;
         currentGame->scheduleSave();
