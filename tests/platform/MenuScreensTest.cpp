@@ -109,6 +109,7 @@ void writeMenuArt(TempFolder& folder) {
 const At kPlay{120, 125};
 const At kOptions{120, 205};
 const At kChangeProfile{120, 285};
+const At kExit{120, 365};
 
 struct MenuRun : Driver {
     void clickAt(At at) {
@@ -593,6 +594,50 @@ TEST_F(MenuScreensTest, ThePauseMenuTakesOneClockPauseAndGivesItBack) {
     EXPECT_EQ(v["stillGame"], "1");
     EXPECT_EQ(v["quit"], "1") << out;
     EXPECT_EQ(v["afterQuit"], "0");
+}
+
+TEST_F(MenuScreensTest, QuittingAsksFirstAndNoKeepsTheMenu) {
+    ChildProcess child = start(Machine{}, profilesNamed({"Ann"}), [](Driver& d) {
+        MenuRun& run = as(d);
+        run.settle();
+        run.clickAt(kExit);
+        run.settle();
+        say("asked", boxShown());
+        run.clickAt(kBoxRight);
+        run.settle();
+        say("afterNo", boxShown());
+        say("alive", windowAlive);
+        say("buttons", menu()->buttonsActive);
+        run.clickAt(kExit);
+        run.settle();
+        run.clickAt(kBoxLeft);
+        say("aliveAfterYes", windowAlive);
+    });
+    std::string out = finish(child);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    auto v = said(out);
+    EXPECT_EQ(v["asked"], "box");
+    EXPECT_EQ(v["afterNo"], "none");
+    EXPECT_EQ(v["alive"], "1");
+    EXPECT_EQ(v["buttons"], "1");
+    EXPECT_EQ(v["aliveAfterYes"], "0");
+}
+
+TEST_F(MenuScreensTest, AMachineWithoutRoomForTheWindowPlaysFullScreenAndSavesNothingBeforeAProfileExists) {
+    ChildProcess child = start(Machine{true, false, true, false}, nullptr, [](Driver& d) {
+        MenuRun& run = as(d);
+        run.settle();
+        say("namePanel", screen() && screen()->newClip != nullptr);
+        say("option", fullScreenOption);
+        say("full", run.platform.isFullScreen());
+    });
+    std::string out = finish(child);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    auto v = said(out);
+    EXPECT_EQ(v["namePanel"], "1");
+    EXPECT_EQ(v["option"], "1");
+    EXPECT_EQ(v["full"], "1");
+    EXPECT_FALSE(saved("")) << "no file is named after an empty profile name";
 }
 
 }  // namespace
