@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "engine/core/DebugLog.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileIO.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
-#include "engine/media/SoundFacade.h"
 
 using QV::String;
 using namespace profile_io;

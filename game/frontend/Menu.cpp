@@ -101,8 +101,8 @@ void Menu::build() {
 }
 
 void Menu::forgetButtons(QV::Event*) {
-    playButton = optionsButton = sneakPeekButton = creditsButton = exitButton = moreGamesButton =
-        changeProfileButton = nullptr;
+    playButton = optionsButton = sneakPeekButton = creditsButton = exitButton = moreGamesButton = changeProfileButton =
+        nullptr;
 }
 
 void Menu::updateBonusHighlight(QV::Event*) {
@@ -120,8 +120,8 @@ void Menu::openBonusContent(int32_t) { debugLog("Bonus content is not available"
 // Buttons.
 
 void Menu::setButtonsActive(bool active) {
-    QV::DisplayObject* buttons[] = {playButton,      sneakPeekButton, optionsButton,      exitButton, plantsClip,
-                                    moreGamesButton, creditsButton,   changeProfileButton};
+    QV::DisplayObject* buttons[] = {playButton, sneakPeekButton, optionsButton, exitButton,
+                                    plantsClip, moreGamesButton, creditsButton, changeProfileButton};
     // Deaf at once: a click during the fade-out must not open a second screen.
     if (!active) removeButtonListeners();
     bool faded = false;
@@ -150,19 +150,32 @@ void Menu::addButtonListeners() {
         bonusArea->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
         bonusArea->addEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
     }
+    wireButtons(true);
+}
+
+void Menu::wireButtons(bool on) {
     struct Wiring {
         QV::DisplayObject* button;
         void (Menu::*click)(QV::Event*);
     };
-    const Wiring wiring[] = {{playButton, &Menu::onPlay},         {sneakPeekButton, &Menu::onSneakPeek},
-                             {optionsButton, &Menu::onOptions},   {exitButton, &Menu::onExit},
-                             {moreGamesButton, &Menu::onMoreGames}, {creditsButton, &Menu::onCreditsClick},
+    const Wiring wiring[] = {{playButton, &Menu::onPlay},
+                             {sneakPeekButton, &Menu::onSneakPeek},
+                             {optionsButton, &Menu::onOptions},
+                             {exitButton, &Menu::onExit},
+                             {moreGamesButton, &Menu::onMoreGames},
+                             {creditsButton, &Menu::onCreditsClick},
                              {changeProfileButton, &Menu::onChangeProfile}};
     for (const Wiring& w : wiring) {
         if (!w.button) continue;
-        w.button->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
-        w.button->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
-        w.button->addEventListener(QV::EVENT_CLICK, this, w.click);
+        if (on) {
+            w.button->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            w.button->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
+            w.button->addEventListener(QV::EVENT_CLICK, this, w.click);
+        } else {
+            // Roll-out stays, so that a highlight shown is still taken away.
+            w.button->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            w.button->removeEventListener(QV::EVENT_CLICK, this, w.click);
+        }
     }
 }
 
@@ -172,19 +185,7 @@ void Menu::removeButtonListeners() {
         bonusArea->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
         bonusArea->removeEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
     }
-    struct Wiring {
-        QV::DisplayObject* button;
-        void (Menu::*click)(QV::Event*);
-    };
-    const Wiring wiring[] = {{playButton, &Menu::onPlay},         {sneakPeekButton, &Menu::onSneakPeek},
-                             {optionsButton, &Menu::onOptions},   {exitButton, &Menu::onExit},
-                             {moreGamesButton, &Menu::onMoreGames}, {creditsButton, &Menu::onCreditsClick},
-                             {changeProfileButton, &Menu::onChangeProfile}};
-    for (const Wiring& w : wiring) {
-        if (!w.button) continue;
-        w.button->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
-        w.button->removeEventListener(QV::EVENT_CLICK, this, w.click);
-    }
+    wireButtons(false);
 }
 
 void Menu::onButtonOver(QV::Event* event) {
@@ -473,10 +474,11 @@ void Menu::releaseClips() {
         bonusArea->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
         bonusArea = nullptr;
     }
-    for (QV::DisplayObject* button : {static_cast<QV::DisplayObject*>(playButton), static_cast<QV::DisplayObject*>(sneakPeekButton),
-                                      static_cast<QV::DisplayObject*>(optionsButton), static_cast<QV::DisplayObject*>(exitButton),
-                                      static_cast<QV::DisplayObject*>(moreGamesButton), static_cast<QV::DisplayObject*>(creditsButton),
-                                      static_cast<QV::DisplayObject*>(changeProfileButton), static_cast<QV::DisplayObject*>(plantsClip)})
+    for (QV::DisplayObject* button :
+         {static_cast<QV::DisplayObject*>(playButton), static_cast<QV::DisplayObject*>(sneakPeekButton),
+          static_cast<QV::DisplayObject*>(optionsButton), static_cast<QV::DisplayObject*>(exitButton),
+          static_cast<QV::DisplayObject*>(moreGamesButton), static_cast<QV::DisplayObject*>(creditsButton),
+          static_cast<QV::DisplayObject*>(changeProfileButton), static_cast<QV::DisplayObject*>(plantsClip)})
         if (button) {
             QV::killTweensOf(button);
             button->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);

@@ -112,6 +112,8 @@ private:
     void forgetButtons(QV::Event* event);
     void addButtonListeners();
     void removeButtonListeners();
+    // Roll-over, roll-out and click of the seven buttons on, or roll-over and click off.
+    void wireButtons(bool on);
     void showCorruptProfileMessage();
     void onCorruptProfileConfirmed(QV::Event* event);
     void onWindowModeMessageClosed(QV::Event* event);

@@ -20,8 +20,8 @@ QV::DialogueBox* newMenuBox(QV::DisplayObjectContainer* parent, QV::DialogueBox*
 
 QV::DisplayObjectContainer* menuBoxButton(QV::DialogueBox* box, int32_t which) {
     if (!box) return nullptr;
-    return which == QV::DialogueBox::LEFT    ? box->leftButton
-           : which == QV::DialogueBox::RIGHT ? box->rightButton
+    return which == QV::DialogueBox::LEFT     ? box->leftButton
+           : which == QV::DialogueBox::RIGHT  ? box->rightButton
            : which == QV::DialogueBox::CENTER ? box->centerButton
                                               : nullptr;
 }

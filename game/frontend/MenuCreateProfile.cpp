@@ -73,7 +73,8 @@ MenuCreateProfile::MenuCreateProfile(Menu* owner) : menu(owner) {
         selectClip = new QV::DisplayObjectContainer();
     }
     addChild(selectClip);
-    if (QV::DisplayObject* smoke = selectClip->getChildByName("Anim_SmokeOutlet_ps", true)) smoke->setEnabled(false, false);
+    if (QV::DisplayObject* smoke = selectClip->getChildByName("Anim_SmokeOutlet_ps", true))
+        smoke->setEnabled(false, false);
     setOverVisible(childContainer(selectClip, "close"), false);
     setMarkerText(childContainer(selectClip, "header"), "GUI_PROFILE_SELECT_HEADER", nullptr);
     setMarkerText(childContainer(selectClip, "new"), "GUI_PROFILE_SELECT_NEW", nullptr);
@@ -107,7 +108,8 @@ void MenuCreateProfile::onMenuRemoved(QV::Event*) { menu = nullptr; }
 void MenuCreateProfile::close() {
     if (closed) return;
     closed = true;
-    if (QV::DisplayObjectContainer* s = stage()) s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+    if (QV::DisplayObjectContainer* s = stage())
+        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     for (QV::DisplayObjectContainer* row : rows)
         if (row) row->removeAllEventListeners();
@@ -507,7 +509,8 @@ void MenuCreateProfile::confirmNewProfile(QV::Event*) {
         refuseName();
         return;
     }
-    if (QV::DisplayObjectContainer* s = stage()) s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+    if (QV::DisplayObjectContainer* s = stage())
+        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     newClip->setAlpha(1.0f);
     QV::killTweensOf(newClip);
@@ -528,7 +531,8 @@ void MenuCreateProfile::onSameNameConfirmed(QV::Event*) {
 
 void MenuCreateProfile::cancelNewProfile(QV::Event*) {
     if (!newClip || newClip->alpha < 1.0f) return;
-    if (QV::DisplayObjectContainer* s = stage()) s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+    if (QV::DisplayObjectContainer* s = stage())
+        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     if (selectClip) {
         selectClip->visible = 1;

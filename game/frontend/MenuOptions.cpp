@@ -49,10 +49,9 @@ void MenuOptions::build() {
     }
     if (QV::DisplayObject* smoke = panel->getChildByName("Anim_SmokeOutlet_opt", true)) smoke->setEnabled(false, false);
     hideMarkers(panel);
-    const char* texts[][2] = {{"header", "GUI_MENU_OPTIONS_HEADER"}, {"done", "GUI_MENU_OPTIONS_DONE"},
-                              {"music", "GUI_MENU_OPTIONS_MUSIC"},   {"sfx", "GUI_MENU_OPTIONS_SFX"},
-                              {"cursor", "GUI_MENU_OPTIONS_CUSTOM_CURSOR"},
-                              {"window", "GUI_MENU_OPTIONS_WINDOW_MODE"}};
+    const char* texts[][2] = {{"header", "GUI_MENU_OPTIONS_HEADER"},        {"done", "GUI_MENU_OPTIONS_DONE"},
+                              {"music", "GUI_MENU_OPTIONS_MUSIC"},          {"sfx", "GUI_MENU_OPTIONS_SFX"},
+                              {"cursor", "GUI_MENU_OPTIONS_CUSTOM_CURSOR"}, {"window", "GUI_MENU_OPTIONS_WINDOW_MODE"}};
     for (const auto& text : texts)
         if (QV::DisplayObjectContainer* clip = childContainer(panel, text[0])) setMarkerText(clip, text[1], nullptr);
 
@@ -179,9 +178,9 @@ void MenuOptions::onDialDragged(QV::Event* event) {
         value = 0.0f;
     } else {
         QV::DisplayObjectContainer* parent = activeDial->getParent();
-        QV::Point local = parent ? parent->globalToLocal(QV::Point{static_cast<float>(mouse->x),
-                                                                   static_cast<float>(mouse->y)})
-                                 : QV::Point{static_cast<float>(mouse->x), static_cast<float>(mouse->y)};
+        QV::Point local =
+            parent ? parent->globalToLocal(QV::Point{static_cast<float>(mouse->x), static_cast<float>(mouse->y)})
+                   : QV::Point{static_cast<float>(mouse->x), static_cast<float>(mouse->y)};
         activeDial->setX(local.x);
         value = dialVolume(local.x);
         if (value < 0.15f) value = 0.0f;

@@ -63,8 +63,10 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
             over->visible = 0;
             over->setEnabled(false, false);
         }
-    const char* texts[][2] = {{"header", "GUI_PAUSE_HEADER"},   {"Resume", "GUI_PAUSE_RESUME"},
-                              {"Options", "GUI_PAUSE_OPTIONS"}, {"Quit", "GUI_PAUSE_EXIT"},
+    const char* texts[][2] = {{"header", "GUI_PAUSE_HEADER"},
+                              {"Resume", "GUI_PAUSE_RESUME"},
+                              {"Options", "GUI_PAUSE_OPTIONS"},
+                              {"Quit", "GUI_PAUSE_EXIT"},
                               {"Help", "GUI_PAUSE_HELP"}};
     for (const auto& text : texts)
         if (QV::DisplayObjectContainer* clip = childContainer(panel, text[0])) setMarkerText(clip, text[1], nullptr);

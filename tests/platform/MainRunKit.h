@@ -158,5 +158,4 @@ protected:
     bool allowQuickStart = false;
 };
 
-
 }  // namespace QV::test

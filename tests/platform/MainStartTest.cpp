@@ -36,13 +36,13 @@
 #include "host/win/Message.h"
 #include "platform/InitApplication.h"
 #include "platform/Win32.h"
+#include "tests/platform/MainRunKit.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ClipFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/OggVorbisWriter.h"
 #include "tests/support/QvfWriter.h"
 #include "tests/support/TempFolder.h"
-#include "tests/platform/MainRunKit.h"
 
 namespace QV::test {
 namespace {

@@ -348,7 +348,10 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
              profilesNamed({"Ann", "Bob"})();
              damage("Bob");
          },
-         "Ann", "box", {"Ann"}, {"Bob"}},
+         "Ann",
+         "box",
+         {"Ann"},
+         {"Bob"}},
         {"current-profile file lost, backup kept",
          [] {
              profilesNamed({"Ann", "Bob"})();
@@ -356,19 +359,28 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
              writeProfileBackup();
              std::remove((profileFolder().c_str() + std::string("restore_profile.txt")).c_str());
          },
-         "Bob", "none", {"Ann", "Bob"}, {}},
+         "Bob",
+         "none",
+         {"Ann", "Bob"},
+         {}},
         {"current-profile file and backup lost",
          [] {
              profilesNamed({"Ann"})();
              std::remove((profileFolder().c_str() + std::string("restore_profile.txt")).c_str());
          },
-         "Ann", "none", {"Ann"}, {}},
+         "Ann",
+         "none",
+         {"Ann"},
+         {}},
         {"only a damaged profile",
          [] {
              profilesNamed({"Ann"})();
              damage("Ann");
          },
-         "", "box", {}, {"Ann"}},
+         "",
+         "box",
+         {},
+         {"Ann"}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,22 +417,22 @@ TEST_F(MenuScreensTest, PlayStartsANewGameOrContinuesWithTheInventory) {
     };
     for (bool continuing : {false, true}) {
         SCOPED_TRACE(continuing ? "continue" : "new game");
-        ChildProcess child = start(Machine{}, continuing ? std::function<void()>(inProgress) : profilesNamed({"Ann"}),
-                                   [](Driver& d) {
-                                       MenuRun& run = as(d);
-                                       run.settle();
-                                       run.clickAt(kPlay);
-                                       say("gameAtOnce", currentGame != nullptr);
-                                       run.settle();
-                                       say("game", currentGame != nullptr);
-                                       say("last", getLastScreen().c_str());
-                                       CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-                                       std::string slots;
-                                       if (hud)
-                                           for (const String& id : hud->slotIds) slots += std::string(id.c_str()) + ",";
-                                       say("slots", slots);
-                                       say("bonus", getVariable("BONUS_CHAPTER").c_str());
-                                   });
+        ChildProcess child =
+            start(Machine{}, continuing ? std::function<void()>(inProgress) : profilesNamed({"Ann"}), [](Driver& d) {
+                MenuRun& run = as(d);
+                run.settle();
+                run.clickAt(kPlay);
+                say("gameAtOnce", currentGame != nullptr);
+                run.settle();
+                say("game", currentGame != nullptr);
+                say("last", getLastScreen().c_str());
+                CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+                std::string slots;
+                if (hud)
+                    for (const String& id : hud->slotIds) slots += std::string(id.c_str()) + ",";
+                say("slots", slots);
+                say("bonus", getVariable("BONUS_CHAPTER").c_str());
+            });
         std::string out = finish(child);
         EXPECT_EQ(child.exitCode(), 0) << out;
         auto v = said(out);
