@@ -215,8 +215,6 @@ void MinigameEntity::updateSkipMeter(QV::Event*) {
         if (frames <= position) {
             if (t && t->frameCount > 0) t->gotoAndStop(t->frameCount - 1);
             if (skipButton) {
-                // The HUD's art comes with its buttons disabled.
-                skipButton->setEnabled(true, false);
                 skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
                 skipButton->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
             }

@@ -5,6 +5,10 @@
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
+#include "game/windows/ChemicalStorage.h"
+#include "game/windows/DressingRoomDoor.h"
+#include "game/windows/MaximeDoor.h"
+#include "game/windows/SecretDoor.h"
 
 namespace {
 
@@ -47,6 +51,10 @@ const PuzzleRow kPuzzles[] = {
     {"FAMILY_DOOR", &notBuiltYet, nullptr},
     {"MACHINE_DISABLE", &notBuiltYet, nullptr},
     {"22_MINI_AuctionSafe", nullptr, &AuctionSafe::create},
+    {"15_MINI_ChemicalStorage", nullptr, &ChemicalStorage::create},
+    {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
+    {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
+    {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
     {"ALTER_CAGE_1", &notBuiltYet, nullptr},
     {"ALTER_CAGE_2", &notBuiltYet, nullptr},
     {"ALTER_CAGE_3", &notBuiltYet, nullptr},
