@@ -8,6 +8,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/PuzzleRegistration.h"
@@ -297,6 +298,46 @@ TEST_F(MinigameHostTest, TheMiniScreensDimmingLayerLeavesToo) {
     EXPECT_EQ(text(getVariable("LEFT_PUZZLE")), "true");
     EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "false");
     expectClosed();
+}
+
+TEST_F(MinigameHostTest, ThePhoneCallWinsThePuzzleThatRuns) {
+    open();
+    setVariable("LX_PHONE_CALL_MADE", "true");
+    EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "true");
+    expectClosed();
+}
+
+TEST_F(MinigameHostTest, AHintWithoutAPuzzleIsRefusedAndTheInfoPanelOpensOnlyWithTheMirror) {
+    setVariable("HINT_MIRROR_ACHIEVED", "true");
+    writeArt("data/swf/GUI_PuzzleInfo.qvf", QV::test::puzzleArt({{"underlay", 0, 0, 1024, 768}, {"close", 900, 40}}));
+    open();
+    QV::Event hint(HUD_EVENT_HINT_CLICK);
+    game->hud->dispatchEvent(&hint);
+    ASSERT_TRUE(host()->infoPanel);
+    EXPECT_EQ(host()->infoPanel->getParent(), currentMinigame);
+    click("close");
+    EXPECT_EQ(host()->infoPanel, nullptr);
+    // The HUD answers the same click with its own box.
+    run("<a><closeMessage/></a>");
+    wait(1000);
+
+    run("<a><startGame id=\"puzzle\"/></a>", host()->parent);  // a second start while it runs changes nothing
+    EXPECT_TRUE(currentMinigame);
+    host()->tearDown();
+    expectClosed();
+    EXPECT_TRUE(find("hint_btn")->visible);
+    EXPECT_FALSE(find("skip_btn")->visible);
+    log.clear();
+    host()->showPuzzleHint();
+    EXPECT_TRUE(log.contains("OH NO"));
+}
+
+TEST_F(MinigameHostTest, AGameThatEndsWithThePuzzleOpenTakesItAlong) {
+    int32_t before = main->totalListenerCount();
+    open();
+    endGame();
+    EXPECT_EQ(currentMinigame, nullptr);
+    EXPECT_EQ(main->totalListenerCount(), before);
 }
 
 }  // namespace
