@@ -210,8 +210,8 @@ void SessionKit::wait(uint32_t ms) {
     for (uint32_t passed = 0; passed < ms; passed += 100) frame(std::min<uint32_t>(100, ms - passed));
 }
 
-DisplayObject* SessionKit::find(const std::string& path) {
-    DisplayObject* at = game;
+DisplayObject* SessionKit::findUnder(DisplayObject* root, const std::string& path) {
+    DisplayObject* at = root;
     size_t start = 0;
     while (at && start <= path.size()) {
         size_t end = path.find('/', start);
@@ -219,6 +219,11 @@ DisplayObject* SessionKit::find(const std::string& path) {
         at = findNamed(at->asContainer(), path.substr(start, end - start));
         start = end + 1;
     }
+    return at;
+}
+
+DisplayObject* SessionKit::find(const std::string& path) {
+    DisplayObject* at = findUnder(game, path);
     EXPECT_TRUE(at) << "nothing at " << path;
     return at;
 }
