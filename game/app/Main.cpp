@@ -1,16 +1,71 @@
 #include "game/app/Main.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "engine/core/DebugLog.h"
+#include "engine/core/FileManager.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Manager_TextField.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Timeout.h"
+#include "engine/media/SoundFacade.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
+#include "game/app/ProfileManagement.h"
+#include "game/app/ProfileOptions.h"
+#include "game/app/SessionServices.h"
+#include "game/app/StringTable.h"
+#include "game/frontend/LogoHandler.h"
+#include "game/frontend/Menu.h"
+#include "game/script/EntityTypes.h"
+#include "game/script/PuzzleRegistration.h"
+#include "game/script/XMLEntity.h"
+#include "game/session/Achievement.h"
+#include "game/session/Cursor.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+#include "game/session/SessionArt.h"
+#include "game/session/StoryGraph.h"
+
+Main* stageRoot = nullptr;
+Achievement* achievementPanel = nullptr;
+QV::String languageCode{"en"};
 
 namespace {
 
 Main* instance = nullptr;
 bool instanceShutDown = false;
+
+constexpr int32_t kDesignWidth = 1024;
+constexpr int32_t kDesignHeight = 768;
+constexpr int32_t kLargeTextureSize = 2048;
+
+const char* const kCursorNames[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
+                                    "south",   "east", "west",     "ne",     "nw"};
+
+struct FontFile {
+    const char* path;
+    const char* name;
+};
+const FontFile kFonts[] = {{"data/fonts/font_journal.qvfnt", "Journal"},
+                           {"data/fonts/font1.qvfnt", "Main"},
+                           {"data/fonts/bb_font.qvfnt", "Text"}};
+
+// Windows virtual keys of the developer keys.
+constexpr int32_t kVkTab = 0x09;
+constexpr int32_t kVkD = 0x44;
+constexpr int32_t kVkF1 = 0x70;
+constexpr int32_t kVkF2 = 0x71;
+constexpr int32_t kVkF3 = 0x72;
+constexpr int32_t kVkF5 = 0x74;
+const char* const kDeveloperProfile = "QADEV";
+const char* const kQuickSaveProfile = "_tempSave";
 
 // The report names the build: save format and the program file's size.
 QV::String surveyGameName() {
@@ -21,26 +76,374 @@ QV::String surveyGameName() {
     return QV::String(name.c_str());
 }
 
+// A start-up check the machine cannot pass: the message, then the process
+// ends at once with a failure status. Nothing is saved or released: nothing
+// has been played yet.
+[[noreturn]] void endStartUp(const QV::String& text, const QV::String& caption) {
+    showMessageBox(text, caption);
+    QV::windowAlive = false;
+    debugLog("Start-up check failed; the program ends");
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void removeAndQueue(QV::DisplayObject* object) {
+    if (!object) return;
+    object->removeFromParent();
+    QV::deleteLater(object);
+}
+
+QV::TextField* developerText(const char* text, bool mouse) {
+    auto* field = new QV::TextField();
+    field->background = true;
+    field->autoSize = true;
+    field->mouseEnabled = mouse ? 1 : 0;
+    field->setTextFormat(QV::TextStyle("Main", 0.0f, 0.0f, 0.0f, 1.0f, 12.0f));
+    field->setText(text);
+    return field;
+}
+
+bool isDeveloperProfile() { return currentProfile.equals(kDeveloperProfile); }
+
 }  // namespace
 
 Main* Main::getInstance() {
-    if (!instance && !instanceShutDown) instance = new Main;
+    if (!instance && !instanceShutDown) {
+        instance = new Main;
+        stageRoot = instance;
+    }
     return instance;
 }
 
 Main::~Main() {
     if (instance == this) instance = nullptr;
+    if (stageRoot == this) stageRoot = nullptr;
 }
 
 void Main::init(QV::System* system) {
     runtime = system;
+    fpsText = nullptr;
+    fpsButton = nullptr;
+    loadLanguage();
+
+    if (runtime && !runtime->hasDisplayMode(kDesignWidth, kDesignHeight)) {
+        if (runtime->isPortrait())
+            endStartUp(getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED"),
+                       getString("ERROR_PORTRAIT_MODE_NOT_SUPPORTED_TITLE"));
+        endStartUp(getString("ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED"),
+                   getString("ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED_TITLE"));
+    }
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::setGameName(surveyGameName());
+
+    addEventListener(QV::EVENT_CLICK, this, &Main::onClick);
+    if (stageRoot) stageRoot->addEventListener(QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+
+    QV::createDirectories(profileFolder());
+    if (!loadProfile(currentProfileName(), false)) debugLog("No profile loaded; the options keep their values");
+
+    if (runtime) runtime->setFullScreen(fullScreenOption);
+    QV::setMusicVolume(musicVolumeOption);
+    QV::setSoundVolume(soundVolumeOption);
+
+    if (runtime && !runtime->supportsLargeTextures()) {
+        std::string text = "Hardware cannot support texture size: " + std::to_string(kLargeTextureSize);
+        endStartUp(QV::String(text.c_str()), "Error");
+    }
+    if (runtime && !runtime->canUseWindowSize(kDesignWidth, kDesignHeight)) {
+        fullScreenOption = true;
+        runtime->setFullScreen(true);
+    }
+
+    addEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
     // The runtime passes over this name when it sends presses to hovered objects.
     name = "main";
+
+    gameArea = new QV::DisplayObjectContainer();
+    gameArea->name = "_gameArea";
+    addChild(gameArea);
+
+    cursorObject = new Cursor(this);
+    loadCursors(true);
+    loadCursors(customCursorOption);
+    cursorObject->setCursor("default");
+
+    for (const FontFile& font : kFonts) {
+        if (!QV::fontLoader) break;
+        if (!QV::fontLoader(font.path, font.name)) debugLog(QV::String("Font not loaded: ").concat(font.name).c_str());
+    }
+
+    registerPuzzles();
+    registerEntityTypes();
+
+    achievementPanel = new Achievement();
+    if (!achievementPanel->lockY) achievementPanel->setY(200.0f);
+
+    if constexpr (developerKeysEnabled) {
+        addEventListener(QV::EVENT_KEY_DOWN, this, &Main::onDeveloperKeyDown);
+        addEventListener(QV::EVENT_KEY_UP, this, &Main::onDeveloperKeyUp);
+    }
+    addEventListener(QV::EVENT_ENTER_FRAME, this, &Main::onFrame);
+
+    if constexpr (quickStartEnabled) {
+        setCurrentProfile("player1");
+        resetGameState();
+        startGame();
+    } else {
+        logoHandler = new LogoHandler();
+        logoHandler->addEventListener(QV::EVENT_COMPLETE, this, &Main::showMainMenu);
+        addChild(logoHandler);
+        logoHandler->start();
+    }
+
+    if (runtime) runtime->setWindowTitle(getString("GUI_GAME_TITLE_LX"));
+}
+
+void Main::loadLanguage() {
+    clearStrings();
+    if (!loadStrings(languageFilePath(languageCode)))
+        debugLog(QV::String("Texts not loaded: language ").concat(languageCode).c_str());
+}
+
+void Main::loadCursors(bool custom) {
+    if (!cursorObject) return;
+    cursorObject->clearCursorDefs();
+    const char* prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
+    for (const char* cursor : kCursorNames) {
+        CursorDef definition;
+        definition.name = cursor;
+        definition.file = QV::String(prefix).concat(cursor).concat(".ani");
+        cursorObject->addCursorDef(definition);
+    }
+}
+
+void Main::dropLogosAndMenu() {
+    if (logoHandler) {
+        logoHandler->removeEventListener(QV::EVENT_COMPLETE, this, &Main::showMainMenu);
+        removeAndQueue(logoHandler);
+        logoHandler = nullptr;
+    }
+    removeAndQueue(mainMenu);
+    mainMenu = nullptr;
+}
+
+void Main::showMainMenu(QV::Event*) {
+    dropLogosAndMenu();
+    if (!gameArea) return;
+    mainMenu = new Menu(this);
+    mainMenu->build();
+    gameArea->addChild(mainMenu);
+}
+
+void Main::showMenuWithBonusContent() {
+    dropGame();
+    showMainMenu();
+    if (mainMenu) mainMenu->openBonusContent(0);
+    if (cursorObject) cursorObject->setCursor("default");
+}
+
+void Main::startGame() {
+    if (mainMenu) {
+        mainMenu->releaseClips();
+        removeAndQueue(mainMenu);
+        mainMenu = nullptr;
+    }
+    if (!gameArea) return;
+    Game* game = new Game();
+    currentGame = game;
+    game->start();
+    gameArea->addChild(game);
+    game->addEventListener(QV::EVENT_REMOVED, this, &Main::onGameRemoved);
+}
+
+void Main::dropGame() {
+    Game* game = currentGame;
+    if (!game) return;
+    // Taken away on purpose: not the removal the listener is there to catch.
+    game->removeEventListener(QV::EVENT_REMOVED, this, &Main::onGameRemoved);
+    removeAndQueue(game);
+    currentGame = nullptr;
+    // The queued game no longer answers for the session.
+    if (runningSession == game) runningSession = nullptr;
+}
+
+void Main::quitToMenu() {
+    if (cursorObject) QV::clearTimeoutsOf(cursorObject);
+    dropGame();
+    showMainMenu();
+    if (mainMenu) mainMenu->playMenuMusic(0);
+}
+
+void Main::onGameRemoved(QV::Event*) { debugLog("that's not right"); }
+
+void Main::onStageRemoved(QV::Event*) {
+    if (stageRoot) stageRoot->removeEventListener(QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+    stageRoot = nullptr;
+}
+
+void Main::focusLost(QV::Event*) {
+    debugLog("void Main::focusLost(Event * e)");
+    QV::soundsPaused = true;
+    QV::pauseAllSounds();
+    QV::pauseAllMusic();
+    if (runtime) runtime->pauseTimers();
+    removeEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
+    addEventListener(QV::EVENT_FOCUS_IN, this, &Main::focusGained);
+}
+
+void Main::focusGained(QV::Event*) {
+    if (currentGame) debugLog("void Main::focusGained(Event * e)");
+    QV::soundsPaused = false;
+    QV::resumeAllSounds();
+    QV::resumeAllMusic();
+    if (runtime) runtime->resumeTimers();
+    removeEventListener(QV::EVENT_FOCUS_IN, this, &Main::focusGained);
+    addEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
+}
+
+void Main::onFrame(QV::Event*) {
+    QV::updateSounds();
+    if (!fpsText) return;
+    fpsText->setText(QV::String("FPS: ").concatInt(runtime ? runtime->getFps() : 0));
+    fpsText->requestLayout();
+}
+
+void Main::onClick(QV::Event* event) {
+    if constexpr (QV::usageSurveyEnabled) {
+        auto* mouse = static_cast<QV::MouseEvent*>(event);
+        QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+        if (!held.isEmpty())
+            QV::SurveyTracker::itemUse(mouse->x, mouse->y, held);
+        else
+            QV::SurveyTracker::mouseClick(mouse->x, mouse->y);
+    } else {
+        (void)event;
+    }
+    if (runtime) runtime->dumpHoverList();
 }
 
 void Main::shutdown() {
+    if (Cursor* cursor = cursorObject) {
+        if (cursor->getDragItem()) {
+            cursor->cancelDrag(true);
+            dragItem = nullptr;
+            cursor->setCursor("default");
+        }
+    }
+    // A save the game still owes is written now, so closing the window loses nothing.
+    if (currentGame && currentGame->savePending && currentGame->pendingOperations == 0 && profileWriter) {
+        debugLog("Saving the pending progress before the program ends");
+        profileWriter();
+        currentGame->savePending = false;
+    }
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::send();
     instance = nullptr;
     instanceShutDown = true;
+
+    QV::releaseAllSounds();
+    QV::releaseAllMusic();
+    clearPuzzleRegistries();
+
+    if (logoHandler) {
+        removeAndQueue(logoHandler);
+        logoHandler = nullptr;
+    }
+    if (mainMenu) {
+        mainMenu->removeFromParent();
+        delete mainMenu;
+        mainMenu = nullptr;
+    }
+    if (achievementPanel) {
+        achievementPanel->removeAndDeleteLater();
+        achievementPanel = nullptr;
+    }
+    delete cursorObject;
+    cursorObject = nullptr;
+    if (Game* game = currentGame) {
+        game->removeScreen();
+        dropGame();
+    }
+    if (gameArea) {
+        removeAndQueue(gameArea);
+        gameArea = nullptr;
+    }
+    clearStrings();
+    clearEntityTypeTable(entityTypeTable);
+}
+
+// Developer keys: only in developer builds, only for the developer profile.
+
+void Main::onDeveloperKeyDown(QV::KeyEvent* event) {
+    if (!quickStartEnabled && !isDeveloperProfile()) return;
+    if (event->alt && event->keyCode == kVkD && !fpsButton) {
+        fpsButton = developerText("Show Fps?", true);
+        fpsButton->addEventListener(QV::EVENT_CLICK, this, &Main::toggleFpsText);
+        gameArea->addChild(fpsButton);
+        if (fpsText) {
+            fpsButton->setText("Hide Fps?");
+            fpsButton->setY(30.0f);
+        }
+    }
+    debugLog(QV::String("keycode: ").concatInt(event->keyCode).c_str());
+    switch (event->keyCode) {
+        case kVkF1: {
+            // Straight into the temporary save's file: making it as a new
+            // profile would reset the volumes, and players may not use its name.
+            QV::String remembered = currentProfile;
+            writeProfileBackup();
+            currentProfile = kQuickSaveProfile;
+            saveProfile();
+            currentProfile = remembered;
+            restoreProfileFromBackup();
+            break;
+        }
+        case kVkF2: {
+            QV::String remembered = currentProfile;
+            loadProfile(kQuickSaveProfile, true);
+            if (currentGame) currentGame->showScreen(getLastScreen());
+            setCurrentProfile(remembered);
+            break;
+        }
+        case kVkTab:
+            if (currentGame && !currentGame->getInventory()) debugLog("ERROR: Unable to find inventory.");
+            break;
+        case kVkF3:
+            loadLanguage();
+            break;
+        case kVkF5: {
+            if (!currentScreen) {
+                debugLog("ERROR: Screen inactive.");
+                break;
+            }
+            QV::String list("Active:\n");
+            StoryGraph* graph = currentGame ? currentGame->storyGraph : nullptr;
+            for (const QV::String& id : getStartedBlocks())
+                if (StoryBlock* block = graph ? graph->findBlock(id) : nullptr)
+                    list = list.concat(block->getLabel()).concat("\n");
+            list = list.concat("\nComplete:\n");
+            debugLog(list.c_str());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Main::onDeveloperKeyUp(QV::KeyEvent*) {
+    if (!isDeveloperProfile() || !fpsButton) return;
+    removeAndQueue(fpsButton);
+    fpsButton = nullptr;
+}
+
+void Main::toggleFpsText(QV::Event*) {
+    if (fpsButton) {
+        removeAndQueue(fpsButton);
+        fpsButton = nullptr;
+    }
+    if (fpsText) {
+        removeAndQueue(fpsText);
+        fpsText = nullptr;
+        return;
+    }
+    fpsText = developerText("FPS: ", false);
+    gameArea->addChild(fpsText);
 }

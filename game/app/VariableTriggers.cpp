@@ -1,4 +1,57 @@
 #include "game/app/VariableTriggers.h"
 
-// No switch is wired in yet: every name is a plain variable.
-void runVariableTriggers(const QV::String&, const QV::String&) {}
+#include "engine/core/DebugLog.h"
+#include "game/app/GameState.h"
+#include "game/app/Main.h"
+#include "game/app/SessionServices.h"
+#include "game/minigames/Minigame.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+
+namespace {
+
+void shakeScreen(const QV::String& kind) {
+    if (!currentScreen) {
+        debugLog("ERROR: Screen inactive.");
+        return;
+    }
+    currentScreen->shake(kind);
+}
+
+// The profile is written with the switch in it before the game goes.
+void saveAndQuitToMenu() {
+    if (profileWriter) profileWriter();
+    if (stageRoot) stageRoot->quitToMenu();
+}
+
+void showJournalButton() {
+    SessionHud* hud = runningSession ? runningSession->getHud() : nullptr;
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->setJournalButtonVisible(true);
+}
+
+// "PAGE_62" is page "62": everything after the name's first "_".
+QV::String pageIdOf(const QV::String& name) {
+    int32_t cut = name.indexOf("_");
+    return name.substring(cut + 1, name.length() - cut - 1);
+}
+
+}  // namespace
+
+void runVariableTriggers(const QV::String& name, const QV::String& value) {
+    if (name.equals("RV_FINAL_ESCAPE") && value.equals("true")) shakeScreen("loop");
+    if (name.equals("END_OF_HL_G_LX")) saveAndQuitToMenu();
+    if (name.equals("SCREEN_SHAKE")) shakeScreen(value);
+    if (name.indexOf("PAGE_") >= 0) {
+        if (!getVariable("JOURNAL_ACHIEVED").equals("true")) {
+            setVariable("JOURNAL_ACHIEVED", "true");
+            showJournalButton();
+        }
+        addJournalPage(pageIdOf(name));
+    }
+    if (name.equals("LX_PHONE_CALL_MADE") && currentMinigame) currentMinigame->win();
+    if (name.equals("END_OF_HL_G")) saveAndQuitToMenu();
+}

@@ -44,14 +44,20 @@ void BlockEntity::call(const QV::String& blockId) {
 
 void BlockEntity::parseAttributes(const QV::XML* element) { id = attributeOf(element, "id"); }
 
-void BlockEntity::enable() {
-    if (isEnabled) return;
-    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
+void enableChildren(XMLEntity* entity) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(entity->children)) {
         if (XMLEntity* child = h.get()) child->enable();
     }
-    isEnabled = true;
-    debugLog("BlockEntity::enable");
-    for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(this, "enterScreen"))) {
+}
+
+void disableChildren(XMLEntity* entity) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(entity->children)) {
+        if (XMLEntity* child = h.get()) child->disable();
+    }
+}
+
+void runArrivals(const XMLEntity* from) {
+    for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(from, "enterScreen"))) {
         auto* arrival = dynamic_cast<EnterScreenEntity*>(h.get());
         if (!arrival) continue;
         debugLog("got screen");
@@ -59,11 +65,17 @@ void BlockEntity::enable() {
     }
 }
 
+void BlockEntity::enable() {
+    if (isEnabled) return;
+    enableChildren(this);
+    isEnabled = true;
+    debugLog("BlockEntity::enable");
+    runArrivals(this);
+}
+
 void BlockEntity::disable() {
     if (!isEnabled) return;
-    for (const QV::Handle<XMLEntity>& h : handlesOf(children)) {
-        if (XMLEntity* child = h.get()) child->disable();
-    }
+    disableChildren(this);
     isEnabled = false;
     debugLog("BlockEntity::disable");
 }

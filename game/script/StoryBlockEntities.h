@@ -9,6 +9,13 @@
 // The elements of the story blocks: the "block" itself, the actions that
 // start, exit and complete blocks or close windows, and "enterScreen".
 
+// Enable or disable every child of the entity; the children may change the list meanwhile.
+void enableChildren(XMLEntity* entity);
+void disableChildren(XMLEntity* entity);
+// Runs every "enterScreen" entity in reach of the entity, nearest first,
+// logging "got screen" before each.
+void runArrivals(const XMLEntity* from);
+
 // Enabled while its story block has started: enabling binds its children
 // and runs its "enterScreen" elements. Both directions do nothing when the
 // block is already in that state.

@@ -112,14 +112,16 @@ TEST_F(ProgramTest, AReplayRunsHeadlessPerformsTheClicksInTimeAndQuitsAtItsEnd) 
                                                    "release 600,300 300"}))
         << log;
 
-    // Nothing draws yet: the last frame is the clear colour, opaque black.
+    // Without any art the program shows its built-in main menu, a dark blue-grey
+    // screen, still coming out of black.
     std::optional<Png> png = readPng(folder / "last.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 1024);
     EXPECT_EQ(png->height, 768);
-    for (size_t i : {size_t{0}, png->rgba.size() / 2, png->rgba.size() - 4})
-        EXPECT_EQ(std::vector<uint8_t>(png->rgba.begin() + i, png->rgba.begin() + i + 4),
-                  (std::vector<uint8_t>{0, 0, 0, 255}));
+    for (size_t i : {size_t{0}, png->rgba.size() / 2, png->rgba.size() - 4}) {
+        uint8_t r = png->rgba[i], g = png->rgba[i + 1], b = png->rgba[i + 2];
+        EXPECT_TRUE(r == g && b > r && b < 64) << int(r) << "," << int(g) << "," << int(b);
+    }
     EXPECT_TRUE(folder.isFolder("xdg/Tarn Studios"));
 }
 

@@ -179,8 +179,9 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         {"a walking portal switches once faded out",
          R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0, "", {}, 500,
          "at:cellar"},
-        {"openWindow holds a pending operation and keeps a held item in hand", R"(<a><openWindow id="closeup"/></a>)",
-         1, "pending=1 keep", [] { cursorName = "key"; }, 0, "", "The close-up window is not available"},
+        {"openWindow keeps a held item in hand; a window without art gives its operation back",
+         R"(<a><openWindow id="closeup"/></a>)", 1, "keep", [] { cursorName = "key"; }, 0, "",
+         "ERROR: The window 'closeup' has no art."},
         {"actions on elements not built yet log and go on",
          R"(<a><startCutscene id="film"/><startDialog id="chat"/>
             <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
@@ -191,7 +192,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The dialogue is not available"},
+         "The tutorial is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -230,11 +231,9 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line : {"The dialogue is not available",
-                             "The tutorial is not available", "The interaction is not available",
-                             "The hidden-object level is not available", "The character speech is not available",
-                             "The puzzle is not available", "The close-up window is not available",
-                             "Closing the close-up window is not available", "The letterbox is not available"})
+    for (const char* line : {"The tutorial is not available", "The interaction is not available",
+                             "The hidden-object level is not available", "The puzzle is not available",
+                             "The letterbox is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
     EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);

@@ -6,6 +6,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Sprite.h"
 #include "game/app/GameState.h"
+#include "game/app/ProfileOptions.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
@@ -96,28 +97,42 @@ TEST_F(ScriptSceneQueriesTest, HidingFadesTheWindowsThatHaveTheirLayers) {
     EXPECT_FLOAT_EQ(a->root->alpha, 0.0f);
     EXPECT_FLOAT_EQ(a->blocker->alpha, 0.0f);
     EXPECT_FLOAT_EQ(window("c")->blocker->alpha, 0.0f);
-    // The end of the fade goes to the window.
-    EXPECT_EQ(log.count("Hiding the close-up window is not available"), 1);
+    // The end of the fade goes to the window: hidden, it takes the mouse again.
+    EXPECT_EQ(a->root->mouseEnabled, 1);
 
     showActiveWindows();
-    EXPECT_EQ(log.count("Showing the close-up window is not available"), 5);
+    EXPECT_EQ(a->root->mouseEnabled, 0);
+    wait(200);
+    EXPECT_FLOAT_EQ(a->root->alpha, 1.0f);
+    EXPECT_EQ(a->root->mouseEnabled, 1);
+    EXPECT_FLOAT_EQ(a->blocker->alpha, 0.6f);
+    // None of them is open: asked to close at once, they only fade their dimming.
+    animatedWindows = false;
     closeActiveWindows();
-    EXPECT_EQ(log.count("Closing the close-up window is not available"), 5);
+    animatedWindows = true;
+    wait(200);
+    EXPECT_FLOAT_EQ(a->blocker->alpha, 0.0f);
+    EXPECT_EQ(a->root->mouseEnabled, 0);
+    // The layers are the test's own, not ones the windows opened.
+    a->root = nullptr;
+    a->blocker = nullptr;
+    window("c")->blocker = nullptr;
 }
 
 TEST_F(ScriptSceneQueriesTest, ALocationTornDownWhileItsWindowsHideTakesTheirFadesWithIt) {
     WindowEntity* a = window("a");
-    auto* root = make<QV::DisplayObjectContainer>();
+    // The window's own layers: they go with it.
+    auto* root = new QV::DisplayObjectContainer();
+    QV::Handle<QV::DisplayObjectContainer> rootHandle(root);
     a->root = root;
-    a->blocker = make<QV::Sprite>();
+    a->blocker = new QV::Sprite();
     hideActiveWindows();
     frame(50);
     // The window goes with its location while the fade runs; the fade's end
     // must not call into it.
     game->removeScreen();
     wait(100);
-    EXPECT_EQ(log.count("Hiding the close-up window is not available"), 0);
-    EXPECT_GT(root->alpha, 0.0f);
+    EXPECT_FALSE(rootHandle.get());
 }
 
 TEST_F(ScriptSceneQueriesTest, WithoutALocationNothingHappens) {

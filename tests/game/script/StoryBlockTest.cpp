@@ -5,6 +5,7 @@
 
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
+#include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/ActionTestSupport.h"
@@ -122,10 +123,14 @@ TEST_F(StoryBlockTest, StartingAStartedBlockStillEnablesItAndRunsItsActions) {
 TEST_F(StoryBlockTest, ACloseWindowElementClosesTheFirstWindowOfEachListedId) {
     markBlockStarted("hall");
     visitHall();
+    auto* w2 = dynamic_cast<WindowEntity*>(entity("window", "w2"));
+    game->openWindow = w2;
+    w2->isOpen = true;
     run(block("hall"), R"(<a><startCloseWindow id="shut"/></a>)");
     std::vector<std::string> closed;
     for (const std::string& l : log.lines())
         if (l.rfind("closeWindow: ", 0) == 0) closed.push_back(l);
     EXPECT_EQ(closed, (std::vector<std::string>{"closeWindow: w2", "closeWindow: w1"}));
-    EXPECT_EQ(log.count("Closing the close-up window is not available"), 2);
+    EXPECT_FALSE(w2->isOpen);
+    EXPECT_EQ(game->openWindow, nullptr);
 }

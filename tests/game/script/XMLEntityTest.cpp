@@ -354,6 +354,8 @@ TEST_F(XMLEntityTest, ArtIsPlacedInTheLayerOfTheNearestContainerAbove) {
     EXPECT_EQ(drawer->findContainerDisplay(), &windowLayer);
     EXPECT_EQ(window->findContainerDisplay(), &locationLayer);
     EXPECT_EQ(location.findContainerDisplay(), nullptr);
+    // The layer is the test's own, not one the window opened.
+    window->content = nullptr;
 }
 
 TEST_F(XMLEntityTest, DeletingAnEntityDeletesItsTreeAndCancelsItsDelayedCalls) {

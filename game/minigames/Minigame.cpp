@@ -1,0 +1,7 @@
+#include "game/minigames/Minigame.h"
+
+Minigame* currentMinigame = nullptr;
+
+Minigame::~Minigame() {
+    if (currentMinigame == this) currentMinigame = nullptr;
+}

@@ -1,0 +1,95 @@
+#include "game/windows/Custom_Window.h"
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/Timeout.h"
+#include "game/script/MessageEntity.h"
+#include "game/script/ScriptTargets.h"
+#include "game/script/SectionEntity.h"
+#include "game/script/WindowEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/Screen.h"
+
+Custom_Window::Custom_Window(WindowEntity* host) : window(host), content(host ? host->content : nullptr) {}
+
+Custom_Window::~Custom_Window() {
+    releaseInput();
+    QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
+    closeMessage();
+    if (content) {
+        content->removeAndDeleteLater();
+        content = nullptr;
+    }
+}
+
+void Custom_Window::closeMessage() {
+    if (!message) return;
+    delete message;
+    message = nullptr;
+}
+
+void Custom_Window::disableContentChildren() {
+    if (!content) return;
+    content->setChildrenEnabled(false);
+    content->setEnabled(true, false);
+}
+
+QV::DisplayObjectContainer* Custom_Window::part(const char* name) const {
+    QV::DisplayObject* child = content ? content->getChildByName(name, true) : nullptr;
+    return child ? child->asContainer() : nullptr;
+}
+
+void Custom_Window::showWarning(const QV::String& key) {
+    if (!message) message = new MessageEntity();
+    message->setType("warning");
+    message->show(key);
+}
+
+void Custom_Window::lockInput() {
+    if (holdsInputLock() || !currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Custom_Window::releaseInput() {
+    if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
+}
+
+void Custom_Window::useUpItem(const QV::String& itemId) {
+    if (!currentGame) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    if (CustomInventory* inventory = currentGame->getInventory()) inventory->removeItem(itemId, true);
+}
+
+void setSpyglassCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("spyglass");
+}
+
+void setHandCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("hand");
+}
+
+void setDefaultCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("default");
+}
+
+void runBlockSections(const QV::String& sectionId) {
+    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    if (!screen) {
+        if (!currentGame) debugLog("ERROR: Screen inactive.");
+        return;
+    }
+    for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(screen, "block"))) {
+        XMLEntity* block = h.get();
+        if (!block) continue;
+        for (XMLEntity* child : block->children) {
+            auto* section = dynamic_cast<SectionEntity*>(child);
+            if (!section || !(section->id == sectionId)) continue;
+            runSection(section);
+            break;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/String.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
+#include "game/script/VisitHold.h"
+
+class MessageEntity;
+class WindowEntity;
+
+// The puzzle inside a close-up window. It lives while its window is open:
+// built by the window from the window-puzzle registry once the content clip
+// exists, deleted by the window when it closes. It never owns the window's
+// art; what must outlast it is kept in game variables.
+class Custom_Window : public QV::HandleSupported {
+public:
+    // Takes the window's content clip.
+    explicit Custom_Window(WindowEntity* window);
+    // Gives back the input lock it holds, cancels its delayed calls, deletes
+    // its message box and queues the content clip for deletion.
+    ~Custom_Window() override;
+    Custom_Window(const Custom_Window&) = delete;
+    Custom_Window& operator=(const Custom_Window&) = delete;
+
+    // Deletes the warning box, when there is one.
+    virtual void closeMessage();
+
+    // The hosting window; not owned.
+    WindowEntity* window = nullptr;
+    // The warning box, made on the first warning; owned.
+    MessageEntity* message = nullptr;
+    QV::DisplayObjectContainer* content = nullptr;
+
+protected:
+    // Every child of the content ignores the mouse, the content itself does not.
+    void disableContentChildren();
+    // The content's part of that exact name, or null.
+    QV::DisplayObjectContainer* part(const char* name) const;
+    // The warning box with the localised text of the key; one box for every warning.
+    void showWarning(const QV::String& key);
+    // One level of the game's input lock, taken once and given back once: a
+    // window closed meanwhile gives back only what its puzzle took.
+    void lockInput();
+    void releaseInput();
+    bool holdsInputLock() const { return inputLock.count() > 0; }
+    // Takes one of the item from the HUD inventory as used up.
+    static void useUpItem(const QV::String& itemId);
+
+private:
+    VisitHold inputLock;
+};
+
+// The shared roll-over and roll-out listeners of puzzle parts.
+void setSpyglassCursor(QV::Event* event);
+void setHandCursor(QV::Event* event);
+void setDefaultCursor(QV::Event* event);
+
+// The inline form of running a section: in every block of the current
+// location, the first section whose id is exactly the text.
+void runBlockSections(const QV::String& sectionId);

@@ -1,0 +1,124 @@
+#include "tests/support/session/WindowKit.h"
+
+#include <algorithm>
+
+#include "engine/display/EventTypes.h"
+#include "game/app/ProfileOptions.h"
+#include "game/script/WindowEntity.h"
+#include "game/session/Game.h"
+#include "game/script/PuzzleRegistration.h"
+
+namespace QV::test {
+
+namespace {
+
+void addPanel(QvfWriter& art, const std::string& symbol, float width, float height, QvfColour colour) {
+    art.sprite(symbol, 1).shape(0).rect(0, 0, width, height, colour);
+}
+
+QvfWriter frameArt(float closeX, float closeY) {
+    QvfWriter art;
+    QvfSprite& content = art.sprite("content", 1);
+    content.child("ring", "ring").place(0, 0);
+    content.child("eyes", "Anim_SmokeEyes").place(20, 20);
+    content.child("close", "close").place(closeX, closeY);
+    art.bitmap("ring", art.image(solidQvp(20, 20, 30, 30, 30)));
+    art.sprite("eyes", 2).child("ring", "eye").over(0, 2);
+    QvfSprite& close = art.sprite("close", 1);
+    close.child("ring", "x").place(0, 0);
+    close.child("ring", "over").place(0, 0);
+    return art;
+}
+
+}  // namespace
+
+QvfWriter windowArt(const std::vector<WindowPart>& parts) {
+    QvfWriter art;
+    QvfSprite& content = art.sprite("content", 1);
+    for (const WindowPart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
+    std::vector<std::string> childSymbols;
+    for (const WindowPart& p : parts) {
+        std::string face = "face_" + p.name;
+        QvfSprite& part = art.sprite("part_" + p.name, 1);
+        part.child(face, "face").place(p.offset, p.offset);
+        for (const std::string& child : p.children) part.child("child_" + child, child).place(p.offset, p.offset);
+        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+        for (const std::string& child : p.children) {
+            if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
+            childSymbols.push_back(child);
+            addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
+        }
+    }
+    return art;
+}
+
+QvfWriter circularFrameArt() { return frameArt(330, 100); }
+QvfWriter rectangularFrameArt() { return frameArt(660, 120); }
+
+WindowWatch::WindowWatch(WindowEntity* window)
+    : window(window), root(window->root), content(window->content), blocker(window->blocker), frame(window->frame) {}
+
+void WindowWatch::expectClosedClean(DisplayObjectContainer* stage) const {
+    EXPECT_FALSE(window->isOpen);
+    EXPECT_EQ(window->root, nullptr);
+    EXPECT_EQ(window->content, nullptr);
+    EXPECT_EQ(window->blocker, nullptr);
+    EXPECT_EQ(window->puzzle, nullptr);
+    EXPECT_FALSE(root.get()) << "root layer left";
+    EXPECT_FALSE(content.get()) << "content clip left";
+    EXPECT_FALSE(blocker.get()) << "blocker left";
+    EXPECT_FALSE(frame.get()) << "frame left";
+    if (currentGame) {
+        EXPECT_EQ(currentGame->openWindow, nullptr);
+        EXPECT_EQ(currentGame->inputLockDepth, 0);
+        EXPECT_EQ(currentGame->pendingOperations, 0u);
+        EXPECT_TRUE(currentGame->mouseEnabled);
+    }
+    if (stage) {
+        EXPECT_TRUE(stage->mouseEnabled) << "the stage still ignores the mouse";
+        for (int32_t type : {EVENT_CLICK, EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE})
+            EXPECT_EQ(stage->listenerCount(type), 0) << "stage listener of type " << type;
+    }
+}
+
+WindowKit::WindowKit() {
+    animatedWindows = false;
+    registerPuzzles();
+    writeArt("data/swf/GUI_MiniscreenCircular.qvf", circularFrameArt());
+    writeArt("data/swf/GUI_MiniscreenRect.qvf", rectangularFrameArt());
+}
+
+WindowKit::~WindowKit() {
+    clearPuzzleRegistries();
+    animatedWindows = true;
+}
+
+void WindowKit::writeWindowArt(const std::string& src, const std::vector<WindowPart>& parts) {
+    writeArt("data/swf/windows/" + src + ".qvf", windowArt(parts));
+}
+
+WindowEntity* WindowKit::window(const char* id) { return dynamic_cast<WindowEntity*>(entity("window", id)); }
+
+WindowEntity* WindowKit::openWindow(const char* id) {
+    WindowEntity* w = window(id);
+    if (!w) return nullptr;
+    run(std::string("<a><openWindow id=\"") + id + "\"/></a>", w->parent);
+    frame();
+    return w;
+}
+
+void WindowKit::closeWindow(const char* id) {
+    WindowEntity* w = window(id);
+    if (!w) return;
+    run(std::string("<a><closeWindow id=\"") + id + "\"/></a>", w->parent);
+    frame();
+}
+
+DisplayObject* WindowKit::windowPart(const char* id, const std::string& name) {
+    WindowEntity* w = window(id);
+    DisplayObject* part = w && w->content ? w->content->getChildByName(name.c_str(), true) : nullptr;
+    EXPECT_TRUE(part) << "no " << name << " in window " << id;
+    return part;
+}
+
+}  // namespace QV::test
