@@ -12,7 +12,7 @@ std::string writePart(QvfWriter& art, const ArtPart& part, const std::string& pr
     art.bitmap(symbol + "_picture", image);
     QvfSprite& sprite = art.sprite(symbol, part.frames);
     for (const auto& [frame, label] : part.labels) sprite.label(frame, label);
-    sprite.child(symbol + "_picture").over(0, part.frames).place(0, 0);
+    sprite.child(symbol + "_picture").over(0, part.frames).place(0, part.pictureY);
     // The writer keeps its sprites in a deque: the reference stays valid.
     for (const ArtPart& child : part.parts)
         sprite.child(writePart(art, child, symbol + "__"), child.name).over(0, part.frames).place(child.x, child.y);
@@ -29,8 +29,8 @@ ArtPart button(const std::string& name, float x, float y, float width, float hei
 
 }  // namespace
 
-ArtPart markerOf(const std::string& clip, float width, float height) {
-    ArtPart marker{clip + "_marker", 0, 0, 2, 2};
+ArtPart markerOf(const std::string& clip, float x, float y, float width, float height) {
+    ArtPart marker{clip + "_marker", x, y, 2, 2};
     marker.parts.push_back({"box", 0, 0, width, height});
     return marker;
 }
@@ -43,15 +43,20 @@ QvfWriter partsArt(const std::vector<ArtPart>& parts) {
 }
 
 QvfWriter hudArt() {
-    ArtPart inventoryBar{"inventory_bar", 0, 680, 1024, 88};
+    // The bars lie at the top of the art, their pictures along its bottom edge.
+    constexpr float kBarTop = 680.0f;
+    ArtPart inventoryBar{"inventory_bar", 0, 0, 1024, 88};
+    inventoryBar.pictureY = kBarTop;
     inventoryBar.parts = {
-        {"background", 0, 0, 1024, 88},
-        button("left_btn", 180, 20, 40, 40, {{"down", 0, 0, 40, 40}}),
-        button("right_btn", 830, 20, 40, 40, {{"down", 0, 0, 40, 40}}),
-        markerOf("inventory_bar"),
+        {"background", 0, kBarTop, 1024, 88},
+        button("left_btn", 180, kBarTop + 20, 40, 40, {{"down", 0, 0, 40, 40}}),
+        button("right_btn", 780, kBarTop + 20, 40, 40, {{"down", 0, 0, 40, 40}}),
+        markerOf("inventory_bar", 300, kBarTop + 60),
     };
-    ArtPart hoBar{"ho_bar", 0, 680, 1024, 86, {markerOf("ho_bar")}};
-    ArtPart puzzleBar{"puzzle_bar", 0, 680, 1024, 40, {{"instructions", 100, 5, 600, 30}, markerOf("puzzle_bar")}};
+    ArtPart hoBar{"ho_bar", 0, 0, 1024, 86, {markerOf("ho_bar", 300, kBarTop + 60)}};
+    hoBar.pictureY = kBarTop;
+    ArtPart puzzleBar{"puzzle_bar", 0, 0, 1024, 40, {{"instructions", 100, kBarTop + 5, 600, 30}, markerOf("puzzle_bar", 300, kBarTop + 10)}};
+    puzzleBar.pictureY = kBarTop;
     ArtPart skipButton{"skip_btn", 900, 690, 60, 60};
     skipButton.frames = 41;
     ArtPart hintButton{"hint_btn", 20, 690, 60, 60};

@@ -26,12 +26,14 @@ struct ArtPart {
     float width = 10.0f;
     float height = 10.0f;
     std::vector<ArtPart> parts;
+    // Where the part's own picture lies in its space.
+    float pictureY = 0.0f;
     int32_t frames = 1;
     std::vector<std::pair<int32_t, std::string>> labels;
 };
 
-// A text placeholder "<clip>_marker" with the box that sizes its text.
-ArtPart markerOf(const std::string& clip, float width = 80.0f, float height = 20.0f);
+// A text placeholder "<clip>_marker" at (x, y) with the box that sizes its text.
+ArtPart markerOf(const std::string& clip, float x = 0.0f, float y = 0.0f, float width = 80.0f, float height = 20.0f);
 
 // A file whose "content" holds the parts.
 QvfWriter partsArt(const std::vector<ArtPart>& parts);
