@@ -11,6 +11,7 @@
 #include "game/app/GameState.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -23,6 +24,7 @@ Cursor* cursorObject = nullptr;
 namespace {
 
 constexpr uint32_t kNameResetDelayMs = 150;
+constexpr uint32_t kDropNameResetDelayMs = 20;
 constexpr uint32_t kFailedUseDelayMs = 100;
 constexpr uint32_t kOverClickPenaltyMs = 5000;
 constexpr uint32_t kTrailingSpeed = 380;  // pixels per second
@@ -53,6 +55,7 @@ Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
     debugLog("Cursor initialized");
     cursorArea = new QV::DisplayObjectContainer();
     cursorArea->name = "_cursorArea";
+    area = cursorArea;
     if (parent) {
         parent->addChild(cursorArea);
         parent->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cursor::onFrame);
@@ -67,10 +70,20 @@ Cursor::~Cursor() {
     if (QV::DisplayObjectContainer* parent = application.get()) {
         parent->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cursor::onFrame);
         parent->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
-        parent->removeEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
     }
-    removeDrawnCursor();
-    cursorArea->removeAndDeleteLater();
+    stopListeningForDrops();
+    // A dragged icon lives in the layer that goes now; its item keeps no claim on it.
+    if (dragItem) {
+        if (QV::DisplayObject* icon = dragItem->icon.get())
+            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        dragItem->returnToInventory();
+        dragItem = nullptr;
+    }
+    if (QV::DisplayObjectContainer* layer = area.get()) {
+        removeDrawnCursor();
+        layer->removeAndDeleteLater();
+    }
+    drawnCursor = nullptr;
     cursorArea = nullptr;
     clearCursorDefs();
     if (cursorObject == this) cursorObject = nullptr;
@@ -138,13 +151,73 @@ InventoryItem* Cursor::getDragItem() {
     return dragItem;
 }
 
-void Cursor::cancelDrag(bool cancel) {
-    // Items are dragged out of inventory slots, which the HUD does not hold
-    // yet, so there is no dragged item to return.
-    if (cancel) cancelTimers();
-    if (QV::DisplayObjectContainer* parent = application.get())
-        parent->removeEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
+void Cursor::startDrag(InventoryItem* item) {
+    if (!item || item == dragItem) return;
+    // A reset still due from the last name would take the new item out of the hand.
+    cancelNameResets();
+    if (dragItem) {
+        InventoryItem* previous = dragItem;
+        if (QV::DisplayObject* icon = previous->icon.get())
+            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        previous->returnToInventory();
+        dragItem = nullptr;
+    }
+    removeDrawnCursor();
+    cursorName = "NULL";
+    cursorName = item->getName();
+    QV::DisplayObjectContainer* parent = application.get();
+    if (parent) parent->addEventListener(QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
+    dragItem = item;
+    if (QV::DisplayObject* icon = item->icon.get()) {
+        icon->setPosition(icon->localMatrix.tx - icon->getWidth() / 2, icon->localMatrix.ty - icon->getHeight() / 2);
+        icon->addEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        cursorArea->addChild(icon);
+    }
+    if (parent) parent->addEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
 }
+
+void Cursor::stopDrag(QV::Event*) {
+    if (InventoryItem* item = dragItem) {
+        if (QV::DisplayObject* icon = item->icon.get())
+            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        dragItem = nullptr;
+        item->returnToInventory();
+    }
+    QV::setTimeout(this, kDropNameResetDelayMs, &Cursor::onNameResetDue);
+    if (drawnCursor) cursorArea->addChild(drawnCursor);
+    stopListeningForDrops();
+}
+
+void Cursor::cancelDrag(bool cancel) {
+    if (InventoryItem* item = dragItem) {
+        if (QV::DisplayObject* icon = item->icon.get())
+            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        dragItem = nullptr;
+        item->returnToInventory();
+        // The item is back in the bar, so the hand is empty again.
+        cancelNameResets();
+        resetName();
+        setCursor("default");
+    }
+    if (cancel) cancelTimers();
+    stopListeningForDrops();
+}
+
+void Cursor::stopListeningForDrops() {
+    QV::DisplayObjectContainer* parent = application.get();
+    if (!parent) return;
+    parent->removeEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
+    parent->removeEventListener(QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
+}
+
+void Cursor::cancelNameResets() {
+    QV::clearTimeoutsOf(&clearCursorName);
+    QV::clearTimeout(this, &Cursor::onNameResetDue);
+}
+
+void Cursor::onNameResetDue(int32_t) { resetName(); }
+
+void Cursor::onDragItemDestroyed(QV::Event*) { dragItem = nullptr; }
 
 void Cursor::onStageClickWhileDragging(QV::Event*) {
     messageSnapshot = messageShowCount;
@@ -152,13 +225,18 @@ void Cursor::onStageClickWhileDragging(QV::Event*) {
 }
 
 void Cursor::checkFailedItemUse(int32_t itemUseSnapshot) {
-    // One-shot: the script asked to leave the held item alone this time.
-    keepHeldItem = false;
-    bool clickDidSomething = itemUseCount != itemUseSnapshot || messageShowCount != messageSnapshot;
-    if (!clickDidSomething) {
-        if (pointerY > kHudBandTop) return;
-        if (currentGame) logUnavailable("The item-use remark");
+    // One-shot: the script kept the item in hand for what comes next (a
+    // close-up window, another location), so this click is no failed use.
+    if (keepHeldItem) {
+        keepHeldItem = false;
+        return;
     }
+    bool clickDidSomething = itemUseCount != itemUseSnapshot || messageShowCount != messageSnapshot;
+    // Over the HUD band a held item is being swapped or scrolled past: it stays.
+    if (!clickDidSomething && pointerY > kHudBandTop) return;
+    // The drop is over: an item still in the hand goes back to its slot.
+    if (dragItem) stopDrag();
+    if (!clickDidSomething && currentGame) currentGame->showItemUseFailRemark();
     setCursor("default");
 }
 
@@ -188,6 +266,11 @@ void Cursor::onMouseMove(QV::MouseEvent* event) {
 }
 
 void Cursor::onFrame(QV::Event*) {
+    // The layer stays above what the application object got since, the game included.
+    if (QV::DisplayObjectContainer* parent = application.get()) {
+        int32_t count = parent->children.count();
+        if (count > 0 && parent->getChildAt(count - 1) != cursorArea) parent->addChild(cursorArea);
+    }
     if (followPointer) {
         cursorArea->alpha = 1.0f;
         cursorArea->setPosition(pointerX, pointerY);

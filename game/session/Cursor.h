@@ -43,6 +43,14 @@ public:
     void resetName();
     // Null, after logging, when nothing is dragged.
     InventoryItem* getDragItem();
+    // Picks the item up: its icon follows the pointer in the cursor's layer
+    // and its id becomes the name; an item dragged before goes back first.
+    void startDrag(InventoryItem* item);
+    // Ends the drag: the item goes back to its slot, the name clears 20 ms
+    // later. Also the right button's listener while dragging.
+    void stopDrag(QV::Event* event = nullptr);
+    // Returns a dragged item with its name, shows "default", and with
+    // cancelTimers drops the pending failed-use check.
     void cancelDrag(bool cancelTimers);
     // The check after a click with a held item: 100 ms later, unless the
     // click used the item or showed a message, a failed-use remark.
@@ -71,11 +79,17 @@ private:
     void onFrame(QV::Event* event);
     void onMouseMove(QV::MouseEvent* event);
     void checkFailedItemUse(int32_t itemUseSnapshot);
+    void onDragItemDestroyed(QV::Event* event);
+    void onNameResetDue(int32_t);
+    void stopListeningForDrops();
+    void cancelNameResets();
     void unlockOverClick(int32_t);
     void removeDrawnCursor();
     void showCursor(const CursorDef& definition);
 
     QV::Handle<QV::DisplayObjectContainer> application;
+    // The layer, which may go with the application object before the cursor.
+    QV::Handle<QV::DisplayObjectContainer> area;
     int32_t messageSnapshot = 0;
 };
 

@@ -190,16 +190,11 @@ void Game::onWalkFadedIn() {
     if (Main* main = application()) main->setEnabled(true, false);
 }
 
-void Game::showLetterbox() { logUnavailable("The letterbox"); }
+void Game::showLetterbox() { cinematicBars.showLetterbox(); }
 
-void Game::enterCinematicMode() {
-    if (++cinematicDepth == 1) logUnavailable("The cinematic bars");
-}
+void Game::enterCinematicMode() { cinematicBars.enterCinematicMode(); }
 
-void Game::leaveCinematicMode() {
-    if (cinematicDepth > 0) --cinematicDepth;
-    if (cinematicDepth == 0) QV::clearTimeoutsOf(this);
-}
+void Game::leaveCinematicMode() { cinematicBars.leaveCinematicMode(); }
 
 void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
 
@@ -226,6 +221,8 @@ void Game::stopListeningToTheApplication() {
 }
 
 void Game::removeScreen() {
+    cinematicBars.removeAll();
+    itemUseRemark.dismiss();
     if (fadeOverlay) {
         // A walk cut short gives the stage its mouse back, which its end would have.
         if (QV::isTweening(fadeOverlay))
@@ -294,4 +291,8 @@ QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::
 
 void Game::clearSavePending() { savePending = false; }
 
-void Game::showTutorialOptions() { logUnavailable("The tutorial options prompt"); }
+void Game::showTutorialOptions() { tutorialPrompt.show(); }
+
+void Game::showItemUseFailRemark() { itemUseRemark.show(); }
+
+void Game::cancelSparkle() { QV::clearTimeout(this, &Game::sparkleRandomObject); }

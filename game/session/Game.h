@@ -8,8 +8,11 @@
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
 #include "game/app/SessionServices.h"
+#include "game/session/CinematicBars.h"
+#include "game/session/ItemUseRemark.h"
 #include "game/session/StoryGraph.h"
 #include "game/session/Tasks.h"
+#include "game/session/TutorialPrompt.h"
 
 namespace QV {
 class Sprite;
@@ -86,6 +89,11 @@ public:
     void clearSavePending() override;
     void showTutorialOptions() override;
 
+    // A random line saying that the held item does nothing here.
+    void showItemUseFailRemark();
+    // Drops the pending sparkle call, and only that one.
+    void cancelSparkle();
+
     // Written by the scene scripts.
     DialogEntity* currentDialog = nullptr;
     SpeechEntity* currentSpeech = nullptr;
@@ -107,6 +115,11 @@ public:
     bool savePending = false;
     int32_t inputLockDepth = 0;
     int32_t cinematicDepth = 0;
+    // The overlays over the location: cinematic bars and letterbox, the
+    // tutorial prompt, the failed-use remark.
+    CinematicBars cinematicBars{*this};
+    TutorialPrompt tutorialPrompt{*this};
+    ItemUseRemark itemUseRemark;
     // The full-screen black layer of the walking fade; alpha 0 and
     // mouse-transparent unless a fade runs.
     QV::Sprite* fadeOverlay = nullptr;

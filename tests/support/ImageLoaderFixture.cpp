@@ -6,18 +6,6 @@
 
 namespace QV::test {
 
-PngImage rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
-    PngImage image;
-    image.width = width;
-    image.height = height;
-    image.colour = PngImage::Rgba;
-    for (uint32_t p : pixels) {
-        image.samples.insert(image.samples.end(), {uint16_t((p >> 16) & 0xff), uint16_t((p >> 8) & 0xff),
-                                                   uint16_t(p & 0xff), uint16_t(p >> 24)});
-    }
-    return image;
-}
-
 void ImageLoaderFixture::SetUp() {
     ASSERT_TRUE(createRenderDevice(nullptr));
     loader.setup();

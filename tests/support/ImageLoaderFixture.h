@@ -16,12 +16,6 @@
 
 namespace QV::test {
 
-// A 0xAARRGGBB colour.
-constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
-
-// An RGBA PNG from 0xAARRGGBB pixels, rows of width.
-PngImage rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
-
 // A headless render device, the file manager and a set-up image loader in a
 // temporary folder; every bitmap a test makes through load() or keep() is
 // deleted afterwards and the texture registry emptied.

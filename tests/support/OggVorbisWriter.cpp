@@ -13,16 +13,38 @@ void appendOggPage(std::string& out, const ogg_page& page) {
     out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
 }
 
-std::string makeOggVorbis(const ToneSpec& spec) {
+namespace {
+
+PcmSpec toneSamples(const ToneSpec& spec) {
+    PcmSpec pcm;
+    pcm.channels = spec.channels;
+    pcm.rate = spec.rate;
+    pcm.frames = std::lround(spec.seconds * spec.rate);
+    pcm.sample = [spec](long frame, int) {
+        double t = static_cast<double>(frame) / spec.rate;
+        return spec.amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * spec.frequency * t));
+    };
+    return pcm;
+}
+
+}  // namespace
+
+std::string makeOggVorbis(const ToneSpec& spec) { return encodeOggVorbis(toneSamples(spec)); }
+
+bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink) {
+    return writePcmVorbisPages(toneSamples(spec), serial, sink);
+}
+
+std::string encodeOggVorbis(const PcmSpec& spec) {
     std::string out;
-    if (!writeVorbisPages(spec, 1234, [&out](const ogg_page& page) { appendOggPage(out, page); })) return {};
+    if (!writePcmVorbisPages(spec, 1234, [&out](const ogg_page& page) { appendOggPage(out, page); })) return {};
     return out;
 }
 
-bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink) {
+bool writePcmVorbisPages(const PcmSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.1f) != 0) {
+    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, spec.quality) != 0) {
         vorbis_info_clear(&info);
         return false;
     }
@@ -43,7 +65,7 @@ bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void
     ogg_page page;
     while (ogg_stream_flush(&stream, &page) != 0) sink(page);
 
-    const long total = std::lround(spec.seconds * spec.rate);
+    const long total = spec.frames;
     const long step = 1024;
     long written = 0;
     bool ended = false;
@@ -52,12 +74,8 @@ bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void
         long count = std::min(step, total - written);
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (long i = 0; i < count; ++i) {
-                double t = static_cast<double>(written + i) / spec.rate;
-                float value =
-                    spec.amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * spec.frequency * t));
-                for (int c = 0; c < spec.channels; ++c) buffer[c][i] = value;
-            }
+            for (long i = 0; i < count; ++i)
+                for (int c = 0; c < spec.channels; ++c) buffer[c][i] = spec.sample(written + i, c);
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             written += count;
         } else {

@@ -24,6 +24,21 @@ std::string makeOggVorbis(const ToneSpec& spec);
 // False when the encoder refuses the spec.
 bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink);
 
+// Any sound: `sample` answers the value (-1 to 1) of a frame's channel.
+struct PcmSpec {
+    int channels = 1;
+    int rate = 22050;
+    long frames = 0;
+    std::function<float(long frame, int channel)> sample;
+    // vorbisenc's VBR quality, -0.1 to 1.
+    float quality = 0.1f;
+};
+
+// An Ogg Vorbis file (bytes) of the sound, encoded with vorbisenc; empty when
+// the encoder refuses the spec.
+std::string encodeOggVorbis(const PcmSpec& spec);
+bool writePcmVorbisPages(const PcmSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink);
+
 // Appends a page's header and body to a file's bytes.
 void appendOggPage(std::string& out, const ogg_page& page);
 

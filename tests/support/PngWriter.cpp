@@ -16,6 +16,18 @@ bool writeBackBufferPng(const std::string& path, const host::d3d9::Device& devic
     return host::d3d9::writeBackBufferPng(path, device);
 }
 
+PngImage rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+    PngImage image;
+    image.width = width;
+    image.height = height;
+    image.colour = PngImage::Rgba;
+    for (uint32_t p : pixels) {
+        image.samples.insert(image.samples.end(), {uint16_t((p >> 16) & 0xff), uint16_t((p >> 8) & 0xff),
+                                                   uint16_t(p & 0xff), uint16_t(p >> 24)});
+    }
+    return image;
+}
+
 namespace {
 
 int samplesPerPixel(PngImage::Colour colour) {

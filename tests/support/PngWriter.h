@@ -38,4 +38,10 @@ struct PngImage {
 // The file's bytes.
 std::string encodePng(const PngImage& image);
 
+// A 0xAARRGGBB colour.
+constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// An RGBA PNG from 0xAARRGGBB pixels, rows of width.
+PngImage rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+
 }  // namespace QV::test

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/PngWriter.h"

@@ -47,9 +47,10 @@ constexpr const char* kHall = R"(<screen><location>
     <enterScreen id="first" repeat="false"><goal value="firstVisit"/></enterScreen>
     <enterScreen id="every"><goal value="visit"/></enterScreen>
     <message id="hello"/><fade id="dim"/><cutscene id="film"/><dialog id="chat"/><audio id="music"/>
-    <tutorial id="help"/><interaction id="lever" type="drag"/><HOLevel id="desk"/><speech id="talk"/>
+    <tutorial id="help" src="help"/>
+    <interaction id="lever" type="pump"><source><setObject id="d1"/></source></interaction><HOLevel id="desk"/><speech id="talk"/>
     <minigame id="puzzle"/>
-    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"><state id="open"/></object></content></window>
+    <window id="closeup" src="closeup"><content><interaction id="knob" type="pump"><source><setObject id="d1"/></source></interaction><object name="box"><state id="open"/></object></content></window>
     <closeWindow id="shut"><source><w id="closeup"/></source></closeWindow>
   </block>
   <block id="cellar"><enterScreen id="down"><goal value="cellarVisit"/></enterScreen></block>
@@ -134,8 +135,8 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         {"a stored total stays; null and 0 store none",
          R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
          "save a#1 b#1 coin#1 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
-        {"removing an item never added marks a save and changes no count",
-         R"(<a><item id="key" remove="true"/></a>)", 1, "save"},
+        {"removing an item never added marks a save and changes no count", R"(<a><item id="key" remove="true"/></a>)",
+         1, "save"},
         {"a held item is removed and counted as used up",
          R"(<a><item id="key"/><session id="A"/><item id="key" remove="true"/></a>)", 1,
          "save due+3000 A=true key#0 key_REMOVED#1"},
@@ -177,7 +178,11 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          "",
          "Leaving to the main menu is not available"},
         {"a walking portal switches once faded out",
-         R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)", 0, "", {}, 500,
+         R"(<a><portal target="cellar" effect="fadeOut"/><goal value="never"/></a>)",
+         0,
+         "",
+         {},
+         500,
          "at:cellar"},
         {"openWindow keeps a held item in hand; a window without art gives its operation back",
          R"(<a><openWindow id="closeup"/></a>)", 1, "keep", [] { cursorName = "key"; }, 0, "",
@@ -192,7 +197,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The tutorial is not available"},
+         "The hidden-object level is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -231,10 +236,12 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line : {"The tutorial is not available", "The interaction is not available",
-                             "The hidden-object level is not available", "The puzzle is not available",
-                             "The letterbox is not available"})
+    for (const char* line : {"Unable to load art: data//swf//tutorial//help.qvf",
+                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available",
+                             "The puzzle is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
+    // The letterbox's bars are on the game.
+    EXPECT_TRUE(game->cinematicBars.letterboxBlocker);
     EXPECT_EQ(log.count("About to evluate node"), 10);
     EXPECT_EQ(log.count("Evaluating: startSpeech"), 1);
     // The speech becomes the game's current one before it starts.
@@ -262,7 +269,7 @@ TEST_F(ActionInterpreterTest, ObjectsAreMatchedByNameAndWindowsReachIntoTheirCon
     log.clear();
     run(hall(), R"(<a><startInteraction window="closeup" id="knob"/><startInteraction window="closeup" id="lever"/>
                    <startInteraction window="nowhere" id="knob"/><startInteraction id="knob"/></a>)");
-    EXPECT_EQ(log.count("The interaction is not available"), 2);
+    EXPECT_EQ(log.count("Unable to load art: basement_drawer.qvf"), 2);
     log.clear();
     run(hall(), R"(<a><setState window="nowhere" object="door"/></a>)");
     EXPECT_FALSE(log.contains("object: "));
@@ -441,8 +448,7 @@ TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
         EXPECT_TRUE(hasInventoryItem(id)) << id;
         EXPECT_TRUE(game->hud->hasItem(id)) << id;
     }
-    std::unique_ptr<QV::XML> needsKey =
-        tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
+    std::unique_ptr<QV::XML> needsKey = tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
     EXPECT_TRUE(checkRequirements(needsKey.get()));
 
     // Nothing holds the autosave back.

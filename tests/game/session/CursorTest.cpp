@@ -8,6 +8,8 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -121,6 +123,22 @@ TEST_F(CursorTest, NamedCursorsComeFromTheirDefinitionsAndFallBackToHand) {
     EXPECT_EQ(lastPlatformCursor(), "custom");
 }
 
+TEST_F(CursorTest, EveryProgramCursorShowsItsFileOfTheChosenSet) {
+    const char* const names[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
+                                 "south",   "east", "west",     "ne",     "nw"};
+    for (bool custom : {true, false}) {
+        ASSERT_TRUE(Main::getInstance());
+        Main::getInstance()->loadCursors(custom);
+        std::string prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
+        for (const char* name : names) {
+            cursor->setCursor(name);
+            EXPECT_EQ(lastPlatformCursor(), prefix + name + ".ani") << name;
+        }
+        cursor->setCursor("magnifier");
+        EXPECT_EQ(lastPlatformCursor(), prefix + "hand.ani");
+    }
+}
+
 TEST_F(CursorTest, ADrawnCursorSitsInTheCursorLayerAtItsHotSpot) {
     art.add("data/images/telescope.png", [] { return clip("image", {new TestBitmap(), QV::test::leaf("lens")}); });
     define("telescope", "data/images/telescope.png", 5, 7);
@@ -167,16 +185,21 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
         bool showMessage;
         bool remark;
         bool cursorReset;
+        bool kept = false;
     };
     const Case cases[] = {
-        {"empty scenery", 300, false, false, true, true},  {"the HUD band edge", 700, false, false, true, true},
-        {"over the HUD", 701, false, false, false, false}, {"an item use", 300, true, false, false, true},
-        {"a message", 300, false, true, false, true},      {"an item use over the HUD", 701, true, false, false, true},
+        {"empty scenery", 300, false, false, true, true},
+        {"the HUD band edge", 700, false, false, true, true},
+        {"over the HUD", 701, false, false, false, false},
+        {"an item use", 300, true, false, false, true},
+        {"a message", 300, false, true, false, true},
+        {"an item use over the HUD", 701, true, false, false, true},
+        {"kept in hand by the script", 300, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         log.clear();
         platform.cursors.clear();
-        keepHeldItem = true;
+        keepHeldItem = c.kept;
         moveTo(400, c.y);
         cursor->onStageClickWhileDragging(nullptr);
         if (c.useItem) ++itemUseCount;
@@ -184,7 +207,9 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
         step(99);
         EXPECT_TRUE(platform.cursors.empty()) << c.name;
         step(1);
-        EXPECT_EQ(log.contains("The item-use remark is not available"), c.remark) << c.name;
+        MessageEntity* remark = currentMessage.get();
+        EXPECT_EQ(remark && remark->type.equals("ITEM_FAIL"), c.remark) << c.name;
+        if (remark) remark->close();
         EXPECT_EQ(lastPlatformCursor(), c.cursorReset ? "default.ani" : "") << c.name;
         EXPECT_FALSE(keepHeldItem) << c.name;
     }

@@ -152,10 +152,10 @@ TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialProm
     StoryGraph::startBlock("box_item 49");
     game->showScreen("hall");
     EXPECT_EQ(game->hud->journalButton->visible, 0);
-    EXPECT_EQ(log.count("The tutorial options prompt is not available"), 1);
+    EXPECT_EQ(log.count("Unable to load art: data//swf//GUI_TutorialOptions.qvf"), 1);
     // And again at every visit while the block is started.
     game->showScreen("hall");
-    EXPECT_EQ(log.count("The tutorial options prompt is not available"), 2);
+    EXPECT_EQ(log.count("Unable to load art: data//swf//GUI_TutorialOptions.qvf"), 2);
 }
 
 TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {

@@ -1,0 +1,217 @@
+#include "game/session/InventoryItem.h"
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/TextField.h"
+#include "game/app/GameState.h"
+#include "game/app/PersistentInt.h"
+#include "game/app/StringTable.h"
+#include "game/script/MessageEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/SessionArt.h"
+
+namespace {
+
+const char* const kMissingPicture = "data/images/items/NO_ITEM.png";
+constexpr float kShadowX = 7.0f;
+constexpr float kShadowY = 5.0f;
+constexpr float kShadowAlpha = 0.5f;
+constexpr float kGhostAlpha = 0.5f;
+// A slot faded below this shows no label: the bar is sliding or dimmed.
+constexpr float kLabelMinAlpha = 0.8f;
+constexpr float kTextSize = 12.0f;
+
+// The item picture, or the stand-in for a missing one.
+QV::DisplayObject* loadPicture(const QV::String& path) {
+    QV::DisplayObject* picture = loadArt(path);
+    return picture ? picture : loadArt(kMissingPicture);
+}
+
+QV::TextField* makeText(const QV::String& fieldName) {
+    auto* field = new QV::TextField();
+    field->name = fieldName;
+    field->setTextFormat(QV::TextStyle("Main", 1.0f, 1.0f, 1.0f, 1.0f, kTextSize));
+    field->setEnabled(false, false);
+    return field;
+}
+
+void detachAndDelete(QV::DisplayObject* object) {
+    if (!object) return;
+    object->removeFromParent();
+    QV::deleteLater(object);
+}
+
+// The held count the HUD keeps; 0, after logging, without a HUD.
+int32_t heldCount(const QV::String& id) {
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (!currentGame) debugLog("ERROR: Unable to find inventory.");
+    return hud ? hud->itemCount(id) : 0;
+}
+
+}  // namespace
+
+InventoryItem::InventoryItem(const QV::String& id) : itemId(id) {
+    name = "InventoryItem";
+    iconPath = QV::String("data/images/items/INV_").concat(id).concat("_Small.png");
+    debugLog(id.c_str());
+    QV::DisplayObject* picture = loadPicture(iconPath);
+    if (picture) picture->name = id;
+    if (QV::DisplayObject* drop = loadArt(iconPath)) {
+        addChild(drop);
+        drop->setPosition(kShadowX, kShadowY);
+        drop->colorMultiplier[0] = 0.0f;
+        drop->colorMultiplier[1] = 0.0f;
+        drop->colorMultiplier[2] = 0.0f;
+        drop->colorMultiplier[3] = 1.0f;
+        drop->alpha = kShadowAlpha;
+        drop->setEnabled(false, false);
+        shadow = drop;
+    }
+    if (!picture) return;
+    icon = picture;
+    addChild(picture);
+    listenForPickUp();
+    picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+}
+
+InventoryItem::~InventoryItem() {
+    if (cursorObject) {
+        if (cursorObject->getDragItem() == this) cursorObject->stopDrag();
+    } else if (dragItem == this) {
+        // The cursor went first (the application's shutdown order).
+        dragItem = nullptr;
+    }
+    removeLabel();
+    for (QV::DisplayObject* part :
+         {icon.get(), shadow.get(), ghost.get(), static_cast<QV::DisplayObject*>(counter.get())}) {
+        if (!part) continue;
+        part->removeAllEventListeners();
+        detachAndDelete(part);
+    }
+}
+
+void InventoryItem::listenForPickUp() {
+    if (QV::DisplayObject* picture = icon.get())
+        picture->addEventListener(QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
+}
+
+QV::String InventoryItem::getName() const {
+    QV::DisplayObject* picture = icon.get();
+    return picture ? picture->name : itemId;
+}
+
+void InventoryItem::updateCounter() {
+    int32_t held = heldCount(itemId);
+    detachAndDelete(counter.get());
+    counter.release();
+    QV::String total = itemId.concat("_TOTAL");
+    if (!hasPersistentInt(total)) return;
+    piecesNeeded = PersistentInt(total, 0).getValue() - PersistentInt(itemId.concat("_REMOVED"), 0).getValue();
+    QV::TextField* field = makeText("counter");
+    field->border = false;
+    field->background = false;
+    field->setText(QV::String("").concatInt(held).concat("/").concatInt(piecesNeeded));
+    QV::DisplayObject* picture = icon.get();
+    float width = picture ? picture->getWidth() : 0.0f;
+    float height = picture ? picture->getHeight() : 0.0f;
+    field->setPosition(width - 15.0f, height - 20.0f);
+    field->localMatrix.setScale(0.8f);
+    addChild(field);
+    counter = field;
+}
+
+void InventoryItem::onIconClick(QV::Event*) {
+    if (piecesNeeded != 0 && heldCount(itemId) != piecesNeeded) {
+        if (!warning) warning = std::make_unique<MessageEntity>();
+        warning->setType("warning");
+        warning->show(itemId.concat("_NOTENOUGH").toUpperCase());
+        return;
+    }
+    debugLog("DRAGGING");
+    QV::DisplayObject* picture = icon.get();
+    if (!picture) return;
+    picture->removeEventListener(QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
+    detachAndDelete(ghost.get());
+    if (QV::DisplayObject* copy = loadPicture(iconPath)) {
+        copy->setPosition(picture->localMatrix.tx, picture->localMatrix.ty);
+        copy->alpha = kGhostAlpha;
+        copy->setEnabled(false, false);
+        addChild(copy);
+        ghost = copy;
+    }
+    if (cursorObject) cursorObject->startDrag(this);
+    picture->removeEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+    picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+    removeLabel();
+}
+
+void InventoryItem::returnToInventory() {
+    debugLog("Dropping!");
+    if (QV::DisplayObject* picture = icon.get()) {
+        listenForPickUp();
+        picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+        addChild(picture);
+        if (QV::TextField* field = counter.get()) addChild(field);
+        QV::DisplayObject* marker = ghost.get();
+        picture->setPosition(marker ? marker->localMatrix.tx : 0.0f, marker ? marker->localMatrix.ty : 0.0f);
+        picture->localMatrix.setScale(1.0f);
+    }
+    detachAndDelete(ghost.get());
+    ghost.release();
+}
+
+void InventoryItem::onIconOver(QV::Event*) {
+    debugLog("roll over");
+    QV::DisplayObject* picture = icon.get();
+    if (!picture || picture->alpha < kLabelMinAlpha) return;
+    showLabel(itemId);
+    picture->addEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+}
+
+void InventoryItem::showLabel(const QV::String& labelName) {
+    removeLabel();
+    QV::TextField* field = makeText(labelName);
+    field->border = true;
+    field->background = true;
+    field->backgroundColor[0] = 0.0f;
+    field->backgroundColor[1] = 0.0f;
+    field->backgroundColor[2] = 0.0f;
+    field->backgroundColor[3] = 0.8f;
+    field->alignment = QV::TEXT_ALIGN_CENTER;
+    QV::String text = getString(itemId);
+    debugLog(text.c_str());
+    field->setText(text);
+    auto* layer = new QV::DisplayObjectContainer();
+    layer->setEnabled(false, false);
+    layer->addChild(field);
+    label = field;
+    labelLayer = layer;
+    // The HUD layer above the strip that holds the slot.
+    QV::DisplayObjectContainer* strip = getParent();
+    QV::DisplayObjectContainer* bar = strip ? strip->getParent() : nullptr;
+    QV::DisplayObjectContainer* hudLayer = bar ? bar->getParent() : nullptr;
+    if (hudLayer) hudLayer->addChild(layer);
+    QV::DisplayObject* picture = icon.get();
+    QV::Point at = picture ? picture->localToGlobal({0.0f, 0.0f}) : QV::Point{0.0f, 0.0f};
+    float iconWidth = picture ? picture->getWidth() : 0.0f;
+    layer->setPosition(at.x - field->getWidth() / 2 + iconWidth / 2, at.y - 20.0f);
+}
+
+void InventoryItem::removeLabel() {
+    detachAndDelete(label.get());
+    detachAndDelete(labelLayer.get());
+    label.release();
+    labelLayer.release();
+}
+
+void InventoryItem::onIconOut(QV::Event*) {
+    removeLabel();
+    debugLog("roll out");
+    if (QV::DisplayObject* picture = icon.get()) {
+        picture->removeEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+        picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+    }
+}

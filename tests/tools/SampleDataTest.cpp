@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/BitmapFont.h"
+#include "engine/display/FontRegistry.h"
+#include "engine/display/QvFontManager.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/XML.h"
+#include "game/app/StringTable.h"
+#include "host/videoclip/TheoraStream.h"
+#include "host/win/AniFile.h"
+#include "tests/support/LibraryFixture.h"
+#include "tools/SampleData.h"
+#include "tools/SampleLocations.h"
+#include "tools/SampleMedia.h"
+#include "tools/SampleTexts.h"
+
+namespace QV::test {
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string text(const String& s) { return s.c_str() ? s.c_str() : ""; }
+
+// Visits every element below (and with) the root, depth first.
+void forEachElement(const XML& root, const std::function<void(const XML&)>& visit) {
+    visit(root);
+    for (int32_t i = 0; i < root.getChildCount(); ++i) {
+        std::unique_ptr<XML> child(root.getChildAt(i));
+        if (child) forEachElement(*child, visit);
+    }
+}
+
+// The sample data written once into a temporary folder for every test, and
+// the loaders set up in that folder as the program's working folder.
+class SampleDataTest : public LibraryFixture {
+protected:
+    static void SetUpTestSuite() {
+        data = std::make_unique<TempFolder>();
+        written = sample::writeSampleData(data->path(), QV_SAMPLE_FONT_FOLDER);
+    }
+    static void TearDownTestSuite() { data.reset(); }
+
+    void SetUp() override {
+        LibraryFixture::SetUp();
+        ASSERT_TRUE(written);
+        working = std::make_unique<WorkingFolderOverride>(data->path());
+    }
+    void TearDown() override {
+        deleteRegisteredFonts();
+        working.reset();
+        LibraryFixture::TearDown();
+    }
+
+    static std::unique_ptr<XML> loadXml(const std::string& path) {
+        std::unique_ptr<XML> root(XML::load(path.c_str()));
+        EXPECT_TRUE(root) << path;
+        return root;
+    }
+
+    static bool exists(const std::string& relative) { return data->exists(relative); }
+
+    static std::unique_ptr<TempFolder> data;
+    static bool written;
+    std::unique_ptr<WorkingFolderOverride> working;
+};
+
+std::unique_ptr<TempFolder> SampleDataTest::data;
+bool SampleDataTest::written = false;
+
+TEST_F(SampleDataTest, TheFontsLoadWithTheirAtlasesAndHaveTheGlyphsTextNeeds) {
+    for (const auto& [file, name] : std::vector<std::pair<std::string, std::string>>{
+             {"data/fonts/font_journal.qvfnt", "Journal"}, {"data/fonts/font1.qvfnt", "Main"}, {"data/fonts/bb_font.qvfnt", "Text"}}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(QvFontManager::loadFont(file.c_str(), name.c_str()));
+        BitmapFont* font = findFont(name.c_str());
+        ASSERT_TRUE(font);
+        EXPECT_GT(font->lineHeight, 10);
+        ASSERT_TRUE(font->glyph(' '));
+        EXPECT_GT(font->glyph(' ')->advance, 0.0f);
+        for (int32_t code : std::initializer_list<int32_t>{'A', 'g', '?', 0xE9, 0x2019}) {
+            const BitmapGlyph* glyph = font->glyph(code);
+            ASSERT_TRUE(glyph) << code;
+            EXPECT_GT(glyph->width, 0);
+            EXPECT_GT(glyph->advance, 0.0f);
+            EXPECT_LE(glyph->x + glyph->width, 1024);
+            EXPECT_LE(glyph->y + glyph->height, 1024);
+        }
+        // A descender reaches below the baseline of a capital.
+        EXPECT_GT(font->glyph('g')->yOffset + font->glyph('g')->height,
+                  font->glyph('A')->yOffset + font->glyph('A')->height);
+    }
+}
+
+TEST_F(SampleDataTest, TheEngineImagesAndEveryCursorDecode) {
+    EXPECT_TRUE(dynamic_cast<Bitmap*>(adopt(loadBitmap("data//images//glide.png"))));
+    for (const char* prefix : {"cursor_", "system_cursor_"}) {
+        for (const char* name : {"default", "hand", "spyglass", "puzzle", "speech", "north", "south", "east", "west", "ne", "nw"}) {
+            const std::string path = std::string("data/images/cursors/") + prefix + name + ".ani";
+            SCOPED_TRACE(path);
+            const std::string bytes = fileBytes(data->path() + "/" + path);
+            std::vector<host::win::CursorFrame> frames;
+            std::vector<host::win::CursorStep> steps;
+            std::string why;
+            ASSERT_TRUE(host::win::decodeAniFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, frames,
+                                                 steps, why))
+                << why;
+            ASSERT_FALSE(frames.empty());
+            EXPECT_EQ(frames[0].width, 32);
+            // Something is drawn, and the hot spot lies on the picture.
+            EXPECT_TRUE(std::any_of(frames[0].pixels.begin(), frames[0].pixels.end(), [](uint32_t p) { return p >> 24; }));
+            EXPECT_LT(frames[0].hotX, 32);
+            EXPECT_LT(frames[0].hotY, 32);
+        }
+    }
+}
+
+TEST_F(SampleDataTest, TheStoryAndTaskFilesNameBlocksAndTextsThatExist) {
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    EXPECT_EQ(text(getString("GUI_GAME_TITLE_LX")), "Hollow Lanterns - Gallantry LX");
+
+    std::unique_ptr<XML> story = loadXml("data//xml//levels//start.xml");
+    ASSERT_TRUE(story);
+    std::set<std::string> blocks;
+    forEachElement(*story, [&](const XML& e) {
+        if (text(e.getName()) == "block" && !text(e.getAttribute("id")).empty()) blocks.insert(text(e.getAttribute("id")));
+    });
+    EXPECT_TRUE(blocks.count(sample::kFirstBlock));
+
+    std::unique_ptr<XML> tasks = loadXml("data/xml/tasks.xml");
+    ASSERT_TRUE(tasks);
+    ASSERT_GT(tasks->getChildCount(), 0);
+    std::set<std::string> locations;
+    for (const std::string& id : sample::sampleLocationIds()) locations.insert(id);
+    for (int32_t i = 0; i < tasks->getChildCount(); ++i) {
+        std::unique_ptr<XML> task(tasks->getChildAt(i));
+        EXPECT_TRUE(hasString(task->getAttribute("value"))) << text(task->getAttribute("value"));
+        EXPECT_TRUE(locations.count(text(task->getAttribute("screen")))) << text(task->getAttribute("screen"));
+    }
+
+    std::unique_ptr<XML> guide = loadXml("data//xml//guide.xml");
+    ASSERT_TRUE(guide);
+    int entries = 0;
+    forEachElement(*guide, [&](const XML& e) {
+        if (text(e.getName()) != "li") return;
+        ++entries;
+        EXPECT_TRUE(hasString(e.getText())) << text(e.getText());
+    });
+    EXPECT_GT(entries, 0);
+    clearStrings();
+}
+
+TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLeadSomewhere) {
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    std::unique_ptr<XML> story = loadXml("data//xml//levels//start.xml");
+    std::set<std::string> storyBlocks;
+    forEachElement(*story, [&](const XML& e) {
+        if (text(e.getName()) == "block") storyBlocks.insert(text(e.getAttribute("id")));
+    });
+    std::set<std::string> locations;
+    for (const std::string& id : sample::sampleLocationIds()) locations.insert(id);
+    std::set<std::string> reached{sample::kFirstLocation};
+
+    for (const std::string& id : sample::sampleLocationIds()) {
+        SCOPED_TRACE(id);
+        auto* art = dynamic_cast<Sprite*>(adopt(loadBitmap(("data//swf//screens//" + id + ".qvf").c_str())));
+        ASSERT_TRUE(art);
+        std::unique_ptr<XML> script = loadXml("data//xml//screens//" + id + ".xml");
+        ASSERT_TRUE(script);
+        ASSERT_GT(script->getChildCount(), 0);
+        int objects = 0;
+        forEachElement(*script, [&](const XML& e) {
+            const std::string name = text(e.getName());
+            if (name == "block") {
+                EXPECT_TRUE(storyBlocks.count(text(e.getAttribute("id")))) << text(e.getAttribute("id"));
+            }
+            if (name == "object") {
+                ++objects;
+                const std::string clip = text(e.getAttribute("name"));
+                EXPECT_TRUE(art->getChildByName(clip.c_str(), true)) << clip;
+                EXPECT_NE(clip, "key");
+            }
+            if (name == "portal") {
+                const std::string target = text(e.getAttribute("target"));
+                EXPECT_TRUE(locations.count(target)) << target;
+                reached.insert(target);
+            }
+            if (name == "property" && text(e.getAttribute("name")) == "tooltip") {
+                EXPECT_TRUE(hasString(e.getAttribute("value"))) << text(e.getAttribute("value"));
+            }
+            if (name == "property" && text(e.getAttribute("name")) == "sparkle") {
+                EXPECT_TRUE(exists("data/swf/sparkle_" + text(e.getAttribute("value")) + ".qvf"));
+            }
+            if (name == "audio") {
+                EXPECT_TRUE(exists(text(e.getAttribute("src")))) << text(e.getAttribute("src"));
+            }
+            if (name == "item" && text(e.getAttribute("remove")) != "true") {
+                EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + "_Small.png"));
+            }
+        });
+        EXPECT_GT(objects, 0);
+    }
+    EXPECT_EQ(reached, locations);
+    clearStrings();
+}
+
+TEST_F(SampleDataTest, TheHudArtHoldsEveryClipTheHudLooksFor) {
+    auto* hud = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_HUD.qvf")));
+    ASSERT_TRUE(hud);
+    for (const char* name : {"hint_btn", "inventory_bar", "ho_bar", "puzzle_bar", "skip_btn", "skip_label", "menu_btn",
+                             "book", "masks", "Anim_MirrorAchievement", "Anim_SmokeOutlet", "forground"})
+        EXPECT_TRUE(hud->getChildByName(name, true)) << name;
+    const auto inside = [&](const char* bar, const char* child) {
+        auto* clip = dynamic_cast<DisplayObjectContainer*>(hud->getChildByName(bar, true));
+        return clip && clip->getChildByName(child, true);
+    };
+    for (const char* child : {"left_btn", "right_btn", "background", "inventory_bar_marker"})
+        EXPECT_TRUE(inside("inventory_bar", child)) << child;
+    EXPECT_TRUE(inside("puzzle_bar", "instructions"));
+    EXPECT_TRUE(inside("skip_label", "over"));
+    EXPECT_TRUE(inside("skip_label", "skip_label_marker"));
+    // The HUD shows a bar by sliding it to y 0: that is where its art must sit.
+    for (const char* bar : {"inventory_bar", "ho_bar", "puzzle_bar"}) {
+        DisplayObject* clip = hud->getChildByName(bar, true);
+        ASSERT_TRUE(clip) << bar;
+        EXPECT_EQ(clip->localMatrix.ty, 0.0f) << bar;
+    }
+    EXPECT_TRUE(inside("ho_bar", "ho_bar_marker"));
+    // Buttons show "over" on roll-over.
+    for (const char* button : {"hint_btn", "menu_btn", "book"}) EXPECT_TRUE(inside(button, "over")) << button;
+    EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//sparkle_item.qvf"))));
+}
+
+TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreensDrive) {
+    const auto load = [&](const char* path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path))); };
+    const auto child = [](DisplayObjectContainer* parent, const char* name) -> Sprite* {
+        return parent ? dynamic_cast<Sprite*>(parent->getChildByName(name, true)) : nullptr;
+    };
+    const auto has = [](DisplayObjectContainer* parent, const char* name) {
+        return parent && parent->getChildByName(name, true);
+    };
+    const auto labelFrame = [](Sprite* clip, const char* label) {
+        return static_cast<int64_t>(clip->timeline->getLabelFrame(label));
+    };
+
+    // The logo step ends when its animation stands one frame before its end.
+    Sprite* logo = child(load("data/swf/GUI_wrf_logo.qvf"), "Anim_logo");
+    ASSERT_TRUE(logo && logo->timeline);
+    EXPECT_GE(logo->timeline->frameCount, 3u);
+
+    Sprite* loading = load("data//swf//GUI_LoadingScreen.qvf");
+    Sprite* opening = child(loading, "Anim_LoadingScreen");
+    ASSERT_TRUE(opening && opening->timeline);
+    EXPECT_LT(labelFrame(opening, "activate"), labelFrame(opening, "lighting"));
+    EXPECT_LT(labelFrame(opening, "lighting"), labelFrame(opening, "laugh"));
+    EXPECT_LT(labelFrame(opening, "laugh"), labelFrame(opening, "finish"));
+    EXPECT_GT(labelFrame(opening, "activate"), 0);
+    Sprite* prompt = child(loading, "click_text");
+    ASSERT_TRUE(prompt && prompt->timeline);
+    EXPECT_GT(prompt->timeline->frameCount, 1u);
+
+    Sprite* menu = load("data/swf/GUI_MainMenu.qvf");
+    for (const char* button : {"play", "options", "credits", "moregames", "change_profile", "exit", "sneakpeek"})
+        EXPECT_TRUE(has(child(menu, button), "over")) << button;
+    EXPECT_TRUE(child(child(menu, "change_profile"), "change_profile_marker"));
+    EXPECT_TRUE(child(child(menu, "profile"), "profile_marker"));
+    EXPECT_TRUE(child(menu, "bonus_area"));
+    EXPECT_TRUE(has(child(child(menu, "plants"), "zion"), "zebra"));
+
+    Sprite* credits = load("data/swf/GUI_credits.qvf");
+    EXPECT_TRUE(child(child(credits, "header"), "header_marker"));
+    EXPECT_TRUE(child(child(child(credits, "credits_text"), "names"), "names_marker"));
+    EXPECT_TRUE(has(child(credits, "close"), "over"));
+
+    Sprite* popup = load("data//swf//GUI_MessagePopup.qvf");
+    for (const char* clip : {"header", "message", "left", "right", "center"})
+        EXPECT_TRUE(child(child(popup, clip), (std::string(clip) + "_marker").c_str())) << clip;
+}
+
+TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {
+    int sounds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data->path() + "/data/audio")) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++sounds;
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen(entry.path().c_str(), &file), 0);
+        const double seconds = ov_time_total(&file, -1);
+        EXPECT_GT(seconds, 0.05);
+        EXPECT_LT(seconds, 30.0);
+        ov_clear(&file);
+    }
+    EXPECT_GT(sounds, 0);
+
+    host::videoclip::TheoraStream clip;
+    ASSERT_TRUE(clip.open(data->path() + "/" + sample::kStudioClip)) << clip.error();
+    EXPECT_EQ(clip.width(), 320);
+    std::vector<uint8_t> rgb(static_cast<size_t>(clip.width() * clip.height() * 3));
+    double time = 0;
+    EXPECT_TRUE(clip.decodeFrame(rgb.data(), time));
+}
+
+TEST_F(SampleDataTest, ASecondRunReplacesTheFolderWithTheSameFiles) {
+    TempFolder again;
+    again.write("data/stale.txt", "left over");
+    ASSERT_TRUE(sample::writeSampleData(again.path(), QV_SAMPLE_FONT_FOLDER));
+    EXPECT_FALSE(again.exists("data/stale.txt"));
+    EXPECT_FALSE(again.exists("data.new"));
+    const std::string firstArt = std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf";
+    EXPECT_EQ(again.read(firstArt), data->read(firstArt));
+    EXPECT_EQ(again.read("data/fonts/font1.png"), data->read("data/fonts/font1.png"));
+}
+
+}  // namespace
+}  // namespace QV::test

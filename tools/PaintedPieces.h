@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "tools/Canvas.h"
+
+namespace QV::sample {
+
+class GlyphRasterizer;
+
+// A rounded wooden button, lit when `over`; the label is painted on when given.
+Canvas buttonPicture(const GlyphRasterizer* font, const std::string& label, int width, int height, bool over);
+// A framed parchment panel for dialogues and lists.
+Canvas panelPicture(int width, int height, uint32_t seed);
+
+}  // namespace QV::sample

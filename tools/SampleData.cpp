@@ -1,0 +1,53 @@
+#include "tools/SampleData.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "tools/GlyphRasterizer.h"
+#include "tools/SampleFolder.h"
+#include "tools/SampleFonts.h"
+#include "tools/SampleFrontEnd.h"
+#include "tools/SampleInterface.h"
+#include "tools/SampleLocations.h"
+#include "tools/SampleMedia.h"
+#include "tools/SampleTexts.h"
+
+namespace QV::sample {
+
+bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
+    // Written beside the old folder and swapped in at the end, so that a
+    // failed run leaves no half-made data behind.
+    const std::filesystem::path target = std::filesystem::path(folder) / "data";
+    const std::filesystem::path staging = std::filesystem::path(folder) / "data.new";
+    std::error_code error;
+    std::filesystem::remove_all(staging, error);
+    SampleFolder data(staging.string());
+    bool ok = true;
+    for (const SampleFontSpec& font : sampleFonts(fontFolder)) ok = writeBitmapFont(data, font) && ok;
+    const GlyphRasterizer signFont(fontFolder + "/DejaVuSerif-Bold.ttf", 20);
+    const GlyphRasterizer labelFont(fontFolder + "/DejaVuSans-Bold.ttf", 16);
+    if (!signFont.ok() || !labelFont.ok()) {
+        std::cerr << "cannot read the fonts in " << fontFolder << "\n";
+        return false;
+    }
+    writeLanguageFile(data);
+    writeStoryFiles(data);
+    writeInterface(data, labelFont);
+    writeCursors(data);
+    writeLocations(data, signFont);
+    writeSounds(data);
+    writeStudioClip(data, signFont);
+    writeFrontEnd(data, fontFolder);
+    if (!ok || !data.ok()) return false;
+    // The staging folder holds "data/..." paths.
+    std::filesystem::remove_all(target, error);
+    std::filesystem::rename(staging / "data", target, error);
+    if (error) {
+        std::cerr << "cannot move the data into " << target.string() << ": " << error.message() << "\n";
+        return false;
+    }
+    std::filesystem::remove_all(staging, error);
+    return true;
+}
+
+}  // namespace QV::sample

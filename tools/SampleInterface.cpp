@@ -1,0 +1,128 @@
+#include "tools/SampleInterface.h"
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/QvfWriter.h"
+#include "tools/Canvas.h"
+#include "tools/GlyphRasterizer.h"
+#include "tools/PaintedPieces.h"
+#include "tools/SampleFolder.h"
+#include "tools/SceneArt.h"
+
+namespace QV::sample {
+
+namespace {
+
+// A light band across a transparent square: the engine slides it over
+// highlighted pictures.
+Canvas glidePicture() {
+    Canvas c(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        const float d = std::abs(static_cast<float>(y) - 64.0f) / 20.0f;
+        if (d >= 1) continue;
+        for (int x = 0; x < 128; ++x) c.blend(x, y, rgb(255, 250, 230), 0.8f * (1 - d * d));
+    }
+    return c;
+}
+
+// The HUD along the bottom of the screen: its frame, the three bars (one
+// shown at a time) and the buttons, under the names the HUD code looks for.
+void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
+    SceneArt hud;
+    test::QvfSprite& content = hud.content();
+
+    Canvas frame(1024, 140);
+    frame.roundedRect(0, 20, 1024, 140, 30, vertical(20, rgb(92, 62, 44, 0.96f), 140, rgb(36, 22, 18, 0.98f)));
+    frame.line({20, 26}, {1004, 26}, 3, solid(rgb(220, 170, 100, 0.8f)));
+    frame.grain(0.05f, 41);
+    hud.addBitmap("hud/frame", frame);
+    hud.emptyClip(content, "forground", 0, 628).child("hud/frame", "frame");
+
+    Canvas well(620, 96);
+    well.roundedRect(0, 0, 620, 96, 16, vertical(0, rgb(30, 20, 18, 0.9f), 96, rgb(60, 40, 30, 0.9f)));
+    hud.addBitmap("hud/well", well);
+    // The HUD slides each bar to y 0 when it shows it, so a bar's clip sits at
+    // the origin and its contents where the bar appears.
+    constexpr float kBarX = 202, kBarY = 660;
+    auto bar = [&](const std::string& name) -> test::QvfSprite& {
+        test::QvfSprite& clip = hud.emptyClip(content, name, 0, 0);
+        clip.child("hud/well", "background").place(kBarX, kBarY);
+        return clip;
+    };
+    test::QvfSprite& inventory = bar("inventory_bar");
+    hud.button(inventory, "left_btn", buttonPicture(&font, "<", 40, 44, false), buttonPicture(&font, "<", 40, 44, true),
+               kBarX, kBarY + 26);
+    hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true),
+               kBarX + 580, kBarY + 26);
+    hud.marker(inventory, "inventory_bar_marker", kBarX + 310, kBarY + 14, 300, 22);
+    hud.marker(bar("ho_bar"), "ho_bar_marker", kBarX + 310, kBarY + 48, 580, 80);
+    hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", kBarX + 310, kBarY + 48,
+               580, 80);
+
+    const auto labelled = [&](const std::string& name, const std::string& label, float x, float y) {
+        hud.button(content, name, buttonPicture(&font, label, 150, 44, false), buttonPicture(&font, label, 150, 44, true), x, y);
+    };
+    labelled("hint_btn", "Hint", 850, 668);
+    labelled("skip_btn", "Skip", 850, 716);
+    labelled("menu_btn", "Menu", 24, 716);
+    labelled("book", "Journal", 24, 668);
+    test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 640);
+    Canvas skipGlow(150, 28);
+    skipGlow.roundedRect(0, 0, 150, 28, 12, solid(rgb(255, 220, 150, 0.6f)));
+    hud.addBitmap("hud/skip_glow", skipGlow);
+    skipLabel.child("hud/skip_glow", "over");
+    hud.marker(skipLabel, "skip_label_marker", 75, 14, 140, 24);
+    hud.emptyClip(content, "masks", 0, 0);
+    hud.emptyClip(content, "Anim_MirrorAchievement", 512, 384);
+    hud.emptyClip(content, "Anim_SmokeOutlet", 512, 600);
+    folder.write("data/swf/GUI_HUD.qvf", hud.bytes());
+}
+
+// A twinkle that grows, fades and starts again.
+void writeSparkle(SampleFolder& folder) {
+    test::QvfWriter art;
+    Canvas star(48, 48);
+    star.glow(24, 24, 24, rgb(255, 240, 200, 0.9f));
+    star.polygon({{24, 0}, {28, 20}, {48, 24}, {28, 28}, {24, 48}, {20, 28}, {0, 24}, {20, 20}}, solid(rgb(255, 255, 240)));
+    art.bitmap("star", art.image(star.qvp()));
+    test::QvfSprite& twinkle = art.sprite("twinkle", 30);
+    twinkle.child("star", "star")
+        .over(0, 30)
+        .tween(0, 15, Matrix(0.3f, 0, 0, 0.3f, -7, -7), Matrix(1, 0, 0, 1, -24, -24), 0.0f, 1.0f)
+        .tween(15, 15, Matrix(1, 0, 0, 1, -24, -24), Matrix(0.3f, 0, 0, 0.3f, -7, -7), 1.0f, 0.0f);
+    twinkle.playFrom(29, 0);
+    art.sprite("content").child("twinkle", "twinkle");
+    folder.write("data/swf/sparkle_item.qvf", art.bytes());
+}
+
+Canvas itemIcon(const std::string& id) {
+    Canvas c(80, 80);
+    c.glow(40, 40, 40, rgb(255, 220, 160, 0.3f));
+    if (id == "oil_can") {
+        c.roundedRect(16, 28, 44, 44, 8, vertical(28, rgb(200, 60, 44), 72, rgb(110, 24, 22)));
+        c.polygon({{50, 32}, {72, 10}, {75, 13}, {56, 36}}, solid(rgb(160, 150, 130)));
+        c.rect(24, 44, 28, 14, solid(rgb(236, 210, 140)));
+    } else if (id == "flint") {
+        c.polygon({{10, 52}, {22, 24}, {48, 16}, {70, 30}, {72, 54}, {46, 64}, {20, 62}},
+                  radial(36, 26, 56, rgb(180, 186, 200), rgb(60, 62, 78)));
+    } else {
+        c.ellipse(40, 40, 26, 26, solid(rgb(120, 120, 130)));
+        c.rect(36, 22, 8, 24, solid(rgb(250, 250, 250)));
+        c.rect(36, 52, 8, 8, solid(rgb(250, 250, 250)));
+    }
+    return c;
+}
+
+}  // namespace
+
+void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
+    folder.write("data/images/glide.png", glidePicture().png());
+    writeHud(folder, labelFont);
+    writeSparkle(folder);
+    for (const char* id : {"oil_can", "flint"})
+        folder.write(std::string("data/images/items/INV_") + id + "_Small.png", itemIcon(id).png());
+    folder.write("data/images/items/NO_ITEM.png", itemIcon("").png());
+}
+
+}  // namespace QV::sample

@@ -1,0 +1,122 @@
+#include "tools/SampleTexts.h"
+
+#include <utility>
+#include <vector>
+
+#include "tools/SampleFolder.h"
+
+namespace QV::sample {
+
+namespace {
+
+using Entry = std::pair<const char*, const char*>;
+
+const std::vector<Entry>& englishStrings() {
+    static const std::vector<Entry> entries = {
+        {"GUI_GAME_TITLE_LX", "Hollow Lanterns - Gallantry LX"},
+        {"ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED",
+         "This computer offers no 1024 x 768 display mode with 32-bit colour, which the game needs."},
+        {"ERROR_SCREEN_RESOLUTION_NOT_SUPPORTED_TITLE", "Display not supported"},
+        {"ERROR_PORTRAIT_MODE_NOT_SUPPORTED", "Please turn the screen to landscape orientation to play."},
+        {"ERROR_PORTRAIT_MODE_NOT_SUPPORTED_TITLE", "Portrait mode not supported"},
+        {"GUI_HUD_INVENTORY", "Inventory"},
+        {"GUI_HUD_HO", "Find:"},
+        {"GUI_HUD_HINT", "Hint"},
+        {"GUI_HUD_SKIP", "Skip"},
+        {"GUI_HUD_MENU", "Menu"},
+        {"GUI_PAGE", "Page "},
+        {"GUI_HOME", "Contents"},
+        {"GUI_LOADING", "Loading..."},
+        {"GUI_CONFIRM_HEADER", "Please confirm"},
+        {"GUI_CONFIRM_OK", "OK"},
+        {"GUI_CONFIRM_YES", "Yes"},
+        {"GUI_CONFIRM_NO", "No"},
+        {"GUI_CONFIRM_EXIT", "Do you really want to quit?"},
+        {"GUI_MAIN_MENU_CHANGE_PROFILE", "Change player"},
+        {"GUI_FULL_SCREEN_NOT_SUPPORTED", "A window of 1024 x 768 does not fit this screen, so the game runs full screen."},
+        {"GUI_ERROR_CORRUPT_PROFILE", "A player profile was damaged and has been removed."},
+        {"GUI_CREDITS_LABEL", "Credits"},
+        {"GAME_CREDITS",
+         "Hollow Lanterns - Gallantry\n\nA sample game made entirely from code\n\nArt painted by the sample-data tool\n"
+         "Letters from the DejaVu fonts\nMusic and sounds synthesised with Vorbis\n\nThank you for playing!"},
+        {"TIP_TO_LANE", "To Willow Lane"},
+        {"TIP_TO_SQUARE", "Back to the village square"},
+        {"TIP_SHOP_DOOR", "Enter the lantern shop"},
+        {"TIP_SHOP_EXIT", "Leave the shop"},
+        {"TIP_LANTERN_DARK", "The square's lantern has gone out"},
+        {"TIP_LANTERN_OILED", "Filled with oil, but still dark"},
+        {"TIP_LANTERN_LIT", "The lantern burns again"},
+        {"TIP_FLINT", "A piece of flint"},
+        {"TIP_OIL_CAN", "A can of lamp oil"},
+        {"ITEM_oil_can", "Lamp oil"},
+        {"ITEM_flint", "Flint"},
+        {"TASK_FIND_OIL", "Find oil for the lantern"},
+        {"TASK_FIND_FLINT", "Find something to strike a spark"},
+        {"TASK_LIGHT_LANTERN", "Light the lantern in the square"},
+        {"GUIDE_TOC_1", "Chapter 1: The dark square"},
+        {"GUIDE_1_1", "Walk into the lantern shop and take the can of oil from the counter."},
+        {"GUIDE_1_2", "Follow the sign to Willow Lane and pick up the flint by the pond."},
+        {"GUIDE_1_3", "Back in the square, use the oil on the lantern, then the flint."},
+    };
+    return entries;
+}
+
+void addTask(std::string& out, const char* id, const char* screen, const char* target,
+             const std::vector<Entry>& triggers, const std::vector<Entry>& completes) {
+    out += std::string("  <task value=\"") + id + "\" screen=\"" + screen + "\" target=\"" + target + "\">\n";
+    for (const auto& [type, name] : triggers)
+        out += std::string("    <trigger type=\"") + type + "\" name=\"" + name + "\"/>\n";
+    for (const auto& [type, name] : completes)
+        out += std::string("    <complete type=\"") + type + "\" name=\"" + name + "\"/>\n";
+    out += "  </task>\n";
+}
+
+}  // namespace
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void writeLanguageFile(SampleFolder& folder) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
+    for (const auto& [id, text] : englishStrings())
+        out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
+    out += "</strings>\n";
+    folder.write("data/xml/language_en.xml", out);
+}
+
+void writeStoryFiles(SampleFolder& folder) {
+    folder.write("data/xml/levels/start.xml",
+                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<story>\n  <level>\n") +
+                     "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
+                     "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
+                     "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
+                     "  </level>\n</story>\n");
+
+    std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";
+    addTask(tasks, "TASK_FIND_OIL", "03_LanternShop", "oil_can", {}, {{"session", "OIL_TAKEN"}});
+    addTask(tasks, "TASK_FIND_FLINT", "02_WillowLane", "flint", {{"task", "TASK_FIND_OIL"}},
+            {{"session", "FLINT_TAKEN"}});
+    addTask(tasks, "TASK_LIGHT_LANTERN", kFirstLocation, "lantern_post",
+            {{"session", "OIL_TAKEN"}, {"session", "FLINT_TAKEN"}}, {{"session", "LANTERN_LIT"}});
+    tasks += "</tasks>\n";
+    folder.write("data/xml/tasks.xml", tasks);
+
+    folder.write("data/xml/guide.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<guide>\n"
+                 "  <toc><ul><li>GUIDE_TOC_1</li></ul></toc>\n"
+                 "  <chapter>\n    <page><ul><li>GUIDE_1_1</li><li>GUIDE_1_2</li><li>GUIDE_1_3</li></ul></page>\n"
+                 "  </chapter>\n</guide>\n");
+}
+
+}  // namespace QV::sample

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace QV::sample {
+
+class SampleFolder;
+
+// The English string table "data/xml/language_en.xml".
+void writeLanguageFile(SampleFolder& folder);
+// The story blocks "data/xml/levels/start.xml", the task list
+// "data/xml/tasks.xml" and the strategy guide "data/xml/guide.xml".
+void writeStoryFiles(SampleFolder& folder);
+
+// Text made safe for an XML attribute or element.
+std::string xmlEscaped(const std::string& text);
+
+// Where a new game starts (the menu's Play asks for this block and location),
+// and the block that follows once the lantern burns.
+inline constexpr const char* kFirstBlock = "159";
+inline constexpr const char* kEpilogueBlock = "160";
+inline constexpr const char* kFirstLocation = "01_NAV_BourbonStreet";
+
+}  // namespace QV::sample
