@@ -13,6 +13,7 @@
 #include "game/app/MarkerText.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/XMLEntity.h"
+#include "game/session/InventoryItem.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
 
@@ -247,11 +248,8 @@ void NewInventory::showPuzzleBar() {
 
 // ---- Slots and counts ----
 
-QV::String NewInventory::slotItemId(QV::DisplayObject* slot) { return slot ? slot->name : QV::String(""); }
-
-QV::DisplayObjectContainer* NewInventory::makeSlot(const QV::String& id) {
-    auto* slot = new QV::DisplayObjectContainer();
-    slot->name = id;
+InventoryItem* NewInventory::makeSlot(const QV::String& id) {
+    auto* slot = new InventoryItem(id);
     slot->setX(kSlotPitch * static_cast<float>(slots.count()));
     strip->addChild(slot);
     slots.push(slot);
@@ -259,9 +257,9 @@ QV::DisplayObjectContainer* NewInventory::makeSlot(const QV::String& id) {
     return slot;
 }
 
-QV::DisplayObjectContainer* NewInventory::findSlot(const QV::String& id, int32_t* index) {
+InventoryItem* NewInventory::findSlot(const QV::String& id, int32_t* index) {
     for (int32_t i = 0; i < slots.count(); ++i) {
-        if (!slotItemId(slots[i]).equals(id)) continue;
+        if (!slots[i]->getItemId().equals(id)) continue;
         if (index) *index = i;
         return slots[i];
     }
@@ -269,8 +267,9 @@ QV::DisplayObjectContainer* NewInventory::findSlot(const QV::String& id, int32_t
     return nullptr;
 }
 
-// The slot's counter follows the held count.
-void NewInventory::refreshCount(const QV::String&) {}
+void NewInventory::refreshCount(const QV::String& id) {
+    if (InventoryItem* slot = findSlot(id)) slot->updateCounter();
+}
 
 void NewInventory::addItem(const QV::String& id) {
     auto it = itemCounts.find(id);
@@ -298,7 +297,7 @@ void NewInventory::removeItem(const QV::String& id, bool persist) {
     }
     if (it->second.getValue() < 1) {
         int32_t index = -1;
-        QV::DisplayObjectContainer* slot = findSlot(id, &index);
+        InventoryItem* slot = findSlot(id, &index);
         removeInventoryItem(id);
         if (slot) {
             slots.removeAt(index);
@@ -325,14 +324,14 @@ int32_t NewInventory::itemCount(const QV::String& id) {
 void NewInventory::clearItems() {
     while (!slots.empty()) {
         int32_t before = slots.count();
-        QV::String id = slotItemId(slots[0]);
+        QV::String id = slots[0]->getItemId();
         auto it = itemCounts.find(id);
         if (it == itemCounts.end()) it = itemCounts.emplace(id, PersistentInt(id, 0)).first;
         it->second = 1;
         removeItem(id, false);
         // A slot whose id another slot shares first goes in a later pass.
         if (slots.count() >= before) {
-            QV::DisplayObjectContainer* slot = slots[0];
+            InventoryItem* slot = slots[0];
             slots.removeAt(0);
             slot->removeAndDeleteLater();
         }
@@ -706,7 +705,7 @@ void NewInventory::onFoundItemArrived() {
     record->picture.release();
     // The item's own slot comes in; for a new item that is the last one.
     // Slots kept out of sight (no inventory bar) have no fade to wait for.
-    QV::DisplayObjectContainer* slot = inventoryBar ? findSlot(record->itemId) : nullptr;
+    InventoryItem* slot = inventoryBar ? findSlot(record->itemId) : nullptr;
     arrivingSlot = slot;
     if (slot) {
         QV::killTweensOf(slot);

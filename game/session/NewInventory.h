@@ -12,6 +12,7 @@
 #include "engine/display/XML.h"
 #include "game/app/PersistentInt.h"
 
+class InventoryItem;
 class XMLEntity;
 struct FoundItem;
 
@@ -67,8 +68,8 @@ public:
     void scrollBy(int32_t n);
     void updateScrollButtons();
 
-    // The item id a slot shows.
-    static QV::String slotItemId(QV::DisplayObject* slot);
+    // The slot of the item id, or null.
+    InventoryItem* findSlot(const QV::String& id, int32_t* index = nullptr);
 
     QV::DisplayObjectContainer* hudArt = nullptr;
     QV::DisplayObjectContainer* inventoryBar = nullptr;
@@ -80,7 +81,7 @@ public:
     QV::DisplayObjectContainer* stripClip = nullptr;
     QV::DisplayObjectContainer* strip = nullptr;
     // The slots in strip order.
-    QV::Array<QV::DisplayObjectContainer*> slots;
+    QV::Array<InventoryItem*> slots;
     // The first visible slot, and the strip's x once its scroll has ended.
     int32_t scrollIndex = 0;
     float stripX = 0.0f;
@@ -103,8 +104,7 @@ private:
     void onHintButtonClick(QV::Event* event);
     void bringInBar(QV::DisplayObjectContainer* bar);
 
-    QV::DisplayObjectContainer* makeSlot(const QV::String& id);
-    QV::DisplayObjectContainer* findSlot(const QV::String& id, int32_t* index = nullptr);
+    InventoryItem* makeSlot(const QV::String& id);
     void refreshCount(const QV::String& id);
     void moveStrip();
     void wireScrollButtons();

@@ -10,6 +10,7 @@
 #include "game/app/PersistentInt.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
 #include "tests/support/session/HudKit.h"
 
 using QV::test::HudKit;
@@ -34,8 +35,7 @@ protected:
     }
     std::string slotIds() const {
         std::string out;
-        for (QV::DisplayObjectContainer* slot : hud()->slots)
-            out += (out.empty() ? "" : " ") + text(NewInventory::slotItemId(slot));
+        for (InventoryItem* slot : hud()->slots) out += (out.empty() ? "" : " ") + text(slot->getItemId());
         return out;
     }
     // The items' pictures still shown, on the stage or in the popup.
@@ -103,7 +103,7 @@ TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
     EXPECT_EQ(picturesShown(), 0);
     for (const char* id : {"key", "coin", "gem"}) {
         EXPECT_EQ(hud()->itemCount(id), 1) << id;
-        EXPECT_FLOAT_EQ(find(std::string("strip/") + id)->alpha, 1.0f) << id;
+        EXPECT_FLOAT_EQ(hud()->findSlot(id)->alpha, 1.0f) << id;
     }
     EXPECT_EQ(sounds().size(), 6u);
 }

@@ -89,7 +89,8 @@ TEST_F(HudButtonsTest, TheButtonsDoNothingWhileTheGameCannotTakeClicks) {
         row.close(game);
         EXPECT_EQ(clickAll(), "");
         row.open(game);
-        wait(1600);
+        // Cinematic mode ends 1500 ms later; the HUD then slides back in.
+        wait(2500);
         EXPECT_EQ(clickAll(), kAll);
         timelineOf("book")->gotoAndStop(0u);
     }

@@ -7,6 +7,7 @@
 #include "game/app/PersistentInt.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
 #include "tests/support/session/HudKit.h"
 
 using QV::test::HudKit;
@@ -19,8 +20,7 @@ class InventoryBarTest : public HudKit {
 protected:
     std::string slotIds() const {
         std::string out;
-        for (QV::DisplayObjectContainer* slot : hud()->slots)
-            out += (out.empty() ? "" : " ") + text(NewInventory::slotItemId(slot));
+        for (InventoryItem* slot : hud()->slots) out += (out.empty() ? "" : " ") + text(slot->getItemId());
         return out;
     }
     void addItems(int n) {
@@ -163,7 +163,7 @@ TEST_F(InventoryBarTest, TheEighthFoundItemScrollsIntoTheRightmostPlace) {
     EXPECT_EQ(onStage("found gem"), nullptr);
     wait(600);
     EXPECT_FLOAT_EQ(hud()->slots[7]->alpha, 1.0f);
-    EXPECT_FLOAT_EQ(find("strip/gem")->localToGlobal({0, 0}).x, 229.0f + 85.0f * 6.0f);
+    EXPECT_FLOAT_EQ(hud()->findSlot("gem")->localToGlobal({0, 0}).x, 229.0f + 85.0f * 6.0f);
 }
 
 TEST_F(InventoryBarTest, AFoundCopyOfAHeldItemScrollsBackToItsSlot) {
