@@ -176,6 +176,10 @@ NewInventory::~NewInventory() {
         detachAndDelete(record->picture.get());
     }
     foundQueue.clear();
+    // Both live on the application object, which may have gone first at shutdown.
+    if (!popupAlive.get()) popup = nullptr;
+    if (!dimAlive.get()) dimLayer = nullptr;
+    if (!popup) popupShadow = nullptr;
     removeFoundPopup();
     if (pending && currentGame) currentGame->releasePendingOperation();
     if (hudArt) {
@@ -473,6 +477,7 @@ bool NewInventory::openPopup() {
     }
     QV::DisplayObject* loaded = loadArt("data/swf/GUI_InventoryPopUp.qvf");
     popup = loaded ? loaded->asContainer() : nullptr;
+    popupAlive = popup;
     if (!popup) {
         // The item is shown as a silent one instead.
         if (loaded) QV::deleteLater(loaded);
@@ -578,6 +583,7 @@ void NewInventory::replaceDimLayer() {
         dimLayer = nullptr;
     }
     dimLayer = new QV::Sprite();
+    dimAlive = dimLayer;
     dimLayer->name = "inventory dim";
     dimLayer->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 0.5f, 1.0f);
     dimLayer->graphics.get()->drawRect(0.0f, 0.0f, static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight));
@@ -706,7 +712,6 @@ void NewInventory::onFoundItemArrived() {
     // The item's own slot comes in; for a new item that is the last one.
     // Slots kept out of sight (no inventory bar) have no fade to wait for.
     InventoryItem* slot = inventoryBar ? findSlot(record->itemId) : nullptr;
-    arrivingSlot = slot;
     if (slot) {
         QV::killTweensOf(slot);
         slot->setX(kSlotPitch * static_cast<float>(slots.indexOf(slot)));

@@ -141,6 +141,6 @@ private:
     bool dimLockHeld = false;
     // The object the popup's close clicks are heard on, besides the dim layer.
     QV::Handle<QV::DisplayObject> popupCloser;
-    // The slot the last arrival is fading in.
-    QV::Handle<QV::DisplayObject> arrivingSlot;
+    QV::Handle<QV::DisplayObject> popupAlive;
+    QV::Handle<QV::DisplayObject> dimAlive;
 };

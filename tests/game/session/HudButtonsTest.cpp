@@ -214,3 +214,15 @@ TEST_F(HudButtonsTest, ThePopupsOkButtonHighlightsOnHover) {
     wait(2000);
     EXPECT_EQ(hud()->itemCount("key"), 1);
 }
+
+TEST_F(HudButtonsTest, AHiddenCollectibleFoundInALocationBringsTheTab) {
+    writeLocation("attic", R"(<screen><location><block id="start"/></location></screen>)",
+                  {{"HICO_7", 300, 200, 40, 40}, {"HICO_OBJ_7", 300, 200, 40, 40}});
+    startGame("attic", "start");
+    click("HICO_7");
+    ASSERT_TRUE(hud()->illusionTab);
+    EXPECT_EQ(hud()->illusionTab->getParent(), game);
+    EXPECT_EQ(PersistentInt("HICO_COUNT", 0).getValue(), 1);
+    wait(5000);
+    EXPECT_EQ(hud()->illusionTab, nullptr);
+}
