@@ -15,6 +15,8 @@
 #include "game/app/StringTable.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
+#include "game/session/Guide.h"
+#include "game/session/HudHints.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -80,34 +82,17 @@ void colourText(QV::TextField* field, const float colour[4]) {
 }  // namespace
 
 CustomInventory::CustomInventory() {
-    masks = spriteOf(hudArt ? hudArt->getChildByName("masks", true) : nullptr);
-    hintButton = spriteOf(hudArt ? hudArt->getChildByName("hint_btn", true) : nullptr);
-    if (hintButton) hintButton->setHitTestMode(0);
+    // Clicks on the hint button are tested by its rectangle.
+    if (QV::DisplayObject* hint = hudArt ? hudArt->getChildByName("hint_btn", true) : nullptr) hint->setHitTestMode(0);
     wireGuideButton();
     if (QV::DisplayObject* background = childOf(inventoryBar, "background")) background->setEnabled(true, false);
-    mirrorAnim = spriteOf(hudArt ? hudArt->getChildByName("Anim_MirrorAchievement", true) : nullptr);
-    if (mirrorAnim) {
-        stopAt(mirrorAnim, 0);
-        mirrorAnim->visible = 0;
-    }
     wireJournalButton();
     addEventListener(HUD_EVENT_POPUP_CLOSED, this, &CustomInventory::onPopupClosed);
-    skipButton = spriteOf(hudArt ? hudArt->getChildByName("skip_btn", true) : nullptr);
-    if (hintButton) {
-        hintButton->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onHintOver);
-        hintButton->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onHintOut);
-    }
     if (QV::DisplayObject* foreground = hudArt ? hudArt->getChildByName("forground", true) : nullptr) {
         foreground->setEnabled(true, false);
         foreground->setHitTestMode(1);
     }
     wireMenuButton();
-    if (skipButton) {
-        skipButton->setEnabled(true, false);
-        stopAt(skipButton, 0);
-        skipButton->visible = 0;
-    }
-    stopAt(hintButton, 0);
     writeLabels();
     addEventListener(HUD_EVENT_HO_COUNT_CHANGED, this, &CustomInventory::onHOCountChanged);
     addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
@@ -116,15 +101,24 @@ CustomInventory::CustomInventory() {
     addEventListener(HUD_EVENT_HO_BAR, this, &CustomInventory::onBarShown);
     addEventListener(HUD_EVENT_PUZZLE_BAR, this, &CustomInventory::onBarShown);
     addEventListener(HUD_EVENT_POPUP_OPEN, this, &CustomInventory::onPopupOpen);
-    if (QV::DisplayObject* skipArt = hudArt ? hudArt->getChildByName("skip_label", true) : nullptr) {
-        skipLabel = createMarkerText(skipArt, "GUI_PUZZLE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
-        showChild(skipArt, "over", false);
-    }
+    hints = std::make_unique<HudHints>(*this);
+    addEventListener(HUD_EVENT_HINT_CLICK, this, &CustomInventory::onHintClick);
 }
 
 CustomInventory::~CustomInventory() {
+    hints.reset();
     dropIllusionTab();
     closeHelp();
+}
+
+void CustomInventory::grantHintMirror() { hints->grantHintMirror(); }
+
+void CustomInventory::onHintClick(QV::Event*) { hints->onHintClick(); }
+
+void CustomInventory::closeGuide(Guide* closing) {
+    if (closing) closing->removeAndDeleteLater();
+    guide.release();
+    if (currentGame && userArea) userArea->alpha = 1.0f;
 }
 
 void CustomInventory::wireGuideButton() {
@@ -200,13 +194,17 @@ void CustomInventory::setJournalButtonVisible(bool visible) {
 
 void CustomInventory::openGuide(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
-    logUnavailable("The strategy guide");
+    auto* opened = new Guide();
+    guide = opened;
+    opened->build();
+    addChild(opened);
+    if (currentGame && userArea) userArea->alpha = 0.0f;
 }
 
 void CustomInventory::openJournal(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
     QV::playSound("data//audio//SFX//CH1//sfx_paper_1.ogg", "GAME", 1.0f);
-    logUnavailable("The journal");
+    if (currentGame) currentGame->openJournal();
     onJournalOpened();
 }
 
@@ -231,7 +229,7 @@ void CustomInventory::playJournalHintReceived() {
     QV::playSound("data//audio//SFX//CH1//sfx_journalhintreceive.ogg", "Sound", 1.0f);
 }
 
-void CustomInventory::updateMirrorMasks() { logUnavailable("The mirror mask display"); }
+void CustomInventory::updateMirrorMasks() { hints->updateMirrorMasks(); }
 
 void CustomInventory::onButtonOver(QV::Event* event) {
     QV::DisplayObject* target = event->target;
@@ -274,10 +272,6 @@ void CustomInventory::onButtonOut(QV::Event* event) {
     }
     setDefaultCursor();
 }
-
-void CustomInventory::onHintOver(QV::Event*) { showChild(hudArt ? artChild("skip_label") : nullptr, "over", true); }
-
-void CustomInventory::onHintOut(QV::Event*) { showChild(hudArt ? artChild("skip_label") : nullptr, "over", false); }
 
 // ---- Help screen ----
 
@@ -393,13 +387,17 @@ void CustomInventory::onSlideIn(QV::Event*) { showChild(hudArt, "Anim_SmokeOutle
 void CustomInventory::onSlideOut(QV::Event*) { showChild(hudArt, "Anim_SmokeOutlet", false); }
 
 void CustomInventory::onBarShown(QV::Event* event) {
-    if (event->type == HUD_EVENT_INVENTORY_BAR)
+    if (event->type == HUD_EVENT_INVENTORY_BAR) {
         mode = "inventory";
-    else if (event->type == HUD_EVENT_HO_BAR)
+        hints->onInventoryBarShown();
+    } else if (event->type == HUD_EVENT_HO_BAR) {
         mode = "hidden object";
-    else
+        hints->onHOListBarShown();
+        onHOCountChanged(event);
+    } else {
         mode = "minigame";
-    if (event->type == HUD_EVENT_HO_BAR) onHOCountChanged(event);
+        hints->onPuzzleBarShown();
+    }
 }
 
 void CustomInventory::onPopupOpen(QV::Event*) {

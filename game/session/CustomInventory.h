@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
@@ -10,6 +12,8 @@
 namespace QV {
 class TextField;
 }  // namespace QV
+class Guide;
+class HudHints;
 
 // The game's HUD: the bars of NewInventory with the game's buttons (guide,
 // journal, menu), the help screen, the collectible tab, the HUD mode, the bar
@@ -20,6 +24,11 @@ class CustomInventory : public NewInventory, public SessionHud {
 public:
     CustomInventory();
     ~CustomInventory() override;
+
+    // The mirror puzzle grants hints (its reveal then plays).
+    void grantHintMirror();
+    // The strategy guide's close button: the guide goes and the location shows again.
+    void closeGuide(Guide* guide);
 
     // SessionHud.
     void setJournalButtonVisible(bool visible) override;
@@ -47,16 +56,14 @@ public:
     bool hiddenObjectActive = false;
     // The hint has recharged.
     bool hintReady = true;
-    // The art's "book", "menu_btn", "hint_btn", "skip_btn", "masks" and
-    // "Anim_MirrorAchievement".
+    // The hint and skip buttons and the mirror masks.
+    std::unique_ptr<HudHints> hints;
+    // The art's "book" and "menu_btn".
     QV::Sprite* journalButton = nullptr;
     QV::Sprite* menuButton = nullptr;
-    QV::Sprite* hintButton = nullptr;
-    QV::Sprite* skipButton = nullptr;
-    QV::Sprite* masks = nullptr;
-    QV::Sprite* mirrorAnim = nullptr;
     QV::Handle<QV::DisplayObject> guideButton;
-    QV::TextField* skipLabel = nullptr;
+    // The open strategy guide.
+    QV::Handle<QV::DisplayObject> guide;
     QV::TextField* hoCounterLabel = nullptr;
     QV::DisplayObjectContainer* helpScreen = nullptr;
     QV::DisplayObject* illusionTab = nullptr;
@@ -74,6 +81,7 @@ private:
     void onSlideIn(QV::Event* event);
     void onSlideOut(QV::Event* event);
     void onBarShown(QV::Event* event);
+    void onHintClick(QV::Event* event);
     void onPopupOpen(QV::Event* event);
     void onPopupButtonOver(QV::Event* event);
     void onPopupButtonOut(QV::Event* event);
@@ -82,8 +90,6 @@ private:
     void onLeaveHOScene(QV::Event* event);
     void onHOLevelComplete(QV::Event* event);
     void onHOCountChanged(QV::Event* event);
-    void onHintOver(QV::Event* event);
-    void onHintOut(QV::Event* event);
     void listenForTabClick(int32_t);
     void onTabClick(QV::Event* event);
     void slideTabOutLater(int32_t);

@@ -15,6 +15,7 @@
 #include "game/script/XMLEntity.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/Game.h"
+#include "game/session/HiddenObjectList.h"
 #include "game/session/SessionArt.h"
 
 // One announced item. Its actions run in the scope, held by handle, from a
@@ -123,7 +124,7 @@ void enabledLook(QV::DisplayObject* button) {
 
 }  // namespace
 
-NewInventory::NewInventory() {
+NewInventory::NewInventory() : hoList(std::make_unique<HiddenObjectList>()) {
     stripX = kStripLeft;
     stripClip = new QV::DisplayObjectContainer();
     stripClip->name = "strip clip";
@@ -237,6 +238,7 @@ void NewInventory::showInventoryBar() {
 void NewInventory::showHOListBar() {
     if (busy) return;
     QV::clearTimeout(this, &NewInventory::placeHiddenBars);
+    hoList->cancelRelayouts();
     if (!hoBar) return;
     bringInBar(hoBar);
     dispatchHudEvent(HUD_EVENT_HO_BAR);
@@ -245,6 +247,7 @@ void NewInventory::showHOListBar() {
 void NewInventory::showPuzzleBar() {
     if (busy) return;
     QV::clearTimeoutsOf(this);
+    hoList->cancelRelayouts();
     if (!puzzleBar) return;
     bringInBar(puzzleBar);
     dispatchHudEvent(HUD_EVENT_PUZZLE_BAR);
@@ -774,3 +777,14 @@ void NewInventory::removeFoundPopup() {
         dimLayer = nullptr;
     }
 }
+
+void NewInventory::buildHOList() {
+    hoList->build(hoBar);
+    hoListBox = hoList->box.get();
+}
+
+void NewInventory::layoutHOList() { hoList->layout(); }
+
+void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) { hoList->markFound(name, nextItem); }
+
+void NewInventory::getHOEntryPosition(QV::Point& out, const QV::String& name) { hoList->entryPosition(out, name); }

@@ -10,9 +10,12 @@
 #include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/XML.h"
+#include "engine/display/Geometry.h"
+#include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 
 class InventoryItem;
+class HiddenObjectList;
 class XMLEntity;
 struct FoundItem;
 
@@ -70,6 +73,15 @@ public:
 
     // The slot of the item id, or null.
     InventoryItem* findSlot(const QV::String& id, int32_t* index = nullptr);
+
+    // The hidden-object list in the "ho_bar": built at a level's start from
+    // its saved items, each find marked with the item that replaces it.
+    void buildHOList();
+    void layoutHOList();
+    void markHOFound(const QV::String& name, const HOItemRef& nextItem);
+    // Stage point of the object's entry; unchanged for a name not listed.
+    void getHOEntryPosition(QV::Point& out, const QV::String& name);
+    std::unique_ptr<HiddenObjectList> hoList;
 
     QV::DisplayObjectContainer* hudArt = nullptr;
     QV::DisplayObjectContainer* inventoryBar = nullptr;

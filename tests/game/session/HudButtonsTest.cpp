@@ -10,6 +10,8 @@
 #include "game/app/PersistentInt.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/Guide.h"
+#include "game/session/Journal.h"
 #include "tests/support/session/HudKit.h"
 
 using QV::test::HudKit;
@@ -26,22 +28,32 @@ protected:
         auto* sprite = dynamic_cast<QV::Sprite*>(find(path));
         return sprite ? sprite->timeline.get() : nullptr;
     }
-    // What one click on each of the three buttons did, in the log and the sounds.
+    // What one click on each of the three buttons did; each opened thing is closed again.
     std::string clickAll() {
         clearRecords();
-        click("nav_guide");
-        click("book");
-        click("menu_btn");
         std::string out;
-        for (const char* line : {"The strategy guide is not available", "The journal is not available",
-                                 "The pause menu is not available"})
-            if (log.contains(line)) out += std::string(out.empty() ? "" : ", ") + line;
+        auto add = [&out](const char* what) { out += std::string(out.empty() ? "" : ", ") + what; };
+        click("nav_guide");
+        if (auto* opened = dynamic_cast<Guide*>(hud()->guide.get())) {
+            add("guide");
+            EXPECT_EQ(userArea->alpha, 0.0f);
+            hud()->closeGuide(opened);
+            EXPECT_EQ(userArea->alpha, 1.0f);
+            frame();
+        }
+        click("book");
+        if (game->journal && game->journal->visible) {
+            add("journal");
+            game->closeJournal();
+            frame();
+        }
         for (const std::string& sound : sounds())
-            if (sound.find("sfx_paper_1") != std::string::npos) out += " + sound";
+            if (sound.find("sfx_paper_1") != std::string::npos) add("sound");
+        click("menu_btn");
+        if (log.contains("The pause menu is not available")) add("menu");
         return out;
     }
-    static constexpr const char* kAll =
-        "The strategy guide is not available, The journal is not available, The pause menu is not available + sound";
+    static constexpr const char* kAll = "guide, journal, sound, menu";
 };
 
 }  // namespace

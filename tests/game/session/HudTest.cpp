@@ -110,7 +110,6 @@ TEST_F(HudTest, TheBarsAreLabelled) {
     EXPECT_EQ(labelOf("ho_bar"), "GUI_HUD_HO");
     EXPECT_EQ(labelOf("puzzle_bar"), "GUI_SKIP_PUZZLE");
     EXPECT_EQ(labelOf("menu_btn"), "GUI_HUD_MENU");
-    EXPECT_EQ(labelOf("skip_label"), "GUI_PUZZLE");
     EXPECT_EQ(labelOf("nav_guide"), "GUI_STATEGY_GUIDE");
     // The hidden-object counter: the objects of the running level not found yet.
     QV::Event counted(HUD_EVENT_HO_ITEM_FOUND, hud());

@@ -42,7 +42,7 @@ QvfWriter partsArt(const std::vector<ArtPart>& parts) {
     return art;
 }
 
-QvfWriter hudArt() {
+QvfWriter gameHudArt() {
     // The bars lie at the top of the art, their pictures along its bottom edge.
     constexpr float kBarTop = 680.0f;
     ArtPart inventoryBar{"inventory_bar", 0, 0, 1024, 88};

@@ -2,7 +2,7 @@
 
 // The HUD's art files as the game looks for them, written by QvfWriter:
 //
-//   writeArt("data/swf/GUI_HUD.qvf", hudArt());
+//   writeArt("data/swf/GUI_HUD.qvf", gameHudArt());
 //
 // Every part is a sprite holding a picture of its size (so per-pixel hit
 // testing finds it) and then its own named parts. Positions are design pixels
@@ -44,7 +44,7 @@ QvfWriter partsArt(const std::vector<ArtPart>& parts);
 // marker}, book (96 frames, "hightlight" on 90, child closed {labels over on
 // 0, out on 1}), masks (7 frames), Anim_MirrorAchievement (376 frames),
 // Anim_SmokeOutlet, forground.
-QvfWriter hudArt();
+QvfWriter gameHudArt();
 // "data/swf/GUI_InventoryPopUp.qvf": congrats, youFound, button1 {over}, itemName, each with its marker.
 QvfWriter foundPopupArt();
 // "data/swf/guide_button.qvf": nav_guide {over, marker}.

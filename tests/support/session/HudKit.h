@@ -29,7 +29,7 @@ namespace QV::test {
 class HudKit : public SessionKit {
 protected:
     HudKit() {
-        writeArt("data/swf/GUI_HUD.qvf", hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", gameHudArt());
         writeArt("data/swf/GUI_InventoryPopUp.qvf", foundPopupArt());
         writeArt("data/swf/guide_button.qvf", guideButtonArt());
         writeArt("data/swf/GUI_HelpInfo.qvf", helpScreenArt());
