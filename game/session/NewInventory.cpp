@@ -328,22 +328,22 @@ int32_t NewInventory::itemCount(const QV::String& id) {
     return it == itemCounts.end() ? 0 : it->second.getValue();
 }
 
+// Only the strip empties: the items stay held and their stored counts stay,
+// so a continued game rebuilds the strip from them (nothing is used up).
 void NewInventory::clearItems() {
-    while (!slots.empty()) {
-        int32_t before = slots.count();
-        QV::String id = slots[0]->getItemId();
-        auto it = itemCounts.find(id);
-        if (it == itemCounts.end()) it = itemCounts.emplace(id, PersistentInt(id, 0)).first;
-        it->second = 1;
-        removeItem(id, false);
-        // A slot whose id another slot shares first goes in a later pass.
-        if (slots.count() >= before) {
-            InventoryItem* slot = slots[0];
-            slots.removeAt(0);
-            slot->removeAndDeleteLater();
-        }
+    for (InventoryItem* slot : slots) {
+        QV::killTweensOf(slot);
+        slot->removeAndDeleteLater();
+    }
+    slots.clear();
+    scrollIndex = 0;
+    stripX = kStripLeft;
+    if (strip) {
+        QV::killTweensOf(strip);
+        strip->setX(stripX);
     }
     itemCounts.clear();
+    updateScrollButtons();
 }
 
 // ---- Scrolling ----

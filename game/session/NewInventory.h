@@ -61,7 +61,7 @@ public:
     bool hasItem(const QV::String& id);
     // The held count; 0 for an id never added.
     int32_t itemCount(const QV::String& id);
-    // Every slot goes; the stored counts end at 0.
+    // Every slot goes; the items stay held and their stored counts stay.
     void clearItems();
 
     // The view of the strip, one slot at a time; each end's button gets its

@@ -188,8 +188,13 @@ TEST_F(InventoryBarTest, AContinuedGameRebuildsItsSlotsFromTheStoredCounts) {
     hud()->clearItems();
     EXPECT_EQ(hud()->slots.count(), 0);
     EXPECT_TRUE(hud()->itemCounts.empty());
-    EXPECT_FALSE(hasInventoryItem("key"));
-    EXPECT_EQ(PersistentInt("key", 0).getValue(), 0);
+    // Nothing is used up: the items stay held with their counts.
+    EXPECT_TRUE(hasInventoryItem("key"));
+    EXPECT_FALSE(isItemUsed("key"));
+    EXPECT_EQ(PersistentInt("key", 0).getValue(), 2);
+    hud()->addItemDirect("key");
+    EXPECT_EQ(hud()->itemCount("key"), 2);
+    hud()->clearItems();
 
     PersistentInt stored("lamp", 0);
     stored = 2;

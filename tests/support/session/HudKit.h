@@ -54,7 +54,7 @@ protected:
     }
 
     // Like `find`, from the application object: what lies on the stage outside the game.
-    DisplayObject* onStage(const std::string& path) const { return findUnder(main, path); }
+    DisplayObject* onStage(const std::string& path) const { return findPath(main, path); }
 
     // A click at the centre of the object as last drawn.
     void clickOn(DisplayObject* object) {

@@ -210,7 +210,7 @@ void SessionKit::wait(uint32_t ms) {
     for (uint32_t passed = 0; passed < ms; passed += 100) frame(std::min<uint32_t>(100, ms - passed));
 }
 
-DisplayObject* SessionKit::findUnder(DisplayObject* root, const std::string& path) {
+DisplayObject* SessionKit::findPath(DisplayObject* root, const std::string& path) {
     DisplayObject* at = root;
     size_t start = 0;
     while (at && start <= path.size()) {
@@ -223,7 +223,7 @@ DisplayObject* SessionKit::findUnder(DisplayObject* root, const std::string& pat
 }
 
 DisplayObject* SessionKit::find(const std::string& path) {
-    DisplayObject* at = findUnder(game, path);
+    DisplayObject* at = findPath(game, path);
     EXPECT_TRUE(at) << "nothing at " << path;
     return at;
 }
