@@ -2,9 +2,21 @@
 
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
+#include "game/windows/Clock.h"
+#include "game/windows/PokerDoor.h"
+#include "game/windows/Safe.h"
+#include "game/windows/SewerGrate.h"
+#include "game/windows/StatueBase.h"
 
 // A host whose key is not registered logs it and shows nothing; a window
 // whose "src" is not registered is a plain close-up.
-void registerPuzzles() { WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create); }
+void registerPuzzles() {
+    WindowEntity::registerWindowPuzzle("01_MINI_SewerGrate", &SewerGrate::create);
+    WindowEntity::registerWindowPuzzle("09_MINI_Safe", &Safe::create);
+    WindowEntity::registerWindowPuzzle("07_MINI_PokerDoor", &PokerDoor::create);
+    WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create);
+    WindowEntity::registerWindowPuzzle("19_MINI_StatueBase", &StatueBase::create);
+    WindowEntity::registerWindowPuzzle("29_MINI_Clock", &Clock::create);
+}
 
 void clearPuzzleRegistries() { WindowEntity::clearRegistry(); }

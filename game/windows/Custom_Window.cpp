@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/SectionEntity.h"
@@ -13,11 +14,26 @@
 
 Custom_Window::Custom_Window(WindowEntity* host) : window(host), content(host ? host->content : nullptr) {}
 
+namespace {
+
+// The puzzle's tweens run on its parts; none may finish into a closed window.
+void killTweensBelow(QV::DisplayObjectContainer* container) {
+    for (const QV::Handle<QV::DisplayObject>& h : container->children) {
+        QV::DisplayObject* child = h.get();
+        if (!child) continue;
+        QV::killTweensOf(child);
+        if (QV::DisplayObjectContainer* inner = child->asContainer()) killTweensBelow(inner);
+    }
+}
+
+}  // namespace
+
 Custom_Window::~Custom_Window() {
     releaseInput();
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     closeMessage();
     if (content) {
+        killTweensBelow(content);
         content->removeAndDeleteLater();
         content = nullptr;
     }
@@ -38,6 +54,10 @@ void Custom_Window::disableContentChildren() {
 QV::DisplayObjectContainer* Custom_Window::part(const char* name) const {
     QV::DisplayObject* child = content ? content->getChildByName(name, true) : nullptr;
     return child ? child->asContainer() : nullptr;
+}
+
+void Custom_Window::showPart(const char* name, bool visible) const {
+    if (QV::DisplayObject* clip = part(name)) clip->visible = visible ? 1 : 0;
 }
 
 void Custom_Window::showWarning(const QV::String& key) {

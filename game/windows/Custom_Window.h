@@ -4,6 +4,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/EventTypes.h"
 #include "game/script/VisitHold.h"
 
 class MessageEntity;
@@ -46,6 +47,8 @@ protected:
     bool holdsInputLock() const { return inputLock.count() > 0; }
     // Takes one of the item from the HUD inventory as used up.
     static void useUpItem(const QV::String& itemId);
+    // Shows or hides the content's part of that name, when there is one.
+    void showPart(const char* name, bool visible) const;
 
 private:
     VisitHold inputLock;
@@ -59,3 +62,23 @@ void setDefaultCursor(QV::Event* event);
 // The inline form of running a section: in every block of the current
 // location, the first section whose id is exactly the text.
 void runBlockSections(const QV::String& sectionId);
+
+// A puzzle part that answers the pointer: the handler on the event, the
+// roll-over cursor, and the default cursor on roll-out. Null parts are skipped.
+template <class P, class E>
+void listenTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
+              void (*rollOver)(QV::Event*) = &setHandCursor) {
+    if (!part) return;
+    part->addEventListener(type, puzzle, handler);
+    part->addEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
+    part->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}
+
+template <class P, class E>
+void stopListeningTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
+                     void (*rollOver)(QV::Event*) = &setHandCursor) {
+    if (!part) return;
+    part->removeEventListener(type, puzzle, handler);
+    part->removeEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
+    part->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
 #include "game/script/WindowEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/script/PuzzleRegistration.h"
 
@@ -32,23 +35,39 @@ QvfWriter frameArt(float closeX, float closeY) {
 
 }  // namespace
 
+namespace {
+
+// The part's symbol, and those of the parts it holds; symbols of inner parts
+// carry their holder's path, as two panels may hold parts of the same name.
+void addPart(QvfWriter& art, const WindowPart& p, const std::string& symbol, std::vector<std::string>& childSymbols) {
+    std::string face = "face_" + symbol.substr(5);
+    QvfSprite& part = art.sprite(symbol, p.frames);
+    for (const auto& [frame, label] : p.labels) part.label(frame, label);
+    part.child(face, "face").over(0, p.frames).place(p.offset, p.offset);
+    for (const std::string& child : p.children)
+        part.child("child_" + child, child).over(0, p.frames).place(p.offset, p.offset);
+    for (const WindowPart& inner : p.parts)
+        part.child(symbol + "." + inner.name, inner.name).over(0, p.frames).place(inner.x, inner.y);
+    if (p.bitmapFace)
+        art.bitmap(face, art.image(solidQvp(static_cast<int32_t>(p.size), static_cast<int32_t>(p.size), 90, 90, 160)));
+    else
+        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+    for (const std::string& child : p.children) {
+        if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
+        childSymbols.push_back(child);
+        addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
+    }
+    for (const WindowPart& inner : p.parts) addPart(art, inner, symbol + "." + inner.name, childSymbols);
+}
+
+}  // namespace
+
 QvfWriter windowArt(const std::vector<WindowPart>& parts) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content", 1);
     for (const WindowPart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
     std::vector<std::string> childSymbols;
-    for (const WindowPart& p : parts) {
-        std::string face = "face_" + p.name;
-        QvfSprite& part = art.sprite("part_" + p.name, 1);
-        part.child(face, "face").place(p.offset, p.offset);
-        for (const std::string& child : p.children) part.child("child_" + child, child).place(p.offset, p.offset);
-        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
-        for (const std::string& child : p.children) {
-            if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
-            childSymbols.push_back(child);
-            addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
-        }
-    }
+    for (const WindowPart& p : parts) addPart(art, p, "part_" + p.name, childSymbols);
     return art;
 }
 
@@ -119,6 +138,25 @@ DisplayObject* WindowKit::windowPart(const char* id, const std::string& name) {
     DisplayObject* part = w && w->content ? w->content->getChildByName(name.c_str(), true) : nullptr;
     EXPECT_TRUE(part) << "no " << name << " in window " << id;
     return part;
+}
+
+void WindowKit::closeClean(const char* id) {
+    WindowEntity* w = window(id);
+    if (!w) return;
+    WindowWatch watch(w);
+    closeWindow(id);
+    watch.expectClosedClean(driver->stage);
+}
+
+void WindowKit::holdItem(const char* item) {
+    if (game && game->hud) game->hud->addItem(item);
+    if (cursor) cursor->setCursorName(true, item);
+}
+
+Lines WindowKit::goalValues() const {
+    Lines out;
+    for (const Goal& g : getGoals()) out.push_back(text(g.value));
+    return out;
 }
 
 }  // namespace QV::test

@@ -43,12 +43,34 @@ struct WindowPart {
                std::vector<std::string> children = {})
         : name(std::move(name)), x(x), y(y), size(size), offset(offset), children(std::move(children)) {}
 
+    // A timeline of its own over that many frames, with labels by frame; the
+    // face and the children show on every frame.
+    WindowPart& timeline(int32_t frameCount, std::vector<std::pair<int32_t, std::string>> frameLabels = {}) {
+        frames = frameCount;
+        labels = std::move(frameLabels);
+        return *this;
+    }
+    // A bitmap face, for parts hit-tested per pixel (only bitmaps answer that test).
+    WindowPart& bitmap() {
+        bitmapFace = true;
+        return *this;
+    }
+    // Parts of its own, above its face and children.
+    WindowPart& holding(std::vector<WindowPart> inner) {
+        parts = std::move(inner);
+        return *this;
+    }
+
     std::string name;
     float x = 0.0f;
     float y = 0.0f;
     float size = 40.0f;
     float offset = 0.0f;
     std::vector<std::string> children;
+    int32_t frames = 1;
+    std::vector<std::pair<int32_t, std::string>> labels;
+    bool bitmapFace = false;
+    std::vector<WindowPart> parts;
 };
 
 // Content art: a "content" sprite holding the parts in order.
@@ -92,6 +114,12 @@ protected:
     void closeWindow(const char* id);
     // The display object of that name in the open window's content clip.
     DisplayObject* windowPart(const char* id, const std::string& name);
+    // Closes the window and checks that it left nothing behind.
+    void closeClean(const char* id);
+    // Puts one of the item in the HUD inventory and holds it.
+    void holdItem(const char* item);
+    // The values of the goals the sections set, in order.
+    Lines goalValues() const;
 };
 
 }  // namespace QV::test
