@@ -1,16 +1,22 @@
-// The reference frame through the render back end, beside the cost of copying
-// one back buffer (the memory-bandwidth floor).
+// The reference frame through the render back end, a frame of text alone
+// (short spans), and the frame loop on an empty scene, beside the cost of
+// copying one back buffer (the memory-bandwidth floor).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "bench/BenchImages.h"
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/StencilMasks.h"
+#include "platform/Win32.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -19,6 +25,10 @@ using namespace QV;
 constexpr int SPRITES = 60;
 constexpr int GLYPH_LINES = 20;
 constexpr int GLYPHS_PER_LINE = 50;  // 2000 triangles in all
+constexpr int GLYPH_WIDTH = 16;
+constexpr int GLYPH_HEIGHT = 20;
+
+test::TestStage* emptyStage = nullptr;
 
 struct Sprite {
     int32_t texture;
@@ -58,7 +68,7 @@ struct ReferenceFrame {
             std::vector<float> points, uvs;
             const float top = 40.0f + line * 34.0f;
             for (int g = 0; g < GLYPHS_PER_LINE; ++g) {
-                const float left = 30.0f + g * 19.0f, w = 16, h = 20;
+                const float left = 30.0f + g * 19.0f, w = GLYPH_WIDTH, h = GLYPH_HEIGHT;
                 const float u = static_cast<float>((line * GLYPHS_PER_LINE + g) % 64 * 16) / 1024.0f;
                 const float v = static_cast<float>((line * GLYPHS_PER_LINE + g) / 64 * 20) / 1024.0f;
                 const float du = w / 1024.0f, dv = h / 1024.0f;
@@ -71,12 +81,22 @@ struct ReferenceFrame {
         }
     }
 
-    // The traversal's bitmap quad: half-texel offsets, scale on the far edges.
+    // The traversal's bitmap quad, with the traversal's texture coordinates.
     static void bitmap(float x, float y, float w, float h, float uScale, float vScale) {
-        const float du = 0.5f / w, dv = 0.5f / h;
+        static constexpr float WHOLE[4] = {0, 0, 1, 1};
         const float points[] = {x, y, x + w, y, x + w, y + h, x, y + h};
-        const float uv[] = {du, dv, uScale + du, dv, uScale + du, vScale + dv, du, vScale + dv};
+        float uv[8];
+        bitmapTextureCoordinates(WHOLE, uScale, vScale, w, h, true, uv);
         drawPrimitive(PRIMITIVE_QUAD, points, 0, uv, nullptr);
+    }
+
+    void drawGlyphs() const {
+        bindDeviceTexture(atlas, 0);
+        setDrawColor(0.1f, 0.1f, 0.15f, 1);
+        for (size_t line = 0; line < glyphPoints.size(); ++line) {
+            drawPrimitive(PRIMITIVE_TRIANGLE_LIST, glyphPoints[line].data(),
+                          static_cast<int32_t>(glyphPoints[line].size() / 6), glyphUvs[line].data(), nullptr);
+        }
     }
 
     void draw() const {
@@ -91,12 +111,7 @@ struct ReferenceFrame {
             setDrawColor(1, 1, 1, s.alpha);
             bitmap(s.x, s.y, 128, 128, 1, 1);
         }
-        bindDeviceTexture(atlas, 0);
-        setDrawColor(0.1f, 0.1f, 0.15f, 1);
-        for (size_t line = 0; line < glyphPoints.size(); ++line) {
-            drawPrimitive(PRIMITIVE_TRIANGLE_LIST, glyphPoints[line].data(),
-                          static_cast<int32_t>(glyphPoints[line].size() / 6), glyphUvs[line].data(), nullptr);
-        }
+        drawGlyphs();
         clearStageTexture(0);
         beginMaskWrite(0);
         setDrawColor(1, 1, 1, 1);
@@ -118,6 +133,46 @@ void BM_ReferenceFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond);
+
+// Text alone, drawn over what is there: the time a pixel of short spans costs.
+void BM_GlyphFrame(benchmark::State& state) {
+    ReferenceFrame frame;
+    host::d3d9::Device* device = renderDevice();
+    for (auto _ : state) {
+        device->beginScene();
+        frame.drawGlyphs();
+        device->endScene();
+        benchmark::DoNotOptimize(device->backBuffer());
+    }
+    state.counters["s_per_pixel"] = benchmark::Counter(
+        GLYPH_LINES * GLYPHS_PER_LINE * GLYPH_WIDTH * GLYPH_HEIGHT,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GlyphFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The platform's whole frame on an empty stage, presented to a window on the
+// display-less driver; the CPU time of every thread of the process counts.
+void BM_EmptySceneFrameLoop(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    windowAlive = true;
+    auto platform = std::make_unique<Win32System::Win32>();
+    if (!platform->getWindow().isCreated()) {
+        state.SkipWithError("no window can be created here");
+        return;
+    }
+    auto* stage = new test::TestStage;
+    emptyStage = stage;
+    platform->setApplicationFactory([]() -> StageApplication* { return emptyStage; });
+    platform->init();
+    for (auto _ : state) {
+        platform->dispatchMessages();
+        platform->tick();
+    }
+    platform->shutdown();
+    platform.reset();
+    windowAlive = true;
+}
+BENCHMARK(BM_EmptySceneFrameLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_BackBufferCopy(benchmark::State& state) {
     std::vector<uint32_t> from(1024 * 768, 0xff102030u), to(1024 * 768);

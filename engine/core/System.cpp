@@ -361,6 +361,9 @@ void System::synthesizeClick() {
     onMouseMove();
     inputAllowed = true;
     onMouseDown(true);
+    // Made inside a release, the click's own release would fall in the
+    // 200 ms filter and be lost, as a replayed one would.
+    lastMouseUpRaw.reset();
     inputAllowed = true;
     onMouseUp();
 }

@@ -1,7 +1,6 @@
 #include "game/script/MessageEntity.h"
 
 #include "engine/core/DebugLog.h"
-#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -11,6 +10,7 @@
 #include "engine/display/Tween.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
+#include "game/script/ApplicationObject.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 
@@ -26,8 +26,6 @@ constexpr float kBandAlpha = 0.7f;
 constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.5f;
 constexpr uint32_t kShowMs = 6000;
-
-QV::DisplayObjectContainer* stageObject() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
 
 }  // namespace
 
@@ -113,7 +111,7 @@ void MessageEntity::show(const QV::String& key) {
 
     QV::setTimeout(this, kShowMs, &MessageEntity::onTimeout);
     stopListeningToStage();
-    if (QV::DisplayObjectContainer* s = stageObject()) {
+    if (QV::DisplayObjectContainer* s = applicationObject()) {
         stage = s;
         s->addEventListener(QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
     }

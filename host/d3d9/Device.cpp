@@ -1,9 +1,14 @@
 #include "host/d3d9/Device.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
-#include "host/d3d9/PixelPipeline.h"
+#include "host/HostLog.h"
+#include "host/d3d9/BandWorkers.h"
 #include "host/d3d9/Rasterizer.h"
 
 namespace QV::host::d3d9 {
@@ -31,19 +36,89 @@ int32_t verticesFor(PrimitiveType type, int32_t primitives) {
     return 0;
 }
 
+constexpr int32_t MAX_RENDER_THREADS = 64;
+constexpr int32_t DEFAULT_RENDER_THREADS = 8;
+// More bands than threads, so that a thread whose bands hold little work takes more of them.
+constexpr int32_t BANDS_PER_THREAD = 4;
+// A band is worth waking a thread for from about this many shaded pixels; a
+// cleared pixel counts as a small share of one.
+constexpr int64_t PIXELS_PER_BAND = 16384;
+constexpr int64_t CLEARS_PER_PIXEL = 64;
+
+// QV_RENDER_THREADS when it is a count from 1 to 64; else the processors, at most 8.
+int32_t renderThreadsSetting() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    const int32_t fallback =
+        std::clamp(processors == 0 ? 1 : static_cast<int32_t>(processors), 1, DEFAULT_RENDER_THREADS);
+    const char* text = std::getenv("QV_RENDER_THREADS");
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > MAX_RENDER_THREADS) {
+        hostLog(("QV_RENDER_THREADS ignored (a count from 1 to 64 is expected): " + std::string(text)).c_str());
+        return fallback;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The span [from, to) of whole pixels that coordinates low .. high can reach
+// within [clipFrom, clipTo), a pixel or so of margin included: the rasteriser
+// decides exactly, band by band.
+void pixelsReached(double low, double high, int32_t clipFrom, int32_t clipTo, int32_t* from, int32_t* to) {
+    const double lo = static_cast<double>(clipFrom), hi = static_cast<double>(clipTo);
+    *from = static_cast<int32_t>(std::clamp(std::floor(low) - 1.0, lo, hi));
+    *to = static_cast<int32_t>(std::clamp(std::ceil(high) + 2.0, lo, hi));
+}
+
+// The rows a draw of these vertices can reach, and the pixels of its bounding box.
+void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* top, int32_t* bottom,
+               int64_t* pixels) {
+    double left = HUGE_VAL, right = -HUGE_VAL, high = HUGE_VAL, low = -HUGE_VAL;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) {
+            left = high = -HUGE_VAL;
+            right = low = HUGE_VAL;
+            break;
+        }
+        left = std::min<double>(left, v[i].x);
+        right = std::max<double>(right, v[i].x);
+        high = std::min<double>(high, v[i].y);
+        low = std::max<double>(low, v[i].y);
+    }
+    int32_t x0 = 0, x1 = 0;
+    pixelsReached(left, right, p.clipLeft, p.clipRight, &x0, &x1);
+    pixelsReached(high, low, p.clipTop, p.clipBottom, top, bottom);
+    *pixels = int64_t{x1 - x0} * (*bottom - *top);
+}
+
 }  // namespace
 
 std::unique_ptr<Device> Device::create(const PresentParameters& params) {
     if (!validSize(params.backBufferWidth, params.backBufferHeight, MAX_TEXTURE_SIZE)) return nullptr;
-    return std::unique_ptr<Device>(new Device(params));
+    const int32_t threads = params.renderThreads > 0 ? std::min(params.renderThreads, MAX_RENDER_THREADS)
+                                                     : renderThreadsSetting();
+    return std::unique_ptr<Device>(new Device(params, threads));
 }
 
-Device::Device(const PresentParameters& params) : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
+Device::Device(const PresentParameters& params, int32_t threads)
+    : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
     allocateBuffers(params.backBufferWidth, params.backBufferHeight);
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
+    if (threads > 1) {
+        workers_ = std::make_unique<BandWorkers>(threads);
+        tracker_->setFinishDraws([this] { finishDraws(); });
+    }
 }
 
-Device::~Device() = default;
+Device::~Device() {
+    // Textures may outlive the device: their locks stop asking it first.
+    tracker_->setFinishDraws(nullptr);
+    for (Recorded& r : recorded_)
+        for (std::shared_ptr<Texture>& t : r.textures)
+            if (t) t->dropRecordedDraw();
+}
+
+int32_t Device::renderThreads() const { return workers_ ? workers_->threads() : 1; }
 
 void Device::allocateBuffers(int32_t width, int32_t height) {
     width_ = width;
@@ -67,6 +142,7 @@ Result Device::testCooperativeLevel() const {
 
 Result Device::reset(const PresentParameters& params) {
     if (state_ == State::Lost) return Result::DeviceLost;
+    finishDraws();
     if (!validSize(params.backBufferWidth, params.backBufferHeight, MAX_TEXTURE_SIZE)) return Result::InvalidCall;
     // A reset drops the device's own references first; what the caller still
     // holds in the default pool makes it fail, and the device stays lost.
@@ -173,13 +249,32 @@ Result Device::clear(uint32_t targets, uint32_t color, uint8_t stencil) {
         bottom = std::min(bottom, states_.scissorRect.bottom);
     }
     if (left >= right || top >= bottom) return Result::Ok;
+    if (!workers_) {
+        clearRows(targets, color, stencil, left, right, top, bottom);
+        return Result::Ok;
+    }
+    Recorded entry;
+    entry.clear = true;
+    entry.top = top;
+    entry.bottom = bottom;
+    entry.targets = targets;
+    entry.color = color;
+    entry.stencil = stencil;
+    entry.left = left;
+    entry.right = right;
+    entry.work = int64_t{right - left} * (bottom - top) / CLEARS_PER_PIXEL;
+    record(std::move(entry), nullptr, 0);
+    return Result::Ok;
+}
+
+void Device::clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_t left, int32_t right, int32_t top,
+                       int32_t bottom) const {
     const size_t n = static_cast<size_t>(right - left);
     for (int32_t y = top; y < bottom; ++y) {
         const size_t offset = static_cast<size_t>(y) * width_ + left;
         if (targets & CLEAR_TARGET) std::fill_n(color_.begin() + offset, n, color);
         if (targets & CLEAR_STENCIL) std::memset(stencil_.data() + offset, stencil, n);
     }
-    return Result::Ok;
 }
 
 Result Device::beginScene() {
@@ -191,6 +286,7 @@ Result Device::beginScene() {
 Result Device::endScene() {
     if (!inScene_) return Result::InvalidCall;
     inScene_ = false;
+    finishDraws();
     return Result::Ok;
 }
 
@@ -202,27 +298,37 @@ Result Device::drawPrimitive(PrimitiveType type, int32_t startVertex, int32_t pr
     const int64_t end = (int64_t{startVertex} + count) * static_cast<int64_t>(sizeof(Vertex));
     if (end > stream_->size()) return Result::InvalidCall;
     if (state_ != State::Ok || primitiveCount == 0) return Result::Ok;
+    PipelineSetup p;
+    if (!pipelineFor(&p)) return Result::Ok;
+    const uint8_t* first = stream_->data() + static_cast<size_t>(startVertex) * sizeof(Vertex);
+    if (workers_) {
+        Recorded entry;
+        entry.setup = p;
+        entry.type = type;
+        entry.primitiveCount = primitiveCount;
+        record(std::move(entry), first, count);
+        return Result::Ok;
+    }
     scratch_.resize(static_cast<size_t>(count));
-    std::memcpy(scratch_.data(), stream_->data() + static_cast<size_t>(startVertex) * sizeof(Vertex),
-                static_cast<size_t>(count) * sizeof(Vertex));
-    drawVertices(type, scratch_.data(), primitiveCount);
+    std::memcpy(scratch_.data(), first, static_cast<size_t>(count) * sizeof(Vertex));
+    rasterPrimitives(p, type, scratch_.data(), primitiveCount);
     return Result::Ok;
 }
 
-void Device::drawVertices(PrimitiveType type, const Vertex* v, int32_t primitiveCount) {
-    PipelineSetup p;
+bool Device::pipelineFor(PipelineSetup* out) const {
+    PipelineSetup& p = *out;
     for (int s = 0; s < 2; ++s) {
         const StageStates& st = states_.stages[s];
-        StageSetup& out = p.stages[s];
-        out.texture = textures_[s].get();
-        out.magFilter = states_.samplers[s].magFilter;
-        out.minFilter = states_.samplers[s].minFilter;
-        out.colorOp = st.colorOp;
-        out.colorArg1 = st.colorArg1;
-        out.colorArg2 = st.colorArg2;
-        out.alphaOp = st.alphaOp;
-        out.alphaArg1 = st.alphaArg1;
-        out.alphaArg2 = st.alphaArg2;
+        StageSetup& stage = p.stages[s];
+        stage.texture = textures_[s].get();
+        stage.magFilter = states_.samplers[s].magFilter;
+        stage.minFilter = states_.samplers[s].minFilter;
+        stage.colorOp = st.colorOp;
+        stage.colorArg1 = st.colorArg1;
+        stage.colorArg2 = st.colorArg2;
+        stage.alphaOp = st.alphaOp;
+        stage.alphaArg1 = st.alphaArg1;
+        stage.alphaArg2 = st.alphaArg2;
     }
     // A disabled stage 0 ends the cascade before stage 1.
     if (states_.stages[0].colorOp == TextureOp::Disable) p.stages[1].colorOp = TextureOp::Disable;
@@ -246,50 +352,88 @@ void Device::drawVertices(PrimitiveType type, const Vertex* v, int32_t primitive
         p.clipRight = std::min(width_, states_.scissorRect.right);
         p.clipBottom = std::min(height_, states_.scissorRect.bottom);
     }
-    if (p.clipLeft >= p.clipRight || p.clipTop >= p.clipBottom) return;
+    if (p.clipLeft >= p.clipRight || p.clipTop >= p.clipBottom) return false;
     // Nothing to write: neither colour nor stencil changes.
     if (p.writeMask == 0 &&
         (!p.stencilEnable || (p.stencilPass == StencilOp::Keep && p.stencilFail == StencilOp::Keep))) {
-        return;
+        return false;
     }
     p.target = color_.data();
     p.stencil = stencil_.data();
     p.width = width_;
     p.fastPaths = fastPaths_;
+    return true;
+}
 
-    switch (type) {
-        case PrimitiveType::LineStrip:
-            for (int32_t i = 0; i < primitiveCount; ++i) rasterLine(p, v[i], v[i + 1]);
-            break;
-        case PrimitiveType::TriangleList:
-            for (int32_t i = 0; i < primitiveCount; ++i) {
-                const Vertex* t = v + 3 * i;
-                // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
-                if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
-                    std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
-                    const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
-                    if (rasterAlignedQuad(p, fan)) {
-                        ++i;
-                        continue;
-                    }
-                }
-                rasterTriangle(p, t[0], t[1], t[2]);
-            }
-            break;
-        case PrimitiveType::TriangleFan:
-            if (primitiveCount == 2 && rasterAlignedQuad(p, v)) break;
-            for (int32_t i = 0; i < primitiveCount; ++i) rasterTriangle(p, v[0], v[i + 1], v[i + 2]);
-            break;
+void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
+    std::lock_guard<std::mutex> guard(recordLock_);
+    if (!entry.clear) {
+        entry.firstVertex = recordedVertices_.size();
+        recordedVertices_.resize(entry.firstVertex + static_cast<size_t>(count));
+        Vertex* copy = recordedVertices_.data() + entry.firstVertex;
+        std::memcpy(copy, vertices, static_cast<size_t>(count) * sizeof(Vertex));
+        drawReach(copy, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
+        for (int s = 0; s < 2; ++s) {
+            if (!textures_[s]) continue;
+            entry.textures[s] = textures_[s];
+            entry.textures[s]->addRecordedDraw();
+        }
+    }
+    recorded_.push_back(std::move(entry));
+    hasRecorded_.store(true, std::memory_order_release);
+}
+
+void Device::finishDraws() const {
+    if (!hasRecorded_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> guard(recordLock_);
+    if (recorded_.empty()) return;
+    // Little work is done on this thread alone: waking the others would cost more.
+    int64_t work = 0;
+    for (const Recorded& r : recorded_) work += r.work;
+    const int64_t wanted = std::clamp<int64_t>(work / PIXELS_PER_BAND, 1, workers_->threads() * BANDS_PER_THREAD);
+    const int32_t bands = static_cast<int32_t>(std::min<int64_t>(height_, wanted));
+    if (bands == 1) {
+        replayBand(0, height_);
+    } else {
+        const int32_t rows = (height_ + bands - 1) / bands;
+        workers_->run((height_ + rows - 1) / rows, [&](int32_t band) {
+            replayBand(band * rows, std::min(height_, band * rows + rows));
+        });
+    }
+    for (Recorded& r : recorded_)
+        for (std::shared_ptr<Texture>& t : r.textures)
+            if (t) t->dropRecordedDraw();
+    recorded_.clear();
+    recordedVertices_.clear();
+    hasRecorded_.store(false, std::memory_order_release);
+}
+
+void Device::replayBand(int32_t top, int32_t bottom) const {
+    for (const Recorded& r : recorded_) {
+        const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
+        if (from >= to) continue;
+        if (r.clear) {
+            clearRows(r.targets, r.color, r.stencil, r.left, r.right, from, to);
+            continue;
+        }
+        PipelineSetup p = r.setup;
+        p.clipTop = from;
+        p.clipBottom = to;
+        rasterPrimitives(p, r.type, recordedVertices_.data() + r.firstVertex, r.primitiveCount);
     }
 }
 
 Result Device::present() {
     if (state_ != State::Ok) return Result::DeviceLost;
+    finishDraws();
     if (sink_) sink_->present(color_.data(), width_, height_, width_ * 4);
     return Result::Ok;
 }
 
-void Device::loseDevice() { state_ = State::Lost; }
+void Device::loseDevice() {
+    finishDraws();
+    state_ = State::Lost;
+}
 
 void Device::makeResettable() {
     if (state_ == State::Lost) state_ = State::NotReset;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "host/d3d9/DeviceTypes.h"
+#include "host/d3d9/PixelPipeline.h"
 #include "host/PresentSink.h"
 #include "host/d3d9/ResourceTracker.h"
 #include "host/d3d9/Texture.h"
@@ -16,7 +19,12 @@ struct PresentParameters {
     int32_t backBufferWidth = 1024;
     int32_t backBufferHeight = 768;
     PresentSink* sink = nullptr;  // null: presented frames are not shown anywhere
+    // Threads that rasterise, the caller's included; 0 takes the
+    // QV_RENDER_THREADS setting. Fixed when the device is made.
+    int32_t renderThreads = 0;
 };
+
+class BandWorkers;
 
 struct StageStates {
     TextureOp colorOp;
@@ -64,6 +72,13 @@ struct DeviceStates {
 // A stage without a texture reads its texture as opaque white; stage 1
 // without a texture is skipped. Resources may be created and locked on any
 // thread; everything else belongs to one thread.
+//
+// With more than one render thread, clears and draws are recorded with the
+// states they were made under and drawn at the end of the scene, each
+// horizontal band of the back buffer by one thread replaying them all in
+// order: every pixel comes out as one thread would draw it. Reading the back
+// buffer or the stencil, presenting, and locking a texture a recorded draw
+// reads all wait for the recorded work first.
 class Device {
 public:
     static constexpr int32_t MAX_TEXTURE_SIZE = 4096;
@@ -121,10 +136,17 @@ public:
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
-    const uint32_t* backBuffer() const { return color_.data(); }
-    const uint8_t* stencilBuffer() const { return stencil_.data(); }
-    uint32_t pixel(int32_t x, int32_t y) const { return color_[static_cast<size_t>(y) * width_ + x]; }
-    uint8_t stencilAt(int32_t x, int32_t y) const { return stencil_[static_cast<size_t>(y) * width_ + x]; }
+    int32_t renderThreads() const;
+    const uint32_t* backBuffer() const {
+        finishDraws();
+        return color_.data();
+    }
+    const uint8_t* stencilBuffer() const {
+        finishDraws();
+        return stencil_.data();
+    }
+    uint32_t pixel(int32_t x, int32_t y) const { return backBuffer()[static_cast<size_t>(y) * width_ + x]; }
+    uint8_t stencilAt(int32_t x, int32_t y) const { return stencilBuffer()[static_cast<size_t>(y) * width_ + x]; }
 
     // Test controls: losing the device, letting a lost device be reset,
     // making texture locks fail, and drawing through the general path only.
@@ -136,16 +158,45 @@ public:
 private:
     enum class State { Ok, Lost, NotReset };
 
-    explicit Device(const PresentParameters& params);
+    // A clear or a draw call kept for the bands; rows [top, bottom) hold
+    // every pixel it can change; work is about how many pixels it shades.
+    struct Recorded {
+        bool clear = false;
+        int32_t top = 0;
+        int32_t bottom = 0;
+        int64_t work = 0;
+        uint32_t targets = 0;  // a clear's
+        uint32_t color = 0;
+        uint8_t stencil = 0;
+        int32_t left = 0;
+        int32_t right = 0;
+        PipelineSetup setup;  // a draw's
+        PrimitiveType type = PrimitiveType::TriangleList;
+        size_t firstVertex = 0;
+        int32_t primitiveCount = 0;
+        std::shared_ptr<Texture> textures[2];
+    };
+
+    Device(const PresentParameters& params, int32_t threads);
     void allocateBuffers(int32_t width, int32_t height);
-    void drawVertices(PrimitiveType type, const Vertex* vertices, int32_t primitiveCount);
+    // False when the draw can change no pixel.
+    bool pipelineFor(PipelineSetup* setup) const;
+    void clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_t left, int32_t right, int32_t top,
+                   int32_t bottom) const;
+    // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
+    void record(Recorded entry, const uint8_t* vertices, int64_t count);
+    // Draws what was recorded, band by band; the buffers are not changed
+    // otherwise, so this may run on reads.
+    void finishDraws() const;
+    void replayBand(int32_t top, int32_t bottom) const;
 
     std::shared_ptr<ResourceTracker> tracker_;
     PresentSink* sink_;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint32_t> color_;
-    std::vector<uint8_t> stencil_;
+    // Written by finishDraws, which reads of the buffers call.
+    mutable std::vector<uint32_t> color_;
+    mutable std::vector<uint8_t> stencil_;
     DeviceStates states_;
     std::shared_ptr<Texture> textures_[2];
     std::shared_ptr<VertexBuffer> stream_;
@@ -155,6 +206,12 @@ private:
     bool inScene_ = false;
     bool fastPaths_ = true;
     std::vector<Vertex> scratch_;
+
+    std::unique_ptr<BandWorkers> workers_;  // null: one thread draws as the calls come
+    mutable std::mutex recordLock_;
+    mutable std::vector<Recorded> recorded_;
+    mutable std::vector<Vertex> recordedVertices_;
+    mutable std::atomic<bool> hasRecorded_{false};
 };
 
 }  // namespace QV::host::d3d9

@@ -1,12 +1,14 @@
 #include "host/d3d9/PixelKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The fast loops work on eight pixels at a time in GCC vector types, each
 // pixel split into its red-blue and green-alpha halves (one channel per
 // 16-bit lane), so they do exactly the arithmetic of the plain versions. Each
-// is built twice, for AVX2 and for the baseline, and the processor picks.
-#if defined(__GNUC__) && defined(__x86_64__)
+// is built twice, for AVX2 and for the baseline, and the processor picks
+// (not under the thread sanitizer, whose start-up the pickers run before).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define QV_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define QV_KERNEL
@@ -268,10 +270,32 @@ QV_KERNEL void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t 
     texturedRow(row0, row1, fx, fy, color, blend, dst, n);
 }
 
+namespace {
+
+// The start of a row's pixels and texels, asked for while the row before is
+// shaded: on short rows the first touch of each row is most of the cost. Long
+// rows are left to the hardware, which follows them once they are under way.
+QV_INLINE void prefetchRow(const TexturedRow& row, int32_t n) {
+    constexpr int32_t LINE = 64, AHEAD = 256;
+    const int32_t bytes = std::min(n * 4 + 4, AHEAD);
+    const char* dst = reinterpret_cast<const char*>(row.dst);
+    const char* row0 = reinterpret_cast<const char*>(row.row0);
+    const char* row1 = reinterpret_cast<const char*>(row.row1);
+    for (int32_t b = 0; b < bytes; b += LINE) {
+        __builtin_prefetch(dst + b, 1);
+        __builtin_prefetch(row0 + b, 0);
+        if (row.fy != 0) __builtin_prefetch(row1 + b, 0);
+    }
+}
+
+}  // namespace
+
 QV_KERNEL void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend,
                             int32_t n) {
-    for (int32_t r = 0; r < count; ++r)
+    for (int32_t r = 0; r < count; ++r) {
+        if (r + 1 < count) prefetchRow(rows[r + 1], n);
         texturedRow(rows[r].row0, rows[r].row1, fx, rows[r].fy, color, blend, rows[r].dst, n);
+    }
 }
 
 }  // namespace QV::host::d3d9

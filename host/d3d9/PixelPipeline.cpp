@@ -378,14 +378,20 @@ TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
                        t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0, dst};
 }
 
-// One pixel at texel column c of a row, taps clamped: the fused pass's
-// arithmetic one pixel at a time.
-void shadeTexturedPixel(const TexturedSetup& t, const TexturedRow& r, int64_t c, uint32_t* dst) {
+// Pixels [from, to) of a row (dst at its first pixel) through clamped
+// copies of the texels they read, a chunk at a time: for taps that fall
+// outside the texture, the few at the edges go through the kernel's padded tail.
+void shadeClampedRun(const TexturedSetup& t, const TexturedRow& r, int32_t from, int32_t to) {
     const int32_t w = t.texture->width();
-    const int32_t a = clampIndex(c, w), b = clampIndex(c + 1, w);
-    uint32_t texel = t.linear ? bilinearPixel(r.row0[a], r.row0[b], r.row1[a], r.row1[b], t.fx, r.fy) : r.row0[a];
-    if (t.color != WHITE) texel = modulatePixel(texel, t.color);
-    *dst = t.blend ? blendAlphaPixel(texel, *dst) : texel;
+    alignas(32) uint32_t copy0[CHUNK + 1];
+    alignas(32) uint32_t copy1[CHUNK + 1];
+    for (int32_t done = from; done < to;) {
+        const int32_t count = std::min(CHUNK, to - done);
+        clampedRow(r.row0, w, t.column + done, count + 1, copy0);
+        if (r.fy != 0) clampedRow(r.row1, w, t.column + done, count + 1, copy1);
+        texturedRun(copy0, copy1, t.fx, r.fy, t.color, t.blend, r.dst + done, count);
+        done += count;
+    }
 }
 
 // Pixels [first, last) of n read only texels inside the row.
@@ -399,23 +405,13 @@ bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t
     const TexturedSetup t = texturedSetup(p, s);
     if (!t.texture) return false;
     const TexturedRow r = texturedRowAt(t, s.v[0], row + x0);
-    const int32_t w = t.texture->width();
     const int32_t n = x1 - x0;
     int32_t first = 0, last = 0;
     unclampedColumns(t, n, &first, &last);
     if (first == 0 && last == n) {
         texturedRun(r.row0 + t.column, r.row1 + t.column, t.fx, r.fy, t.color, t.blend, row + x0, n);
-        return true;
-    }
-    // Some taps fall outside the texture: clamped copies of the rows, a chunk at a time.
-    alignas(32) uint32_t copy0[CHUNK + 1];
-    alignas(32) uint32_t copy1[CHUNK + 1];
-    for (int32_t done = 0; done < n;) {
-        const int32_t count = std::min(CHUNK, n - done);
-        clampedRow(r.row0, w, t.column + done, count + 1, copy0);
-        if (r.fy != 0) clampedRow(r.row1, w, t.column + done, count + 1, copy1);
-        texturedRun(copy0, copy1, t.fx, r.fy, t.color, t.blend, row + x0 + done, count);
-        done += count;
+    } else {
+        shadeClampedRun(t, r, 0, n);
     }
     return true;
 }
@@ -467,14 +463,14 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
     int32_t inFirst = 0, inLast = 0;
     const int32_t n = x1 - x0;
     if (t.texture) unclampedColumns(t, n, &inFirst, &inLast);
-    // A few clamped pixels at the ends are shaded one by one, the rest in one call.
+    // A few clamped pixels at the ends are shaded on their own, the rest in one call.
     if (t.texture && inFirst + (n - inLast) <= 4 && count <= 64) {
         TexturedRow rows[64];
-        for (int32_t i = 0; i < count; ++i) {
-            uint32_t* dst = p.target + static_cast<size_t>(y0 + i) * p.width + x0;
+        uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
+        for (int32_t i = 0; i < count; ++i, dst += p.width) {
             const TexturedRow r = texturedRowAt(t, v0[i], dst);
-            for (int32_t k = 0; k < inFirst; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
-            for (int32_t k = inLast; k < n; ++k) shadeTexturedPixel(t, r, t.column + k, dst + k);
+            if (inFirst > 0) shadeClampedRun(t, r, 0, inFirst);
+            if (inLast < n) shadeClampedRun(t, r, inLast, n);
             rows[i] = TexturedRow{r.row0 + t.column + inFirst, r.row1 + t.column + inFirst, r.fy, dst + inFirst};
         }
         if (inLast > inFirst) texturedRows(rows, count, t.fx, t.color, t.blend, inLast - inFirst);

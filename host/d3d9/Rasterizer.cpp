@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -232,16 +233,26 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
     const int64_t y1 = std::min<int64_t>(ceilDiv(std::max(Y[1], Y[2]), 256), p.clipBottom);
     SpanStart span = spanSetup(t);
     const int32_t left = static_cast<int32_t>(x0), right = static_cast<int32_t>(x1);
-    int64_t v0[64], v1[64];
-    for (int64_t y = y0; y < y1 && left < right; y += 64) {
-        // Only v changes from row to row (u has no y term).
+    if (left >= right || y0 >= y1) return true;
+    // Only v changes from row to row (u has no y term): the rest is worked out
+    // once, in the order the planes are evaluated, so each row's v is the
+    // value evaluated at its pixel.
+    spanAt(t, left, static_cast<int32_t>(y0), &span);
+    double vAtLeft[2] = {0.0, 0.0};
+    for (int s = 0; s < 2; ++s) {
+        if (t.stageUsed[s]) vAtLeft[s] = t.v[s].at + t.v[s].dx * (left - t.x0);
+    }
+    int64_t v[2][64];
+    for (int64_t y = y0; y < y1; y += 64) {
         const int32_t top = static_cast<int32_t>(y), count = static_cast<int32_t>(std::min<int64_t>(64, y1 - y));
-        for (int32_t i = 0; i < count; ++i) {
-            spanAt(t, left, top + i, &span);
-            v0[i] = span.v[0];
-            v1[i] = span.v[1];
+        for (int s = 0; s < 2; ++s) {
+            for (int32_t i = 0; i < count; ++i) {
+                v[s][i] = t.stageUsed[s]
+                              ? toFixed(vAtLeft[s] + t.v[s].dy * (top + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                              : span.v[s];
+            }
         }
-        shadeRows(p, top, count, left, right, span, v0, v1);
+        shadeRows(p, top, count, left, right, span, v[0], v[1]);
     }
     return true;
 }
@@ -284,6 +295,33 @@ void rasterLine(const PipelineSetup& p, const Vertex& a, const Vertex& b) {
             }
         }
         shadeSpan(p, static_cast<int32_t>(py), static_cast<int32_t>(px), static_cast<int32_t>(px) + 1, s);
+    }
+}
+
+void rasterPrimitives(const PipelineSetup& p, PrimitiveType type, const Vertex* v, int32_t primitiveCount) {
+    switch (type) {
+        case PrimitiveType::LineStrip:
+            for (int32_t i = 0; i < primitiveCount; ++i) rasterLine(p, v[i], v[i + 1]);
+            break;
+        case PrimitiveType::TriangleList:
+            for (int32_t i = 0; i < primitiveCount; ++i) {
+                const Vertex* t = v + 3 * i;
+                // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
+                if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
+                    std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
+                    const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
+                    if (rasterAlignedQuad(p, fan)) {
+                        ++i;
+                        continue;
+                    }
+                }
+                rasterTriangle(p, t[0], t[1], t[2]);
+            }
+            break;
+        case PrimitiveType::TriangleFan:
+            if (primitiveCount == 2 && rasterAlignedQuad(p, v)) break;
+            for (int32_t i = 0; i < primitiveCount; ++i) rasterTriangle(p, v[0], v[i + 1], v[i + 2]);
+            break;
     }
 }
 

@@ -19,4 +19,8 @@ bool rasterAlignedQuad(const PipelineSetup& setup, const Vertex* quad);
 // The line from a to b without its last pixel.
 void rasterLine(const PipelineSetup& setup, const Vertex& a, const Vertex& b);
 
+// One draw call's primitives; quads drawn as two triangles of a list or as a
+// fan of two take the aligned-quad path when they can.
+void rasterPrimitives(const PipelineSetup& setup, PrimitiveType type, const Vertex* vertices, int32_t primitiveCount);
+
 }  // namespace QV::host::d3d9

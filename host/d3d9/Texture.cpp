@@ -19,6 +19,7 @@ Texture::~Texture() {
 
 Result Texture::lockRect(LockedRect* locked) {
     if (!locked || locked_ || tracker_->failTextureLocks.load()) return Result::InvalidCall;
+    if (recordedDraws_.load(std::memory_order_acquire) > 0) tracker_->finishRecordedDraws();
     locked_ = true;
     locked->pitch = width_ * 4;
     locked->bits = texels_.data();

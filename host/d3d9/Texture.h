@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     const uint32_t* texels() const { return texels_.data(); }
     // Every texel has alpha 255; known after each unlock.
     bool opaque() const { return opaque_; }
+    // Draws recorded and not yet drawn that read this texture: a lock waits
+    // until the device has drawn them, so they see the texels as they were.
+    void addRecordedDraw() { recordedDraws_.fetch_add(1, std::memory_order_relaxed); }
+    void dropRecordedDraw() { recordedDraws_.fetch_sub(1, std::memory_order_release); }
 
 private:
     int32_t width_;
@@ -38,6 +43,7 @@ private:
     std::vector<uint32_t> texels_;
     bool locked_ = false;
     bool opaque_ = false;
+    std::atomic<int32_t> recordedDraws_{0};
 };
 
 }  // namespace QV::host::d3d9

@@ -19,28 +19,32 @@ Window::~Window() { release(); }
 bool Window::create(const std::string& title, int clientWidth, int clientHeight) {
     if (window_) return true;
     if (!video_.ok()) return false;
-    // With no display, the window's surface and the renderer stay in memory: no GL stack is loaded.
+    // With no display, frames go straight into the window's own surface: no GL stack is loaded.
     const bool headless = VideoSubsystem::isHeadless();
-    if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
                                SDL_WINDOW_HIDDEN);
     if (!window_) {
         logSdlFailure("Window not created");
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, headless ? SDL_RENDERER_SOFTWARE : 0);
-    if (!renderer_ && !headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        logSdlFailure("Window renderer not created");
+    // A hardware renderer scales full-screen frames on the graphics card; without
+    // one, the window's surface takes the frames with a single copy.
+    if (!headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+    if (renderer_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        logSdlFailure("Window surface not available");
         release();
         return false;
     }
-    clientWidth_ = clientWidth;
-    clientHeight_ = clientHeight;
-    SDL_RenderSetLogicalSize(renderer_, clientWidth, clientHeight);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
     SDL_StartTextInput();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
@@ -69,7 +73,10 @@ void Window::destroy() {
 
 bool Window::peekMessage(Message& out) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translator_.translate(event, queue_);
+    while (SDL_PollEvent(&event)) {
+        toFramePixels(event);
+        translator_.translate(event, queue_);
+    }
     animateCursor(SDL_GetTicks64());
     return queue_.take(out);
 }
@@ -174,10 +181,81 @@ SDL_Cursor* Window::systemCursorFor(const Cursor& cursor, uint32_t frame) {
     return frame < found->second.size() ? found->second[frame] : nullptr;
 }
 
+FrameRect Window::shownFrame(int outputWidth, int outputHeight) const {
+    return fitFrame(clientWidth_, clientHeight_, outputWidth, outputHeight);
+}
+
+void Window::toFramePixels(SDL_Event& event) const {
+    int* x = nullptr;
+    int* y = nullptr;
+    if (event.type == SDL_MOUSEMOTION) {
+        x = &event.motion.x;
+        y = &event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        x = &event.button.x;
+        y = &event.button.y;
+    }
+    if (!x || !window_) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    outputToFrame(shownFrame(width, height), clientWidth_, clientHeight_, x, y);
+}
+
+namespace {
+
+// The output outside the frame, black.
+void fillBars(SDL_Surface* surface, const FrameRect& shown) {
+    const SDL_Rect bars[4] = {
+        {0, 0, surface->w, shown.y},
+        {0, shown.y + shown.height, surface->w, surface->h - shown.y - shown.height},
+        {0, shown.y, shown.x, shown.height},
+        {shown.x + shown.width, shown.y, surface->w - shown.x - shown.width, shown.height},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// Frames are A8R8G8B8; a window surface of X8R8G8B8 or A8R8G8B8 takes them
+// as they are, anything else through a conversion.
+uint32_t frameFormatFor(const SDL_Surface* target) {
+    const uint32_t format = target->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return format;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
 void Window::present(const uint32_t* pixels, int width, int height, int pitch) {
-    if (!renderer_ || !pixels || width <= 0 || height <= 0 || pitch < width * 4) return;
+    if (!window_ || !pixels || width <= 0 || height <= 0 || pitch < width * 4) return;
+    if (renderer_) {
+        presentThroughRenderer(pixels, width, height, pitch);
+        return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, pitch,
+                                                            frameFormatFor(target));
+    if (!frame) return;
+    // The frame is opaque whatever its alpha bytes say.
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    const FrameRect shown = shownFrame(target->w, target->h);
+    SDL_Rect to{shown.x, shown.y, shown.width, shown.height};
+    fillBars(target, shown);
+    if (shown.width == width && shown.height == height) {
+        SDL_BlitSurface(frame, nullptr, target, &to);
+    } else if (frame->format->format == target->format->format) {
+        SDL_SoftStretchLinear(frame, nullptr, target, &to);
+    } else {
+        SDL_BlitScaled(frame, nullptr, target, &to);
+    }
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void Window::presentThroughRenderer(const uint32_t* pixels, int width, int height, int pitch) {
     if (!texture_ || width != textureWidth_ || height != textureHeight_) {
         if (texture_) SDL_DestroyTexture(texture_);
+        // The back buffer's own format: the upload needs no conversion.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) {
             logSdlFailure("Frame texture not created");
@@ -185,14 +263,18 @@ void Window::present(const uint32_t* pixels, int width, int height, int pitch) {
             return;
         }
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-        // The frame is opaque whatever its alpha bytes say.
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         textureWidth_ = width;
         textureHeight_ = height;
     }
     SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const FrameRect shown = shownFrame(outputWidth, outputHeight);
+    // Only the bars need clearing; the frame covers the rest.
+    if (shown != FrameRect{0, 0, outputWidth, outputHeight}) SDL_RenderClear(renderer_);
+    const SDL_Rect to{shown.x, shown.y, shown.width, shown.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
 }
 

@@ -9,6 +9,7 @@
 #include "host/PresentSink.h"
 #include "host/win/Cursor.h"
 #include "host/win/EventTranslator.h"
+#include "host/win/FrameFit.h"
 #include "host/win/MessageQueue.h"
 #include "host/win/VideoSubsystem.h"
 
@@ -25,6 +26,8 @@ namespace QV::host::win {
 // Frames are drawn scaled to fit the window with their aspect kept, and the
 // mouse is reported in frame pixels, so full screen (the desktop's, with no
 // real mode change) looks to the program like a window of the frame's size.
+// With a hardware renderer frames are uploaded to a texture it scales;
+// without one (no display) they are copied into the window's surface.
 class Window : public PresentSink {
 public:
     Window();
@@ -68,10 +71,14 @@ public:
     void present(const uint32_t* pixels, int width, int height, int pitch) override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    // Null when frames go to the window's surface.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 private:
     void release();
+    FrameRect shownFrame(int outputWidth, int outputHeight) const;
+    void toFramePixels(SDL_Event& event) const;
+    void presentThroughRenderer(const uint32_t* pixels, int width, int height, int pitch);
     void showCursorStep(size_t step);
     SDL_Cursor* systemCursorFor(const Cursor& cursor, uint32_t frame);
 

@@ -324,6 +324,33 @@ TEST_F(SystemTest, SyntheticClickAndPointerQueries) {
     EXPECT_TRUE(capture.contains("target"));
 }
 
+// A listener of a real release that passes the click on at the pointer, as
+// an overlay does for what lies below it.
+struct ClickForwarder {
+    System* platform;
+    int forwards = 0;
+    void onRelease(MouseEvent*) {
+        if (forwards++ == 0) platform->clickAtPointer();
+    }
+};
+
+TEST_F(SystemTest, ASyntheticClickMadeDuringAReleaseReachesTheTarget) {
+    auto* target = addTarget(stage(), "target", 0, 0, 50, 50);
+    std::vector<std::string> events;
+    Recorder onTarget{&events, "target"};
+    target->addEventListener(EVENT_CLICK, &onTarget, &Recorder::onMouse);
+    ClickForwarder forwarder{&driver->platform};
+    stage()->addEventListener(EVENT_MOUSE_UP, &forwarder, &ClickForwarder::onRelease);
+    driver->movePointer(5, 5);
+    driver->frame(300);
+    driver->press();
+    driver->frame();
+    driver->release();
+    // The real click, then the forwarded one, which the 200 ms filter must not eat.
+    EXPECT_EQ(events, (Lines{"target 2000 5,5", "target 2000 5,5"}));
+    stage()->removeEventListener(EVENT_MOUSE_UP, &forwarder, &ClickForwarder::onRelease);
+}
+
 TEST_F(SystemTest, ForwardersNeedAPlatform) {
     EXPECT_TRUE(copyFile(String("a"), String("b"), true));
     setCursorByName(String("arrow"));

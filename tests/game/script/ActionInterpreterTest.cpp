@@ -47,9 +47,10 @@ constexpr const char* kHall = R"(<screen><location>
     <enterScreen id="first" repeat="false"><goal value="firstVisit"/></enterScreen>
     <enterScreen id="every"><goal value="visit"/></enterScreen>
     <message id="hello"/><fade id="dim"/><cutscene id="film"/><dialog id="chat"/><audio id="music"/>
-    <tutorial id="help"/><interaction id="lever" type="drag"/><HOLevel id="desk"/><speech id="talk"/>
+    <tutorial id="help" src="help"/>
+    <interaction id="lever" type="pump"><source><setObject id="d1"/></source></interaction><HOLevel id="desk"/><speech id="talk"/>
     <minigame id="puzzle"/>
-    <window id="closeup" src="closeup"><content><interaction id="knob"/><object name="box"><state id="open"/></object></content></window>
+    <window id="closeup" src="closeup"><content><interaction id="knob" type="pump"><source><setObject id="d1"/></source></interaction><object name="box"><state id="open"/></object></content></window>
     <closeWindow id="shut"><source><w id="closeup"/></source></closeWindow>
   </block>
   <block id="cellar"><enterScreen id="down"><goal value="cellarVisit"/></enterScreen></block>
@@ -196,7 +197,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The tutorial is not available"},
+         "The hidden-object level is not available"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -235,8 +236,9 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startTutorial id="help"/><startInteraction id="lever"/><startHOLevel id="desk"/>
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
-    for (const char* line : {"The tutorial is not available", "The interaction is not available",
-                             "The hidden-object level is not available", "The puzzle is not available"})
+    for (const char* line : {"Unable to load art: data//swf//tutorial//help.qvf",
+                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available",
+                             "The puzzle is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
     // The letterbox's bars are on the game.
     EXPECT_TRUE(game->cinematicBars.letterboxBlocker);
@@ -267,7 +269,7 @@ TEST_F(ActionInterpreterTest, ObjectsAreMatchedByNameAndWindowsReachIntoTheirCon
     log.clear();
     run(hall(), R"(<a><startInteraction window="closeup" id="knob"/><startInteraction window="closeup" id="lever"/>
                    <startInteraction window="nowhere" id="knob"/><startInteraction id="knob"/></a>)");
-    EXPECT_EQ(log.count("The interaction is not available"), 2);
+    EXPECT_EQ(log.count("Unable to load art: basement_drawer.qvf"), 2);
     log.clear();
     run(hall(), R"(<a><setState window="nowhere" object="door"/></a>)");
     EXPECT_FALSE(log.contains("object: "));

@@ -20,13 +20,14 @@ inline std::vector<Vertex> quad(float x0, float y0, float x1, float y1, uint32_t
             vertex(x0, y1, color, u0, v1)};
 }
 
-// A device with its vertex buffer bound and a scene begun.
+// A device with its vertex buffer bound and a scene begun; threads 0 takes
+// the render-thread setting.
 struct DeviceHarness {
     std::unique_ptr<Device> device;
     std::shared_ptr<VertexBuffer> buffer;
 
-    DeviceHarness(int32_t width, int32_t height, PresentSink* sink = nullptr) {
-        device = Device::create(PresentParameters{width, height, sink});
+    DeviceHarness(int32_t width, int32_t height, PresentSink* sink = nullptr, int32_t threads = 0) {
+        device = Device::create(PresentParameters{width, height, sink, threads});
         buffer = device->createVertexBuffer(8000 * sizeof(Vertex), FVF_XYZRHW_DIFFUSE_TEX2, Pool::Default);
         bind();
         device->beginScene();

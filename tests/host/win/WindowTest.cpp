@@ -9,10 +9,20 @@ using namespace QV::host::win;
 
 using WindowTest = WindowFixture;
 
-std::vector<uint32_t> readBack(SDL_Renderer* renderer, int width, int height) {
+// What the window shows, from its renderer or else from its surface.
+std::vector<uint32_t> readBack(const Window& window, int width, int height) {
     std::vector<uint32_t> out(static_cast<size_t>(width) * height);
     SDL_Rect all{0, 0, width, height};
-    if (SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) out.clear();
+    if (SDL_Renderer* renderer = window.sdlRenderer()) {
+        if (SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) out.clear();
+        return out;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdlWindow());
+    if (!surface || surface->w < width || surface->h < height ||
+        SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) {
+        out.clear();
+    }
     return out;
 }
 
@@ -25,7 +35,7 @@ TEST_F(WindowTest, PresentedFrameFillsTheWindowOpaque) {
             frame[static_cast<size_t>(y) * pitchWords + x] = y < 384 ? 0x00FF0000 : 0x800000FF;
     host::PresentSink& sink = *window;
     sink.present(frame.data(), 1024, 768, pitchWords * 4);
-    std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+    std::vector<uint32_t> shown = readBack(*window, 1024, 768);
     if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
     EXPECT_EQ(shown[0] | 0xFF000000, 0xFFFF0000u);
     EXPECT_EQ(shown[383 * 1024 + 1023] | 0xFF000000, 0xFFFF0000u);
@@ -36,7 +46,7 @@ TEST_F(WindowTest, PresentedFrameFillsTheWindowOpaque) {
 TEST_F(WindowTest, SmallerFrameIsScaledToTheWholeClientArea) {
     std::vector<uint32_t> frame(512 * 384, 0xFF00FF00);
     window->present(frame.data(), 512, 384, 512 * 4);
-    std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+    std::vector<uint32_t> shown = readBack(*window, 1024, 768);
     if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
     EXPECT_EQ(shown[767 * 1024 + 1023] | 0xFF000000, 0xFF00FF00u);
 }
@@ -60,7 +70,7 @@ TEST_F(WindowTest, BadFramesAreIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->present(c.pixels, c.width, c.height, c.pitch);
-        std::vector<uint32_t> shown = readBack(window->sdlRenderer(), 1024, 768);
+        std::vector<uint32_t> shown = readBack(*window, 1024, 768);
         if (shown.empty()) GTEST_SKIP() << "this renderer cannot read back";
         for (size_t at : {size_t{0}, size_t{384 * 1024 + 512}, size_t{767 * 1024 + 1023}})
             EXPECT_EQ(shown[at] | 0xFF000000, 0xFF00FF00u) << at;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace QV::host::d3d9 {
+
+// Long-lived threads that share out numbered tasks: run(n, task) calls
+// task(0) .. task(n - 1), each once, on the workers and on the calling
+// thread, and returns when all have finished. The threads are joined when the
+// object goes. One caller at a time.
+class BandWorkers {
+public:
+    // threads counts the caller: threads - 1 workers are started.
+    explicit BandWorkers(int32_t threads);
+    ~BandWorkers();
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    int32_t threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
+    void run(int32_t tasks, const std::function<void(int32_t)>& task);
+
+private:
+    void workerLoop();
+    // Takes tasks of that round until none is left; task is only called
+    // while its round is the current one.
+    void drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task);
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    bool stop_ = false;
+    uint32_t round_ = 0;
+    int32_t tasks_ = 0;
+    const std::function<void(int32_t)>* task_ = nullptr;
+    // The round in the high half, the next task in the low half: a worker
+    // that wakes late for a finished round can claim nothing of the next.
+    std::atomic<uint64_t> next_{0};
+    std::atomic<int32_t> finished_{0};
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace QV::host::d3d9
