@@ -2,9 +2,13 @@
 
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
+#include "game/windows/ChemicalStorage.h"
 #include "game/windows/Clock.h"
+#include "game/windows/DressingRoomDoor.h"
+#include "game/windows/MaximeDoor.h"
 #include "game/windows/PokerDoor.h"
 #include "game/windows/Safe.h"
+#include "game/windows/SecretDoor.h"
 #include "game/windows/SewerGrate.h"
 #include "game/windows/StatueBase.h"
 
@@ -17,6 +21,10 @@ void registerPuzzles() {
     WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create);
     WindowEntity::registerWindowPuzzle("19_MINI_StatueBase", &StatueBase::create);
     WindowEntity::registerWindowPuzzle("29_MINI_Clock", &Clock::create);
+    WindowEntity::registerWindowPuzzle("15_MINI_ChemicalStorage", &ChemicalStorage::create);
+    WindowEntity::registerWindowPuzzle("36_MINI_SecretDoor", &SecretDoor::create);
+    WindowEntity::registerWindowPuzzle("33_MINI_DressingRoomDoor", &DressingRoomDoor::create);
+    WindowEntity::registerWindowPuzzle("39_MINI_MaximesDoor", &MaximeDoor::create);
 }
 
 void clearPuzzleRegistries() { WindowEntity::clearRegistry(); }

@@ -28,21 +28,6 @@ constexpr float kTwoPi = 2.0f * 3.1415927f;
 
 bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
 
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
-void stopAt(QV::Sprite* sprite, const char* label) {
-    if (QV::Timeline* timeline = timelineOf(sprite)) timeline->gotoAndStop(QV::String(label));
-}
-
-void playFrom(QV::Sprite* sprite, const char* label) {
-    if (QV::Timeline* timeline = timelineOf(sprite)) timeline->gotoAndPlay(QV::String(label));
-}
-
-bool atLabel(QV::Sprite* sprite, const char* label) {
-    QV::Timeline* timeline = timelineOf(sprite);
-    return timeline && timeline->getCurrentLabel().equals(label);
-}
-
 }  // namespace
 
 float clockPointerAngle(const QV::Point& pivot, const QV::Point& pointer) {
@@ -67,10 +52,10 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
     showPart("key", false);
     hourHand = part("hour");
     minuteHand = part("minute");
-    lockAnim = dynamic_cast<QV::Sprite*>(part("lockAnim"));
-    inside = dynamic_cast<QV::Sprite*>(part("inside"));
-    stopAt(lockAnim, "hold");
-    stopAt(inside, "hold");
+    lockAnim = spritePart("lockAnim");
+    inside = spritePart("inside");
+    gotoLabel(lockAnim, "hold", false);
+    gotoLabel(inside, "hold", false);
     for (QV::DisplayObject* hand : {hourHand, minuteHand}) {
         if (!hand) continue;
         hand->setEnabled(true, false);
@@ -97,7 +82,7 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
     waitForThePick();
     if (!isTrue(kPickInserted)) return;
     stopWaitingForThePick();
-    stopAt(inside, "end");
+    gotoLabel(inside, "end", false);
     showPart("web", true);
     showPart("key", true);
     offerKey();
@@ -211,7 +196,7 @@ void Clock::onHandMouseUp(QV::Event*) {
     if (!clockTimeIsRight(hour, minute)) return;
     setVariable(kTimeSet, "true");
     debugLog(withFloat("", hour).concat(withFloat(" ", minute)).c_str());
-    playFrom(lockAnim, "start");
+    gotoLabel(lockAnim, "start", true);
     if (lockAnim) lockAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
 }
 
@@ -219,12 +204,12 @@ void Clock::onHandMouseUp(QV::Event*) {
 void Clock::onAnimationFrame(QV::Event* event) {
     QV::DisplayObject* target = event ? event->target : nullptr;
     if (target && target == lockAnim && target->name.equals("lockAnim") && atLabel(lockAnim, "end")) {
-        stopAt(lockAnim, "end");
+        gotoLabel(lockAnim, "end", false);
         lockAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
         showWarning("CH4_CLOCK_STUCK");
         waitForThePick();
     } else if (target && target == inside && target->name.equals("inside") && atLabel(inside, "end")) {
-        stopAt(inside, "end");
+        gotoLabel(inside, "end", false);
         inside->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
         QV::Handle<Custom_Window> self(this);
         runSectionByNumber(202);
@@ -240,7 +225,7 @@ void Clock::onPickClick(QV::Event*) {
     useUpItem("Pick");
     setVariable(kPickInserted, "true");
     stopWaitingForThePick();
-    playFrom(inside, "trigger1");
+    gotoLabel(inside, "trigger1", true);
     QV::playSound("data/audio/SFX/CH4/sfx_clock_jammed.ogg", "sfx", 1.0f);
     if (inside) inside->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
     showPart("web", true);

@@ -32,8 +32,9 @@ TEST(ClockRules, TheTimeIsRightOnlyStrictlyInsideBothRanges) {
         float hour, minute;
         bool right;
     };
-    const Case cases[] = {{95, 222, true},   {85.5f, 229.5f, true}, {105, 222, false}, {85, 222, false},
-                          {95, 215, false},  {95, 230, false},     {222, 95, false},  {Clock::kSetHour, Clock::kSetMinute, false}};
+    const Case cases[] = {
+        {95, 222, true},  {85.5f, 229.5f, true}, {105, 222, false}, {85, 222, false},
+        {95, 215, false}, {95, 230, false},      {222, 95, false},  {Clock::kSetHour, Clock::kSetMinute, false}};
     for (const Case& c : cases) EXPECT_EQ(clockTimeIsRight(c.hour, c.minute), c.right) << c.hour << " " << c.minute;
 }
 
@@ -52,13 +53,14 @@ protected:
     ClockTest() {
         writeLevels(R"(<block id="start"/>)");
         writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("29_MINI_Clock", {{"dial", 10, 10, 450},
-                                         WindowPart{"lockAnim", 350, 50, 40}.timeline(12, {{0, "hold"}, {1, "start"}, {10, "end"}}),
-                                         WindowPart{"inside", 350, 150, 40}.timeline(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}),
-                                         {"web", 350, 250, 40},
-                                         {"key", 350, 300, 30},
-                                         WindowPart{"hour", 150, 200, 60}.bitmap(),
-                                         WindowPart{"minute", 150, 320, 60}.bitmap()});
+        writeWindowArt("29_MINI_Clock",
+                       {{"dial", 10, 10, 450},
+                        WindowPart{"lockAnim", 350, 50, 40}.animated(12, {{0, "hold"}, {1, "start"}, {10, "end"}}),
+                        WindowPart{"inside", 350, 150, 40}.animated(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}),
+                        {"web", 350, 250, 40},
+                        {"key", 350, 300, 30},
+                        WindowPart{"hour", 150, 200, 60}.bitmapFace(),
+                        WindowPart{"minute", 150, 320, 60}.bitmapFace()});
     }
     void open() {
         if (!game) startGame("hall", "start");
@@ -110,7 +112,7 @@ TEST_F(ClockTest, TheHandsComeFromTheInventoryThroughTheBlocker) {
     click("dial");
     EXPECT_EQ(getVariable("CH4_CLOCKHANDS_PLACED"), "true");
     EXPECT_EQ(game->hud->itemCount("ClockHands"), 0);
-    EXPECT_EQ(goalValues(), (Lines{"hands"}));
+    EXPECT_EQ(goals(), (Lines{"hands"}));
     EXPECT_EQ(clock()->handsBlocker, nullptr);
     EXPECT_TRUE(at("hour")->visible);
     EXPECT_TRUE(at("minute")->visible);
@@ -147,12 +149,12 @@ TEST_F(ClockTest, HandsDraggedToTheTimeRunTheLockWhichJamsUntilThePickFreesTheKe
     EXPECT_TRUE(at("web")->visible);
     EXPECT_TRUE(at("key")->visible);
     wait(500);
-    EXPECT_EQ(goalValues(), (Lines{"open"}));
+    EXPECT_EQ(goals(), (Lines{"open"}));
     EXPECT_EQ(clock()->inside->timeline->getCurrentLabel(), "end");
     wait(200);
     click("key");
     EXPECT_FALSE(at("key")->visible);
-    EXPECT_EQ(goalValues(), (Lines{"open", "key"}));
+    EXPECT_EQ(goals(), (Lines{"open", "key"}));
     closeClean("clock");
 }
 
@@ -174,7 +176,7 @@ TEST_F(ClockTest, ReopeningRestoresTheSetTimeAndThenTheOpenClockwork) {
     EXPECT_TRUE(at("key")->visible);
     EXPECT_EQ(window("clock")->content->listenerCount(QV::EVENT_CLICK), 0);
     click("key");
-    EXPECT_EQ(goalValues(), (Lines{"key"}));
+    EXPECT_EQ(goals(), (Lines{"key"}));
     closeClean("clock");
 }
 

@@ -31,7 +31,7 @@ TEST(PokerDoorRules, StoredPositionsStayInTheirRange) {
         StripeRange range;
         int32_t expected;
     };
-    const Case cases[] = {{0, kNumberStripes, 1},  {-1, kNumberStripes, 1}, {7, kNumberStripes, 7},
+    const Case cases[] = {{0, kNumberStripes, 1},   {-1, kNumberStripes, 1},  {7, kNumberStripes, 7},
                           {13, kNumberStripes, 13}, {14, kNumberStripes, 13}, {4, kSuitStripes, 4},
                           {5, kSuitStripes, 4},     {0, kSuitStripes, 1}};
     for (const Case& c : cases) EXPECT_EQ(clampStripe(c.stored, c.range), c.expected) << c.stored;
@@ -47,8 +47,8 @@ WindowPart panel(const char* name, const char* stripes, float y) {
     inner.push_back(WindowPart{stripes, 150, 120, 10}.holding(column));
     for (int n = 1; n <= 5; ++n) {
         float x = 150.0f + 50.0f * static_cast<float>(n);
-        inner.push_back(WindowPart{"Up_" + std::to_string(n), x, 40, 30}.bitmap());
-        inner.push_back(WindowPart{"Down_" + std::to_string(n), x, 80, 30}.bitmap());
+        inner.push_back(WindowPart{"Up_" + std::to_string(n), x, 40, 30}.bitmapFace());
+        inner.push_back(WindowPart{"Down_" + std::to_string(n), x, 80, 30}.bitmapFace());
     }
     return WindowPart{name, 0, y, 10}.holding(inner);
 }
@@ -58,9 +58,10 @@ protected:
     PokerDoorTest() {
         writeLevels(R"(<block id="start"/>)");
         writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("07_MINI_PokerDoor",
-                       {WindowPart{"KeyholePanel", 250, 150, 120}.holding({{"key", 40, 40, 30}, {"key_turn", 40, 40, 30}}),
-                        panel("Top", "numbers", 0), panel("Bottom", "suits", 200)});
+        writeWindowArt(
+            "07_MINI_PokerDoor",
+            {WindowPart{"KeyholePanel", 250, 150, 120}.holding({{"key", 40, 40, 30}, {"key_turn", 40, 40, 30}}),
+             panel("Top", "numbers", 0), panel("Bottom", "suits", 200)});
     }
     void open() {
         if (!game) startGame("hall", "start");
@@ -71,11 +72,14 @@ protected:
     std::vector<int32_t> stored(const char* panelName) {
         std::vector<int32_t> out;
         for (int n = 1; n <= 5; ++n)
-            out.push_back(PersistentInt(QV::String(panelName).concat(QV::String("_stripe_").concatInt(n)), -5).getValue());
+            out.push_back(
+                PersistentInt(QV::String(panelName).concat(QV::String("_stripe_").concatInt(n)), -5).getValue());
         return out;
     }
     QV::DisplayObject* at(const std::string& path) { return find(path); }
-    float stripeY(const char* panelName, int n) { return at(std::string(panelName) + "/stripe_" + std::to_string(n))->localMatrix.ty; }
+    float stripeY(const char* panelName, int n) {
+        return at(std::string(panelName) + "/stripe_" + std::to_string(n))->localMatrix.ty;
+    }
     void pressArrow(const std::string& path) {
         wait(400);
         click(path);
@@ -169,7 +173,7 @@ TEST_F(PokerDoorTest, TheRightHandOpensThePanelsAndTheHighRollersKeyTheDoor) {
     pressArrow("Top/Up_1");
     wait(400);
     EXPECT_EQ(getVariable("CH1_SOLVED_POKER_DOOR_PUZZLE"), "true");
-    EXPECT_EQ(goalValues(), (Lines{"hand"}));
+    EXPECT_EQ(goals(), (Lines{"hand"}));
     EXPECT_FALSE(at("Top/Up_3")->visible);
     wait(700);
     EXPECT_FALSE(at("Top")->visible);
@@ -195,7 +199,7 @@ TEST_F(PokerDoorTest, TheRightHandOpensThePanelsAndTheHighRollersKeyTheDoor) {
     EXPECT_TRUE(at("KeyholePanel/key_turn")->visible);
     wait(1500);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(goalValues(), (Lines{"hand", "door open"}));
+    EXPECT_EQ(goals(), (Lines{"hand", "door open"}));
     closeClean("door");
 }
 
@@ -208,7 +212,7 @@ TEST_F(PokerDoorTest, ClosedWhileTheKeyTurnsNothingRunsLater) {
     wait(700);
     closeClean("door");
     wait(1500);
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
 }
 
 }  // namespace

@@ -112,10 +112,10 @@ TEST_F(SafeTest, TheFewestPressesSetTheCombinationAndTheHandleOpensTheSafeOnce) 
     EXPECT_EQ(game->inputLockDepth, 1);
     wait(300);
     EXPECT_TRUE(windowPart("safe", "InsideSafe")->visible);
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
     wait(2000);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(goalValues(), (Lines{"safe open"}));
+    EXPECT_EQ(goals(), (Lines{"safe open"}));
     EXPECT_FLOAT_EQ(windowPart("safe", "InsideSafe")->alpha, 1.0f);
     EXPECT_EQ(sounds().back(), kOpen);
     closeClean("safe");
@@ -134,7 +134,7 @@ TEST_F(SafeTest, AWrongCombinationPointsToTheJournalOnceItsPageIsFound) {
     click("Handle");
     EXPECT_EQ(shownMessage(), "SAFE_COMBINATION_IN_JOURNAL");
     wait(2500);
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
     closeClean("safe");
 }
 
@@ -150,7 +150,7 @@ TEST_F(SafeTest, ClosedWhileADialTurnsOrTheSafeOpensNothingCallsBack) {
     ASSERT_EQ(game->inputLockDepth, 1);
     closeClean("safe");
     wait(3000);
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
 }
 
 class SafeSectionsTest : public SafeTest, public testing::WithParamInterface<const char*> {
@@ -172,8 +172,10 @@ TEST_P(SafeSectionsTest, InputComesBackOnceWhateverTheLocationHolds) {
     closeClean("safe");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, SafeSectionsTest,
-                         testing::Values("", kOneSection,
-                                         R"(<section id="69"><goal value="a"/></section></block><block id="other"><section id="69"><goal value="b"/></section>)"));
+INSTANTIATE_TEST_SUITE_P(
+    Sections, SafeSectionsTest,
+    testing::Values(
+        "", kOneSection,
+        R"(<section id="69"><goal value="a"/></section></block><block id="other"><section id="69"><goal value="b"/></section>)"));
 
 }  // namespace

@@ -39,16 +39,15 @@ protected:
     explicit SewerGrateTest(const std::string& sections = kSections) {
         writeLevels(R"(<block id="start"/>)");
         writeLocation("hall", hall(sections), {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("01_MINI_SewerGrate",
-                       {{"Background", 0, 0, 600},
-                        {"drop_area", 400, 300, 120},
-                        {"bamboo", 100, 100, 80},
-                        {"twine_attached", 100, 100, 40},
-                        {"gum_attached", 140, 140, 40},
-                        {"twine", 300, 60, 40},
-                        {"gum", 300, 160, 40},
-                        {"fishingRod", 100, 300, 60},
-                        WindowPart{"Anim_UsingRod", 400, 100, 60}.timeline(160)});
+        writeWindowArt("01_MINI_SewerGrate", {{"Background", 0, 0, 600},
+                                              {"drop_area", 400, 300, 120},
+                                              {"bamboo", 100, 100, 80},
+                                              {"twine_attached", 100, 100, 40},
+                                              {"gum_attached", 140, 140, 40},
+                                              {"twine", 300, 60, 40},
+                                              {"gum", 300, 160, 40},
+                                              {"fishingRod", 100, 300, 60},
+                                              WindowPart{"Anim_UsingRod", 400, 100, 60}.animated(160)});
     }
     void open() {
         if (!game) startGame("hall", "start");
@@ -96,7 +95,7 @@ TEST_F(SewerGrateTest, ThePiecesArePlacedInAnyOrderAndWrongItemsGetTheirWarnings
     useOnBackground("BambooPole");
     EXPECT_FALSE(windowPart("sewer", "twine")->draggable);
     useOnBackground("ChewingGum");
-    EXPECT_EQ(goalValues(), (Lines{"pieces", "pieces", "pieces"}));
+    EXPECT_EQ(goals(), (Lines{"pieces", "pieces", "pieces"}));
     EXPECT_EQ(sounds(), (Lines{kItem, kItem, kItem}));
     // All three in: twine and gum can go onto the bamboo.
     EXPECT_TRUE(windowPart("sewer", "twine")->draggable);
@@ -129,7 +128,7 @@ TEST_F(SewerGrateTest, GumAndTwineGoOnTheBambooInEitherOrderAndOnlyThenMakeTheRo
     attach("twine");
     EXPECT_EQ(getVariable("TWINE_ATTACHED"), "true");
     EXPECT_EQ(sounds(), (Lines{kRope}));
-    EXPECT_EQ(goalValues(), (Lines{"pieces", "pieces"}));
+    EXPECT_EQ(goals(), (Lines{"pieces", "pieces"}));
     EXPECT_TRUE(shown("fishingRod"));
     EXPECT_TRUE(windowPart("sewer", "fishingRod")->draggable);
     for (const char* p : {"bamboo", "gum_attached", "twine_attached"}) EXPECT_FALSE(shown(p)) << p;
@@ -162,10 +161,10 @@ TEST_F(SewerGrateTest, TheRodOnTheGratePullsTheKeyOutWithOneSoundAndOneSection) 
     EXPECT_EQ(sounds(), (Lines{kKey}));
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "true");
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(goalValues(), (Lines{"key"}));
+    EXPECT_EQ(goals(), (Lines{"key"}));
     EXPECT_EQ(rod->listenerCount(QV::EVENT_ENTER_FRAME), 0);
     wait(3000);
-    EXPECT_EQ(goalValues(), (Lines{"key"}));
+    EXPECT_EQ(goals(), (Lines{"key"}));
     closeClean("sewer");
     // Reopened after the key: the attached pieces, no rod.
     open();
@@ -185,13 +184,15 @@ TEST_F(SewerGrateTest, ClosedDuringTheRodAnimationNothingRunsLater) {
     closeClean("sewer");
     wait(4000);
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "false");
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
 }
 
 class SewerGrateWithoutSectionTest : public SewerGrateTest {
 protected:
     SewerGrateWithoutSectionTest()
-        : SewerGrateTest(R"(<section id="384"/></block><block id="more"><section id="Section 100"><goal value="a"/></section><section id="Section 100"><goal value="b"/></section>)") {}
+        : SewerGrateTest(
+              R"(<section id="384"/></block><block id="more"><section id="Section 100"><goal value="a"/></section><section id="Section 100"><goal value="b"/></section>)") {
+    }
 };
 
 // The key is taken and input comes back once, however many blocks hold the section.
@@ -206,7 +207,7 @@ TEST_F(SewerGrateWithoutSectionTest, TheKeyIsTakenOnceWhereverTheSectionIs) {
     EXPECT_EQ(game->inputLockDepth, 1);
     game->setEnabled(true, false);
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "true");
-    EXPECT_EQ(goalValues(), (Lines{"a"}));
+    EXPECT_EQ(goals(), (Lines{"a"}));
     closeClean("sewer");
 }
 

@@ -36,10 +36,14 @@ TEST(StatueBaseRules, APieceFitsOnlyItsOwnPlace) {
         bool fits;
     };
     const Case cases[] = {
-        {"bag_take", "bag_target", true},         {"hose_take", "bag_target", false},
-        {"bag_take", "bag_placed", false},        {"bag_take", "bag_take", false},
-        {"bag_take", "", false},                  {"bag_take", "bag", false},
-        {"turpentine_take", "turpentine_target", true}, {"", "_target", false},
+        {"bag_take", "bag_target", true},
+        {"hose_take", "bag_target", false},
+        {"bag_take", "bag_placed", false},
+        {"bag_take", "bag_take", false},
+        {"bag_take", "", false},
+        {"bag_take", "bag", false},
+        {"turpentine_take", "turpentine_target", true},
+        {"", "_target", false},
     };
     for (const Case& c : cases) EXPECT_EQ(statuePieceFits(c.piece, c.target), c.fits) << c.piece << " on " << c.target;
 }
@@ -55,7 +59,7 @@ protected:
             std::string name(o);
             parts.push_back({name + "_target", x, 60, 50});
             parts.push_back({name + "_placed", x, 60, 50});
-            parts.push_back(WindowPart{name + "_take", x, 300, 40}.bitmap());
+            parts.push_back(WindowPart{name + "_take", x, 300, 40}.bitmapFace());
             x += 110.0f;
         }
         writeWindowArt("19_MINI_StatueBase", parts);
@@ -96,14 +100,14 @@ TEST_F(StatueBaseTest, EachPieceGoesOnlyOnItsOwnPlaceAndTheFourthRunsTheSectionO
     place("timer", "timer_target");
     place("bag", "bag_target");
     place("turpentine", "turpentine_target");
-    EXPECT_EQ(goalValues(), Lines{});
+    EXPECT_EQ(goals(), Lines{});
     place("hose", "hose_target");
     for (const char* o : kObjects) {
         expectPlaced(o, true);
         EXPECT_EQ(getVariable(placedVariable(o).c_str()), "true") << o;
     }
     // The drop reached every ancestor of the place; the section ran once.
-    EXPECT_EQ(goalValues(), (Lines{"all placed"}));
+    EXPECT_EQ(goals(), (Lines{"all placed"}));
     closeClean("statue");
 }
 
@@ -119,7 +123,7 @@ TEST_F(StatueBaseTest, ReopeningShowsWhatIsPlacedAndLetsTheRestBeDragged) {
     EXPECT_EQ(shownMessage(), "MINI_STATUE_BASE_ACTIVE");
     place("hose", "hose_target");
     place("turpentine", "turpentine_target");
-    EXPECT_EQ(goalValues(), (Lines{"all placed"}));
+    EXPECT_EQ(goals(), (Lines{"all placed"}));
     closeClean("statue");
 }
 

@@ -5,11 +5,11 @@
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
+#include "game/script/PuzzleRegistration.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
-#include "game/script/PuzzleRegistration.h"
 
 namespace QV::test {
 
@@ -35,29 +35,52 @@ QvfWriter frameArt(float closeX, float closeY) {
 
 }  // namespace
 
+WindowPart& WindowPart::animated(int32_t frameCount, std::vector<QvfLabel> frameLabels) {
+    frames = frameCount;
+    labels = std::move(frameLabels);
+    return *this;
+}
+
+WindowPart& WindowPart::bitmapFace() {
+    bitmap = true;
+    return *this;
+}
+
+WindowPart& WindowPart::inside(std::string parentName) {
+    parent = std::move(parentName);
+    return *this;
+}
+
+WindowPart& WindowPart::holding(std::vector<WindowPart> inner) {
+    parts = std::move(inner);
+    return *this;
+}
+
 namespace {
 
-// The part's symbol, and those of the parts it holds; symbols of inner parts
-// carry their holder's path, as two panels may hold parts of the same name.
-void addPart(QvfWriter& art, const WindowPart& p, const std::string& symbol, std::vector<std::string>& childSymbols) {
+// The part's instance in its holder, its symbol, and those of the parts it holds.
+void addPart(QvfWriter& art, QvfSprite& holder, const WindowPart& p, const std::string& symbol,
+             std::vector<std::string>& childSymbols) {
+    holder.child(symbol, p.name).over(0, holder.frameCount).place(p.x, p.y);
     std::string face = "face_" + symbol.substr(5);
     QvfSprite& part = art.sprite(symbol, p.frames);
-    for (const auto& [frame, label] : p.labels) part.label(frame, label);
+    for (const QvfLabel& l : p.labels) part.label(l.frame, l.name);
+    if (p.frames > 1) part.stop(0).stop(p.frames - 1);
     part.child(face, "face").over(0, p.frames).place(p.offset, p.offset);
     for (const std::string& child : p.children)
         part.child("child_" + child, child).over(0, p.frames).place(p.offset, p.offset);
-    for (const WindowPart& inner : p.parts)
-        part.child(symbol + "." + inner.name, inner.name).over(0, p.frames).place(inner.x, inner.y);
-    if (p.bitmapFace)
-        art.bitmap(face, art.image(solidQvp(static_cast<int32_t>(p.size), static_cast<int32_t>(p.size), 90, 90, 160)));
-    else
+    if (p.bitmap) {
+        int32_t side = static_cast<int32_t>(p.size);
+        art.bitmap(face, art.image(solidQvp(side, side, 90, 90, 160)));
+    } else {
         addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+    }
     for (const std::string& child : p.children) {
         if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
         childSymbols.push_back(child);
         addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
     }
-    for (const WindowPart& inner : p.parts) addPart(art, inner, symbol + "." + inner.name, childSymbols);
+    for (const WindowPart& inner : p.parts) addPart(art, part, inner, symbol + "." + inner.name, childSymbols);
 }
 
 }  // namespace
@@ -65,9 +88,14 @@ void addPart(QvfWriter& art, const WindowPart& p, const std::string& symbol, std
 QvfWriter windowArt(const std::vector<WindowPart>& parts) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content", 1);
-    for (const WindowPart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
     std::vector<std::string> childSymbols;
-    for (const WindowPart& p : parts) addPart(art, p, "part_" + p.name, childSymbols);
+    for (const WindowPart& p : parts) {
+        QvfSprite* holder = &content;
+        if (!p.parent.empty())
+            for (QvfSprite& s : art.sprites)
+                if (s.name == "part_" + p.parent) holder = &s;
+        addPart(art, *holder, p, "part_" + p.name, childSymbols);
+    }
     return art;
 }
 
@@ -116,6 +144,21 @@ void WindowKit::writeWindowArt(const std::string& src, const std::vector<WindowP
     writeArt("data/swf/windows/" + src + ".qvf", windowArt(parts));
 }
 
+void WindowKit::writeWindowLocation(const std::string& location, const std::string& script, const std::string& src,
+                                    const std::vector<WindowPart>& parts) {
+    writeLevels(R"(<block id="start"/>)");
+    writeLocation(location, script, {{"wall", 0, 0, 1024, 600}});
+    writeWindowArt(src, parts);
+    windowLocation = location;
+}
+
+WindowEntity* WindowKit::openFresh(const char* id) {
+    if (!game) startGame(windowLocation, "start");
+    WindowEntity* w = openWindow(id);
+    clearRecords();
+    return w;
+}
+
 WindowEntity* WindowKit::window(const char* id) { return dynamic_cast<WindowEntity*>(entity("window", id)); }
 
 WindowEntity* WindowKit::openWindow(const char* id) {
@@ -133,11 +176,34 @@ void WindowKit::closeWindow(const char* id) {
     frame();
 }
 
+namespace {
+
+DisplayObject* findUnder(DisplayObjectContainer* container, const String& name) {
+    if (!container) return nullptr;
+    if (DisplayObject* child = container->getChildByName(name, true)) return child;
+    for (const Handle<DisplayObject>& child : container->children)
+        if (DisplayObject* found = child.get() ? findUnder(child->asContainer(), name) : nullptr) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 DisplayObject* WindowKit::windowPart(const char* id, const std::string& name) {
     WindowEntity* w = window(id);
-    DisplayObject* part = w && w->content ? w->content->getChildByName(name.c_str(), true) : nullptr;
+    DisplayObject* part = w ? findUnder(w->content, String(name.c_str())) : nullptr;
     EXPECT_TRUE(part) << "no " << name << " in window " << id;
     return part;
+}
+
+void WindowKit::tap(const std::string& path) {
+    wait(200);
+    click(path);
+}
+
+Lines WindowKit::goals() {
+    Lines out;
+    for (const Goal& g : getGoals()) out.push_back(text(g.value));
+    return out;
 }
 
 void WindowKit::closeClean(const char* id) {
@@ -151,12 +217,6 @@ void WindowKit::closeClean(const char* id) {
 void WindowKit::holdItem(const char* item) {
     if (game && game->hud) game->hud->addItem(item);
     if (cursor) cursor->setCursorName(true, item);
-}
-
-Lines WindowKit::goalValues() const {
-    Lines out;
-    for (const Goal& g : getGoals()) out.push_back(text(g.value));
-    return out;
 }
 
 }  // namespace QV::test
