@@ -1,5 +1,8 @@
 #include "game/script/PuzzleRegistration.h"
 
+#include "engine/core/DebugLog.h"
+#include "game/minigames/Minigame.h"
+#include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
 #include "game/windows/ChemicalStorage.h"
@@ -12,19 +15,83 @@
 #include "game/windows/SewerGrate.h"
 #include "game/windows/StatueBase.h"
 
-// A host whose key is not registered logs it and shows nothing; a window
-// whose "src" is not registered is a plain close-up.
-void registerPuzzles() {
-    WindowEntity::registerWindowPuzzle("01_MINI_SewerGrate", &SewerGrate::create);
-    WindowEntity::registerWindowPuzzle("09_MINI_Safe", &Safe::create);
-    WindowEntity::registerWindowPuzzle("07_MINI_PokerDoor", &PokerDoor::create);
-    WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create);
-    WindowEntity::registerWindowPuzzle("19_MINI_StatueBase", &StatueBase::create);
-    WindowEntity::registerWindowPuzzle("29_MINI_Clock", &Clock::create);
-    WindowEntity::registerWindowPuzzle("15_MINI_ChemicalStorage", &ChemicalStorage::create);
-    WindowEntity::registerWindowPuzzle("36_MINI_SecretDoor", &SecretDoor::create);
-    WindowEntity::registerWindowPuzzle("33_MINI_DressingRoomDoor", &DressingRoomDoor::create);
-    WindowEntity::registerWindowPuzzle("39_MINI_MaximesDoor", &MaximeDoor::create);
+namespace {
+
+// Stands in for a puzzle class that has not joined the program yet: the host
+// builds nothing and the location stays as it is.
+Minigame* notBuiltYet(MinigameEntity* host) {
+    debugLog(QV::String("The puzzle ").concat(host ? host->src : QV::String("")).concat(" is not available").c_str());
+    return nullptr;
 }
 
-void clearPuzzleRegistries() { WindowEntity::clearRegistry(); }
+struct PuzzleRow {
+    const char* name;
+    MinigameFactory minigame;
+    WindowPuzzleFactory window;
+};
+
+// Every puzzle key of the program, minigames and window puzzles in one pass.
+const PuzzleRow kPuzzles[] = {
+    {"SUITDOOR_1", &notBuiltYet, nullptr},
+    {"SUITDOOR_2", &notBuiltYet, nullptr},
+    {"SUITDOOR_3", &notBuiltYet, nullptr},
+    {"SUITDOOR_4", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
+    {"SUITDOOR", &notBuiltYet, nullptr},
+    {"SLOT_MACHINE", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE", &notBuiltYet, nullptr},
+    {"MIRROR", &notBuiltYet, nullptr},
+    {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
+    {"PH_LEVELS", &notBuiltYet, nullptr},
+    {"AC_CONTROLS", &notBuiltYet, nullptr},
+    {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
+    {"BOMB_DEFUSE", &notBuiltYet, nullptr},
+    {"FLOOR_SELECTION", &notBuiltYet, nullptr},
+    {"JEWLERY_BOX", &notBuiltYet, nullptr},
+    {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
+    {"SEWER_LID", &notBuiltYet, nullptr},
+    {"FAMILY_DOOR", &notBuiltYet, nullptr},
+    {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
+    {"09_MINI_Safe", nullptr, &Safe::create},
+    {"07_MINI_PokerDoor", nullptr, &PokerDoor::create},
+    {"22_MINI_AuctionSafe", nullptr, &AuctionSafe::create},
+    {"19_MINI_StatueBase", nullptr, &StatueBase::create},
+    {"29_MINI_Clock", nullptr, &Clock::create},
+    {"15_MINI_ChemicalStorage", nullptr, &ChemicalStorage::create},
+    {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
+    {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
+    {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
+    {"ALTER_CAGE_1", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_2", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_3", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_4", &notBuiltYet, nullptr},
+    {"ALTER_CAGE", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &notBuiltYet, nullptr},
+    {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+};
+
+}  // namespace
+
+// A host whose key is not registered logs it and shows nothing; a window
+// whose "src" is not registered is a plain close-up. Each puzzle replaces
+// its stand-in here as it joins the program.
+void registerPuzzles() {
+    for (const PuzzleRow& row : kPuzzles) {
+        if (row.minigame) MinigameEntity::registerMinigame(row.name, row.minigame);
+        if (row.window) WindowEntity::registerWindowPuzzle(row.name, row.window);
+    }
+}
+
+void clearPuzzleRegistries() {
+    MinigameEntity::clearRegistry();
+    WindowEntity::clearRegistry();
+}
