@@ -49,7 +49,7 @@ Canvas disc(int size, Rgba light, Rgba dark) {
     return c;
 }
 
-void strongbox(SampleFolder& folder) {
+void strongbox(SampleFolder& folder, const GlyphRasterizer& font) {
     SceneArt art;
     Canvas inside(static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
     inside.fill(vertical(0, rgb(46, 44, 52), kContentHeight, rgb(20, 18, 24)));
@@ -77,15 +77,20 @@ void strongbox(SampleFolder& folder) {
     dialClip.child("safe_dial/dial", "dial").place(-60, -60);
 
     // The buttons 2 to 9 round the dial; each lights its "glow" when pressed.
-    art.addBitmap("button/face", disc(44, rgb(200, 190, 160), rgb(90, 80, 60)));
-    art.addBitmap("button/glow", disc(44, rgb(255, 240, 170), rgb(240, 170, 60)));
     for (int digit = 2; digit <= 9; ++digit) {
+        const std::string label = std::to_string(digit);
+        Canvas face = disc(44, rgb(200, 190, 160), rgb(90, 80, 60));
+        face.text(font, label, 22, 28, rgb(50, 36, 24), Align::Centre);
+        Canvas glow = disc(44, rgb(255, 240, 170), rgb(240, 170, 60));
+        glow.text(font, label, 22, 28, rgb(90, 40, 10), Align::Centre);
+        art.addBitmap("button/face" + label, face);
+        art.addBitmap("button/glow" + label, glow);
         const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(digit - 2) / 8;
         const std::string name = "button" + std::to_string(digit);
         test::QvfSprite& button = art.emptyClip(art.content(), name, kDialX + 125 * std::sin(angle),
                                                 kDialY - 125 * std::cos(angle));
-        button.child("button/face", "face").place(-22, -22);
-        button.child("button/glow", "glow").place(-22, -22);
+        button.child("button/face" + label, "face").place(-22, -22);
+        button.child("button/glow" + label, "glow").place(-22, -22);
     }
     folder.write(std::string("data/swf/windows/") + kStrongboxWindow + ".qvf", art.bytes());
 }
@@ -94,7 +99,7 @@ void strongbox(SampleFolder& folder) {
 
 void writeWindows(SampleFolder& folder, const GlyphRasterizer& font) {
     rectangularFrame(folder, font);
-    strongbox(folder);
+    strongbox(folder, font);
 }
 
 }  // namespace QV::sample

@@ -32,14 +32,23 @@ public:
         return *this;
     }
     ClickScript& click(int x, int y) {
+        lastX = x;
+        lastY = y;
         recording.move(time, x, y).press(time + 20).release(time + 60);
         time += kSettle;
         return *this;
     }
     ClickScript& click(const Place& place) { return click(place.centreX(), place.centreY()); }
-    const RecordingBuilder& builder() const { return recording; }
+    // The recording, ending after the last wait: the replay runs until its last record.
+    RecordingBuilder end() const {
+        RecordingBuilder ended = recording;
+        ended.move(time, lastX, lastY);
+        return ended;
+    }
 
 private:
+    int lastX = 0;
+    int lastY = 0;
     static constexpr int32_t kSettle = 900;
     int32_t time = 0;
     RecordingBuilder recording;
@@ -61,7 +70,7 @@ RecordingBuilder samplePlayThrough() {
     script.click(sample::kOilCan).click(sample::kShopExit);
     script.click(sample::kToLane).click(sample::kFlint).click(sample::kToSquare);
     // The square settles before the last frame is taken.
-    return script.wait(1500).builder();
+    return script.wait(1500).end();
 }
 
 std::map<std::string, std::string> filesUnder(const std::string& root) {
@@ -139,7 +148,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosRoundItsLocationsTheSameWayT
                    "clicked on object\nto_lane", "Evaluating: portal", "clicked on object\nflint",
                    "Evaluating: item\nflint", "clicked on object\nto_square", "Evaluating: portal",
                    "Replay: end of the recording", "Last frame written to ",
-                   "Saving the pending progress before the program ends"});
+                   "exiting full screen"});
     for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
                               "Loading screen art missing", "has no art"})
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
