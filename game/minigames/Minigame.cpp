@@ -5,3 +5,5 @@ Minigame* currentMinigame = nullptr;
 Minigame::~Minigame() {
     if (currentMinigame == this) currentMinigame = nullptr;
 }
+
+void Minigame::skip() { win(); }

@@ -9,6 +9,8 @@ public:
     ~Minigame() override;
     // The puzzle is solved: it reports the win to its host.
     virtual void win() = 0;
+    // The player gave up on it; unless the puzzle says otherwise, that counts as solved.
+    virtual void skip();
 };
 
 // The running puzzle, null when none runs.

@@ -3,6 +3,8 @@
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/session/Game.h"
+#include "game/session/Guide.h"
+#include "game/session/HudHints.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -20,9 +22,20 @@ CustomInventory::CustomInventory() {
     addEventListener(HUD_EVENT_POPUP_CLOSED, this, &CustomInventory::onPopupClosed);
     addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
     addEventListener(HUD_EVENT_HO_LEVEL_COMPLETE, this, &CustomInventory::onHOLevelComplete);
+    hints = std::make_unique<HudHints>(*this);
+    addEventListener(HUD_EVENT_HINT_CLICK, this, &CustomInventory::onHintClick);
 }
 
-CustomInventory::~CustomInventory() = default;
+CustomInventory::~CustomInventory() { hints.reset(); }
+
+void CustomInventory::grantHintMirror() { hints->grantHintMirror(); }
+
+void CustomInventory::onHintClick(QV::Event*) { hints->onHintClick(); }
+
+void CustomInventory::closeGuide(Guide* guide) {
+    if (guide) guide->removeAndDeleteLater();
+    if (currentGame && userArea) userArea->alpha = 1.0f;
+}
 
 void CustomInventory::setJournalButtonVisible(bool visible) {
     if (journalButton) journalButton->visible = visible ? 1 : 0;
@@ -30,15 +43,19 @@ void CustomInventory::setJournalButtonVisible(bool visible) {
 
 void CustomInventory::playJournalHintReceived() { logUnavailable("The journal button's hint animation"); }
 
-void CustomInventory::updateMirrorMasks() { logUnavailable("The mirror mask display"); }
+void CustomInventory::updateMirrorMasks() { hints->updateMirrorMasks(); }
 
 void CustomInventory::onBarShown(QV::Event* event) {
-    if (event->type == HUD_EVENT_INVENTORY_BAR)
+    if (event->type == HUD_EVENT_INVENTORY_BAR) {
         mode = "inventory";
-    else if (event->type == HUD_EVENT_HO_BAR)
+        hints->onInventoryBarShown();
+    } else if (event->type == HUD_EVENT_HO_BAR) {
         mode = "hidden object";
-    else
+        hints->onHOListBarShown();
+    } else {
         mode = "minigame";
+        hints->onPuzzleBarShown();
+    }
 }
 
 void CustomInventory::onPopupClosed(QV::Event*) {

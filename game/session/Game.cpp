@@ -21,6 +21,7 @@
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/Journal.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -220,6 +221,24 @@ void Game::stopListeningToTheApplication() {
     main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
 }
 
+void Game::openJournal() {
+    if (!journal) {
+        journal = new Journal();
+        addChild(journal);
+    }
+    if (!hud) debugLog("ERROR: Unable to find inventory.");
+    journal->visible = 1;
+    journal->setEnabled(true, false);
+    journal->build();
+}
+
+void Game::closeJournal() {
+    if (!journal) return;
+    journal->visible = 0;
+    journal->setEnabled(false, false);
+    if (!hud) debugLog("ERROR: Unable to find inventory.");
+}
+
 void Game::removeScreen() {
     cinematicBars.removeAll();
     itemUseRemark.dismiss();
@@ -236,6 +255,10 @@ void Game::removeScreen() {
         delete screen->entityPart();
     }
     stopListeningToTheApplication();
+    if (journal) {
+        journal->removeAndDeleteLater();
+        journal = nullptr;
+    }
     if (hud) {
         hud->removeAndDeleteLater();
         hud = nullptr;

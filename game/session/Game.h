@@ -20,6 +20,7 @@ class Sprite;
 
 class CustomInventory;
 class DialogEntity;
+class Journal;
 class MessageEntity;
 class Screen;
 class SpeechEntity;
@@ -69,6 +70,11 @@ public:
     // deletion; a second call finds nothing left to do.
     void removeScreen();
 
+    // The journal book, made at its first opening and rebuilt at each; the
+    // HUD's journal button and the book's close button call these.
+    void openJournal();
+    void closeJournal();
+
     // Each logs and answers null when there is none.
     Screen* getScreen();
     CustomInventory* getInventory();
@@ -102,6 +108,7 @@ public:
     MessageEntity* currentMessageBox = nullptr;
 
     CustomInventory* hud = nullptr;
+    Journal* journal = nullptr;
     // The first of the owned graphs; null before `start`.
     StoryGraph* storyGraph = nullptr;
     std::unique_ptr<Tasks> tasks;

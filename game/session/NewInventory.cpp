@@ -9,6 +9,7 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
+#include "game/session/HiddenObjectList.h"
 #include "game/session/SessionArt.h"
 
 // One announced item: its actions run in the scope, held by handle, from a
@@ -32,7 +33,7 @@ void hide(QV::DisplayObject* object) {
 
 }  // namespace
 
-NewInventory::NewInventory() {
+NewInventory::NewInventory() : hoList(std::make_unique<HiddenObjectList>()) {
     QV::DisplayObject* loaded = loadArt("data/swf/GUI_HUD.qvf");
     hudArt = loaded ? loaded->asContainer() : nullptr;
     if (!hudArt) {
@@ -110,6 +111,7 @@ void NewInventory::showInventoryBar() {
 void NewInventory::showHOListBar() {
     if (busy) return;
     QV::clearTimeout(this, &NewInventory::placeHiddenBars);
+    hoList->cancelRelayouts();
     if (!hoBar) return;
     bringInBar(hoBar);
     dispatchHudEvent(HUD_EVENT_HO_BAR);
@@ -118,6 +120,7 @@ void NewInventory::showHOListBar() {
 void NewInventory::showPuzzleBar() {
     if (busy) return;
     QV::clearTimeoutsOf(this);
+    hoList->cancelRelayouts();
     if (!puzzleBar) return;
     bringInBar(puzzleBar);
     dispatchHudEvent(HUD_EVENT_PUZZLE_BAR);
@@ -180,3 +183,14 @@ int32_t NewInventory::itemCount(const QV::String& id) {
     auto it = itemCounts.find(id);
     return it == itemCounts.end() ? 0 : it->second.getValue();
 }
+
+void NewInventory::buildHOList() {
+    hoList->build(hoBar);
+    hoListBox = hoList->box.get();
+}
+
+void NewInventory::layoutHOList() { hoList->layout(); }
+
+void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) { hoList->markFound(name, nextItem); }
+
+void NewInventory::getHOEntryPosition(QV::Point& out, const QV::String& name) { hoList->entryPosition(out, name); }

@@ -9,8 +9,11 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
+#include "engine/display/Geometry.h"
+#include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 
+class HiddenObjectList;
 class XMLEntity;
 struct FoundItem;
 
@@ -49,6 +52,15 @@ public:
     bool hasItem(const QV::String& id);
     // The held count; 0 for an id never added.
     int32_t itemCount(const QV::String& id);
+
+    // The hidden-object list in the "ho_bar": built at a level's start from
+    // its saved items, each find marked with the item that replaces it.
+    void buildHOList();
+    void layoutHOList();
+    void markHOFound(const QV::String& name, const HOItemRef& nextItem);
+    // Stage point of the object's entry; unchanged for a name not listed.
+    void getHOEntryPosition(QV::Point& out, const QV::String& name);
+    std::unique_ptr<HiddenObjectList> hoList;
 
     QV::DisplayObjectContainer* hudArt = nullptr;
     QV::DisplayObjectContainer* inventoryBar = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "host/win/Message.h"
 #include "platform/InitApplication.h"
 #include "platform/Win32.h"
@@ -416,15 +418,22 @@ TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage
     tone("data/videos/Tarn Studios_audio.ogg");
     ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
         LogoHandler* logos = Main::getInstance()->getLogoHandler();
+        // Frames after the decoder has caught up, so a loaded machine sees what an idle one does.
+        auto decodedFrames = [&run](int count) {
+            for (int i = 0; i < count; ++i) {
+                if (host::videoclip::clipManager) host::videoclip::clipManager->waitUntilIdle(std::chrono::seconds(10));
+                run.frames(1);
+            }
+        };
         run.frames(3);
         run.click(500, 400);
-        run.frames(3);
+        decodedFrames(3);
         auto* video = dynamic_cast<Video*>(logos->current.get());
         say("step", logos->_currentLogoId);
         say("video", video != nullptr);
         say("playing", video && videoManager && videoManager->isPlaying(video->clipId));
         say("soundBeforeFade", isSoundGroupPlaying("logo"));
-        run.frames(12);  // the 0.3 s fade-in starts the video's sound
+        decodedFrames(12);  // the 0.3 s fade-in starts the video's sound
         say("soundAfterFade", isSoundGroupPlaying("logo"));
         run.click(500, 400);
         run.frames(3);

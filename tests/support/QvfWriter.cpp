@@ -262,6 +262,12 @@ QvfSprite& QvfWriter::sprite(std::string name, int32_t frameCount) {
     return sprites.emplace_back(std::move(name), frameCount);
 }
 
+QvfSprite& QvfWriter::symbol(const std::string& name, int32_t frameCount) {
+    for (QvfSprite& s : sprites)
+        if (s.name == name) return s;
+    return sprite(name, frameCount);
+}
+
 std::string QvfWriter::build(std::map<std::string, size_t>* offsets) const {
     return FileBuilder(*this, offsets).build();
 }

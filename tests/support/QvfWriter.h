@@ -160,6 +160,9 @@ public:
     // Before 0.2 only whole images are stored.
     QvfWriter& bitmap(std::string name, int32_t imageIndex, std::array<float, 4> uv = {0.0f, 0.0f, 1.0f, 1.0f});
     QvfSprite& sprite(std::string name, int32_t frameCount = 1);
+    // The sprite of that name written so far, or a new one: for building a
+    // symbol in several places.
+    QvfSprite& symbol(const std::string& name, int32_t frameCount = 1);
 
     // The file's bytes.
     std::string bytes() const;

@@ -160,7 +160,5 @@ TEST_F(HudTest, SlidingMovesTheArtOutOfViewAndBack) {
 TEST_F(HudTest, ArtOnlyFeaturesSayTheyAreUnavailable) {
     makeHud();
     hud->playJournalHintReceived();
-    hud->updateMirrorMasks();
     EXPECT_TRUE(log.contains("The journal button's hint animation is not available"));
-    EXPECT_TRUE(log.contains("The mirror mask display is not available"));
 }
