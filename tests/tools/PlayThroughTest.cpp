@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProfileBuilder.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleData.h"
@@ -85,6 +86,14 @@ std::map<std::string, std::string> filesUnder(const std::string& root) {
     return files;
 }
 
+constexpr const char* kPlayer = "Tester";
+constexpr const char* kProfileFolder = "Tarn Studios/Hollow Lanterns - Gallantry LX";
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 struct Replay {
     std::string log;
     int exitCode = -1;
@@ -97,6 +106,12 @@ struct Replay {
 Replay replay(const TempFolder& folder, const std::string& name) {
     Replay run;
     const std::string saves = folder.makeFolder(name + "-saves");
+    // A replay cannot type the new player's name (it skips keys), so the
+    // player's profile is made beforehand, new and empty, as the name panel
+    // makes it.
+    ProfileContent player;
+    player.name = kPlayer;
+    writeFile(saves + "/" + kProfileFolder + "/" + kPlayer + ".txt", profileFile(player));
     const std::string frame = folder / (name + ".png");
     ChildProcess program = ChildProcess::start(QV_PROGRAM_PATH, {folder / "play.rec"}, folder.path(),
                                                {{"SDL_VIDEODRIVER", "offscreen"},
@@ -154,10 +169,10 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosRoundItsLocationsTheSameWayT
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
 
     // The profile keeps both items' flags and the square as the last screen.
-    std::string profile;
-    for (const auto& [path, bytes] : first.saved)
-        if (bytes.find("OIL_TAKEN") != std::string::npos) profile = bytes;
-    ASSERT_FALSE(profile.empty()) << "no profile saved";
+    const std::string profile = first.saved.count(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
+                                    ? first.saved.at(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
+                                    : std::string();
+    ASSERT_FALSE(profile.empty()) << "the player's profile is gone";
     EXPECT_NE(profile.find(storedVariable("OIL_TAKEN", "true")), std::string::npos);
     EXPECT_NE(profile.find(storedVariable("FLINT_TAKEN", "true")), std::string::npos);
     EXPECT_NE(profile.find(storedVariable("LOOK_TIP_SHOWN", "true")), std::string::npos);
