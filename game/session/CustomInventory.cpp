@@ -13,6 +13,7 @@
 #include "game/app/MarkerText.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/MenuPause.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Guide.h"
@@ -210,8 +211,8 @@ void CustomInventory::openJournal(QV::Event*) {
 
 void CustomInventory::openPauseMenu(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
-    logUnavailable("The pause menu");
     if (cursorObject) cursorObject->cancelDrag(false);
+    ::openPauseMenu(this);
 }
 
 void CustomInventory::onJournalOpened() {
@@ -309,7 +310,6 @@ void CustomInventory::showHelp() {
     }
 }
 
-// No pause menu exists yet whose panel would come back.
 void CustomInventory::closeHelp(QV::Event*) {
     if (!helpScreen) return;
     helpScreen->removeAndDeleteLater();

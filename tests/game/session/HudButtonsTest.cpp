@@ -8,6 +8,7 @@
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/PersistentInt.h"
+#include "game/frontend/MenuPause.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Guide.h"
@@ -50,7 +51,13 @@ protected:
         for (const std::string& sound : sounds())
             if (sound.find("sfx_paper_1") != std::string::npos) add("sound");
         click("menu_btn");
-        if (log.contains("The pause menu is not available")) add("menu");
+        for (int32_t i = 0; i < game->children.count(); ++i)
+            if (auto* pause = dynamic_cast<MenuPause*>(game->getChildAt(i))) {
+                add("menu");
+                pause->onResume(nullptr);
+                frame();
+                break;
+            }
         return out;
     }
     static constexpr const char* kAll = "guide, journal, sound, menu";
