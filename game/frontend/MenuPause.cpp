@@ -32,6 +32,23 @@ QV::DisplayObject* highlightOf(QV::DisplayObjectContainer* panel, QV::DisplayObj
     return nullptr;
 }
 
+// A plain panel of our own when the art is missing, so a game can still be
+// resumed or left.
+QV::DisplayObjectContainer* plainPausePanel() {
+    constexpr float kWidth = 296.0f;
+    QV::Sprite* panel = filledSprite(0.15f, 0.15f, 0.2f, 0.0f, 0.0f, kWidth, 330.0f);
+    panel->addChild(textClip("header", kWidth / 2.0f, 35.0f, 260.0f, 30.0f));
+    float y = 100.0f;
+    for (const char* name : kButtons) {
+        QV::Sprite* button = builtInButton(name, kWidth / 2.0f, y);
+        wireOverChild(button);
+        if (QV::DisplayObject* over = button->getChildByName("over", true)) over->visible = 0;
+        panel->addChild(button);
+        y += 60.0f;
+    }
+    return panel;
+}
+
 }  // namespace
 
 MenuPause* openPauseMenu(NewInventory* hud) {
@@ -56,7 +73,7 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
     if (!panel) {
         delete art;
         debugLog("Pause menu art missing");
-        panel = new QV::DisplayObjectContainer();
+        panel = plainPausePanel();
     }
     for (const char* button : kButtons)
         if (QV::DisplayObject* over = panel->getChildByName(QV::String(button).concat("_over"), true)) {

@@ -54,8 +54,12 @@ protected:
         for (int32_t i = 0; i < game->children.count(); ++i)
             if (auto* pause = dynamic_cast<MenuPause*>(game->getChildAt(i))) {
                 add("menu");
-                pause->onResume(nullptr);
-                frame();
+                // Without its art the pause menu is a plain panel that still resumes the game.
+                QV::Handle<QV::DisplayObject> shown(pause);
+                wait(300);
+                click("Resume");
+                wait(300);
+                EXPECT_FALSE(shown.get());
                 break;
             }
         return out;
