@@ -36,6 +36,14 @@ void clearOwnerless() {
 
 }  // namespace
 
+int32_t timeoutCountOf(const HandleSupported* owner) {
+    if (!owner) return 0;
+    int32_t count = 0;
+    for (const std::unique_ptr<TimeoutRecord>& r : timeouts())
+        if (r->owner.get() == owner) ++count;
+    return count;
+}
+
 void addTimeout(std::unique_ptr<TimeoutRecord> record) {
     if (record) timeouts().push(std::move(record));
 }

@@ -59,6 +59,9 @@ void clearTimeout(C* owner, void (M::*method)(P)) {
 
 void clearAllTimeouts();
 
+// The pending calls owned by the object (none for null).
+int32_t timeoutCountOf(const HandleSupported* owner);
+
 // Once per frame: fires the first due call in creation order, if any, and
 // drops the calls of dead owners or callback objects that stand before it.
 void updateTimeouts();

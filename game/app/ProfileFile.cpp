@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "engine/core/DebugLog.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileIO.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
-#include "engine/media/SoundFacade.h"
 
 using QV::String;
 using namespace profile_io;
@@ -245,6 +245,8 @@ ReadResult readItems() {
 
 bool writeProfile() {
     String name = currentProfileName();
+    // Nobody has a profile yet (a first start): there is nowhere to save.
+    if (name.isEmpty()) return false;
     String path = profilePath(name);
     if (path.isEmpty()) return false;
     return writeReplacing(path, [&name] {

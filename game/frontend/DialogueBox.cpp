@@ -21,38 +21,6 @@ constexpr float kPanelHeight = 300.0f;
 
 bool clockPaused() { return EngineClock::pauseCount() > 0; }
 
-// A text placeholder for the built-in panel: the marker's first child gives the box.
-DisplayObject* placeholder(const char* clipName, float width, float height) {
-    auto* marker = new DisplayObjectContainer();
-    marker->name = String(clipName).concat("_marker");
-    auto* box = new TextField();
-    box->width = width;
-    box->height = height;
-    box->setEnabled(false, false);
-    marker->addChild(box);
-    return marker;
-}
-
-DisplayObjectContainer* textClip(const char* clipName, float x, float y, float width, float height) {
-    auto* clip = new DisplayObjectContainer();
-    clip->name = clipName;
-    clip->addChild(placeholder(clipName, width, height));
-    clip->setPosition(x, y);
-    return clip;
-}
-
-Sprite* builtInButton(const char* buttonName, float x, float y) {
-    Sprite* button = filledSprite(0.25f, 0.25f, 0.3f, -80.0f, -22.0f, 160.0f, 44.0f);
-    button->name = buttonName;
-    Sprite* over = filledSprite(0.4f, 0.4f, 0.5f, -80.0f, -22.0f, 160.0f, 44.0f);
-    over->name = "over";
-    over->setEnabled(false, false);
-    button->addChild(over);
-    button->addChild(placeholder(buttonName, 150.0f, 30.0f));
-    button->setPosition(x, y);
-    return button;
-}
-
 // The panel when the art file is missing: a grey box with the children the art would have.
 DisplayObjectContainer* builtInPanel() {
     Sprite* panel = filledSprite(0.15f, 0.15f, 0.2f, 0.0f, 0.0f, kPanelWidth, kPanelHeight);

@@ -2,6 +2,7 @@
 
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/TextField.h"
 
 QV::Sprite* filledSprite(float r, float g, float b, float x, float y, float width, float height) {
     auto* sprite = new QV::Sprite();
@@ -46,4 +47,44 @@ void unwireOverChild(QV::DisplayObject* button) {
     if (!button) return;
     button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
     button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+}
+
+void setDimmed(QV::DisplayObject* object, bool dimmed) {
+    if (!object) return;
+    float shade = dimmed ? 0.5f : 1.0f;
+    object->colorMultiplier[0] = shade;
+    object->colorMultiplier[1] = shade;
+    object->colorMultiplier[2] = shade;
+    object->colorMultiplier[3] = 1.0f;
+}
+
+QV::DisplayObject* textPlaceholder(const char* clipName, float width, float height) {
+    auto* marker = new QV::DisplayObjectContainer();
+    marker->name = QV::String(clipName).concat("_marker");
+    auto* box = new QV::TextField();
+    box->width = width;
+    box->height = height;
+    box->setEnabled(false, false);
+    marker->addChild(box);
+    return marker;
+}
+
+QV::DisplayObjectContainer* textClip(const char* clipName, float x, float y, float width, float height) {
+    auto* clip = new QV::DisplayObjectContainer();
+    clip->name = clipName;
+    clip->addChild(textPlaceholder(clipName, width, height));
+    clip->setPosition(x, y);
+    return clip;
+}
+
+QV::Sprite* builtInButton(const char* buttonName, float x, float y) {
+    QV::Sprite* button = filledSprite(0.25f, 0.25f, 0.3f, -80.0f, -22.0f, 160.0f, 44.0f);
+    button->name = buttonName;
+    QV::Sprite* over = filledSprite(0.4f, 0.4f, 0.5f, -80.0f, -22.0f, 160.0f, 44.0f);
+    over->name = "over";
+    over->setEnabled(false, false);
+    button->addChild(over);
+    button->addChild(textPlaceholder(buttonName, 150.0f, 30.0f));
+    button->setPosition(x, y);
+    return button;
 }

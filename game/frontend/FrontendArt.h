@@ -25,3 +25,17 @@ void hideOverChild(QV::Event* event);
 // Roll-over shows the button's "over", roll-out hides it.
 void wireOverChild(QV::DisplayObject* button);
 void unwireOverChild(QV::DisplayObject* button);
+
+// The front end's button sounds, played in the effects group "GUI".
+inline constexpr const char* menuClickSound = "data//audio//SFX//GUI//sfx_menu_click.ogg";
+inline constexpr const char* menuSelectSound = "data//audio//SFX//GUI//sfx_menu_select.ogg";
+
+// Unavailable buttons are drawn grey, available ones in their own colours.
+void setDimmed(QV::DisplayObject* object, bool dimmed);
+
+// Parts of the plain panels shown when an art file is missing: a text
+// placeholder "<clip>_marker" whose first child gives the text box, a clip
+// holding one, and a button with its "over" child and its placeholder.
+QV::DisplayObject* textPlaceholder(const char* clipName, float width, float height);
+QV::DisplayObjectContainer* textClip(const char* clipName, float x, float y, float width, float height);
+QV::Sprite* builtInButton(const char* buttonName, float x, float y);

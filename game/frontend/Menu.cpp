@@ -2,23 +2,38 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
-#include "engine/display/Graphics.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/app/MarkerText.h"
+#include "game/app/ProfileFile.h"
+#include "game/app/ProfileManagement.h"
+#include "game/app/ProfileOptions.h"
 #include "game/frontend/FrontendArt.h"
+#include "game/frontend/MenuBoxes.h"
+#include "game/frontend/MenuCreateProfile.h"
 #include "game/frontend/MenuCredits.h"
+#include "game/frontend/MenuOptions.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/StoryGraph.h"
 
 namespace {
 
-const char* const kMenuArt = "data/swf/GUI_MainMenu.qvf";
+const char* const kMenuArt = "data//swf//GUI_MainMenu.qvf";
+const char* const kSneakPeekArt = "data/swf/GUI_sneakpeek.qvf";
 const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
 const char* const kFirstLocation = "01_NAV_BourbonStreet";
 const char* const kFirstBlock = "159";
+constexpr int32_t kDesignWidth = 1024;
+constexpr int32_t kDesignHeight = 768;
+constexpr float kInactiveAlpha = 0.4f;
+constexpr float kButtonFade = 0.2f;
 
 // The menu when its art is missing: a dark screen with its two buttons.
 QV::DisplayObjectContainer* builtInMenu() {
@@ -33,17 +48,24 @@ QV::DisplayObjectContainer* builtInMenu() {
     return panel;
 }
 
+void removeAndQueue(QV::DisplayObject* object) {
+    if (!object) return;
+    object->removeFromParent();
+    QV::deleteLater(object);
+}
+
+void setCursorTo(const char* name) {
+    if (cursorObject) cursorObject->setCursor(name);
+}
+
 }  // namespace
 
 Menu::Menu(Main* owner) : application(owner) {}
 
 Menu::~Menu() {
-    removeLoadingScreen();
-    if (overlay) QV::killTweensOf(overlay);
-    if (mainClip) {
-        for (const char* button : {"play", "credits"})
-            if (QV::DisplayObject* b = mainClip->getChildByName(button, true)) b->removeAllEventListeners();
-    }
+    releaseClips();
+    dropMenuBox(dialogueBox);
+    if (sneakPeekClip) removeAndQueue(sneakPeekClip);
 }
 
 void Menu::build() {
@@ -55,54 +77,267 @@ void Menu::build() {
         mainClip = builtInMenu();
     }
     addChild(mainClip);
-    wireButton("play", &Menu::onPlayClick);
-    wireButton("credits", &Menu::onCreditsClick);
-}
-
-void Menu::wireButton(const char* button, void (Menu::*handler)(QV::Event*)) {
-    QV::DisplayObject* b = mainClip ? mainClip->getChildByName(button, true) : nullptr;
-    if (!b) return;
-    b->addEventListener(QV::EVENT_CLICK, this, handler);
-    wireOverChild(b);
-}
-
-void Menu::openBonusContent(int32_t) {
-    debugLog("Bonus content is not available");
-    setButtonsActive(true);
-}
-
-void Menu::playMenuMusic(int32_t fromLoadingScreen) {
-    setButtonsActive(true);
-    // After the loading screen its own fade starts the music.
-    if (!fromLoadingScreen) QV::playMusic(kMenuMusic, "MENU", true, 1.0f, false);
-}
-
-void Menu::setButtonsActive(bool active) { buttonsActive = active; }
-
-void Menu::releaseClips() {
-    removeLoadingScreen();
-    if (overlay) {
-        QV::killTweensOf(overlay);
-        overlay->removeFromParent();
-        QV::deleteLater(overlay);
-        overlay = nullptr;
+    playButton = childContainer(mainClip, "play");
+    optionsButton = childContainer(mainClip, "options");
+    creditsButton = childContainer(mainClip, "credits");
+    moreGamesButton = childContainer(mainClip, "moregames");
+    changeProfileButton = childContainer(mainClip, "change_profile");
+    profileLabel = childContainer(mainClip, "profile");
+    exitButton = childContainer(mainClip, "exit");
+    sneakPeekButton = childContainer(mainClip, "sneakpeek");
+    plantsClip = childSprite(mainClip, "plants");
+    bonusArea = mainClip->getChildByName("bonus_area", true);
+    if (changeProfileButton) setMarkerText(changeProfileButton, "GUI_MAIN_MENU_CHANGE_PROFILE", nullptr);
+    if (playButton) playButton->addEventListener(QV::EVENT_REMOVED, this, &Menu::forgetButtons);
+    if (plantsClip) plantsClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
+    if (bonusArea) {
+        bonusArea->setEnabled(true, false);
+        bonusArea->addEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
+        bonusArea->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        bonusArea->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
     }
-    if (mainClip) {
-        mainClip->removeAndDeleteLater();
-        mainClip = nullptr;
+    setButtonsActive(true);
+    selectProfile(currentProfileName());
+}
+
+void Menu::forgetButtons(QV::Event*) {
+    playButton = optionsButton = sneakPeekButton = creditsButton = exitButton = moreGamesButton = changeProfileButton =
+        nullptr;
+}
+
+void Menu::updateBonusHighlight(QV::Event*) {
+    QV::DisplayObjectContainer* zion = childContainer(plantsClip, "zion");
+    if (QV::DisplayObject* zebra = zion ? zion->getChildByName("zebra", true) : nullptr)
+        zebra->visible = bonusHover ? 1 : 0;
+}
+
+void Menu::onBonusOver(QV::Event*) { bonusHover = true; }
+void Menu::onBonusOut(QV::Event*) { bonusHover = false; }
+void Menu::onBonusClick(QV::Event*) { openBonusContent(0); }
+
+void Menu::openBonusContent(int32_t) { debugLog("Bonus content is not available"); }
+
+// Buttons.
+
+void Menu::setButtonsActive(bool active) {
+    QV::DisplayObject* buttons[] = {playButton, sneakPeekButton, optionsButton, exitButton,
+                                    plantsClip, moreGamesButton, creditsButton, changeProfileButton};
+    // Deaf at once: a click during the fade-out must not open a second screen.
+    if (!active) removeButtonListeners();
+    bool faded = false;
+    for (QV::DisplayObject* button : buttons) {
+        if (!button) continue;
+        QV::killTweensOf(button);
+        if (button != plantsClip) {
+            button->setAlpha(active ? kInactiveAlpha : 1.0f);
+            setOverVisible(button, false);
+        }
+        float end = active || button == plantsClip ? 1.0f : kInactiveAlpha;
+        if (active) {
+            QV::tweenToCallback(button, kButtonFade, QV::TWEEN_ALPHA, end, this, &Menu::addButtonListeners);
+            faded = true;
+        } else {
+            QV::tweenTo(button, kButtonFade, QV::TWEEN_ALPHA, end);
+        }
+    }
+    // Art without buttons: nothing to fade, listening at once.
+    if (active && !faded) addButtonListeners();
+}
+
+void Menu::addButtonListeners() {
+    buttonsActive = true;
+    if (bonusArea) {
+        bonusArea->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        bonusArea->addEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
+    }
+    wireButtons(true);
+}
+
+void Menu::wireButtons(bool on) {
+    struct Wiring {
+        QV::DisplayObject* button;
+        void (Menu::*click)(QV::Event*);
+    };
+    const Wiring wiring[] = {{playButton, &Menu::onPlay},
+                             {sneakPeekButton, &Menu::onSneakPeek},
+                             {optionsButton, &Menu::onOptions},
+                             {exitButton, &Menu::onExit},
+                             {moreGamesButton, &Menu::onMoreGames},
+                             {creditsButton, &Menu::onCreditsClick},
+                             {changeProfileButton, &Menu::onChangeProfile}};
+    for (const Wiring& w : wiring) {
+        if (!w.button) continue;
+        if (on) {
+            w.button->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            w.button->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
+            w.button->addEventListener(QV::EVENT_CLICK, this, w.click);
+        } else {
+            // Roll-out stays, so that a highlight shown is still taken away.
+            w.button->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            w.button->removeEventListener(QV::EVENT_CLICK, this, w.click);
+        }
     }
 }
 
-void Menu::onPlayClick(QV::Event*) {
-    if (!buttonsActive || !application) return;
+void Menu::removeButtonListeners() {
     buttonsActive = false;
-    resetGameState();
-    application->startGame();
-    if (currentGame) currentGame->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
+    if (bonusArea) {
+        bonusArea->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        bonusArea->removeEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
+    }
+    wireButtons(false);
+}
+
+void Menu::onButtonOver(QV::Event* event) {
+    setOverVisible(event ? event->target : nullptr, true);
+    QV::playSound(menuClickSound, "GUI", 1.0f);
+}
+
+void Menu::onButtonOut(QV::Event* event) { setOverVisible(event ? event->target : nullptr, false); }
+
+// Entry and profile start-up.
+
+void Menu::playMenuMusic(int32_t musicPlaying) {
+    if (!musicPlaying) {
+        QV::stopAllMusic();
+        QV::playMusic(kMenuMusic, "MENU", true, 1.0f, false);
+        QV::setMusicGroupFadeOut("MENU", 15.0f);
+    }
+    setButtonsActive(true);
+    QV::System* runtime = application ? application->getRuntime() : nullptr;
+    if (!runtime || runtime->canUseWindowSize(kDesignWidth, kDesignHeight)) {
+        checkProfiles();
+    } else if (fullScreenOption) {
+        checkProfiles();
+        fullScreenOption = true;
+        saveProfile();
+    } else {
+        QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_FULL_SCREEN_NOT_SUPPORTED");
+        showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &Menu::onWindowModeMessageClosed);
+        box->show();
+        fullScreenOption = true;
+        saveProfile();
+    }
+    selectProfile(currentProfileName());
+}
+
+void Menu::onWindowModeMessageClosed(QV::Event*) {
+    forgetMenuBox(dialogueBox, this, &Menu::onWindowModeMessageClosed);
+    checkProfiles();
+}
+
+QV::String Menu::rememberedProfile() {
+    QV::String name = currentProfileName();
+    if (!name.isEmpty()) return name;
+    restoreProfileFromBackup();
+    name = currentProfileName();
+    if (name.isEmpty()) {
+        QV::Array<ProfileEntry> profiles = listProfiles(false);
+        if (profiles.empty()) return name;
+        name = profiles[0].second;
+        setCurrentProfile(name);
+    }
+    debugLog(QV::String("Profile: the current profile was not remembered; ").concat(name).concat(" is used").c_str());
+    return name;
+}
+
+void Menu::checkProfiles() {
+    bool none = listProfiles(false).empty();
+    if (none) {
+        profileName = "";
+        setCurrentProfile("");
+        if (validateProfiles()) {
+            openNewProfile();
+            setButtonsActive(false);
+        } else {
+            showCorruptProfileMessage();
+        }
+    } else if (!validateProfiles()) {
+        showCorruptProfileMessage();
+    } else {
+        profileName = rememberedProfile();
+        loadProfile(profileName, false);
+    }
+    selectProfile(currentProfileName());
+}
+
+void Menu::showCorruptProfileMessage() {
+    if (MenuCreateProfile* screen = profileScreen) {
+        screen->close();
+        profileScreen = nullptr;
+    }
+    QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_ERROR_CORRUPT_PROFILE");
+    showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &Menu::onCorruptProfileConfirmed);
+    box->show();
+    setButtonsActive(false);
+}
+
+void Menu::onCorruptProfileConfirmed(QV::Event*) {
+    forgetMenuBox(dialogueBox, this, &Menu::onCorruptProfileConfirmed);
+    QV::String name = listProfiles(false).empty() ? QV::String("") : rememberedProfile();
+    if (name.isEmpty()) {
+        openNewProfile();
+        setButtonsActive(false);
+        return;
+    }
+    profileName = name;
+    loadProfile(profileName, false);
+    selectProfile(currentProfileName());
+    setButtonsActive(true);
+}
+
+void Menu::selectProfile(const QV::String& name) {
+    loadProfile(name, false);
+    profileName = name;
+    if (application) application->loadCursors(customCursorOption);
+    setCursorTo("default");
+    if (profileLabel) setMarkerLabel(profileLabel, profileName);
+    setCurrentProfile(profileName);
+}
+
+// Sub-screens.
+
+void Menu::openProfileScreen(bool withSound) {
+    if (MenuCreateProfile* old = profileScreen) {
+        profileScreen = nullptr;
+        old->close();
+    }
+    profileScreen = new MenuCreateProfile(this);
+    addChild(profileScreen);
+    if (withSound) QV::playSound(menuSelectSound, "GUI", 1.0f);
+}
+
+void Menu::openNewProfile() {
+    openProfileScreen(false);
+    if (profileScreen) profileScreen->openOnNewProfile();
+}
+
+void Menu::forgetProfileScreen(MenuCreateProfile* screen) {
+    if (profileScreen == screen) profileScreen = nullptr;
+}
+
+void Menu::onChangeProfile(QV::Event*) { openProfileScreen(true); }
+
+void Menu::onOptions(QV::Event*) {
+    closeOptions();
+    optionsScreen = new MenuOptions(this);
+    addChild(optionsScreen);
+    QV::playSound(menuSelectSound, "GUI", 1.0f);
+}
+
+void Menu::closeOptions() {
+    removeAndQueue(optionsScreen);
+    optionsScreen = nullptr;
+}
+
+void Menu::onMoreGames(QV::Event*) {
+    QV::playSound(menuSelectSound, "GUI", 1.0f);
+    debugLog("More games are not available");
 }
 
 void Menu::onCreditsClick(QV::Event*) {
-    if (buttonsActive) openCredits();
+    QV::playSound(menuSelectSound, "GUI", 1.0f);
+    openCredits();
 }
 
 void Menu::openCredits() {
@@ -113,8 +348,152 @@ void Menu::openCredits() {
 }
 
 void Menu::closeCredits() {
-    if (!credits) return;
-    credits->removeFromParent();
-    QV::deleteLater(credits);
+    removeAndQueue(credits);
     credits = nullptr;
+}
+
+void Menu::onSneakPeek(QV::Event*) {
+    if (sneakPeekClip) removeAndQueue(sneakPeekClip);
+    sneakPeekClip = nullptr;
+    QV::DisplayObject* art = QV::loadBitmap(kSneakPeekArt);
+    sneakPeekClip = art ? art->asContainer() : nullptr;
+    if (!sneakPeekClip) {
+        delete art;
+        debugLog("Sneak peek art missing");
+        return;
+    }
+    sneakPeekClip->setPosition(75.0f, 40.0f);
+    if (!overlay) overlay = screenLayer(0.6f);
+    addChild(overlay);
+    addChild(sneakPeekClip);
+    setButtonsActive(false);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (QV::DisplayObjectContainer* header = childContainer(sneakPeekClip, "header"))
+        createMarkerText(header, "GUI_SNEAK_PEEK_HEADER", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
+    QV::DisplayObjectContainer* inner = childContainer(sneakPeekClip, "sneakpeek");
+    if (QV::DisplayObjectContainer* comment = childContainer(inner, "comment_1"))
+        createMarkerText(comment, "GUI_SNEAK_P6EEK_COMMENT_1", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
+    if (QV::DisplayObjectContainer* comment = childContainer(inner, "comment_2"))
+        createMarkerText(comment, "GUI_SNEAK_PEEK_COMMENT_2", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
+    if (QV::DisplayObjectContainer* close = childContainer(sneakPeekClip, "close")) {
+        setOverVisible(close, false);
+        close->addEventListener(QV::EVENT_CLICK, this, &Menu::closeSneakPeek);
+        wireOverChild(close);
+    }
+}
+
+void Menu::closeSneakPeek(QV::Event*) {
+    removeOverlay();
+    setButtonsActive(true);
+    removeAndQueue(sneakPeekClip);
+    sneakPeekClip = nullptr;
+}
+
+void Menu::onExit(QV::Event*) {
+    QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_CONFIRM_EXIT");
+    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", this, &Menu::quitConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO");
+    box->show();
+}
+
+void Menu::quitConfirmed(QV::Event*) {
+    QV::playSound(menuSelectSound, "GUI", 1.0f);
+    QV::windowAlive = false;
+}
+
+// Playing.
+
+void Menu::onPlay(QV::Event*) {
+    setVariable("BONUS_PLAY", "false");
+    setVariable("BONUS_CHAPTER", "false");
+    saveProfile();
+    // One start only: the fade takes half a second.
+    removeButtonListeners();
+    removeOverlay();
+    overlay = screenLayer(0.0f);
+    overlay->mouseEnabled = 1;
+    if (application)
+        application->addChild(overlay);
+    else
+        addChild(overlay);
+    QV::tweenToCallback(overlay, 0.5f, QV::TWEEN_ALPHA, 1.0f, this, &Menu::beginGame);
+}
+
+void Menu::beginGame() {
+    QV::stopAllMusic();
+    Main* owner = application;
+    if (!owner) return;
+    // Starting the game takes this menu away; what it needs is copied first.
+    QV::String name = profileName;
+    owner->startGame();
+    Game* game = currentGame;
+    if (!game) return;
+    if (!loadProfile(name, false)) {
+        resetGameState();
+        game->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
+    } else {
+        game->showScreen(getLastScreen());
+        CustomInventory* hud = game->getInventory();
+        if (hud)
+            hud->clearItems();
+        else
+            debugLog("ERROR: Unable to find inventory.");
+        for (const QV::String& id : getInventoryItems()) {
+            if (hud)
+                hud->addItemDirect(id);
+            else
+                debugLog("ERROR: Unable to find inventory.");
+        }
+    }
+    QV::playSound(menuSelectSound, "GUI", 1.0f);
+}
+
+void Menu::startReplay(const QV::String& screen, const QV::String& block) {
+    Main* owner = application;
+    if (!owner) return;
+    owner->startGame();
+    releaseClips();
+    Game* game = currentGame;
+    if (!game) return;
+    if (game->storyGraph) game->storyGraph->startBlock(block);
+    game->showScreen(screen);
+}
+
+void Menu::removeOverlay() {
+    if (!overlay) return;
+    QV::killTweensOf(overlay);
+    removeAndQueue(overlay);
+    overlay = nullptr;
+}
+
+void Menu::releaseClips() {
+    removeButtonListeners();
+    if (plantsClip) plantsClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
+    if (playButton) playButton->removeEventListener(QV::EVENT_REMOVED, this, &Menu::forgetButtons);
+    if (bonusArea) {
+        bonusArea->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
+        bonusArea = nullptr;
+    }
+    for (QV::DisplayObject* button :
+         {static_cast<QV::DisplayObject*>(playButton), static_cast<QV::DisplayObject*>(sneakPeekButton),
+          static_cast<QV::DisplayObject*>(optionsButton), static_cast<QV::DisplayObject*>(exitButton),
+          static_cast<QV::DisplayObject*>(moreGamesButton), static_cast<QV::DisplayObject*>(creditsButton),
+          static_cast<QV::DisplayObject*>(changeProfileButton), static_cast<QV::DisplayObject*>(plantsClip)})
+        if (button) {
+            QV::killTweensOf(button);
+            button->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
+        }
+    forgetButtons(nullptr);
+    plantsClip = nullptr;
+    profileLabel = nullptr;
+    if (MenuCreateProfile* screen = profileScreen) {
+        profileScreen = nullptr;
+        screen->close();
+    }
+    removeLoadingScreen();
+    removeOverlay();
+    if (mainClip) {
+        mainClip->removeAndDeleteLater();
+        mainClip = nullptr;
+    }
 }

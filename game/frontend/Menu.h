@@ -2,16 +2,24 @@
 
 #include <cstdint>
 
+#include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 
 class Main;
 class MenuCredits;
+class MenuCreateProfile;
+class MenuOptions;
 
-// The main menu. For now a plain one: its art (or a built-in panel when the
-// art is missing) with a "play" button that starts a new game and a
-// "credits" button; the loading screen plays over it after the logos.
+namespace QV {
+class DialogueBox;
+}
+
+// The main menu: its art with the buttons, the profile start-up when the menu
+// is entered, the sub-screens (profiles, options, credits, sneak peek), the
+// quit confirmation, and starting or continuing a game in the current
+// profile. Without its art a plain panel with "play" and "credits" is shown.
 class Menu : public QV::DisplayObjectContainer {
 public:
     explicit Menu(Main* application);
@@ -21,14 +29,29 @@ public:
     void build();
     // The bonus content is not part of the program yet: the menu stays as it is.
     void openBonusContent(int32_t page);
-    // Turns the buttons on and starts the menu music (kept when already playing).
-    void playMenuMusic(int32_t restart);
+    // The entry of the menu: music (kept when already playing), buttons, the
+    // window-mode check and the profile start-up.
+    void playMenuMusic(int32_t musicPlaying);
+    // The profile start-up: a first start opens the new-profile panel, a
+    // damaged profile shows its message, otherwise the current profile loads.
+    void checkProfiles();
+    // Loads and shows the profile as the current one.
+    void selectProfile(const QV::String& name);
+    QV::String getProfileName() const { return profileName; }
     // Removes and deletes the menu's clips before the game starts.
     void releaseClips();
-    // Buttons take clicks only while active.
+    // Fades the buttons in (listening once faded in) or out (deaf at once).
     void setButtonsActive(bool active);
     void openCredits();
     void closeCredits();
+    void openProfileScreen(bool withSound);
+    // The profile screen opened on its new-profile panel; the buttons stay off.
+    void openNewProfile();
+    // Called by the profile screen when it closes.
+    void forgetProfileScreen(MenuCreateProfile* screen);
+    void closeOptions();
+    // A bonus replay: a game at that story block and location.
+    void startReplay(const QV::String& screen, const QV::String& block);
 
     // The loading screen, played once after the logo sequence.
     void showLoadingScreen();
@@ -47,14 +70,56 @@ public:
     QV::Sprite* clickPrompt = nullptr;
     // Black over the whole screen for the menu's fades.
     QV::Sprite* overlay = nullptr;
+    QV::DisplayObjectContainer* sneakPeekClip = nullptr;
+    QV::DisplayObjectContainer* playButton = nullptr;
+    QV::DisplayObjectContainer* optionsButton = nullptr;
+    QV::DisplayObjectContainer* sneakPeekButton = nullptr;
+    QV::DisplayObjectContainer* creditsButton = nullptr;
+    QV::DisplayObjectContainer* exitButton = nullptr;
+    QV::DisplayObjectContainer* moreGamesButton = nullptr;
+    QV::DisplayObjectContainer* changeProfileButton = nullptr;
+    QV::DisplayObjectContainer* profileLabel = nullptr;
+    QV::Sprite* plantsClip = nullptr;
+    QV::DisplayObject* bonusArea = nullptr;
+    QV::String profileName{""};
+    MenuOptions* optionsScreen = nullptr;
     // How many of the opening animation's two cues have played.
     int32_t openingSoundCount = 0;
-    bool buttonsActive = false;
+    bool bonusHover = false;
+    QV::DialogueBox* dialogueBox = nullptr;
     MenuCredits* credits = nullptr;
+    MenuCreateProfile* profileScreen = nullptr;
+    // The buttons listen for clicks.
+    bool buttonsActive = false;
 
 private:
-    void onPlayClick(QV::Event* event);
+    void onPlay(QV::Event* event);
+    void beginGame();
+    void onOptions(QV::Event* event);
     void onCreditsClick(QV::Event* event);
-    void wireButton(const char* name, void (Menu::*handler)(QV::Event*));
+    void onChangeProfile(QV::Event* event);
+    void onMoreGames(QV::Event* event);
+    void onSneakPeek(QV::Event* event);
+    void closeSneakPeek(QV::Event* event);
+    void onExit(QV::Event* event);
+    void quitConfirmed(QV::Event* event);
+    void onButtonOver(QV::Event* event);
+    void onButtonOut(QV::Event* event);
+    void onBonusOver(QV::Event* event);
+    void onBonusOut(QV::Event* event);
+    void onBonusClick(QV::Event* event);
+    void updateBonusHighlight(QV::Event* event);
+    void forgetButtons(QV::Event* event);
+    void addButtonListeners();
+    void removeButtonListeners();
+    // Roll-over, roll-out and click of the seven buttons on, or roll-over and click off.
+    void wireButtons(bool on);
+    void showCorruptProfileMessage();
+    void onCorruptProfileConfirmed(QV::Event* event);
+    void onWindowModeMessageClosed(QV::Event* event);
+    // The remembered current profile; when it was lost, the backed-up one,
+    // then the first listed, so that valid profiles are never thrown away.
+    QV::String rememberedProfile();
     void removeLoadingScreen();
+    void removeOverlay();
 };

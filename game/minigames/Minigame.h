@@ -1,16 +1,74 @@
 #pragma once
 
-#include "engine/display/DisplayObjectContainer.h"
+#include <cstdint>
+#include <memory>
 
-// The base of the puzzle minigames: what the rest of the program asks of
-// the puzzle that is running.
+#include "engine/core/String.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
+
+class MessageEntity;
+class MinigameEntity;
+
+// The base of the puzzle minigames: what the host and the rest of the
+// program ask of the running puzzle, and the helpers the puzzles share.
+// A puzzle is built by its registry factory with its host, holds its art as
+// its first child and keeps its lasting progress in "true"/"false" game
+// variables, read back in its constructor.
 class Minigame : public QV::DisplayObjectContainer {
 public:
+    explicit Minigame(MinigameEntity* host);
     ~Minigame() override;
-    // The puzzle is solved: it reports the win to its host.
-    virtual void win() = 0;
-    // The player gave up on it; unless the puzzle says otherwise, that counts as solved.
-    virtual void skip();
+
+    // The puzzle is solved: its own closing steps, then the report to the
+    // host, which tears the puzzle down. Nothing may touch the puzzle after.
+    virtual bool win() = 0;
+    // True once the pieces the puzzle needs are in place; polled every frame.
+    virtual bool isReady() = 0;
+    // The string-table key of the current hint.
+    virtual void getHintKey(QV::String& key) = 0;
+    // Skips the puzzle; by default it wins it.
+    virtual void skip() { win(); }
+
+    // A listener body that wins the puzzle, for closing animations, delayed
+    // calls and clicks.
+    void onWinEvent(QV::Event* event);
+
+    MinigameEntity* getHost() const { return host; }
+
+protected:
+    // Loads the puzzle's art as `artClip` and adds it as the first child;
+    // null (logged) when the file has none.
+    QV::DisplayObjectContainer* loadArtClip(const QV::String& path);
+    // A direct child of the art by its exact name; null when absent.
+    QV::DisplayObject* part(const char* name) const;
+
+    // An inventory piece handed over at a drop area: the held item must be
+    // `itemId` (else the warning key shows and false); with `copies` above 1
+    // the player must hold that many, else nothing happens. The item leaves
+    // the inventory, once per copy, counted as used, and the variable becomes
+    // "true". True when the piece was taken.
+    bool takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies = 1);
+    // The "warning" message box with the key's text, made on first use.
+    void showWarning(const QV::String& key);
+    // Whether the game variable reads "true".
+    static bool isSet(const char* variable);
+
+    // The variant from the host's `src`: 1 to 4 for the base key followed by
+    // "_1" to "_4", else -1.
+    int32_t variantOf(const char* baseKey) const;
+    // Whether the current location is the one bonus replays run on.
+    static bool onReplayScreen();
+    // A replay won: "puz_<replay>play_<variant>_completed" becomes "true".
+    static void markReplayCompleted(int32_t replay, int32_t variant);
+    // Writes the profile.
+    static void saveGame();
+    // Runs the current location's section of that number.
+    static void runStorySection(int32_t number);
+
+    MinigameEntity* host;
+    QV::DisplayObjectContainer* artClip = nullptr;
+    std::unique_ptr<MessageEntity> warningMessage;
 };
 
 // The running puzzle, null when none runs.

@@ -1,10 +1,87 @@
 #include "game/script/PuzzleRegistration.h"
 
+#include "engine/core/DebugLog.h"
+#include "game/minigames/Minigame.h"
+#include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
+#include "game/windows/ChemicalStorage.h"
+#include "game/windows/DressingRoomDoor.h"
+#include "game/windows/MaximeDoor.h"
+#include "game/windows/SecretDoor.h"
+
+namespace {
+
+// Stands in for a puzzle class that has not joined the program yet: the host
+// builds nothing and the location stays as it is.
+Minigame* notBuiltYet(MinigameEntity* host) {
+    debugLog(QV::String("The puzzle ").concat(host ? host->src : QV::String("")).concat(" is not available").c_str());
+    return nullptr;
+}
+
+struct PuzzleRow {
+    const char* name;
+    MinigameFactory minigame;
+    WindowPuzzleFactory window;
+};
+
+// Every puzzle key of the program, minigames and window puzzles in one pass.
+const PuzzleRow kPuzzles[] = {
+    {"SUITDOOR_1", &notBuiltYet, nullptr},
+    {"SUITDOOR_2", &notBuiltYet, nullptr},
+    {"SUITDOOR_3", &notBuiltYet, nullptr},
+    {"SUITDOOR_4", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
+    {"SUITDOOR", &notBuiltYet, nullptr},
+    {"SLOT_MACHINE", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE", &notBuiltYet, nullptr},
+    {"MIRROR", &notBuiltYet, nullptr},
+    {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
+    {"PH_LEVELS", &notBuiltYet, nullptr},
+    {"AC_CONTROLS", &notBuiltYet, nullptr},
+    {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
+    {"BOMB_DEFUSE", &notBuiltYet, nullptr},
+    {"FLOOR_SELECTION", &notBuiltYet, nullptr},
+    {"JEWLERY_BOX", &notBuiltYet, nullptr},
+    {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
+    {"SEWER_LID", &notBuiltYet, nullptr},
+    {"FAMILY_DOOR", &notBuiltYet, nullptr},
+    {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"22_MINI_AuctionSafe", nullptr, &AuctionSafe::create},
+    {"15_MINI_ChemicalStorage", nullptr, &ChemicalStorage::create},
+    {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
+    {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
+    {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
+    {"ALTER_CAGE_1", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_2", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_3", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_4", &notBuiltYet, nullptr},
+    {"ALTER_CAGE", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &notBuiltYet, nullptr},
+    {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+};
+
+}  // namespace
 
 // A host whose key is not registered logs it and shows nothing; a window
-// whose "src" is not registered is a plain close-up.
-void registerPuzzles() { WindowEntity::registerWindowPuzzle("22_MINI_AuctionSafe", &AuctionSafe::create); }
+// whose "src" is not registered is a plain close-up. Each puzzle replaces
+// its stand-in here as it joins the program.
+void registerPuzzles() {
+    for (const PuzzleRow& row : kPuzzles) {
+        if (row.minigame) MinigameEntity::registerMinigame(row.name, row.minigame);
+        if (row.window) WindowEntity::registerWindowPuzzle(row.name, row.window);
+    }
+}
 
-void clearPuzzleRegistries() { WindowEntity::clearRegistry(); }
+void clearPuzzleRegistries() {
+    MinigameEntity::clearRegistry();
+    WindowEntity::clearRegistry();
+}

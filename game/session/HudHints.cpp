@@ -82,8 +82,8 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
     }
     if (skipButton) {
         skipButton->visible = 0;
+        // The puzzle host takes its clicks once its skip meter is full.
         skipButton->setEnabled(true, false);
-        skipButton->addEventListener(QV::EVENT_CLICK, this, &HudHints::onSkipClick);
     }
     setVisible(mirrorAnim, false);
     updateMirrorMasks();
@@ -305,9 +305,3 @@ void HudHints::updateMirrorMasks() {
     masks->setEnabled(false, false);
 }
 
-// Until the puzzle host arms the button with its skip meter, a press skips at once.
-void HudHints::onSkipClick(QV::Event*) {
-    if (!hud.mode.equals("minigame") || !currentMinigame) return;
-    currentMinigame->skip();
-    hud.showInventoryBar();
-}

@@ -78,7 +78,6 @@ private:
     void onMirrorRevealFrame(QV::Event* event);
     void onHintButtonOver(QV::Event* event);
     void onHintButtonOut(QV::Event* event);
-    void onSkipClick(QV::Event* event);
 
     CustomInventory& hud;
 };

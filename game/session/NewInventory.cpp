@@ -177,6 +177,19 @@ void NewInventory::removeItem(const QV::String& id, bool persist) {
     slotIds.remove(id);
 }
 
+void NewInventory::addItemDirect(const QV::String& id) {
+    auto it = itemCounts.find(id);
+    if (it == itemCounts.end()) it = itemCounts.emplace(id, PersistentInt(id, 0)).first;
+    if (!slotIds.contains(id)) slotIds.push(id);
+    addInventoryItem(id);
+}
+
+void NewInventory::clearItems() {
+    // Only the strip empties: the items are still held, not used up.
+    while (!slotIds.empty()) slotIds.remove(QV::String(slotIds[0]));
+    itemCounts.clear();
+}
+
 bool NewInventory::hasItem(const QV::String& id) { return slotIds.contains(id); }
 
 int32_t NewInventory::itemCount(const QV::String& id) {

@@ -48,6 +48,11 @@ public:
     // One copy fewer (with persist, also counted as used up); the last copy
     // leaves its slot and the held items. An id never added is left alone.
     void removeItem(const QV::String& id, bool persist);
+    // Continuing a saved game: a slot for an item whose count is stored
+    // already; the count is not raised.
+    void addItemDirect(const QV::String& id);
+    // Every slot goes; the stored counts are left as they are.
+    void clearItems();
     // Whether a slot of that id exists.
     bool hasItem(const QV::String& id);
     // The held count; 0 for an id never added.

@@ -1,6 +1,7 @@
 #include "game/windows/Custom_Window.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptTargets.h"
@@ -40,6 +41,22 @@ QV::DisplayObjectContainer* Custom_Window::part(const char* name) const {
     return child ? child->asContainer() : nullptr;
 }
 
+QV::Sprite* Custom_Window::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
+
+void Custom_Window::gotoLabel(QV::Sprite* sprite, const char* label, bool play) {
+    QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr;
+    if (!timeline) return;
+    if (play)
+        timeline->gotoAndPlay(QV::String(label));
+    else
+        timeline->gotoAndStop(QV::String(label));
+}
+
+bool Custom_Window::atLabel(QV::Sprite* sprite, const char* label) {
+    QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr;
+    return timeline && timeline->getCurrentLabel().equals(label);
+}
+
 void Custom_Window::showWarning(const QV::String& key) {
     if (!message) message = new MessageEntity();
     message->setType("warning");
@@ -56,12 +73,27 @@ void Custom_Window::releaseInput() {
     if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
 }
 
+namespace {
+
+CustomInventory* hudInventory() {
+    CustomInventory* inventory = currentGame ? currentGame->getInventory() : nullptr;
+    if (!inventory) debugLog("ERROR: Unable to find inventory.");
+    return inventory;
+}
+
+}  // namespace
+
 void Custom_Window::useUpItem(const QV::String& itemId) {
-    if (!currentGame) {
-        debugLog("ERROR: Unable to find inventory.");
-        return;
-    }
-    if (CustomInventory* inventory = currentGame->getInventory()) inventory->removeItem(itemId, true);
+    if (CustomInventory* inventory = hudInventory()) inventory->removeItem(itemId, true);
+}
+
+int32_t Custom_Window::heldCount(const QV::String& itemId) {
+    CustomInventory* inventory = hudInventory();
+    return inventory ? inventory->itemCount(itemId) : 0;
+}
+
+bool Custom_Window::holding(const char* itemId) {
+    return cursorObject && cursorObject->getCursorName().equals(itemId);
 }
 
 void setSpyglassCursor(QV::Event*) {

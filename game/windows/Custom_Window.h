@@ -4,10 +4,17 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
 #include "game/script/VisitHold.h"
 
 class MessageEntity;
 class WindowEntity;
+
+// The shared roll-over and roll-out listeners of puzzle parts.
+void setSpyglassCursor(QV::Event* event);
+void setHandCursor(QV::Event* event);
+void setDefaultCursor(QV::Event* event);
 
 // The puzzle inside a close-up window. It lives while its window is open:
 // built by the window from the window-puzzle registry once the content clip
@@ -37,6 +44,30 @@ protected:
     void disableContentChildren();
     // The content's part of that exact name, or null.
     QV::DisplayObjectContainer* part(const char* name) const;
+    // The content's animated part of that exact name, or null.
+    QV::Sprite* spritePart(const char* name) const;
+    // Moves the sprite's timeline to the label and stops or plays there.
+    static void gotoLabel(QV::Sprite* sprite, const char* label, bool play);
+    // The sprite's timeline is on the label.
+    static bool atLabel(QV::Sprite* sprite, const char* label);
+    // Click to the handler, roll-over to the cursor listener, roll-out to the
+    // default cursor; and their removal.
+    template <class C>
+    static void listenForClicks(QV::DisplayObject* target, C* owner, void (C::*onClick)(QV::Event*),
+                                void (*onRollOver)(QV::Event*) = &setHandCursor) {
+        if (!target) return;
+        target->addEventListener(QV::EVENT_CLICK, owner, onClick);
+        target->addEventListenerFunction(QV::EVENT_ROLL_OVER, onRollOver);
+        target->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    }
+    template <class C>
+    static void stopListeningForClicks(QV::DisplayObject* target, C* owner, void (C::*onClick)(QV::Event*),
+                                       void (*onRollOver)(QV::Event*) = &setHandCursor) {
+        if (!target) return;
+        target->removeEventListener(QV::EVENT_CLICK, owner, onClick);
+        target->removeEventListenerFunction(QV::EVENT_ROLL_OVER, onRollOver);
+        target->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    }
     // The warning box with the localised text of the key; one box for every warning.
     void showWarning(const QV::String& key);
     // One level of the game's input lock, taken once and given back once: a
@@ -46,15 +77,14 @@ protected:
     bool holdsInputLock() const { return inputLock.count() > 0; }
     // Takes one of the item from the HUD inventory as used up.
     static void useUpItem(const QV::String& itemId);
+    // How many of the item the HUD inventory holds; 0 without one.
+    static int32_t heldCount(const QV::String& itemId);
+    // The item in the player's hand is this one.
+    static bool holding(const char* itemId);
 
 private:
     VisitHold inputLock;
 };
-
-// The shared roll-over and roll-out listeners of puzzle parts.
-void setSpyglassCursor(QV::Event* event);
-void setHandCursor(QV::Event* event);
-void setDefaultCursor(QV::Event* event);
 
 // The inline form of running a section: in every block of the current
 // location, the first section whose id is exactly the text.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,9 +34,11 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "host/win/Message.h"
 #include "platform/InitApplication.h"
 #include "platform/Win32.h"
+#include "tests/platform/MainRunKit.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ClipFiles.h"
 #include "tests/support/FakeClock.h"
@@ -47,133 +50,6 @@ namespace QV::test {
 namespace {
 
 using namespace QV::host::win;
-
-// What the machine answers to the start-up checks.
-struct Machine {
-    bool displayMode = true;
-    bool portrait = false;
-    bool largeTextures = true;
-    bool windowFits = true;
-};
-
-class ScriptedPlatform : public Win32System::Win32 {
-public:
-    explicit ScriptedPlatform(Machine machine) : machine(machine) {}
-    bool hasDisplayMode(int32_t width, int32_t height) override {
-        return machine.displayMode && Win32::hasDisplayMode(width, height);
-    }
-    bool isPortrait() override { return machine.portrait; }
-    bool supportsLargeTextures() override { return machine.largeTextures && Win32::supportsLargeTextures(); }
-    bool canUseWindowSize(uint32_t, uint32_t) override { return machine.windowFits; }
-
-    Machine machine;
-};
-
-// Output of the child: "key=value" lines between the log lines.
-void say(const std::string& key, const std::string& value) {
-    std::printf("%s=%s\n", key.c_str(), value.c_str());
-    std::fflush(stdout);
-}
-void say(const std::string& key, long value) { say(key, std::to_string(value)); }
-
-std::map<std::string, std::string> said(const std::string& output) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos && line.find(' ') > eq) values[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return values;
-}
-
-int countOf(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-    return n;
-}
-
-void expectInOrder(const std::string& log, const std::vector<std::string>& pieces) {
-    size_t at = 0;
-    for (const std::string& piece : pieces) {
-        size_t found = log.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << log;
-        at = found + piece.size();
-    }
-}
-
-// Drives the runtime the way the program's loop does, on the fake clock.
-struct Driver {
-    ScriptedPlatform& platform;
-    FakeClock& clock;
-
-    void frames(int count, uint32_t ms = 33) {
-        for (int i = 0; i < count; ++i) {
-            clock.advance(ms);
-            platform.tick();
-            platform.dispatchMessages();
-        }
-    }
-    void send(uint32_t id, uint64_t wParam = 0, int64_t lParam = 0) { platform.windowProc({id, wParam, lParam}); }
-    // A press and release; the release waits for the next frame when input is not allowed yet.
-    void click(int x, int y) {
-        send(kMsgMouseMove, 0, packPoint(x, y));
-        send(kMsgLeftButtonDown, kMouseStateLeft, packPoint(x, y));
-        send(kMsgLeftButtonUp, 0, packPoint(x, y));
-    }
-    void loseFocus() { send(kMsgActivateApp, 0); }
-    void gainFocus() { send(kMsgActivate, kActivateActive); }
-};
-
-using Body = std::function<void(Driver&)>;
-
-class MainStartTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.makeFolder("data");
-        if (quickStartEnabled && !allowQuickStart) GTEST_SKIP() << "the developer build starts straight into a game";
-    }
-
-    void language(const std::vector<std::pair<std::string, std::string>>& strings) {
-        std::string xml = "<?xml version=\"1.0\"?>\n<strings>\n";
-        for (const auto& [id, text] : strings) xml += "  <string id=\"" + id + "\">" + text + "</string>\n";
-        folder.write("data/xml/language_en.xml", xml + "</strings>\n");
-    }
-    void tone(const std::string& path) { folder.write(path, makeOggVorbis(ToneSpec{1, 22050, 20.0, 440.0, 0.2f})); }
-
-    // Starts the runtime with Main in a child, runs the body and shuts down.
-    ChildProcess start(Machine machine, const std::function<void()>& before, const Body& body) {
-        std::string root = folder.path();
-        return ChildProcess::fork([=] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
-            if (chdir(root.c_str()) != 0) std::_Exit(90);
-            FakeClock clock;
-            windowAlive = true;
-            if (before) {
-                File files;  // the program's own comes with the runtime
-                before();
-            }
-            auto* platform = new ScriptedPlatform(machine);
-            Win32System::initApplication(*platform);
-            say("started", 1);
-            Driver run{*platform, clock};
-            if (body) body(run);
-            platform->shutdown();
-            delete platform;
-            say("ended", 1);
-        });
-    }
-    std::string finish(ChildProcess& child) {
-        EXPECT_TRUE(child.finish());
-        return child.output();
-    }
-
-    TempFolder folder;
-    bool allowQuickStart = false;
-};
-
 TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReachesTheMenu) {
     ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
         run.frames(3);
@@ -195,7 +71,7 @@ TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReache
     EXPECT_EQ(v["menu"], "1");
     EXPECT_EQ(v["logos"], "0") << "the sequence is gone once the menu is up";
     EXPECT_EQ(v["gameArea"], "1");
-    EXPECT_EQ(v["menuActive"], "1") << "without its art the loading screen hands over at once";
+    EXPECT_EQ(v["menuActive"], "0") << "without a profile the menu waits for a name to be typed";
 }
 
 struct FatalCase {
@@ -332,7 +208,11 @@ bool musicPlaying(const char* group, const char* file) {
 }
 
 TEST_F(LogoSequenceTest, ClicksSkipTheLogosTheSequenceEndsOnceAndTheLoadingScreenPlaysEachCueOnce) {
-    ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
+    auto profile = [] {
+        createDirectories(profileFolder());
+        createProfile("Ann");
+    };
+    ChildProcess child = start(Machine{}, profile, [](Driver& run) {
         Main* main = Main::getInstance();
         main->getLogoHandler()->addEventListenerFunction(EVENT_COMPLETE, &countCompletion);
         run.frames(3);
@@ -376,7 +256,7 @@ TEST_F(LogoSequenceTest, ClicksSkipTheLogosTheSequenceEndsOnceAndTheLoadingScree
     EXPECT_EQ(countOf(out, "_currentLogoId:3"), 1) << out;
     EXPECT_EQ(v["loadingClip"], "1");
     EXPECT_EQ(v["openingLoop"], "1");
-    EXPECT_EQ(v["activeBeforePress"], "0");
+    EXPECT_EQ(v["activeBeforePress"], "1") << "the menu's buttons fade in behind the loading screen";
     EXPECT_EQ(v["label"], "activate");
     EXPECT_EQ(v["afterLightning"], "1");
     EXPECT_EQ(v["cueCount"], "1");
@@ -416,15 +296,22 @@ TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage
     tone("data/videos/Tarn Studios_audio.ogg");
     ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
         LogoHandler* logos = Main::getInstance()->getLogoHandler();
+        // Frames after the decoder has caught up, so a loaded machine sees what an idle one does.
+        auto decodedFrames = [&run](int count) {
+            for (int i = 0; i < count; ++i) {
+                if (host::videoclip::clipManager) host::videoclip::clipManager->waitUntilIdle(std::chrono::seconds(10));
+                run.frames(1);
+            }
+        };
         run.frames(3);
         run.click(500, 400);
-        run.frames(3);
+        decodedFrames(3);
         auto* video = dynamic_cast<Video*>(logos->current.get());
         say("step", logos->_currentLogoId);
         say("video", video != nullptr);
         say("playing", video && videoManager && videoManager->isPlaying(video->clipId));
         say("soundBeforeFade", isSoundGroupPlaying("logo"));
-        run.frames(12);  // the 0.3 s fade-in starts the video's sound
+        decodedFrames(12);  // the 0.3 s fade-in starts the video's sound
         say("soundAfterFade", isSoundGroupPlaying("logo"));
         run.click(500, 400);
         run.frames(3);
@@ -505,7 +392,7 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         Main* main = Main::getInstance();
         run.frames(20);       // the menu's black fades away
         run.click(512, 330);  // "play" on the built-in menu
-        run.frames(3);
+        run.frames(20);       // the fade to black
         say("game", currentGame != nullptr);
         say("menuAfterPlay", main->getMenu() != nullptr);
         // The end switch from a script: the rest of its list runs without a game.
@@ -519,8 +406,8 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         main->startGame();
         main->showMenuWithBonusContent();
         say("gameAfterBonus", currentGame != nullptr);
+        run.frames(10);  // the buttons fade in
         say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
-        run.frames(2);
         main->startGame();
         currentGame->savePending = true;
         currentGame->scheduleSave();

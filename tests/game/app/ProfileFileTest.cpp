@@ -340,10 +340,11 @@ TEST_F(ProfileFileTest, TheTemporarySaveLoadsOnlyWhenAskedFor) {
     EXPECT_EQ(bytesOf("_tempSave.txt"), profileFile(c));
 }
 
-TEST_F(ProfileFileTest, WithNoCurrentProfileTheFileIsNamedDotTxt) {
+TEST_F(ProfileFileTest, WithNoCurrentProfileNothingIsWritten) {
+    // A first start has no profile yet: there is nowhere to save.
+    EXPECT_FALSE(writeProfile());
     saveProfile();
-    ProfileContent c;
-    EXPECT_EQ(bytesOf(".txt"), profileFile(c));
+    EXPECT_EQ(bytesOf(".txt"), "");
 }
 
 TEST_F(ProfileFileTest, ACountLargerThanTheFileRefusesItAtOnce) {

@@ -18,7 +18,13 @@ namespace {
 
 class RecordingPuzzle : public Minigame {
 public:
-    void win() override { ++wins; }
+    RecordingPuzzle() : Minigame(nullptr) {}
+    bool win() override {
+        ++wins;
+        return true;
+    }
+    bool isReady() override { return true; }
+    void getHintKey(String&) override {}
     int wins = 0;
 };
 

@@ -237,8 +237,7 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
     for (const char* line : {"Unable to load art: data//swf//tutorial//help.qvf",
-                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available",
-                             "The puzzle is not available"})
+                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available"})
         EXPECT_EQ(log.count(line), 1) << line;
     // The letterbox's bars are on the game.
     EXPECT_TRUE(game->cinematicBars.letterboxBlocker);

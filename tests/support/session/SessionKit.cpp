@@ -210,8 +210,10 @@ void SessionKit::wait(uint32_t ms) {
     for (uint32_t passed = 0; passed < ms; passed += 100) frame(std::min<uint32_t>(100, ms - passed));
 }
 
-DisplayObject* SessionKit::find(const std::string& path) {
-    DisplayObject* at = game;
+DisplayObject* SessionKit::find(const std::string& path) { return findFrom(game, path); }
+
+DisplayObject* SessionKit::findFrom(DisplayObject* root, const std::string& path) {
+    DisplayObject* at = root;
     size_t start = 0;
     while (at && start <= path.size()) {
         size_t end = path.find('/', start);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
@@ -32,17 +33,45 @@ QvfWriter frameArt(float closeX, float closeY) {
 
 }  // namespace
 
+WindowPart& WindowPart::animated(int32_t frameCount, std::vector<QvfLabel> frameLabels) {
+    frames = frameCount;
+    labels = std::move(frameLabels);
+    return *this;
+}
+
+WindowPart& WindowPart::bitmapFace() {
+    bitmap = true;
+    return *this;
+}
+
+WindowPart& WindowPart::inside(std::string parentName) {
+    parent = std::move(parentName);
+    return *this;
+}
+
 QvfWriter windowArt(const std::vector<WindowPart>& parts) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content", 1);
-    for (const WindowPart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
     std::vector<std::string> childSymbols;
     for (const WindowPart& p : parts) {
+        QvfSprite* holder = &content;
+        if (!p.parent.empty())
+            for (QvfSprite& s : art.sprites)
+                if (s.name == "part_" + p.parent) holder = &s;
+        holder->child("part_" + p.name, p.name).over(0, holder->frameCount).place(p.x, p.y);
         std::string face = "face_" + p.name;
-        QvfSprite& part = art.sprite("part_" + p.name, 1);
-        part.child(face, "face").place(p.offset, p.offset);
-        for (const std::string& child : p.children) part.child("child_" + child, child).place(p.offset, p.offset);
-        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+        QvfSprite& part = art.sprite("part_" + p.name, p.frames);
+        for (const QvfLabel& l : p.labels) part.label(l.frame, l.name);
+        if (p.frames > 1) part.stop(0).stop(p.frames - 1);
+        part.child(face, "face").over(0, p.frames).place(p.offset, p.offset);
+        for (const std::string& child : p.children)
+            part.child("child_" + child, child).over(0, p.frames).place(p.offset, p.offset);
+        if (p.bitmap) {
+            int32_t side = static_cast<int32_t>(p.size);
+            art.bitmap(face, art.image(solidQvp(side, side, 90, 90, 160)));
+        } else {
+            addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+        }
         for (const std::string& child : p.children) {
             if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
             childSymbols.push_back(child);
@@ -97,6 +126,21 @@ void WindowKit::writeWindowArt(const std::string& src, const std::vector<WindowP
     writeArt("data/swf/windows/" + src + ".qvf", windowArt(parts));
 }
 
+void WindowKit::writeWindowLocation(const std::string& location, const std::string& script, const std::string& src,
+                                    const std::vector<WindowPart>& parts) {
+    writeLevels(R"(<block id="start"/>)");
+    writeLocation(location, script, {{"wall", 0, 0, 1024, 600}});
+    writeWindowArt(src, parts);
+    windowLocation = location;
+}
+
+WindowEntity* WindowKit::openFresh(const char* id) {
+    if (!game) startGame(windowLocation, "start");
+    WindowEntity* w = openWindow(id);
+    clearRecords();
+    return w;
+}
+
 WindowEntity* WindowKit::window(const char* id) { return dynamic_cast<WindowEntity*>(entity("window", id)); }
 
 WindowEntity* WindowKit::openWindow(const char* id) {
@@ -114,11 +158,40 @@ void WindowKit::closeWindow(const char* id) {
     frame();
 }
 
+namespace {
+
+DisplayObject* findUnder(DisplayObjectContainer* container, const String& name) {
+    if (!container) return nullptr;
+    if (DisplayObject* child = container->getChildByName(name, true)) return child;
+    for (const Handle<DisplayObject>& child : container->children)
+        if (DisplayObject* found = child.get() ? findUnder(child->asContainer(), name) : nullptr) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 DisplayObject* WindowKit::windowPart(const char* id, const std::string& name) {
     WindowEntity* w = window(id);
-    DisplayObject* part = w && w->content ? w->content->getChildByName(name.c_str(), true) : nullptr;
+    DisplayObject* part = w ? findUnder(w->content, String(name.c_str())) : nullptr;
     EXPECT_TRUE(part) << "no " << name << " in window " << id;
     return part;
+}
+
+void WindowKit::tap(const std::string& path) {
+    wait(200);
+    click(path);
+}
+
+Lines WindowKit::goals() {
+    Lines out;
+    for (const Goal& g : getGoals()) out.push_back(text(g.value));
+    return out;
+}
+
+void WindowKit::closeClean(const char* id) {
+    WindowWatch watch(window(id));
+    closeWindow(id);
+    watch.expectClosedClean(driver->stage);
 }
 
 }  // namespace QV::test

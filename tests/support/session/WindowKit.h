@@ -38,6 +38,9 @@ namespace QV::test {
 // A part of a window's content: a sprite of that instance name at (x, y)
 // whose first child is a filled square of the size at (offset, offset), with
 // further named children (say "glow") on top of it.
+//
+//   WindowPart("pin1", 40, 60).animated(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}).bitmapFace()
+//   WindowPart("button4", 10, 10, 20, 0, {"up"}).inside("buttons")
 struct WindowPart {
     WindowPart(std::string name, float x, float y, float size = 40.0f, float offset = 0.0f,
                std::vector<std::string> children = {})
@@ -49,6 +52,20 @@ struct WindowPart {
     float size = 40.0f;
     float offset = 0.0f;
     std::vector<std::string> children;
+
+    // A timeline of that many frames with the labels (frame, name), at rest on
+    // its first frame and stopping on its last; the face and the children
+    // show on every frame.
+    WindowPart& animated(int32_t frameCount, std::vector<QvfLabel> frameLabels);
+    // The face as a bitmap, for parts hit-tested per pixel.
+    WindowPart& bitmapFace();
+    // A child of an earlier part rather than of the content.
+    WindowPart& inside(std::string parentName);
+
+    int32_t frames = 1;
+    std::vector<QvfLabel> labels;
+    bool bitmap = false;
+    std::string parent;
 };
 
 // Content art: a "content" sprite holding the parts in order.
@@ -85,13 +102,30 @@ protected:
 
     // "data/swf/windows/<src>.qvf".
     void writeWindowArt(const std::string& src, const std::vector<WindowPart>& parts);
+    // A level file with the block "start", a location of that id (its script,
+    // a wall all over) and the window's art; `openFresh` starts there.
+    void writeWindowLocation(const std::string& location, const std::string& script, const std::string& src,
+                             const std::vector<WindowPart>& parts);
+    // Starts the game at the written location unless one runs, opens the
+    // window and forgets what was recorded so far.
+    WindowEntity* openFresh(const char* id);
     // The current location's window of that id.
     WindowEntity* window(const char* id);
     // The openWindow and closeWindow actions, run beside the window; then one frame.
     WindowEntity* openWindow(const char* id);
     void closeWindow(const char* id);
-    // The display object of that name in the open window's content clip.
+    // The display object of that name anywhere in the open window's content clip.
     DisplayObject* windowPart(const char* id, const std::string& name);
+    // A click on the part, past the release filter of the click before.
+    void tap(const std::string& path);
+    // The value of every goal set so far, in order; a section that sets one
+    // shows how often it ran.
+    Lines goals();
+    // Closes the window and checks that it left nothing behind.
+    void closeClean(const char* id);
+
+private:
+    std::string windowLocation;
 };
 
 }  // namespace QV::test

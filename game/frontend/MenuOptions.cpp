@@ -1,0 +1,266 @@
+#include "game/frontend/MenuOptions.h"
+
+#include <algorithm>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/ImageLoader.h"
+#include "engine/core/System.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Tween.h"
+#include "engine/media/AudioManager.h"
+#include "engine/media/SoundFacade.h"
+#include "game/app/Main.h"
+#include "game/app/MarkerText.h"
+#include "game/app/ProfileFile.h"
+#include "game/app/ProfileOptions.h"
+#include "game/frontend/FrontendArt.h"
+#include "game/frontend/Menu.h"
+#include "game/frontend/MenuBoxes.h"
+#include "game/frontend/MenuPause.h"
+#include "game/session/Cursor.h"
+
+namespace {
+
+const char* const kOptionsArt = "data//swf//GUI_Options.qvf";
+
+QV::DisplayObject* overChild(QV::DisplayObject* object) {
+    QV::DisplayObjectContainer* container = object ? object->asContainer() : nullptr;
+    return container ? container->getChildByName("over", true) : nullptr;
+}
+
+QV::DisplayObjectContainer* stage() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
+
+}  // namespace
+
+MenuOptions::MenuOptions(Menu* owner) : menu(owner) { build(); }
+
+MenuOptions::MenuOptions(MenuPause* owner) : pauseMenu(owner) { build(); }
+
+void MenuOptions::build() {
+    blocker = screenLayer(0.0f);
+    addChild(blocker);
+    QV::DisplayObject* art = QV::loadBitmap(kOptionsArt);
+    panel = art ? art->asContainer() : nullptr;
+    if (!panel) {
+        delete art;
+        debugLog("Options art missing");
+        panel = new QV::DisplayObjectContainer();
+    }
+    if (QV::DisplayObject* smoke = panel->getChildByName("Anim_SmokeOutlet_opt", true)) smoke->setEnabled(false, false);
+    hideMarkers(panel);
+    const char* texts[][2] = {{"header", "GUI_MENU_OPTIONS_HEADER"},        {"done", "GUI_MENU_OPTIONS_DONE"},
+                              {"music", "GUI_MENU_OPTIONS_MUSIC"},          {"sfx", "GUI_MENU_OPTIONS_SFX"},
+                              {"cursor", "GUI_MENU_OPTIONS_CUSTOM_CURSOR"}, {"window", "GUI_MENU_OPTIONS_WINDOW_MODE"}};
+    for (const auto& text : texts)
+        if (QV::DisplayObjectContainer* clip = childContainer(panel, text[0])) setMarkerText(clip, text[1], nullptr);
+
+    doneButton = childContainer(panel, "done");
+    cursorArea = panel->getChildByName("cursor_area", true);
+    windowArea = panel->getChildByName("window_area", true);
+    soundDial = panel->getChildByName("dial_sfx", true);
+    musicDial = panel->getChildByName("dial_music", true);
+    QV::DisplayObjectContainer* window = childContainer(panel, "window");
+    QV::DisplayObjectContainer* cursor = childContainer(panel, "cursor");
+    setOverVisible(window, false);
+    setOverVisible(cursor, false);
+    windowCheckmark = window ? window->getChildByName("window_checkmark", true) : nullptr;
+    cursorCheckmark = cursor ? cursor->getChildByName("cursor_checkmark", true) : nullptr;
+    if (windowCheckmark) {
+        windowCheckmark->setEnabled(false, false);
+        windowCheckmark->visible = fullScreenOption ? 0 : 1;
+    }
+    if (cursorCheckmark) {
+        cursorCheckmark->setEnabled(false, false);
+        cursorCheckmark->visible = customCursorOption ? 1 : 0;
+    }
+    setOverVisible(doneButton, false);
+
+    withDevices = QV::audioManager && QV::audioManager->hasDevices();
+    for (QV::DisplayObject* dial : {soundDial, musicDial}) {
+        if (!dial) continue;
+        if (withDevices)
+            dial->setX(dialX(dial == soundDial ? soundVolumeOption : musicVolumeOption));
+        else
+            setDimmed(dial, true);
+    }
+    panel->setX(264.0f);
+    addChild(panel);
+    if (menu) {
+        panel->setY(194.0f);
+        menu->setButtonsActive(false);
+        panel->setAlpha(0.0f);
+        QV::tweenToCallback(panel, 0.2f, QV::TWEEN_ALPHA, 1.0f, this, &MenuOptions::addListeners);
+    } else {
+        panel->setY(140.0f);
+        addListeners();
+    }
+}
+
+MenuOptions::~MenuOptions() {
+    removeListeners();
+    dropMenuBox(dialogueBox);
+    if (panel) {
+        QV::killTweensOf(panel);
+        panel->removeAndDeleteLater();
+    }
+    if (blocker) {
+        blocker->removeFromParent();
+        QV::deleteLater(blocker);
+    }
+}
+
+void MenuOptions::addListeners() {
+    if (withDevices)
+        for (QV::DisplayObject* dial : {soundDial, musicDial})
+            if (dial) dial->addEventListener(QV::EVENT_MOUSE_DOWN, this, &MenuOptions::onDialPressed);
+    for (QV::DisplayObject* target : {static_cast<QV::DisplayObject*>(doneButton), cursorArea, windowArea}) {
+        if (!target) continue;
+        target->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuOptions::onButtonOver);
+        target->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuOptions::onButtonOut);
+    }
+    if (doneButton) doneButton->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onDone);
+    if (cursorArea) cursorArea->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
+    if (windowArea)
+        windowArea->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
+    else
+        setDimmed(childContainer(panel, "window"), true);
+}
+
+void MenuOptions::removeListeners() {
+    for (QV::DisplayObject* target :
+         {soundDial, musicDial, static_cast<QV::DisplayObject*>(doneButton), cursorArea, windowArea}) {
+        if (!target) continue;
+        target->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &MenuOptions::onDialPressed);
+        target->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuOptions::onButtonOver);
+        target->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuOptions::onButtonOut);
+        target->removeEventListener(QV::EVENT_CLICK, this, &MenuOptions::onDone);
+        target->removeEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
+    }
+    if (QV::DisplayObjectContainer* s = stage()) {
+        s->removeEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
+        s->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
+    }
+}
+
+QV::DisplayObject* MenuOptions::highlightOf(QV::DisplayObject* target) {
+    if (target && target == cursorArea) return overChild(childContainer(panel, "cursor"));
+    if (target && target == windowArea) return overChild(childContainer(panel, "window"));
+    return overChild(target);
+}
+
+void MenuOptions::onButtonOver(QV::Event* event) {
+    if (QV::DisplayObject* over = highlightOf(event ? event->target : nullptr)) over->visible = 1;
+}
+
+void MenuOptions::onButtonOut(QV::Event* event) {
+    if (QV::DisplayObject* over = highlightOf(event ? event->target : nullptr)) over->visible = 0;
+    if (cursorObject) cursorObject->setCursor("default");
+}
+
+// The dials.
+
+void MenuOptions::onDialPressed(QV::Event* event) {
+    activeDial = event ? event->target : nullptr;
+    if (QV::DisplayObjectContainer* s = stage()) {
+        s->addEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
+        s->addEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
+    }
+}
+
+void MenuOptions::onDialDragged(QV::Event* event) {
+    auto* mouse = static_cast<QV::MouseEvent*>(event);
+    if (!mouse || !activeDial) return;
+    float value;
+    if (mouse->x > 675) {
+        value = 1.0f;
+    } else if (mouse->x < 350) {
+        value = 0.0f;
+    } else {
+        QV::DisplayObjectContainer* parent = activeDial->getParent();
+        QV::Point local =
+            parent ? parent->globalToLocal(QV::Point{static_cast<float>(mouse->x), static_cast<float>(mouse->y)})
+                   : QV::Point{static_cast<float>(mouse->x), static_cast<float>(mouse->y)};
+        activeDial->setX(local.x);
+        value = dialVolume(local.x);
+        if (value < 0.15f) value = 0.0f;
+    }
+    // The volumes are fractions of full volume.
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (activeDial == soundDial) {
+        soundVolumeOption = value;
+        QV::setSoundVolume(value);
+    } else if (activeDial == musicDial) {
+        musicVolumeOption = value;
+        QV::setMusicVolume(value);
+    }
+}
+
+void MenuOptions::onDialReleased(QV::Event*) {
+    if (activeDial && activeDial == soundDial) QV::playSound(menuClickSound, "GUI", 1.0f);
+    if (activeDial && activeDial == musicDial && pauseMenu) QV::playMusic(menuClickSound, "TEST", false, 1.0f, false);
+    saveProfile();
+    activeDial = nullptr;
+    if (QV::DisplayObjectContainer* s = stage()) {
+        s->removeEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
+        s->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
+    }
+}
+
+// The check boxes.
+
+void MenuOptions::onOptionClicked(QV::Event* event) {
+    QV::DisplayObject* target = event ? event->target : nullptr;
+    if (target && target == cursorArea) {
+        bool custom = cursorCheckmark ? !cursorCheckmark->visible : !customCursorOption;
+        if (cursorCheckmark) cursorCheckmark->visible = custom ? 1 : 0;
+        if (stageRoot) stageRoot->loadCursors(custom);
+        customCursorOption = custom;
+        if (cursorObject) cursorObject->setCursor("default");
+    } else if (target && target == windowArea) {
+        QV::System* runtime = QV::platformInstance;
+        if (runtime && runtime->canUseWindowSize(1024, 768)) {
+            // A visible mark means the game runs in a window, so the click goes full screen.
+            bool fullScreen = windowCheckmark ? windowCheckmark->visible != 0 : !fullScreenOption;
+            runtime->setFullScreen(fullScreen);
+            fullScreenOption = fullScreen;
+            if (windowCheckmark) windowCheckmark->visible = fullScreen ? 0 : 1;
+        } else {
+            panel->visible = 0;
+            QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_FULL_SCREEN_NOT_SUPPORTED");
+            showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this,
+                              &MenuOptions::onWindowMessageClosed);
+            box->show();
+        }
+    }
+    saveProfile();
+}
+
+void MenuOptions::onWindowMessageClosed(QV::Event*) {
+    forgetMenuBox(dialogueBox, this, &MenuOptions::onWindowMessageClosed);
+    if (panel) panel->visible = 1;
+}
+
+// Closing.
+
+void MenuOptions::onDone(QV::Event*) {
+    if (pauseMenu) {
+        onClosed();
+        return;
+    }
+    if (!panel || panel->alpha < 1.0f) return;
+    removeListeners();
+    panel->setAlpha(1.0f);
+    QV::tweenToCallback(panel, 0.2f, QV::TWEEN_ALPHA, 0.0f, this, &MenuOptions::onClosed);
+}
+
+void MenuOptions::onClosed() {
+    if (Menu* owner = menu) {
+        menu = nullptr;
+        owner->closeOptions();
+        owner->setButtonsActive(true);
+    } else if (MenuPause* owner = pauseMenu) {
+        pauseMenu = nullptr;
+        owner->onOptionsClosed();
+    }
+}
