@@ -129,9 +129,6 @@ void NewHiddenObjectEntity::start() {
     artContainer = container;
 
     const bool restore = !getVariable("BONUS_PLAY").equals("true") && hasHOLevelState();
-    // Asked before the pick stores anything: a replay of a stored level takes
-    // nothing from the containers.
-    const bool stored = hasHOLevelState();
     items.clear();
     reserve.clear();
 
@@ -149,7 +146,6 @@ void NewHiddenObjectEntity::start() {
         QV::DisplayObject* x = findFullCounterpart(k, container);
         if (x && !restore) candidates.push(x->name);
     }
-    (void)stored;
 
     // One-way closed/exposed pairs.
     for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
@@ -210,7 +206,6 @@ void NewHiddenObjectEntity::start() {
 }
 
 void NewHiddenObjectEntity::pickFresh(QV::Array<QV::String>& candidates) {
-    QV::DisplayObjectContainer* container = art();
     if (element) {
         for (QV::XML* req : element->getChildrenByName("HOrequired")) {
             QV::String rid = req->getAttribute("id");
@@ -247,7 +242,6 @@ void NewHiddenObjectEntity::pickFresh(QV::Array<QV::String>& candidates) {
         group->count = members;
         items.push(group);
     }
-    (void)container;
 }
 
 void NewHiddenObjectEntity::addItem(const QV::String& name, const QV::String& kind) {
