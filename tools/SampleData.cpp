@@ -10,6 +10,8 @@
 #include "tools/SampleInterface.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
+#include "tools/SampleStoryArt.h"
+#include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 
 namespace QV::sample {
@@ -35,6 +37,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeInterface(data, labelFont);
     writeCursors(data);
     writeLocations(data, signFont);
+    writeStoryArt(data, signFont);
+    writeWindows(data, labelFont);
     writeSounds(data);
     writeStudioClip(data, signFont);
     writeFrontEnd(data, fontFolder);

@@ -8,6 +8,7 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
+#include "tools/SamplePlaces.h"
 #include "tools/SceneArt.h"
 
 namespace QV::sample {
@@ -23,8 +24,6 @@ struct Faces {
     GlyphRasterizer subtitle;
     GlyphRasterizer label;
 };
-
-Matrix at(float x, float y, float scale = 1.0f) { return Matrix(scale, 0, 0, scale, x, y); }
 
 // The night over the village, shared by the loading screen and the menu.
 Canvas nightBackdrop(uint32_t seed) {
@@ -129,11 +128,12 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
         const char* label;
     } buttons[] = {{"play", "Play"}, {"options", "Options"}, {"credits", "Credits"}, {"sneakpeek", "Sneak Peek"},
                    {"moregames", "More Games"}, {"exit", "Quit"}};
-    float y = 195;
+    float y = kMenuButtonTop;
     for (const auto& b : buttons) {
-        art.button(content, b.name, buttonPicture(&faces.label, b.label, 260, 56, false),
-                   buttonPicture(&faces.label, b.label, 260, 56, true), 382, y);
-        y += 66;
+        const int width = static_cast<int>(kMenuPlay.width), height = static_cast<int>(kMenuPlay.height);
+        art.button(content, b.name, buttonPicture(&faces.label, b.label, width, height, false),
+                   buttonPicture(&faces.label, b.label, width, height, true), kMenuButtonX, y);
+        y += kMenuButtonStep;
     }
     test::QvfSprite& change = art.button(content, "change_profile", buttonPicture(nullptr, "", 220, 44, false),
                                          buttonPicture(nullptr, "", 220, 44, true), 780, 690);

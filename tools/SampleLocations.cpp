@@ -8,6 +8,9 @@
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
+#include "tools/SamplePlaces.h"
+#include "tools/SampleStoryArt.h"
+#include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 #include "tools/SceneArt.h"
 
@@ -90,9 +93,9 @@ std::string pickup(const std::string& name, const std::string& tooltip, const st
                        {"taken", "", "", "", "", true}}});
 }
 
-std::string block(const std::string& id, const std::string& body) {
-    return "  <block id=\"" + id + "\">\n    <enterScreen><startAudio id=\"music\"/></enterScreen>\n" + body +
-           commonAudio() + "  </block>\n";
+std::string block(const std::string& id, const std::string& body, const std::string& onEntry = "") {
+    return "  <block id=\"" + id + "\">\n    <enterScreen><startAudio id=\"music\"/>" + onEntry + "</enterScreen>\n" +
+           body + commonAudio() + "  </block>\n";
 }
 
 std::string scriptDocument(const std::string& blocks) {
@@ -222,6 +225,16 @@ Canvas oilCanPicture() {
     return c;
 }
 
+Canvas strongboxPicture() {
+    Canvas c(150, 120);
+    c.ellipse(75, 112, 70, 8, solid(rgb(0, 0, 0, 0.35f)));
+    c.roundedRect(6, 6, 138, 106, 8, vertical(6, rgb(104, 110, 124), 112, rgb(46, 50, 60)));
+    c.roundedRect(16, 16, 118, 86, 6, vertical(16, rgb(84, 90, 104), 102, rgb(38, 42, 52)));
+    c.ellipse(75, 59, 22, 22, solid(rgb(20, 20, 26)));
+    c.ellipse(75, 59, 8, 8, solid(rgb(60, 60, 70)));
+    return c;
+}
+
 Canvas arrowGlow(bool down) {
     Canvas c(200, 110);
     c.glow(100, 55, 90, rgb(255, 220, 150, 0.35f));
@@ -247,9 +260,9 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     bg.grain(0.05f, 11);
     SceneArt art;
     art.picture("background", bg);
-    art.clip("shop_door", 745, 340, {{"closed", doorPicture()}});
-    art.clip("lantern_post", 440, 270, {{"dark", lanternPicture(0)}, {"oiled", lanternPicture(1)}, {"lit", lanternPicture(2)}});
-    art.clip("to_lane", 0, 470, {{"sign", signPicture(font, "Willow Lane", false)}});
+    art.clip("shop_door", kShopDoor.x, kShopDoor.y, {{"closed", doorPicture()}});
+    art.clip("lantern_post", kLanternPost.x, kLanternPost.y, {{"dark", lanternPicture(0)}, {"oiled", lanternPicture(1)}, {"lit", lanternPicture(2)}});
+    art.clip("to_lane", kToLane.x, kToLane.y, {{"sign", signPicture(font, "Willow Lane", false)}});
     folder.write(std::string("data/swf/screens/") + kFirstLocation + ".qvf", art.bytes());
 
     const std::string portals = portal("shop_door", "north", "TIP_SHOP_DOOR", "03_LanternShop") +
@@ -268,12 +281,19 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
         "      <failed><startAudio id=\"refused\"/></failed>\n"
         "      <item id=\"flint\" remove=\"true\"/><startAudio id=\"lantern\"/>"
         "<setState object=\"lantern_post\" id=\"lit\"/><session id=\"LANTERN_LIT\"/>"
-        "<startCompleteBlock id=\"relit\"/>\n    </section>\n"
+        "<startCutscene id=\"lantern_film\"/>\n    </section>\n"
+        // The story moves on once the film has played (or been skipped).
+        "    <cutscene id=\"lantern_film\" src=\"" + std::string(kLanternFilm) + "\">"
+        "<finish><startCompleteBlock id=\"relit\"/></finish></cutscene>\n"
+        // The first visit shows how to look around; a click puts the tip away.
+        "    <tutorial id=\"look_tip\" src=\"" + std::string(kLookTip) + "\" text=\"TUTORIAL_LOOK\"/>\n"
+        "    <section id=\"welcome\">\n      <requirement type=\"session\" id=\"LOOK_TIP_SHOWN\" value=\"false\"/>\n"
+        "      <session id=\"LOOK_TIP_SHOWN\"/><startTutorial id=\"look_tip\"/>\n    </section>\n"
         "    <completeBlock id=\"relit\" blockId=\"" + std::string(kFirstBlock) + "\"/>\n" +
         audioXml("lantern", "sound", kLanternSound, "sfx");
     const std::string litLantern = objectXml({"lantern_post", {{"lit", "lit", "", "TIP_LANTERN_LIT", ""}}});
     folder.write(std::string("data/xml/screens/") + kFirstLocation + ".xml",
-                 scriptDocument(block(kFirstBlock, portals + lantern + sections) +
+                 scriptDocument(block(kFirstBlock, portals + lantern + sections, "<setSection id=\"welcome\"/>") +
                                 block(kEpilogueBlock, portals + litLantern)));
 }
 
@@ -303,8 +323,8 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     bg.grain(0.06f, 13);
     SceneArt art;
     art.picture("background", bg);
-    art.clip("flint", 560, 580, {{"stone", flintPicture()}});
-    art.clip("to_square", 780, 320, {{"sign", signPicture(font, "Village Square", true)}});
+    art.clip("flint", kFlint.x, kFlint.y, {{"stone", flintPicture()}});
+    art.clip("to_square", kToSquare.x, kToSquare.y, {{"sign", signPicture(font, "Village Square", true)}});
     folder.write("data/swf/screens/02_WillowLane.qvf", art.bytes());
 
     const std::string back = portal("to_square", "east", "TIP_TO_SQUARE", kFirstLocation);
@@ -335,13 +355,18 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
     bg.grain(0.05f, 17);
     SceneArt art;
     art.picture("background", bg);
-    art.clip("oil_can", 560, 318, {{"can", oilCanPicture()}});
-    art.clip("shop_exit", 412, 500, {{"arrow", arrowGlow(true)}});
+    art.clip("oil_can", kOilCan.x, kOilCan.y, {{"can", oilCanPicture()}});
+    art.clip("shop_exit", kShopExit.x, kShopExit.y, {{"arrow", arrowGlow(true)}});
+    art.clip("strongbox", kStrongbox.x, kStrongbox.y, {{"shut", strongboxPicture()}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);
+    // The strongbox opens a close-up of its lock.
+    const std::string strongbox =
+        objectXml({"strongbox", {{"shut", "", "spyglass", "TIP_STRONGBOX", "<openWindow id=\"strongbox\"/>"}}}) +
+        "    <window id=\"strongbox\" src=\"" + std::string(kStrongboxWindow) + "\"/>\n";
     folder.write("data/xml/screens/03_LanternShop.xml",
-                 scriptDocument(block(kFirstBlock, exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN")) +
+                 scriptDocument(block(kFirstBlock, exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongbox) +
                                 block(kEpilogueBlock, exit)));
 }
 

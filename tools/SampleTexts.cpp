@@ -48,6 +48,8 @@ const std::vector<Entry>& englishStrings() {
         {"TIP_LANTERN_LIT", "The lantern burns again"},
         {"TIP_FLINT", "A piece of flint"},
         {"TIP_OIL_CAN", "A can of lamp oil"},
+        {"TUTORIAL_LOOK", "Move the mouse over the scene: the cursor changes over what you can use. Click to go on."},
+        {"TIP_STRONGBOX", "A strongbox with a code lock"},
         {"ITEM_oil_can", "Lamp oil"},
         {"ITEM_flint", "Flint"},
         {"TASK_FIND_OIL", "Find oil for the lantern"},

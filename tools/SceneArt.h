@@ -10,6 +10,9 @@
 
 namespace QV::sample {
 
+// A placement for timeline keys: moved to (x, y), scaled evenly.
+inline Matrix at(float x, float y, float scale = 1.0f) { return Matrix(scale, 0, 0, scale, x, y); }
+
 // A ".qvf" art file being put together from painted pictures: the "content"
 // sprite of one frame holds pictures and named clips, each clip a sprite whose
 // frames (labelled, stopped) show one picture each.

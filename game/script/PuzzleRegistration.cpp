@@ -6,9 +6,14 @@
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
 #include "game/windows/ChemicalStorage.h"
+#include "game/windows/Clock.h"
 #include "game/windows/DressingRoomDoor.h"
 #include "game/windows/MaximeDoor.h"
+#include "game/windows/PokerDoor.h"
+#include "game/windows/Safe.h"
 #include "game/windows/SecretDoor.h"
+#include "game/windows/SewerGrate.h"
+#include "game/windows/StatueBase.h"
 
 namespace {
 
@@ -50,7 +55,12 @@ const PuzzleRow kPuzzles[] = {
     {"SEWER_LID", &notBuiltYet, nullptr},
     {"FAMILY_DOOR", &notBuiltYet, nullptr},
     {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
+    {"09_MINI_Safe", nullptr, &Safe::create},
+    {"07_MINI_PokerDoor", nullptr, &PokerDoor::create},
     {"22_MINI_AuctionSafe", nullptr, &AuctionSafe::create},
+    {"19_MINI_StatueBase", nullptr, &StatueBase::create},
+    {"29_MINI_Clock", nullptr, &Clock::create},
     {"15_MINI_ChemicalStorage", nullptr, &ChemicalStorage::create},
     {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
     {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},

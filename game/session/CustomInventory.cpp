@@ -1,7 +1,19 @@
 #include "game/session/CustomInventory.h"
 
+#include "engine/core/DebugLog.h"
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/app/MarkerText.h"
+#include "game/app/PersistentInt.h"
+#include "game/app/StringTable.h"
+#include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Guide.h"
 #include "game/session/HudHints.h"
@@ -9,41 +21,370 @@
 
 namespace {
 
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kGuideButtonX = 841.0f;
+constexpr float kTabHiddenX = -470.0f;
+constexpr float kTabShownX = -50.0f;
+constexpr float kTabY = 50.0f;
+constexpr uint32_t kTabClickDelayMs = 1000;
+constexpr uint32_t kTabStayMs = 3500;
+// The book's timeline: closed at rest (0 and 28), open (95).
+constexpr uint32_t kBookRest = 0;
+constexpr uint32_t kBookRestAgain = 28;
+constexpr uint32_t kBookOpening = 1;
+constexpr uint32_t kBookClosing = 15;
+constexpr uint32_t kBookHint = 31;
+constexpr uint32_t kBookOpen = 95;
+
 bool inBonusReplay() { return getVariable("BONUS_PLAY").equals("true"); }
+
+QV::Sprite* spriteOf(QV::DisplayObject* object) { return dynamic_cast<QV::Sprite*>(object); }
+
+QV::Timeline* timelineOf(QV::DisplayObject* object) {
+    QV::Sprite* sprite = spriteOf(object);
+    return sprite ? sprite->timeline.get() : nullptr;
+}
+
+QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
+    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+    return container ? container->getChildByName(childName, true) : nullptr;
+}
+
+void showChild(QV::DisplayObject* parent, const char* childName, bool shown) {
+    if (QV::DisplayObject* child = childOf(parent, childName)) child->visible = shown ? 1 : 0;
+}
+
+void stopAt(QV::DisplayObject* object, uint32_t frame) {
+    if (QV::Timeline* timeline = timelineOf(object)) timeline->gotoAndStop(frame);
+}
+
+bool bookAtRest(QV::Timeline* book) {
+    return book && (book->currentFrame == kBookRest || book->currentFrame == kBookRestAgain);
+}
+
+// A button's "over" child, shown or hidden, never catching the mouse itself.
+void showOver(QV::DisplayObject* button, bool shown) {
+    QV::DisplayObject* over = childOf(button, "over");
+    if (!over) return;
+    over->visible = shown ? 1 : 0;
+    over->setEnabled(false, false);
+}
+
+void setDefaultCursor() {
+    if (cursorObject) cursorObject->setCursor("default");
+}
+
+void colourText(QV::TextField* field, const float colour[4]) {
+    if (field) field->setColor(colour[0], colour[1], colour[2], colour[3]);
+}
 
 }  // namespace
 
 CustomInventory::CustomInventory() {
-    if (hudArt) journalButton = hudArt->getChildByName("book", true);
-    if (journalButton && !getVariable("JOURNAL_ACHIEVED").equals("true")) journalButton->visible = 0;
+    // Clicks on the hint button are tested by its rectangle.
+    if (QV::DisplayObject* hint = hudArt ? hudArt->getChildByName("hint_btn", true) : nullptr) hint->setHitTestMode(0);
+    wireGuideButton();
+    if (QV::DisplayObject* background = childOf(inventoryBar, "background")) background->setEnabled(true, false);
+    wireJournalButton();
+    addEventListener(HUD_EVENT_POPUP_CLOSED, this, &CustomInventory::onPopupClosed);
+    if (QV::DisplayObject* foreground = hudArt ? hudArt->getChildByName("forground", true) : nullptr) {
+        foreground->setEnabled(true, false);
+        foreground->setHitTestMode(1);
+    }
+    wireMenuButton();
+    writeLabels();
+    addEventListener(HUD_EVENT_HO_COUNT_CHANGED, this, &CustomInventory::onHOCountChanged);
+    addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
+    addEventListener(HUD_EVENT_HO_LEVEL_COMPLETE, this, &CustomInventory::onHOLevelComplete);
     addEventListener(HUD_EVENT_INVENTORY_BAR, this, &CustomInventory::onBarShown);
     addEventListener(HUD_EVENT_HO_BAR, this, &CustomInventory::onBarShown);
     addEventListener(HUD_EVENT_PUZZLE_BAR, this, &CustomInventory::onBarShown);
-    addEventListener(HUD_EVENT_POPUP_CLOSED, this, &CustomInventory::onPopupClosed);
-    addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
-    addEventListener(HUD_EVENT_HO_LEVEL_COMPLETE, this, &CustomInventory::onHOLevelComplete);
+    addEventListener(HUD_EVENT_POPUP_OPEN, this, &CustomInventory::onPopupOpen);
     hints = std::make_unique<HudHints>(*this);
     addEventListener(HUD_EVENT_HINT_CLICK, this, &CustomInventory::onHintClick);
 }
 
-CustomInventory::~CustomInventory() { hints.reset(); }
+CustomInventory::~CustomInventory() {
+    hints.reset();
+    dropIllusionTab();
+    closeHelp();
+}
 
 void CustomInventory::grantHintMirror() { hints->grantHintMirror(); }
 
 void CustomInventory::onHintClick(QV::Event*) { hints->onHintClick(); }
 
-void CustomInventory::closeGuide(Guide* guide) {
-    if (guide) guide->removeAndDeleteLater();
+void CustomInventory::closeGuide(Guide* closing) {
+    if (closing) closing->removeAndDeleteLater();
+    guide.release();
     if (currentGame && userArea) userArea->alpha = 1.0f;
+}
+
+void CustomInventory::wireGuideButton() {
+    QV::DisplayObject* loaded = loadArt("data/swf/guide_button.qvf");
+    if (!loaded) return;
+    guideButton = loaded;
+    loaded->setX(kGuideButtonX);
+    addChild(loaded);
+    addEventListener(HUD_EVENT_SLIDE_OUT, this, &CustomInventory::onSlideOut);
+    addEventListener(HUD_EVENT_SLIDE_IN, this, &CustomInventory::onSlideIn);
+    QV::DisplayObject* nav = childOf(loaded, "nav_guide");
+    if (!nav) return;
+    showChild(nav, "over", false);
+    colourText(createMarkerText(nav, "GUI_STATEGY_GUIDE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
+    nav->name = "nav_guide";
+    nav->setEnabled(true, false);
+    nav->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    nav->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    nav->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openGuide);
+}
+
+void CustomInventory::wireJournalButton() {
+    journalButton = spriteOf(hudArt ? hudArt->getChildByName("book", true) : nullptr);
+    if (!journalButton) return;
+    stopAt(journalButton, 0);
+    journalButton->setEnabled(true, false);
+    journalButton->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    journalButton->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    journalButton->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openJournal);
+    if (!getVariable("JOURNAL_ACHIEVED").equals("true")) journalButton->visible = 0;
+}
+
+void CustomInventory::wireMenuButton() {
+    menuButton = spriteOf(hudArt ? hudArt->getChildByName("menu_btn", true) : nullptr);
+    if (!menuButton) return;
+    menuButton->setEnabled(true, false);
+    showOver(menuButton, false);
+    menuButton->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    menuButton->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    menuButton->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openPauseMenu);
+}
+
+void CustomInventory::writeLabels() {
+    if (menuButton)
+        colourText(createMarkerText(menuButton, "GUI_HUD_MENU", "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack),
+                   kBlack);
+    if (inventoryBar)
+        colourText(
+            createMarkerText(inventoryBar, "GUI_HUD_INVENTORY", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite),
+            kWhite);
+    if (hoBar) {
+        hoCounterLabel = createMarkerText(hoBar, "GUI_HUD_HO", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite);
+        colourText(hoCounterLabel, kWhite);
+    }
+    if (puzzleBar)
+        colourText(createMarkerText(puzzleBar, "GUI_SKIP_PUZZLE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite),
+                   kWhite);
+}
+
+bool CustomInventory::handTutorialPending() {
+    return getVariable("REQUSTED_TUTORIALS").equals("true") && getVariable("VIEWED_HAND_TUTORIAL").equals("false");
+}
+
+bool CustomInventory::inputGateOpen() {
+    return currentGame && userArea && userArea->mouseEnabled && currentGame->inputLockDepth == 0;
 }
 
 void CustomInventory::setJournalButtonVisible(bool visible) {
     if (journalButton) journalButton->visible = visible ? 1 : 0;
 }
 
-void CustomInventory::playJournalHintReceived() { logUnavailable("The journal button's hint animation"); }
+// ---- Buttons ----
+
+void CustomInventory::openGuide(QV::Event*) {
+    if (handTutorialPending() || !inputGateOpen()) return;
+    auto* opened = new Guide();
+    guide = opened;
+    opened->build();
+    addChild(opened);
+    if (currentGame && userArea) userArea->alpha = 0.0f;
+}
+
+void CustomInventory::openJournal(QV::Event*) {
+    if (handTutorialPending() || !inputGateOpen()) return;
+    QV::playSound("data//audio//SFX//CH1//sfx_paper_1.ogg", "GAME", 1.0f);
+    if (currentGame) currentGame->openJournal();
+    onJournalOpened();
+}
+
+void CustomInventory::openPauseMenu(QV::Event*) {
+    if (handTutorialPending() || !inputGateOpen()) return;
+    logUnavailable("The pause menu");
+    if (cursorObject) cursorObject->cancelDrag(false);
+}
+
+void CustomInventory::onJournalOpened() {
+    QV::Timeline* book = timelineOf(journalButton);
+    if (bookAtRest(book)) book->gotoAndPlay(kBookOpening);
+}
+
+void CustomInventory::onJournalClosed() {
+    if (QV::Timeline* book = timelineOf(journalButton)) book->gotoAndPlay(kBookClosing);
+    if (QV::Timeline* closed = timelineOf(childOf(journalButton, "closed"))) closed->gotoAndStop(QV::String("out"));
+}
+
+void CustomInventory::playJournalHintReceived() {
+    if (QV::Timeline* book = timelineOf(journalButton)) book->gotoAndPlay(kBookHint);
+    QV::playSound("data//audio//SFX//CH1//sfx_journalhintreceive.ogg", "Sound", 1.0f);
+}
 
 void CustomInventory::updateMirrorMasks() { hints->updateMirrorMasks(); }
+
+void CustomInventory::onButtonOver(QV::Event* event) {
+    QV::DisplayObject* target = event->target;
+    if (!target) return;
+    if (target->name.equals("nav_guide")) {
+        if (handTutorialPending() || !userArea || !userArea->mouseEnabled) return;
+        showOver(target, true);
+    } else if (target->name.equals("menu_btn")) {
+        showOver(target, true);
+    } else if (target->name.equals("book")) {
+        QV::Timeline* book = timelineOf(target);
+        if (bookAtRest(book)) {
+            QV::playSound("data//audio//SFX//Game//sfx_page.ogg", "GAME", 1.0f);
+            if (QV::Timeline* closed = timelineOf(childOf(target, "closed"))) closed->gotoAndStop(QV::String("over"));
+        } else if (book && book->currentFrame == kBookOpen) {
+            book->gotoAndStop(QV::String("hightlight"));
+        }
+    } else if (target->name.equals("help_close")) {
+        showChild(target, "over", true);
+    }
+}
+
+void CustomInventory::onButtonOut(QV::Event* event) {
+    QV::DisplayObject* target = event->target;
+    if (!target) return;
+    if (target->name.equals("nav_guide")) {
+        if (handTutorialPending()) return;
+        showOver(target, false);
+    } else if (target->name.equals("menu_btn")) {
+        showOver(target, false);
+    } else if (target->name.equals("book")) {
+        QV::Timeline* book = timelineOf(target);
+        if (bookAtRest(book)) {
+            if (QV::Timeline* closed = timelineOf(childOf(target, "closed"))) closed->gotoAndStop(QV::String("out"));
+        } else if (book && book->getCurrentLabel().equals("hightlight")) {
+            book->gotoAndStop(kBookOpen);
+        }
+    } else if (target->name.equals("help_close")) {
+        showChild(target, "over", false);
+    }
+    setDefaultCursor();
+}
+
+// ---- Help screen ----
+
+void CustomInventory::showHelp() {
+    closeHelp();
+    QV::DisplayObject* loaded = loadArt("data//swf//GUI_HelpInfo.qvf");
+    helpScreen = loaded ? loaded->asContainer() : nullptr;
+    if (!helpScreen) {
+        if (loaded) QV::deleteLater(loaded);
+        return;
+    }
+    helpScreen->name = "help";
+    if (currentGame)
+        currentGame->addChild(helpScreen);
+    else
+        addChild(helpScreen);
+    static const char* const kTexts[][2] = {
+        {"hidden", "GUI_HELP_HO"},       {"journal", "GUI_HELP_JOURNAL"},   {"hint", "GUI_HELP_HINT"},
+        {"handcursor", "GUI_HELP_HAND"}, {"movecursor", "GUI_HELP_NAV"},    {"lookcursor", "GUI_HELP_MAGNIFY"},
+        {"talkcursor", "GUI_HELP_SPEECH"}, {"text", "GUI_HELP_TEXT"},      {"header", "GUI_HELP_HEADER"},
+    };
+    for (const auto& entry : kTexts) setMarkerText(helpScreen->getChildByName(entry[0], true), entry[1], nullptr);
+    helpScreen->setChildrenEnabled(false);
+    helpScreen->setEnabled(true, false);
+    if (QV::DisplayObject* close = helpScreen->getChildByName("help_close", true)) {
+        showChild(close, "over", false);
+        close->setEnabled(true, false);
+        close->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
+        close->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+        close->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    }
+    if (QV::DisplayObject* underlay = helpScreen->getChildByName("underlay", true)) {
+        underlay->setEnabled(true, false);
+        underlay->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
+    }
+}
+
+// No pause menu exists yet whose panel would come back.
+void CustomInventory::closeHelp(QV::Event*) {
+    if (!helpScreen) return;
+    helpScreen->removeAndDeleteLater();
+    helpScreen = nullptr;
+}
+
+// ---- Collectible tab ----
+
+void CustomInventory::showIllusionTab() {
+    dropIllusionTab();
+    QV::DisplayObject* tab = loadArt("data/swf/GUI_illusion_tab.qvf");
+    PersistentInt found("HICO_COUNT", 0);
+    ++found;
+    if (!tab) return;
+    illusionTab = tab;
+    tab->name = "illusion tab";
+    if (currentGame)
+        currentGame->addChild(tab);
+    else
+        addChild(tab);
+    tab->setPosition(kTabHiddenX, kTabY);
+    if (QV::DisplayObject* label = childOf(tab, "label"))
+        colourText(createMarkerText(label, "FOUND_HICO_1", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
+    if (QV::DisplayObjectContainer* numbers = childOf(tab, "numbers") ? childOf(tab, "numbers")->asContainer() : nullptr) {
+        for (int32_t i = 0; i < numbers->children.count(); ++i)
+            if (QV::DisplayObject* number = numbers->children[i].get()) number->visible = 0;
+        showChild(numbers, QV::String("c_").concatInt(found.getValue()).c_str(), true);
+    }
+    QV::tweenTo(tab, 0.6f, QV::TWEEN_X, kTabShownX, QV::EASE_BACK_OUT);
+    QV::setTimeout(this, kTabClickDelayMs, &CustomInventory::listenForTabClick);
+    QV::setTimeout(this, kTabStayMs, &CustomInventory::slideTabOutLater);
+}
+
+void CustomInventory::listenForTabClick(int32_t) {
+    if (!currentGame) return;
+    currentGame->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+    tabClickSource = static_cast<QV::DisplayObject*>(currentGame);
+}
+
+void CustomInventory::onTabClick(QV::Event*) { slideTabOut(); }
+
+void CustomInventory::slideTabOutLater(int32_t) { slideTabOut(); }
+
+void CustomInventory::slideTabOut() {
+    QV::clearTimeout(this, &CustomInventory::listenForTabClick);
+    QV::clearTimeout(this, &CustomInventory::slideTabOutLater);
+    if (QV::DisplayObject* source = tabClickSource.get())
+        source->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+    tabClickSource.release();
+    if (!illusionTab) return;
+    QV::killTweensOf(illusionTab);
+    QV::tweenToCallback(illusionTab, 0.4f, QV::TWEEN_X, kTabHiddenX, this, &CustomInventory::onTabSlidOut);
+}
+
+void CustomInventory::onTabSlidOut() { dropIllusionTab(); }
+
+// Takes the tab away with its pending calls and its click listener.
+void CustomInventory::dropIllusionTab() {
+    QV::clearTimeout(this, &CustomInventory::listenForTabClick);
+    QV::clearTimeout(this, &CustomInventory::slideTabOutLater);
+    if (QV::DisplayObject* source = tabClickSource.get())
+        source->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+    tabClickSource.release();
+    if (!illusionTab) return;
+    QV::killTweensOf(illusionTab);
+    illusionTab->removeFromParent();
+    QV::deleteLater(illusionTab);
+    illusionTab = nullptr;
+}
+
+// ---- HUD events ----
+
+void CustomInventory::onSlideIn(QV::Event*) { showChild(hudArt, "Anim_SmokeOutlet", true); }
+
+void CustomInventory::onSlideOut(QV::Event*) { showChild(hudArt, "Anim_SmokeOutlet", false); }
 
 void CustomInventory::onBarShown(QV::Event* event) {
     if (event->type == HUD_EVENT_INVENTORY_BAR) {
@@ -52,10 +393,39 @@ void CustomInventory::onBarShown(QV::Event* event) {
     } else if (event->type == HUD_EVENT_HO_BAR) {
         mode = "hidden object";
         hints->onHOListBarShown();
+        onHOCountChanged(event);
     } else {
         mode = "minigame";
         hints->onPuzzleBarShown();
     }
+}
+
+void CustomInventory::onPopupOpen(QV::Event*) {
+    QV::DisplayObject* button = popup ? popup->getChildByName("button1", true) : nullptr;
+    if (!button) return;
+    if (QV::DisplayObject* old = popupButton.get()) {
+        old->removeEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+        old->removeEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+        old->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+    }
+    popupButton = button;
+    button->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+    button->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+    button->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+}
+
+void CustomInventory::onPopupButtonOver(QV::Event* event) { showChild(event->target, "over", true); }
+
+void CustomInventory::onPopupButtonOut(QV::Event* event) { showChild(event->target, "over", false); }
+
+void CustomInventory::onPopupButtonClick(QV::Event* event) {
+    if (QV::DisplayObject* button = event->target) {
+        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+        button->removeEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+        button->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+        showChild(button, "over", false);
+    }
+    popupButton.release();
 }
 
 void CustomInventory::onPopupClosed(QV::Event*) {
@@ -69,6 +439,17 @@ void CustomInventory::onLeaveHOScene(QV::Event*) {
 
 void CustomInventory::onHOLevelComplete(QV::Event*) {
     if (inBonusReplay()) returnToBonusContent();
+}
+
+// The counter reads the objects of the running level not found yet.
+void CustomInventory::onHOCountChanged(QV::Event*) {
+    if (!hoCounterLabel) return;
+    int32_t remaining = 0;
+    if (currentGame && !currentGame->getCurrentHOLevelId().isEmpty()) {
+        for (const HOItemRef& item : getHOLevelState())
+            if (item && !item->found) ++remaining;
+    }
+    hoCounterLabel->setText(getString("GUI_HUD_HO").concat(" ").concatInt(remaining));
 }
 
 void CustomInventory::returnToBonusContent() { logUnavailable("Returning to the bonus content"); }

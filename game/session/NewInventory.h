@@ -8,21 +8,26 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/XML.h"
 #include "engine/display/Geometry.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 
+class InventoryItem;
 class HiddenObjectList;
 class XMLEntity;
 struct FoundItem;
 
 // The HUD strip at the bottom of the game: its art and the three bars that
-// take turns in it (inventory, hidden-object list, puzzle). Without its art
-// the HUD stays empty and every operation that needs a bar does nothing.
+// take turns in it (inventory, hidden-object list, puzzle), the item slots of
+// the inventory bar and the announcement of found items. Without its art the
+// HUD stays empty and every operation that needs a bar does nothing.
 class NewInventory : public QV::DisplayObjectContainer {
 public:
     NewInventory();
+    // Items announced but not yet taken are counted as held first, so a game
+    // that ends during an announcement keeps them.
     ~NewInventory() override;
 
     // Send event 12000 or 12001, then move the art in or out over 0.5 s.
@@ -35,28 +40,39 @@ public:
     void showHOListBar();
     void showPuzzleBar();
 
-    // The items of the inventory bar. `showFoundPopup` announces a found
-    // item; once taken it is added, and with a scope and an element the
-    // element's children run as actions in that scope (skipped when the scope
-    // has gone meanwhile). Until the popup and its flight exist, an announced
-    // item is taken at once. The queue holds one pending operation of the
+    // Announces a found item: its large picture in the popup (dismissed by a
+    // click) or, without the popup, alone on the screen for a second; then it
+    // flies into its slot, one item after the other in announcement order,
+    // and is counted as held. With a scope and an element the element's
+    // children run as actions in that scope on arrival (skipped when the
+    // scope has gone meanwhile). The queue holds one pending operation of the
     // game from its first announcement until it empties and event 12006 is
-    // sent, whose listener releases it.
+    // sent, whose listener releases it. Missing popup art or pictures only
+    // cost the show, never the item.
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
     // One more copy held; the first copy gets a slot and enters the game state's held items.
     void addItem(const QV::String& id);
+    // The slot of an item whose count is already stored (a continued game).
+    void addItemDirect(const QV::String& id);
     // One copy fewer (with persist, also counted as used up); the last copy
     // leaves its slot and the held items. An id never added is left alone.
     void removeItem(const QV::String& id, bool persist);
-    // Continuing a saved game: a slot for an item whose count is stored
-    // already; the count is not raised.
-    void addItemDirect(const QV::String& id);
-    // Every slot goes; the stored counts are left as they are.
-    void clearItems();
     // Whether a slot of that id exists.
     bool hasItem(const QV::String& id);
     // The held count; 0 for an id never added.
     int32_t itemCount(const QV::String& id);
+    // Every slot goes; the items stay held and their stored counts stay.
+    void clearItems();
+
+    // The view of the strip, one slot at a time; each end's button gets its
+    // disabled look from `updateScrollButtons`, its enabled look from scrolling.
+    void scrollLeft();
+    void scrollRight(bool noFade);
+    void scrollBy(int32_t n);
+    void updateScrollButtons();
+
+    // The slot of the item id, or null.
+    InventoryItem* findSlot(const QV::String& id, int32_t* index = nullptr);
 
     // The hidden-object list in the "ho_bar": built at a level's start from
     // its saved items, each find marked with the item that replaces it.
@@ -73,12 +89,22 @@ public:
     QV::DisplayObjectContainer* puzzleBar = nullptr;
     // The hidden-object list's entries, while a list is shown.
     QV::DisplayObjectContainer* hoListBox = nullptr;
+    // The clipped container of the strip, and the strip of slots in it.
+    QV::DisplayObjectContainer* stripClip = nullptr;
+    QV::DisplayObjectContainer* strip = nullptr;
+    // The slots in strip order.
+    QV::Array<InventoryItem*> slots;
+    // The first visible slot, and the strip's x once its scroll has ended.
+    int32_t scrollIndex = 0;
+    float stripX = 0.0f;
     // A found item is being announced; bar switches are dropped meanwhile.
     bool busy = false;
+    // The found-item popup and the dark layer behind it, while shown.
+    QV::DisplayObjectContainer* popup = nullptr;
+    QV::Sprite* dimLayer = nullptr;
+    QV::DisplayObject* popupShadow = nullptr;
     // The held count of every item id added so far, by id.
     std::map<QV::String, PersistentInt> itemCounts;
-    // The item ids that have a slot, in strip order.
-    QV::Array<QV::String> slotIds;
 
 protected:
     // The art's child of that name as a container, or null.
@@ -86,12 +112,47 @@ protected:
     void dispatchHudEvent(int32_t type);
 
 private:
-    void takeFoundItems();
     void placeHiddenBars(int32_t);
     void onHintButtonClick(QV::Event* event);
     void bringInBar(QV::DisplayObjectContainer* bar);
 
-    // Announced items not yet taken, in announcement order.
+    InventoryItem* makeSlot(const QV::String& id);
+    void refreshCount(const QV::String& id);
+    void moveStrip();
+    void wireScrollButtons();
+    void onScrollDone();
+    void onScrollButtonClick(QV::Event* event);
+    void onScrollButtonOver(QV::Event* event);
+    void onScrollButtonOut(QV::Event* event);
+    void onScrollButtonPress(QV::Event* event);
+    void onScrollButtonRelease(QV::Event* event);
+
+    bool openPopup();
+    void dropPopupForSilentItem();
+    void fillPopup();
+    void showInPopup(FoundItem& record);
+    void showOnStage(FoundItem& record);
+    void replaceDimLayer();
+    void onDimFadedIn();
+    void releaseDimLock();
+    void listenForPopupClose();
+    void stopListeningForPopupClose();
+    void onPopupCloseClick(QV::Event* event);
+    void processFoundQueue();
+    void onSilentPictureShown();
+    void onFoundItemArrived();
+    void onFoundSlotShown();
+    void removeFoundPopup();
+    bool flightUnderway() const;
+
+    // Announced items not yet landed, in announcement order.
     std::deque<std::unique_ptr<FoundItem>> foundQueue;
-    bool takingFoundItems = false;
+    // The popup is fading out towards its removal.
+    bool popupClosing = false;
+    // The current dim layer still holds the input lock of its fade-in.
+    bool dimLockHeld = false;
+    // The object the popup's close clicks are heard on, besides the dim layer.
+    QV::Handle<QV::DisplayObject> popupCloser;
+    QV::Handle<QV::DisplayObject> popupAlive;
+    QV::Handle<QV::DisplayObject> dimAlive;
 };

@@ -137,7 +137,7 @@ void Screen::onCollectibleClick(QV::Event* event) {
         collectibleEffect = nullptr;
     }
     if (currentGame) {
-        if (currentGame->getInventory()) logUnavailable("The collectible tab");
+        if (CustomInventory* hud = currentGame->getInventory()) hud->showIllusionTab();
     } else {
         debugLog("ERROR: Unable to find inventory.");
     }

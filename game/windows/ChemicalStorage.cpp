@@ -39,24 +39,24 @@ ChemicalStorage::ChemicalStorage(WindowEntity* host) : Custom_Window(host) {
         dust->setEnabled(false, false);
         if (QV::Timeline* timeline = dust->timeline.get()) timeline->gotoAndStop(0u);
     }
-    listenForClicks(content, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+    listenTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
     bool powder = isTrue(kPowderInserted);
     if (powder && dust) {
         dust->visible = 1;
         gotoLabel(dust, "finish", false);
     }
     if (powder && isTrue(kBlacklightInserted)) {
-        stopListeningForClicks(content, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+        stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
         armKeypad();
     }
 }
 
 ChemicalStorage::~ChemicalStorage() {
-    stopListeningForClicks(content, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
     if (dust) dust->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
     if (keypad)
         for (const QV::Handle<QV::DisplayObject>& button : keypad->children)
-            stopListeningForClicks(button.get(), this, &ChemicalStorage::onButtonClick);
+            stopListeningTo(button.get(), QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
     // Closed while the powder was dusted: the application takes input again.
     setMainEnabled(true);
 }
@@ -98,7 +98,7 @@ void ChemicalStorage::onContentClick(QV::Event*) {
     setVariable(kBlacklightInserted, "true");
     useUpItem(kBlacklight);
     QV::playSound("data//audio//SFX//CH2//sfx_blacklight_on.ogg", kGroup, 1.0f);
-    stopListeningForClicks(content, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
     showWarning("CH2_PRESS_419");
     armKeypad();
 }
@@ -125,7 +125,7 @@ void ChemicalStorage::armKeypad() {
             button->setEnabled(true, false);
             if (QV::DisplayObjectContainer* b = button->asContainer())
                 if (QV::DisplayObject* up = b->getChildByName("up", true)) up->visible = 1;
-            listenForClicks(button, this, &ChemicalStorage::onButtonClick);
+            listenTo(button, QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
         }
     }
     show("BlackLightOn", true);

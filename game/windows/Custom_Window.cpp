@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/SectionEntity.h"
@@ -14,11 +15,26 @@
 
 Custom_Window::Custom_Window(WindowEntity* host) : window(host), content(host ? host->content : nullptr) {}
 
+namespace {
+
+// The puzzle's tweens run on its parts; none may finish into a closed window.
+void killTweensBelow(QV::DisplayObjectContainer* container) {
+    for (const QV::Handle<QV::DisplayObject>& h : container->children) {
+        QV::DisplayObject* child = h.get();
+        if (!child) continue;
+        QV::killTweensOf(child);
+        if (QV::DisplayObjectContainer* inner = child->asContainer()) killTweensBelow(inner);
+    }
+}
+
+}  // namespace
+
 Custom_Window::~Custom_Window() {
     releaseInput();
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     closeMessage();
     if (content) {
+        killTweensBelow(content);
         content->removeAndDeleteLater();
         content = nullptr;
     }
@@ -39,6 +55,10 @@ void Custom_Window::disableContentChildren() {
 QV::DisplayObjectContainer* Custom_Window::part(const char* name) const {
     QV::DisplayObject* child = content ? content->getChildByName(name, true) : nullptr;
     return child ? child->asContainer() : nullptr;
+}
+
+void Custom_Window::showPart(const char* name, bool visible) const {
+    if (QV::DisplayObject* clip = part(name)) clip->visible = visible ? 1 : 0;
 }
 
 QV::Sprite* Custom_Window::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
@@ -92,9 +112,7 @@ int32_t Custom_Window::heldCount(const QV::String& itemId) {
     return inventory ? inventory->itemCount(itemId) : 0;
 }
 
-bool Custom_Window::holding(const char* itemId) {
-    return cursorObject && cursorObject->getCursorName().equals(itemId);
-}
+bool Custom_Window::holding(const char* itemId) { return cursorObject && cursorObject->getCursorName().equals(itemId); }
 
 void setSpyglassCursor(QV::Event*) {
     if (cursorObject) cursorObject->setCursor("spyglass");

@@ -50,24 +50,6 @@ protected:
     static void gotoLabel(QV::Sprite* sprite, const char* label, bool play);
     // The sprite's timeline is on the label.
     static bool atLabel(QV::Sprite* sprite, const char* label);
-    // Click to the handler, roll-over to the cursor listener, roll-out to the
-    // default cursor; and their removal.
-    template <class C>
-    static void listenForClicks(QV::DisplayObject* target, C* owner, void (C::*onClick)(QV::Event*),
-                                void (*onRollOver)(QV::Event*) = &setHandCursor) {
-        if (!target) return;
-        target->addEventListener(QV::EVENT_CLICK, owner, onClick);
-        target->addEventListenerFunction(QV::EVENT_ROLL_OVER, onRollOver);
-        target->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-    }
-    template <class C>
-    static void stopListeningForClicks(QV::DisplayObject* target, C* owner, void (C::*onClick)(QV::Event*),
-                                       void (*onRollOver)(QV::Event*) = &setHandCursor) {
-        if (!target) return;
-        target->removeEventListener(QV::EVENT_CLICK, owner, onClick);
-        target->removeEventListenerFunction(QV::EVENT_ROLL_OVER, onRollOver);
-        target->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-    }
     // The warning box with the localised text of the key; one box for every warning.
     void showWarning(const QV::String& key);
     // One level of the game's input lock, taken once and given back once: a
@@ -77,6 +59,8 @@ protected:
     bool holdsInputLock() const { return inputLock.count() > 0; }
     // Takes one of the item from the HUD inventory as used up.
     static void useUpItem(const QV::String& itemId);
+    // Shows or hides the content's part of that name, when there is one.
+    void showPart(const char* name, bool visible) const;
     // How many of the item the HUD inventory holds; 0 without one.
     static int32_t heldCount(const QV::String& itemId);
     // The item in the player's hand is this one.
@@ -89,3 +73,23 @@ private:
 // The inline form of running a section: in every block of the current
 // location, the first section whose id is exactly the text.
 void runBlockSections(const QV::String& sectionId);
+
+// A puzzle part that answers the pointer: the handler on the event, the
+// roll-over cursor, and the default cursor on roll-out. Null parts are skipped.
+template <class P, class E>
+void listenTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
+              void (*rollOver)(QV::Event*) = &setHandCursor) {
+    if (!part) return;
+    part->addEventListener(type, puzzle, handler);
+    part->addEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
+    part->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}
+
+template <class P, class E>
+void stopListeningTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
+                     void (*rollOver)(QV::Event*) = &setHandCursor) {
+    if (!part) return;
+    part->removeEventListener(type, puzzle, handler);
+    part->removeEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
+    part->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}

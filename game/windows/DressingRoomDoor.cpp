@@ -27,22 +27,23 @@ PinOrder checkPinOrder(const QV::String& code) {
 DressingRoomDoor::DressingRoomDoor(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
     eye = spritePart("eye");
-    listenForClicks(content, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    listenTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
     if (getVariable(kEyeInserted).equals("true")) {
-        stopListeningForClicks(content, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+        stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+                        &DressingRoomDoor::onRollOver);
         gotoLabel(eye, "end", false);
         armPins();
     }
 }
 
 DressingRoomDoor::~DressingRoomDoor() {
-    stopListeningForClicks(content, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
     if (eye) eye->removeEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
     for (int32_t n = 1; n <= kPinCount; ++n) {
         QV::Sprite* p = pin(n);
         if (!p) continue;
         p->removeEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
-        stopListeningForClicks(p, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
+        stopListeningTo(p, QV::EVENT_CLICK, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
     }
 }
 
@@ -69,7 +70,7 @@ void DressingRoomDoor::onContentClick(QV::Event*) {
     QV::playSound("data/audio/SFX/CH5/sfx_flick.ogg", kGroup, 1.0f);
     useUpItem(kEye);
     setVariable(kEyeInserted, "true");
-    stopListeningForClicks(content, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
     if (!eye) {
         armPins();
         return;
@@ -87,7 +88,7 @@ void DressingRoomDoor::armPins() {
         gotoLabel(p, "hold", false);
         p->setEnabled(true, false);
         p->setHitTestMode(1);
-        listenForClicks(p, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
+        listenTo(p, QV::EVENT_CLICK, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
     }
 }
 

@@ -40,20 +40,21 @@ MaximeDoor::MaximeDoor(WindowEntity* host) : Custom_Window(host) {
         showColour(emblem(n), kCycle[0]);
     }
     if (QV::DisplayObject* door = part("open_door")) door->setAlpha(0.0f);
-    listenForClicks(content, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
+    listenTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
     if (!getVariable(kGotCombination).equals("true")) return;
-    stopListeningForClicks(content, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
     for (int32_t n = 1; n <= kEmblemCount; ++n) {
         QV::DisplayObjectContainer* e = emblem(n);
         if (!e) continue;
         e->setEnabled(true, false);
-        listenForClicks(e, this, &MaximeDoor::onEmblemClick);
+        listenTo(e, QV::EVENT_CLICK, this, &MaximeDoor::onEmblemClick);
     }
 }
 
 MaximeDoor::~MaximeDoor() {
-    stopListeningForClicks(content, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
-    for (int32_t n = 1; n <= kEmblemCount; ++n) stopListeningForClicks(emblem(n), this, &MaximeDoor::onEmblemClick);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
+    for (int32_t n = 1; n <= kEmblemCount; ++n)
+        stopListeningTo(emblem(n), QV::EVENT_CLICK, this, &MaximeDoor::onEmblemClick);
 }
 
 Custom_Window* MaximeDoor::create(WindowEntity* window) { return new MaximeDoor(window); }

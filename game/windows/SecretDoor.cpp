@@ -31,11 +31,11 @@ bool isNextBell(const QV::String& sequence, char bell) {
 
 SecretDoor::SecretDoor(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
-    listenForClicks(content, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+    listenTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
     showHungBells(false);
     if (getVariable(kBellsInserted).equals("true")) {
         showHungBells(true);
-        stopListeningForClicks(content, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+        stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
         armBells();
     }
 }
@@ -43,8 +43,8 @@ SecretDoor::SecretDoor(WindowEntity* host) : Custom_Window(host) {
 SecretDoor::~SecretDoor() {
     if (QV::Sprite* ringing = ringingBell.get())
         ringing->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
-    stopListeningForClicks(content, this, &SecretDoor::onContentClick, &setSpyglassCursor);
-    for (int32_t n = 0; n < kBellCount; ++n) stopListeningForClicks(bell(n), this, &SecretDoor::onBellClick);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+    for (int32_t n = 0; n < kBellCount; ++n) stopListeningTo(bell(n), QV::EVENT_CLICK, this, &SecretDoor::onBellClick);
 }
 
 Custom_Window* SecretDoor::create(WindowEntity* window) { return new SecretDoor(window); }
@@ -79,7 +79,7 @@ void SecretDoor::onContentClick(QV::Event*) {
     runSectionByNumber(kBellsHungSection);
     if (!self.get()) return;
     showHungBells(true);
-    stopListeningForClicks(content, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+    stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
     armBells();
 }
 
@@ -89,7 +89,7 @@ void SecretDoor::armBells() {
         QV::Sprite* b = bell(n);
         if (!b) continue;
         b->setEnabled(true, false);
-        listenForClicks(b, this, &SecretDoor::onBellClick);
+        listenTo(b, QV::EVENT_CLICK, this, &SecretDoor::onBellClick);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/frontend/MenuPause.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
 #include "tests/platform/MainRunKit.h"
 #include "tests/support/QvfWriter.h"
 
@@ -429,7 +430,7 @@ TEST_F(MenuScreensTest, PlayStartsANewGameOrContinuesWithTheInventory) {
                 CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
                 std::string slots;
                 if (hud)
-                    for (const String& id : hud->slotIds) slots += std::string(id.c_str()) + ",";
+                    for (InventoryItem* slot : hud->slots) slots += std::string(slot->getItemId().c_str()) + ",";
                 say("slots", slots);
                 say("bonus", getVariable("BONUS_CHAPTER").c_str());
             });

@@ -23,6 +23,9 @@
 #include "tools/SampleData.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
+#include "tools/SamplePlaces.h"
+#include "tools/SampleStoryArt.h"
+#include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 
 namespace QV::test {
@@ -207,6 +210,17 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
             if (name == "audio") {
                 EXPECT_TRUE(exists(text(e.getAttribute("src")))) << text(e.getAttribute("src"));
             }
+            if (name == "window") {
+                EXPECT_TRUE(exists("data/swf/windows/" + text(e.getAttribute("src")) + ".qvf")) << text(e.getAttribute("src"));
+            }
+            if (name == "cutscene") {
+                EXPECT_TRUE(exists("data/swf/cutscenes/" + text(e.getAttribute("src")))) << text(e.getAttribute("src"));
+            }
+            if (name == "tutorial") {
+                EXPECT_TRUE(exists("data/swf/tutorial/" + text(e.getAttribute("src")) + ".qvf"))
+                    << text(e.getAttribute("src"));
+                EXPECT_TRUE(hasString(e.getAttribute("text"))) << text(e.getAttribute("text"));
+            }
             if (name == "item" && text(e.getAttribute("remove")) != "true") {
                 EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + "_Small.png"));
             }
@@ -288,6 +302,75 @@ TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreen
     Sprite* popup = load("data//swf//GUI_MessagePopup.qvf");
     for (const char* clip : {"header", "message", "left", "right", "center"})
         EXPECT_TRUE(child(child(popup, clip), (std::string(clip) + "_marker").c_str())) << clip;
+}
+
+TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
+    struct Case {
+        std::string art;
+        const char* clip;
+        sample::Place place;
+    } cases[] = {
+        {"data/swf/GUI_MainMenu.qvf", "play", sample::kMenuPlay},
+        {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "shop_door", sample::kShopDoor},
+        {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "lantern_post", sample::kLanternPost},
+        {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "to_lane", sample::kToLane},
+        {"data/swf/screens/02_WillowLane.qvf", "flint", sample::kFlint},
+        {"data/swf/screens/02_WillowLane.qvf", "to_square", sample::kToSquare},
+        {"data/swf/screens/03_LanternShop.qvf", "oil_can", sample::kOilCan},
+        {"data/swf/screens/03_LanternShop.qvf", "shop_exit", sample::kShopExit},
+        {"data/swf/screens/03_LanternShop.qvf", "strongbox", sample::kStrongbox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.art) + " " + c.clip);
+        auto* art = dynamic_cast<Sprite*>(adopt(loadBitmap(c.art.c_str())));
+        ASSERT_TRUE(art);
+        DisplayObject* clip = art->getChildByName(c.clip, true);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->localMatrix.tx, c.place.x);
+        EXPECT_EQ(clip->localMatrix.ty, c.place.y);
+    }
+}
+
+TEST_F(SampleDataTest, TheStrongboxCloseUpHoldsTheSafesPartsAndTheFrameItsCloseButton) {
+    auto* safe = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//windows//") + sample::kStrongboxWindow + ".qvf").c_str())));
+    ASSERT_TRUE(safe);
+    for (const char* part : {"safedoor", "safe_dial", "open"}) EXPECT_TRUE(safe->getChildByName(part, true)) << part;
+    for (int digit = 2; digit <= 9; ++digit) {
+        const std::string name = "button" + std::to_string(digit);
+        auto* button = dynamic_cast<DisplayObjectContainer*>(safe->getChildByName(name.c_str(), true));
+        ASSERT_TRUE(button) << name;
+        // The safe centres a button on its first child: the face, not the glow.
+        ASSERT_GE(button->children.count(), 2);
+        EXPECT_EQ(text(button->getChildAt(0)->name), "face");
+        EXPECT_TRUE(button->getChildByName("glow", true));
+    }
+    auto* frame = dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//GUI_MiniscreenRect.qvf")));
+    ASSERT_TRUE(frame);
+    auto* close = dynamic_cast<DisplayObjectContainer*>(frame->getChildByName("close", true));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->getChildByName("over", true));
+}
+
+TEST_F(SampleDataTest, TheFilmEndsOnItsLastFrameAndTheTipHasItsFrameAndTextBox) {
+    // The cutscene watches its art's first child play up to the last frame.
+    auto* film = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//cutscenes//") + sample::kLanternFilm).c_str())));
+    ASSERT_TRUE(film);
+    auto* reel = dynamic_cast<Sprite*>(film->getChildAt(0));
+    ASSERT_TRUE(reel && reel->timeline);
+    EXPECT_GT(reel->timeline->frameCount, 30u);
+    // Played well past its length, it holds its last frame instead of looping.
+    for (uint32_t frame = 0; frame < reel->timeline->frameCount + 10; ++frame) reel->timeline->update(1000.0f / 30);
+    EXPECT_EQ(reel->timeline->currentFrame, reel->timeline->frameCount - 1);
+
+    auto* tip = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//tutorial//") + sample::kLookTip + ".qvf").c_str())));
+    ASSERT_TRUE(tip);
+    auto* border = dynamic_cast<DisplayObjectContainer*>(tip->getChildByName("border", true));
+    ASSERT_TRUE(border);
+    EXPECT_TRUE(border->getChildByName("box", true));
+    EXPECT_GT(border->children.count(), 1);
+    EXPECT_TRUE(tip->getChildByName("background", true));
+    // A tip for any click has no marked area.
+    EXPECT_FALSE(tip->getChildByName("clickArea", true));
 }
 
 TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {

@@ -1,164 +1,214 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/session/CustomInventory.h"
-#include "tests/game/SessionTestSupport.h"
-#include "tests/support/DisplayFixture.h"
+#include "game/session/Game.h"
+#include "tests/support/session/HudKit.h"
 
-using QV::test::clip;
-using QV::test::EventLog;
-using QV::test::leaf;
-using QV::test::SessionFixture;
+using QV::test::HudKit;
+using QV::test::Lines;
 using QV::test::text;
 
 namespace {
 
-class HudTest : public SessionFixture {
+class HudTest : public HudKit {
 protected:
-    void withHudArt() {
-        art.add("data/swf/GUI_HUD.qvf", [] {
-            return clip("hud", {leaf("hint_btn"), clip("inventory_bar"), clip("ho_bar", {leaf("list", 86)}),
-                                clip("puzzle_bar", {leaf("instructions")}), leaf("book"), leaf("skip_btn")});
-        });
-    }
-    void makeHud() {
-        hud = new CustomInventory();
-        events.watch(hud, "hud",
+    void watchBars() {
+        events.watch(hud(), "hud",
                      {HUD_EVENT_SLIDE_IN, HUD_EVENT_SLIDE_OUT, HUD_EVENT_INVENTORY_BAR, HUD_EVENT_HO_BAR,
                       HUD_EVENT_PUZZLE_BAR, HUD_EVENT_HINT_CLICK});
-    }
-    void TearDown() override {
-        if (hud) QV::deleteLater(hud);
     }
     // Which of the three bars are visible, as "i h p" letters.
     std::string visibleBars() const {
         std::string out;
-        if (hud->inventoryBar->visible) out += "i";
-        if (hud->hoBar->visible) out += "h";
-        if (hud->puzzleBar->visible) out += "p";
+        if (hud()->inventoryBar->visible) out += "i";
+        if (hud()->hoBar->visible) out += "h";
+        if (hud()->puzzleBar->visible) out += "p";
         return out;
     }
-
-    EventLog events;
-    CustomInventory* hud = nullptr;
+    std::string labelOf(const std::string& path) {
+        auto* field = dynamic_cast<QV::TextField*>(find(path + "/text_tag"));
+        return field ? text(field->getText()) : "(none)";
+    }
 };
 
 }  // namespace
 
 TEST_F(HudTest, WithoutItsArtTheHudOnlySendsItsSlideNotices) {
-    makeHud();
+    std::filesystem::remove(folder / "data/swf/GUI_HUD.qvf");
+    startHall();
+    watchBars();
     EXPECT_TRUE(log.contains("Unable to load art: data/swf/GUI_HUD.qvf"));
-    EXPECT_EQ(hud->hudArt, nullptr);
-    EXPECT_EQ(hud->children.count(), 0);
-    hud->showInventoryBar();
-    hud->showHOListBar();
-    hud->showPuzzleBar();
-    hud->slideOut();
-    hud->slideIn();
-    hud->setJournalButtonVisible(true);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12001", "hud 12000"}));
-    EXPECT_EQ(text(hud->mode), "");
-    EXPECT_TRUE(hud->hintReady);
+    EXPECT_EQ(hud()->hudArt, nullptr);
+    hud()->showInventoryBar();
+    hud()->showHOListBar();
+    hud()->showPuzzleBar();
+    hud()->slideOut();
+    hud()->slideIn();
+    hud()->setJournalButtonVisible(true);
+    hud()->scrollRight(false);
+    hud()->scrollLeft();
+    EXPECT_EQ(events.lines, (Lines{"hud 12001", "hud 12000"}));
+    EXPECT_EQ(text(hud()->mode), "");
+    EXPECT_TRUE(hud()->hintReady);
+    // Items are still counted and held.
+    hud()->addItem("key");
+    EXPECT_TRUE(hud()->hasItem("key"));
+    EXPECT_TRUE(hasInventoryItem("key"));
 }
 
-TEST_F(HudTest, TheArtIsWiredUpAndTheHiddenBarsMoveBelowThemselves) {
-    withHudArt();
-    makeHud();
-    ASSERT_TRUE(hud->hudArt);
-    EXPECT_EQ(hud->hudArt->getParent(), hud);
-    EXPECT_EQ(hud->hudArt->hitTestMode, 1);
-    EXPECT_EQ(hud->hudArt->getChildByName("book", true)->mouseEnabled, 0);
-    EXPECT_EQ(hud->hudArt->getChildByName("hint_btn", true)->mouseEnabled, 1);
-    EXPECT_EQ(hud->inventoryBar->mouseEnabled, 1);
-    EXPECT_EQ(hud->hoBar->mouseEnabled, 1);
-    EXPECT_EQ(hud->puzzleBar->mouseEnabled, 0);
-    // Without the journal achieved the button stays hidden.
-    EXPECT_EQ(hud->journalButton->visible, 0);
-    hud->setJournalButtonVisible(true);
-    EXPECT_EQ(hud->journalButton->visible, 1);
+TEST_F(HudTest, TheArtIsBuiltFromItsFileAndTheHiddenBarsMoveBelowThemselves) {
+    startGame("hall", "start");
+    CustomInventory* h = hud();
+    ASSERT_TRUE(h->hudArt);
+    EXPECT_EQ(h->getParent(), game);
+    // Directly above the user area.
+    EXPECT_EQ(game->getChildIndex(h), game->getChildIndex(userArea) + 1);
+    EXPECT_EQ(h->hudArt->hitTestMode, 1);
+    EXPECT_EQ(find("masks")->mouseEnabled, 0);
+    EXPECT_EQ(find("hint_btn")->mouseEnabled, 1);
+    EXPECT_EQ(h->inventoryBar->mouseEnabled, 1);
+    EXPECT_EQ(h->hoBar->mouseEnabled, 1);
+    EXPECT_EQ(h->puzzleBar->mouseEnabled, 0);
+    // The strip, inside a clip seven slots wide, in the inventory bar.
+    ASSERT_TRUE(h->stripClip->clipRect);
+    EXPECT_EQ(h->stripClip->getParent(), h->inventoryBar);
+    EXPECT_FLOAT_EQ(h->stripClip->clipRect->x, 229.0f);
+    EXPECT_FLOAT_EQ(h->stripClip->clipRect->width, 595.0f);
+    EXPECT_FLOAT_EQ(h->stripClip->clipRect->height, 768.0f);
+    EXPECT_FLOAT_EQ(h->strip->localMatrix.tx, 229.0f);
+    EXPECT_FLOAT_EQ(h->strip->localMatrix.ty, 700.0f);
 
-    hud->hoBar->screenRect.height = 86;
-    hud->puzzleBar->screenRect.height = 40;
-    frame(79);
-    EXPECT_EQ(hud->hoBar->localMatrix.ty, 0.0f);
-    frame(1);
-    EXPECT_EQ(hud->hoBar->localMatrix.ty, 86.0f);
-    EXPECT_EQ(hud->puzzleBar->localMatrix.ty, 40.0f);
+    // The location's switch to the inventory bar hid the others; the
+    // placement measures them as last drawn, so show them to measure them.
+    h->hoBar->visible = 1;
+    h->puzzleBar->visible = 1;
+    float barY = h->hoBar->localMatrix.ty;
+    wait(30);
+    float hoHeight = h->hoBar->getHeight(), puzzleHeight = h->puzzleBar->getHeight();
+    EXPECT_GE(hoHeight, 86.0f);
+    EXPECT_GE(puzzleHeight, 40.0f);
+    EXPECT_FLOAT_EQ(h->hoBar->localMatrix.ty, barY);
+    wait(30);
+    EXPECT_FLOAT_EQ(h->hoBar->localMatrix.ty, hoHeight);
+    EXPECT_FLOAT_EQ(h->puzzleBar->localMatrix.ty, puzzleHeight);
 
-    QV::Event click(QV::EVENT_CLICK);
-    hud->hudArt->getChildByName("hint_btn", true)->dispatchEvent(&click);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12011"}));
+    watchBars();
+    click("hint_btn");
+    EXPECT_EQ(events.lines, (Lines{"hud 12011"}));
+}
+
+TEST_F(HudTest, TheBarsAreLabelled) {
+    startHall();
+    EXPECT_EQ(labelOf("inventory_bar"), "GUI_HUD_INVENTORY");
+    EXPECT_EQ(labelOf("ho_bar"), "GUI_HUD_HO");
+    EXPECT_EQ(labelOf("puzzle_bar"), "GUI_SKIP_PUZZLE");
+    EXPECT_EQ(labelOf("menu_btn"), "GUI_HUD_MENU");
+    EXPECT_EQ(labelOf("nav_guide"), "GUI_STATEGY_GUIDE");
+    // The hidden-object counter: the objects of the running level not found yet.
+    QV::Event counted(HUD_EVENT_HO_ITEM_FOUND, hud());
+    hud()->dispatchEvent(&counted);
+    EXPECT_EQ(labelOf("ho_bar"), "GUI_HUD_HO 0");
 }
 
 TEST_F(HudTest, EachBarSwitchShowsOneBarSetsTheModeAndTweensItIn) {
-    withHudArt();
-    makeHud();
-    hud->hoBar->setY(86);
-    hud->hoBar->alpha = 0.0f;
-    hud->showHOListBar();
+    startHall();
+    watchBars();
+    CustomInventory* h = hud();
+    float hidden = 86.0f;
+    h->hoBar->setY(hidden);
+    h->hoBar->alpha = 0.0f;
+    h->showHOListBar();
     EXPECT_EQ(visibleBars(), "h");
-    EXPECT_EQ(text(hud->mode), "hidden object");
+    EXPECT_EQ(text(h->mode), "hidden object");
     frame(250);
-    EXPECT_NEAR(hud->hoBar->localMatrix.ty, 43.0f, 0.5f);
+    EXPECT_NEAR(h->hoBar->localMatrix.ty, hidden / 2, 0.5f);
+    EXPECT_NEAR(h->hoBar->alpha, 0.5f, 0.01f);
     frame(250);
-    EXPECT_EQ(hud->hoBar->localMatrix.ty, 0.0f);
-    EXPECT_EQ(hud->hoBar->alpha, 1.0f);
+    EXPECT_EQ(h->hoBar->localMatrix.ty, 0.0f);
+    EXPECT_EQ(h->hoBar->alpha, 1.0f);
 
-    hud->showPuzzleBar();
+    h->showPuzzleBar();
     EXPECT_EQ(visibleBars(), "p");
-    EXPECT_EQ(text(hud->mode), "minigame");
-    hud->showInventoryBar();
+    EXPECT_EQ(text(h->mode), "minigame");
+    h->showInventoryBar();
     EXPECT_EQ(visibleBars(), "i");
-    EXPECT_EQ(text(hud->mode), "inventory");
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12003", "hud 12004", "hud 12002"}));
+    EXPECT_EQ(text(h->mode), "inventory");
+    EXPECT_EQ(events.lines, (Lines{"hud 12003", "hud 12004", "hud 12002"}));
+}
 
-    // While a found item is announced the switches are dropped.
-    hud->busy = true;
-    hud->showHOListBar();
-    hud->showPuzzleBar();
+TEST_F(HudTest, BarSwitchesDuringAnAnnouncementAreDropped) {
+    writeItemPicture("key");
+    startHall();
+    hud()->showPuzzleBar();
+    watchBars();
+    run(R"(<a><item id="key"/></a>)");
+    // The announcement brings the inventory bar first.
     EXPECT_EQ(visibleBars(), "i");
-    EXPECT_EQ(events.lines.size(), 3u);
+    hud()->showHOListBar();
+    hud()->showPuzzleBar();
+    EXPECT_EQ(visibleBars(), "i");
+    wait(300);
+    clickOn(onStage("inventory popup/button1"));
+    wait(2000);
+    EXPECT_FALSE(hud()->busy);
+    EXPECT_EQ(visibleBars(), "i");
+    EXPECT_EQ(events.lines, (Lines{"hud 12002"}));
 }
 
 TEST_F(HudTest, ShowingABarEarlyCancelsTheHiddenBarPlacement) {
-    withHudArt();
     for (bool puzzle : {true, false}) {
-        makeHud();
-        hud->hoBar->screenRect.height = 86;
-        hud->puzzleBar->screenRect.height = 40;
+        startGame("hall", "start");
         if (puzzle)
-            hud->showPuzzleBar();
+            hud()->showPuzzleBar();
         else
-            hud->showHOListBar();
-        frame(100);
-        QV::killTweensOf(hud->hoBar);
-        QV::killTweensOf(hud->puzzleBar);
-        EXPECT_EQ(hud->hoBar->localMatrix.ty, 0.0f) << puzzle;
-        EXPECT_EQ(hud->puzzleBar->localMatrix.ty, 0.0f) << puzzle;
-        QV::deleteLater(hud);
-        hud = nullptr;
-        frame();
+            hud()->showHOListBar();
+        QV::killTweensOf(hud()->hoBar);
+        QV::killTweensOf(hud()->puzzleBar);
+        float hoY = hud()->hoBar->localMatrix.ty, puzzleY = hud()->puzzleBar->localMatrix.ty;
+        wait(200);
+        EXPECT_EQ(hud()->hoBar->localMatrix.ty, hoY) << puzzle;
+        EXPECT_EQ(hud()->puzzleBar->localMatrix.ty, puzzleY) << puzzle;
     }
 }
 
-TEST_F(HudTest, SlidingMovesTheArtOutOfViewAndBack) {
-    withHudArt();
-    makeHud();
-    hud->slideOut();
+TEST_F(HudTest, SlidingMovesTheArtOutOfViewAndBackAndTheSmokeFollows) {
+    startHall();
+    watchBars();
+    QV::DisplayObject* smoke = find("Anim_SmokeOutlet");
+    hud()->slideOut();
+    EXPECT_EQ(smoke->visible, 0);
     frame(500);
-    EXPECT_EQ(hud->hudArt->localMatrix.ty, 400.0f);
-    hud->slideIn();
+    EXPECT_EQ(hud()->hudArt->localMatrix.ty, 400.0f);
+    hud()->slideIn();
+    EXPECT_EQ(smoke->visible, 1);
+    frame(250);
+    // Out then in again at once: the later tween wins.
+    hud()->slideOut();
+    hud()->slideIn();
     frame(500);
-    EXPECT_EQ(hud->hudArt->localMatrix.ty, 0.0f);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12001", "hud 12000"}));
+    EXPECT_EQ(hud()->hudArt->localMatrix.ty, 0.0f);
+    EXPECT_EQ(events.lines, (Lines{"hud 12001", "hud 12000", "hud 12001", "hud 12000"}));
 }
 
-TEST_F(HudTest, ArtOnlyFeaturesSayTheyAreUnavailable) {
-    makeHud();
-    hud->playJournalHintReceived();
-    EXPECT_TRUE(log.contains("The journal button's hint animation is not available"));
+TEST_F(HudTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
+    startHall();
+    game->showScreen("yard");
+    frame();
+    QV::Event leave(HUD_EVENT_HO_LEAVE, hud());
+    hud()->dispatchEvent(&leave);
+    EXPECT_EQ(text(game->getScreenName()), "hall");
+    EXPECT_FALSE(log.contains("bonus content"));
+    QV::Event complete(HUD_EVENT_HO_LEVEL_COMPLETE, hud());
+    hud()->dispatchEvent(&complete);
+    EXPECT_FALSE(log.contains("bonus content"));
+    setVariable("BONUS_PLAY", "true");
+    hud()->dispatchEvent(&complete);
+    EXPECT_TRUE(log.contains("Returning to the bonus content is not available"));
 }

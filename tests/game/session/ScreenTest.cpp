@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
@@ -135,7 +136,11 @@ TEST_F(ScreenTest, MissingArtOrScriptLeavesAnEmptyLocation) {
 }
 
 TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialPromptOnce) {
-    art.add("data/swf/GUI_HUD.qvf", [] { return clip("hud", {leaf("book")}); });
+    art.add("data/swf/GUI_HUD.qvf", [] {
+        auto* book = new QV::Sprite();
+        book->name = "book";
+        return clip("hud", {book});
+    });
     endGame();
     setVariable("JOURNAL_ACHIEVED", "true");
     startGame();

@@ -139,7 +139,9 @@ MinigameEntity* PuzzleKit::host() { return dynamic_cast<MinigameEntity*>(entity(
 
 DisplayObject* PuzzleKit::puzzlePart(const std::string& path) {
     EXPECT_TRUE(currentMinigame) << "no puzzle runs";
-    return currentMinigame ? findFrom(currentMinigame, path) : nullptr;
+    DisplayObject* part = currentMinigame ? findPath(currentMinigame, path) : nullptr;
+    EXPECT_TRUE(part || !currentMinigame) << "nothing at " << path;
+    return part;
 }
 
 void PuzzleKit::hold(const std::string& item, int32_t copies) {

@@ -210,9 +210,7 @@ void SessionKit::wait(uint32_t ms) {
     for (uint32_t passed = 0; passed < ms; passed += 100) frame(std::min<uint32_t>(100, ms - passed));
 }
 
-DisplayObject* SessionKit::find(const std::string& path) { return findFrom(game, path); }
-
-DisplayObject* SessionKit::findFrom(DisplayObject* root, const std::string& path) {
+DisplayObject* SessionKit::findPath(DisplayObject* root, const std::string& path) {
     DisplayObject* at = root;
     size_t start = 0;
     while (at && start <= path.size()) {
@@ -221,6 +219,11 @@ DisplayObject* SessionKit::findFrom(DisplayObject* root, const std::string& path
         at = findNamed(at->asContainer(), path.substr(start, end - start));
         start = end + 1;
     }
+    return at;
+}
+
+DisplayObject* SessionKit::find(const std::string& path) {
+    DisplayObject* at = findPath(game, path);
     EXPECT_TRUE(at) << "nothing at " << path;
     return at;
 }

@@ -124,8 +124,8 @@ protected:
     // each name is looked up anywhere under the one before ("door",
     // "hall/door/knob"). Null, with a test failure, when there is none.
     DisplayObject* find(const std::string& path);
-    // The same from another root.
-    DisplayObject* findFrom(DisplayObject* root, const std::string& path);
+    // The same lookup from any object; null, without a failure, when there is none.
+    static DisplayObject* findPath(DisplayObject* root, const std::string& path);
     // The pointer actions at the centre of the object as last drawn; each
     // runs the frames that deliver it.
     void moveTo(const std::string& path);

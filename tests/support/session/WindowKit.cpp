@@ -5,9 +5,11 @@
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
-#include "game/script/WindowEntity.h"
-#include "game/session/Game.h"
 #include "game/script/PuzzleRegistration.h"
+#include "game/script/WindowEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
 
 namespace QV::test {
 
@@ -49,6 +51,40 @@ WindowPart& WindowPart::inside(std::string parentName) {
     return *this;
 }
 
+WindowPart& WindowPart::holding(std::vector<WindowPart> inner) {
+    parts = std::move(inner);
+    return *this;
+}
+
+namespace {
+
+// The part's instance in its holder, its symbol, and those of the parts it holds.
+void addPart(QvfWriter& art, QvfSprite& holder, const WindowPart& p, const std::string& symbol,
+             std::vector<std::string>& childSymbols) {
+    holder.child(symbol, p.name).over(0, holder.frameCount).place(p.x, p.y);
+    std::string face = "face_" + symbol.substr(5);
+    QvfSprite& part = art.sprite(symbol, p.frames);
+    for (const QvfLabel& l : p.labels) part.label(l.frame, l.name);
+    if (p.frames > 1) part.stop(0).stop(p.frames - 1);
+    part.child(face, "face").over(0, p.frames).place(p.offset, p.offset);
+    for (const std::string& child : p.children)
+        part.child("child_" + child, child).over(0, p.frames).place(p.offset, p.offset);
+    if (p.bitmap) {
+        int32_t side = static_cast<int32_t>(p.size);
+        art.bitmap(face, art.image(solidQvp(side, side, 90, 90, 160)));
+    } else {
+        addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
+    }
+    for (const std::string& child : p.children) {
+        if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
+        childSymbols.push_back(child);
+        addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
+    }
+    for (const WindowPart& inner : p.parts) addPart(art, part, inner, symbol + "." + inner.name, childSymbols);
+}
+
+}  // namespace
+
 QvfWriter windowArt(const std::vector<WindowPart>& parts) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content", 1);
@@ -58,25 +94,7 @@ QvfWriter windowArt(const std::vector<WindowPart>& parts) {
         if (!p.parent.empty())
             for (QvfSprite& s : art.sprites)
                 if (s.name == "part_" + p.parent) holder = &s;
-        holder->child("part_" + p.name, p.name).over(0, holder->frameCount).place(p.x, p.y);
-        std::string face = "face_" + p.name;
-        QvfSprite& part = art.sprite("part_" + p.name, p.frames);
-        for (const QvfLabel& l : p.labels) part.label(l.frame, l.name);
-        if (p.frames > 1) part.stop(0).stop(p.frames - 1);
-        part.child(face, "face").over(0, p.frames).place(p.offset, p.offset);
-        for (const std::string& child : p.children)
-            part.child("child_" + child, child).over(0, p.frames).place(p.offset, p.offset);
-        if (p.bitmap) {
-            int32_t side = static_cast<int32_t>(p.size);
-            art.bitmap(face, art.image(solidQvp(side, side, 90, 90, 160)));
-        } else {
-            addPanel(art, face, p.size, p.size, {90, 90, 160, 255});
-        }
-        for (const std::string& child : p.children) {
-            if (std::find(childSymbols.begin(), childSymbols.end(), child) != childSymbols.end()) continue;
-            childSymbols.push_back(child);
-            addPanel(art, "child_" + child, p.size / 2, p.size / 2, {250, 240, 120, 255});
-        }
+        addPart(art, *holder, p, "part_" + p.name, childSymbols);
     }
     return art;
 }
@@ -189,9 +207,16 @@ Lines WindowKit::goals() {
 }
 
 void WindowKit::closeClean(const char* id) {
-    WindowWatch watch(window(id));
+    WindowEntity* w = window(id);
+    if (!w) return;
+    WindowWatch watch(w);
     closeWindow(id);
     watch.expectClosedClean(driver->stage);
+}
+
+void WindowKit::holdItem(const char* item) {
+    if (game && game->hud) game->hud->addItem(item);
+    if (cursor) cursor->setCursorName(true, item);
 }
 
 }  // namespace QV::test

@@ -56,16 +56,20 @@ struct WindowPart {
     // A timeline of that many frames with the labels (frame, name), at rest on
     // its first frame and stopping on its last; the face and the children
     // show on every frame.
-    WindowPart& animated(int32_t frameCount, std::vector<QvfLabel> frameLabels);
+    WindowPart& animated(int32_t frameCount, std::vector<QvfLabel> frameLabels = {});
     // The face as a bitmap, for parts hit-tested per pixel.
     WindowPart& bitmapFace();
     // A child of an earlier part rather than of the content.
     WindowPart& inside(std::string parentName);
+    // Parts of its own, above its face and children; their symbols carry the
+    // holder's path, so two holders may hold parts of the same name.
+    WindowPart& holding(std::vector<WindowPart> inner);
 
     int32_t frames = 1;
     std::vector<QvfLabel> labels;
     bool bitmap = false;
     std::string parent;
+    std::vector<WindowPart> parts;
 };
 
 // Content art: a "content" sprite holding the parts in order.
@@ -123,6 +127,8 @@ protected:
     Lines goals();
     // Closes the window and checks that it left nothing behind.
     void closeClean(const char* id);
+    // Puts one of the item in the HUD inventory and holds it.
+    void holdItem(const char* item);
 
 private:
     std::string windowLocation;

@@ -1,0 +1,239 @@
+#include "game/windows/Clock.h"
+
+#include <cmath>
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Graphics.h"
+#include "engine/display/PointerPosition.h"
+#include "engine/display/Timeline.h"
+#include "engine/media/SoundFacade.h"
+#include "game/app/GameState.h"
+#include "game/script/ScriptSceneQueries.h"
+#include "game/session/Cursor.h"
+#include "game/session/Game.h"
+
+namespace {
+
+QV::String withFloat(const char* text, float value) {
+    QV::String line(text);
+    line.appendFloat(value);
+    return line;
+}
+
+constexpr const char* kHandsPlaced = "CH4_CLOCKHANDS_PLACED";
+constexpr const char* kTimeSet = "CH4_MINI_CLICK_TIME_SET";
+constexpr const char* kPickInserted = "CH4_PICK_INSERTED";
+constexpr float kTwoPi = 2.0f * 3.1415927f;
+
+bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
+
+}  // namespace
+
+float clockPointerAngle(const QV::Point& pivot, const QV::Point& pointer) {
+    return std::atan2(pointer.y - pivot.y, pointer.x - pivot.x) / kClockAngleUnit;
+}
+
+float clockDragDelta(float fromAngle, float toAngle) {
+    const float full = kTwoPi / kClockAngleUnit;
+    float delta = toAngle - fromAngle;
+    if (delta > full / 2.0f) delta -= full;
+    if (delta < -full / 2.0f) delta += full;
+    return delta;
+}
+
+bool clockTimeIsRight(float hourDegrees, float minuteDegrees) {
+    return hourDegrees > 85.0f && hourDegrees < 105.0f && minuteDegrees > 215.0f && minuteDegrees < 230.0f;
+}
+
+Clock::Clock(WindowEntity* host) : Custom_Window(host) {
+    disableContentChildren();
+    showPart("web", false);
+    showPart("key", false);
+    hourHand = part("hour");
+    minuteHand = part("minute");
+    lockAnim = spritePart("lockAnim");
+    inside = spritePart("inside");
+    gotoLabel(lockAnim, "hold", false);
+    gotoLabel(inside, "hold", false);
+    for (QV::DisplayObject* hand : {hourHand, minuteHand}) {
+        if (!hand) continue;
+        hand->setEnabled(true, false);
+        hand->setHitTestMode(1);
+        hand->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+        hand->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        hand->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
+    }
+    if (!isTrue(kHandsPlaced)) {
+        for (QV::DisplayObject* hand : {hourHand, minuteHand})
+            if (hand) hand->visible = 0;
+        if (!content) return;
+        handsBlocker = new QV::Sprite();
+        handsBlocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        handsBlocker->graphics->drawRect(0.0f, 0.0f, 640.0f, 480.0f);
+        handsBlocker->setAlpha(0.0f);
+        listenTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
+        content->addChild(handsBlocker);
+        return;
+    }
+    if (!isTrue(kTimeSet)) return;
+    if (hourHand) hourHand->localMatrix.setRotation(kSetHour);
+    if (minuteHand) minuteHand->localMatrix.setRotation(kSetMinute);
+    waitForThePick();
+    if (!isTrue(kPickInserted)) return;
+    stopWaitingForThePick();
+    gotoLabel(inside, "end", false);
+    showPart("web", true);
+    showPart("key", true);
+    offerKey();
+}
+
+Clock::~Clock() {
+    stopDragging();
+    for (QV::DisplayObject* hand : {hourHand, minuteHand}) {
+        if (!hand) continue;
+        hand->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+        hand->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
+    }
+    for (QV::Sprite* animation : {lockAnim, inside})
+        if (animation) animation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+    stopListeningTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
+    stopWaitingForThePick();
+    if (QV::DisplayObject* key = part("key")) {
+        key->removeEventListener(QV::EVENT_CLICK, this, &Clock::onKeyClick);
+        key->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    }
+}
+
+Custom_Window* Clock::create(WindowEntity* window) { return new Clock(window); }
+
+void Clock::waitForThePick() {
+    if (!content) return;
+    content->setEnabled(true, false);
+    content->addEventListener(QV::EVENT_CLICK, this, &Clock::onPickClick);
+    content->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    content->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}
+
+void Clock::stopWaitingForThePick() {
+    if (!content) return;
+    content->removeEventListener(QV::EVENT_CLICK, this, &Clock::onPickClick);
+    content->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    content->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}
+
+void Clock::offerKey() {
+    QV::DisplayObject* key = part("key");
+    if (!key) return;
+    key->setEnabled(true, false);
+    key->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    key->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    key->addEventListener(QV::EVENT_CLICK, this, &Clock::onKeyClick);
+}
+
+void Clock::onRollOver(QV::Event* event) {
+    QV::DisplayObject* target = event ? event->target : nullptr;
+    bool handy = target && (target->name.equals("hour") || target->name.equals("minute") || target->name.equals("key"));
+    if (cursorObject) cursorObject->setCursor(handy ? "hand" : "spyglass");
+}
+
+void Clock::onHandsClick(QV::Event*) {
+    if (!cursorObject || !cursorObject->getCursorName().equals("ClockHands")) {
+        showWarning("NEED_CLOCKHANDS");
+        return;
+    }
+    QV::playSound("data/audio/SFX/CH4/sfx_clockhands.ogg", "sfx", 1.0f);
+    useUpItem("ClockHands");
+    setVariable(kHandsPlaced, "true");
+    QV::Handle<Custom_Window> self(this);
+    runSectionByNumber(225);
+    if (!self.get()) return;
+    if (cursorObject) cursorObject->setCursor("default");
+    if (handsBlocker) {
+        stopListeningTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
+        handsBlocker->stopAndDeleteLater();
+        handsBlocker = nullptr;
+    }
+    for (QV::DisplayObject* hand : {hourHand, minuteHand})
+        if (hand) hand->visible = 1;
+}
+
+void Clock::onHandMouseDown(QV::Event* event) {
+    QV::DisplayObject* hand = event ? event->target : nullptr;
+    if (!hand || (hand != hourHand && hand != minuteHand) || !currentGame) return;
+    stopDragging();
+    draggedHand = hand;
+    dragGame = currentGame;
+    currentGame->addEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
+    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
+    pivot = hand->localToGlobal({0.0f, 0.0f});
+    lastAngle = clockPointerAngle(pivot, QV::getPointerPosition());
+    debugLog(withFloat("Current Angle", lastAngle).c_str());
+}
+
+void Clock::onHandMouseMove(QV::Event*) {
+    if (!draggedHand) return;
+    float angle = clockPointerAngle(pivot, QV::getPointerPosition());
+    float delta = clockDragDelta(lastAngle, angle);
+    lastAngle = angle;
+    debugLog(withFloat("*******************MOVING ", delta).c_str());
+    draggedHand->localMatrix.setRotation(draggedHand->getRotation() + delta);
+}
+
+void Clock::stopDragging() {
+    if (QV::DisplayObjectContainer* game = dragGame.get()) {
+        game->removeEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
+        game->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
+    }
+    dragGame.release();
+    draggedHand = nullptr;
+}
+
+void Clock::onHandMouseUp(QV::Event*) {
+    stopDragging();
+    if (!hourHand || !minuteHand) return;
+    float hour = hourHand->getRotation(), minute = minuteHand->getRotation();
+    if (!clockTimeIsRight(hour, minute)) return;
+    setVariable(kTimeSet, "true");
+    debugLog(withFloat("", hour).concat(withFloat(" ", minute)).c_str());
+    gotoLabel(lockAnim, "start", true);
+    if (lockAnim) lockAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+}
+
+// Each animation's end is handled once: its listener goes with it.
+void Clock::onAnimationFrame(QV::Event* event) {
+    QV::DisplayObject* target = event ? event->target : nullptr;
+    if (target && target == lockAnim && target->name.equals("lockAnim") && atLabel(lockAnim, "end")) {
+        gotoLabel(lockAnim, "end", false);
+        lockAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+        showWarning("CH4_CLOCK_STUCK");
+        waitForThePick();
+    } else if (target && target == inside && target->name.equals("inside") && atLabel(inside, "end")) {
+        gotoLabel(inside, "end", false);
+        inside->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+        QV::Handle<Custom_Window> self(this);
+        runSectionByNumber(202);
+        if (self.get()) offerKey();
+    }
+}
+
+void Clock::onPickClick(QV::Event*) {
+    if (!cursorObject || !cursorObject->getCursorName().equals("Pick")) {
+        showWarning("NEED_ICE_PICK");
+        return;
+    }
+    useUpItem("Pick");
+    setVariable(kPickInserted, "true");
+    stopWaitingForThePick();
+    gotoLabel(inside, "trigger1", true);
+    QV::playSound("data/audio/SFX/CH4/sfx_clock_jammed.ogg", "sfx", 1.0f);
+    if (inside) inside->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+    showPart("web", true);
+    showPart("key", true);
+}
+
+void Clock::onKeyClick(QV::Event*) {
+    QV::playSound("data/audio/SFX/CH4/sfx_clock_open.ogg", "sfx", 1.0f);
+    showPart("key", false);
+    runSectionByNumber(12);
+}
