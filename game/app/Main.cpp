@@ -103,9 +103,9 @@ QV::TextField* developerText(const char* text, bool mouse) {
     return field;
 }
 
-bool isDeveloperProfile() { return currentProfile.equals(kDeveloperProfile); }
-
 }  // namespace
+
+bool isDeveloperProfile() { return currentProfile.equals(kDeveloperProfile); }
 
 Main* Main::getInstance() {
     if (!instance && !instanceShutDown) {

@@ -84,6 +84,8 @@ private:
 
 // The application object while it is the stage; null once the stage is removed.
 extern Main* stageRoot;
+// The current profile is the developer profile.
+bool isDeveloperProfile();
 // The achievement panel, made at start-up.
 extern Achievement* achievementPanel;
 // The language whose string table is loaded; "en" unless set.

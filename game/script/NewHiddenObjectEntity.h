@@ -2,26 +2,113 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/Array.h"
+#include "engine/core/Handle.h"
 #include "engine/core/String.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Event.h"
 #include "engine/display/XML.h"
+#include "game/app/GameState.h"
 #include "game/script/XMLEntity.h"
 
-// "HOLevel": a hidden-object level. Its "HOrequired" and "sublevel"
-// children are read from the kept element.
+// A find on its way to the HUD list: the found animation and where it flies.
+struct HOFlight {
+    QV::Handle<QV::DisplayObject> clip;
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    HOItemRef item;
+};
+
+// "HOLevel": a hidden-object level on the current location. Starting it picks
+// the items (or brings back the stored pick), arms their objects and the
+// scene's mechanisms and puts the HUD into its list mode; it is complete when
+// every item is found. Its "HOrequired" and "sublevel" children are read from
+// the kept element.
 class NewHiddenObjectEntity : public XMLEntity {
 public:
+    static constexpr int32_t kMaxListed = 12;
+    static constexpr uint32_t kCompleteDelayMs = 1400;
+
+    ~NewHiddenObjectEntity() override;
     bool isType(const QV::String& name) const override { return name.equals("HOLevel"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return id; }
+
     void start();
+    void addItem(const QV::String& name, const QV::String& kind);
+    void checkComplete();
+    void complete(int32_t = 0);
+    // Run when the location's art goes, and by the destructor.
+    void teardown();
+    // Stored items not yet found; a missing record counts as found.
+    int32_t countRemaining();
+    void armItemObject(const QV::String& name, QV::DisplayObjectContainer* container, float delaySeconds);
 
     QV::String id{""};
-    // How many list entries to pick.
-    int32_t qty = 0;
     QV::String interactable{""};
     std::unique_ptr<QV::XML> element;
+    // How many list entries to pick; counts down during the pick.
+    int32_t qty = 0;
+    // The list the player works on (at most 12) and the picks waiting for a place.
+    HOItemList items;
+    HOItemList reserve;
+    QV::Array<QV::String> interactableNames;
+    QV::Array<QV::String> toolNames;
+    QV::Array<QV::String> markerNames;
+    QV::Handle<QV::DisplayObject> hintClip;
+    QV::Handle<QV::DisplayObject> sparkleClip;
+    int32_t overClickCount = 0;
+    QV::Handle<QV::DisplayObject> overClickClip;
+    float overClickStart = 0.0f;
+    bool overClickActive = false;
+    int32_t findsInFlight = 0;
+
+    // Handlers (public so that the listener table stays readable in one place).
+    void onItemFound(QV::Event* event);
+    void onClosedClick(QV::Event* event);
+    void onHandOver(QV::Event* event);
+    void onDefaultOut(QV::Event* event);
+    void onOverClick(QV::Event* event);
+    void onListBarClick(QV::Event* event);
+    void onListBarOver(QV::Event* event);
+    void onArtRemoved(QV::Event* event);
+    void onDeveloperKey(QV::Event* event);
+    void onHintClick(QV::Event* event);
+
+private:
+    QV::DisplayObjectContainer* art() const { return artContainer.get(); }
+    QV::DisplayObjectContainer* listBar() const;
+    void pickFresh(QV::Array<QV::String>& candidates);
+    void armItems();
+    void capList();
+    void flyToList(int32_t flightId);
+    void onSpinEnd();
+    void onOverClickEnd(int32_t);
+    void enableLater(int32_t armId);
+    void removeListeners();
+    void dropClip(QV::Handle<QV::DisplayObject>& clip);
+
+    // The location's art container while the level runs.
+    QV::Handle<QV::DisplayObjectContainer> artContainer;
+    bool listening = false;
+    bool keyListening = false;
+    // Flights waiting for their delayed call, by id.
+    std::vector<std::pair<int32_t, std::unique_ptr<HOFlight>>> flights;
+    // Clips on their way to the list, removed at teardown.
+    QV::Array<QV::Handle<QV::DisplayObject>> flyingClips;
+    // Objects to enable on a delayed call, by id.
+    std::vector<std::pair<int32_t, QV::Handle<QV::DisplayObject>>> pendingEnables;
+    // Objects that listen to this level, so that teardown can let go of them.
+    QV::Array<QV::Handle<QV::DisplayObject>> wired;
+    int32_t nextId = 1;
 };
 
 // The level that is running, null when none.
 extern NewHiddenObjectEntity* currentHOLevel;
+
+// An object's item name: without a trailing one or two digit suffix.
+QV::String hoItemNameOf(const QV::String& objectName);
+// Length of the digit suffix that makes a name a group member: 2, 1 or 0.
+int32_t hoDigitSuffix(const QV::String& name);

@@ -197,7 +197,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          {},
          0,
          "",
-         "The hidden-object level is not available"},
+         "Unable to load art: data//swf//tutorial//help.qvf"},
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
@@ -237,7 +237,7 @@ TEST_F(ActionInterpreterTest, EveryActionIsTracedAndEveryElementNotBuiltYetIsNam
         <startSpeech id="talk"/><startGame id="puzzle"/><openWindow id="closeup"/><closeWindow id="closeup"/>
         <cinematic/></a>)");
     for (const char* line : {"Unable to load art: data//swf//tutorial//help.qvf",
-                             "Unable to load art: basement_drawer.qvf", "The hidden-object level is not available"})
+                             "Unable to load art: basement_drawer.qvf"})
         EXPECT_EQ(log.count(line), 1) << line;
     // The letterbox's bars are on the game.
     EXPECT_TRUE(game->cinematicBars.letterboxBlocker);

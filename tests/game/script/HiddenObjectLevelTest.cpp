@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "game/app/GameState.h"
+#include "game/script/NewHiddenObjectEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/HiddenObjectList.h"
+#include "game/session/Screen.h"
+#include "tests/game/session/HudFixture.h"
+
+using QV::test::QvfSprite;
+using QV::test::QvfWriter;
+using QV::test::SessionKit;
+using QV::test::solidQvp;
+using QV::test::text;
+
+namespace {
+
+// A scene object drawn as a picture, so that per-pixel hit tests see it.
+struct Piece {
+    std::string name;
+    float x, y;
+};
+
+// Art of a hidden-object scene: every object a 40 x 40 picture; each item
+// has its "_full" animation on top of it.
+QvfWriter sceneArt(const std::vector<Piece>& pieces) {
+    QvfWriter art;
+    art.bitmap("pic", art.image(solidQvp(40, 40, 200, 120, 40)));
+    QvfSprite& content = art.sprite("content");
+    // A backdrop that takes the clicks on empty scenery.
+    art.bitmap("wall", art.image(solidQvp(1024, 600, 30, 30, 60)));
+    content.child("wall", "backdrop");
+    for (const Piece& p : pieces) content.child("pic", p.name).place(p.x, p.y);
+    return art;
+}
+
+std::vector<Piece> withFull(const std::vector<Piece>& items) {
+    std::vector<Piece> out;
+    for (const Piece& p : items) {
+        out.push_back(p);
+        out.push_back({p.name + "_full", p.x, p.y});
+    }
+    return out;
+}
+
+const std::vector<Piece> kItems = {{"key", 100, 100},   {"cup", 200, 100},   {"coin1", 300, 100},
+                                   {"coin2", 400, 100}, {"coin3", 500, 100}};
+
+std::string levelScript(int qty, const std::string& inner = R"(<HOrequired id="key"/>)") {
+    return R"(<screen><location><block id="start"><HOLevel id="lvl" qty=")" + std::to_string(qty) + R"(">)" + inner +
+           R"(<sublevel><session id="LEVEL_DONE"/></sublevel></HOLevel></block></location></screen>)";
+}
+
+class HiddenObjectLevelTest : public SessionKit {
+protected:
+    HiddenObjectLevelTest() {
+        std::srand(7);
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt());
+        QvfWriter clip;
+        clip.bitmap("pic", clip.image(solidQvp(20, 20, 255, 255, 255)));
+        clip.sprite("content").child("pic", "spark");
+        writeArt("data/swf/GUI_HOFindSparkle.qvf", clip);
+        writeArt("data/swf/GUI_OverClick.qvf", clip);
+        writeArt("data/swf/GUI_HOHint.qvf", clip);
+        writeLocation("street", R"(<screen><location><block id="start"/></location></screen>)");
+    }
+
+    void startScene(const std::vector<Piece>& pieces, const std::string& script) {
+        writeLocation("hall", script, sceneArt(pieces));
+        startGame("hall", "start");
+        startLevel();
+    }
+    void startLevel() {
+        run(R"(<a><startHOLevel id="lvl"/></a>)", entity("block", "start"));
+        frame();
+    }
+    NewHiddenObjectEntity* level() { return currentHOLevel; }
+    CustomInventory* hud() { return game->hud; }
+    QV::DisplayObjectContainer* sceneArtRoot() { return currentScreen->getDisplayContainer(); }
+    QV::DisplayObject* object(const std::string& name) {
+        return sceneArtRoot()->getChildByName(name.c_str(), true);
+    }
+    HOItemRef stored(const char* name) { return findHOLevelItem(name); }
+    std::string storedSummary() {
+        std::vector<std::string> parts;
+        for (const HOItemRef& i : getHOLevelState())
+            parts.push_back(std::string(i->name.c_str()) + ":" + i->kind.c_str() + ":" + std::to_string(i->count) +
+                            (i->found ? ":found" : ""));
+        std::sort(parts.begin(), parts.end());
+        std::string out;
+        for (const auto& p : parts) out += (out.empty() ? "" : " ") + p;
+        return out;
+    }
+    // Clicks the object and lets its flight finish.
+    void findItem(const std::string& name) {
+        click(name);
+        wait(1800);
+    }
+};
+
+}  // namespace
+
+TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
+    startScene(withFull(kItems), levelScript(3));
+    ASSERT_EQ(level(), entity("HOLevel", "lvl"));
+    EXPECT_EQ(text(game->getCurrentHOLevelId()), "lvl");
+    // The required key, the cup, and the three coins as one group entry.
+    EXPECT_EQ(storedSummary(), "coin:grouped:3 cup:default:0 key:required:0");
+    EXPECT_EQ(level()->items.count(), 3);
+    EXPECT_TRUE(level()->reserve.empty());
+    // The record is keyed by the location's art container and the level id.
+    EXPECT_EQ(gameState().hoLevels.count(QV::String(sceneArtRoot()->name).concat("lvl")), 1u);
+    // Found animations are hidden and let clicks through; items take clicks.
+    EXPECT_FLOAT_EQ(object("key_full")->alpha, 0.0f);
+    EXPECT_FALSE(object("key_full")->mouseEnabled);
+    EXPECT_TRUE(object("key")->mouseEnabled);
+    EXPECT_EQ(object("key")->hitTestMode, 1);
+    EXPECT_TRUE(object("coin2")->mouseEnabled);
+    EXPECT_FALSE(object("backdrop")->mouseEnabled);
+    // The HUD shows the list.
+    EXPECT_TRUE(hud()->hiddenObjectActive);
+    EXPECT_EQ(text(hud()->mode), "hidden object");
+    ASSERT_TRUE(hud()->hoList);
+    EXPECT_EQ(hud()->hoList->entries.size(), 3u);
+    EXPECT_EQ(sounds(), (QV::test::Lines{"GAME data//audio//SFX//Game//sfx_ho_transition.ogg"}));
+}
+
+TEST_F(HiddenObjectLevelTest, QtyZeroListsNothingAndCompletesAfterTheDelay) {
+    startScene(withFull(kItems), levelScript(0));
+    EXPECT_TRUE(getHOLevelState().empty());
+    wait(1300);
+    EXPECT_FALSE(text(getVariable("LEVEL_DONE")) == "true");
+    wait(200);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_FALSE(hud()->hiddenObjectActive);
+    EXPECT_EQ(text(hud()->mode), "inventory");
+}
+
+TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
+    startScene(withFull(kItems), levelScript(3));
+    clearRecords();
+    const int savesBefore = saves;
+    click("key");
+    // The find is stored at once and saved without waiting for the flight.
+    EXPECT_TRUE(stored("key")->found);
+    EXPECT_GT(saves, savesBefore);
+    EXPECT_EQ(sounds(), (QV::test::Lines{"sfx data//audio//SFX//Game//sfx_ho_find.ogg"}));
+    // The found animation leaves the location for the Game container and flies.
+    QV::DisplayObject* full = find("key_full");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
+    EXPECT_EQ(level()->findsInFlight, 1);
+    wait(1700);
+    EXPECT_EQ(level()->findsInFlight, 1);
+    wait(100);
+    EXPECT_EQ(level()->findsInFlight, 0);
+    EXPECT_FLOAT_EQ(full->alpha, 0.0f);
+    EXPECT_FALSE(object("key")->mouseEnabled);
+
+    // A group: each member counts down; the kind reads "default" at one left.
+    findItem("coin2");
+    EXPECT_EQ(stored("coin")->count, 2);
+    EXPECT_FALSE(stored("coin")->found);
+    findItem("coin1");
+    EXPECT_EQ(stored("coin")->count, 1);
+    EXPECT_EQ(text(stored("coin")->kind), "default");
+    EXPECT_EQ(level()->countRemaining(), 2);
+    findItem("coin3");
+    EXPECT_TRUE(stored("coin")->found);
+    EXPECT_FALSE(text(getVariable("LEVEL_DONE")) == "true");
+
+    click("cup");
+    wait(1500);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_FALSE(hud()->hiddenObjectActive);
+    EXPECT_EQ(text(hud()->mode), "inventory");
+}
+
+TEST_F(HiddenObjectLevelTest, AFullListIsRefilledFromTheReserve) {
+    std::vector<Piece> many;
+    for (int i = 0; i < 14; ++i) many.push_back({"item" + std::string(1, static_cast<char>('a' + i)), 20.0f + 70 * (i % 7), 100.0f + 70 * (i / 7)});
+    startScene(withFull(many), levelScript(14, ""));
+    ASSERT_EQ(level()->items.count(), 12);
+    ASSERT_EQ(level()->reserve.count(), 2);
+    HOItemRef waiting = level()->reserve[0];
+    // A reserve object waits disabled.
+    EXPECT_FALSE(object(waiting->name.c_str())->mouseEnabled);
+    HOItemRef first = level()->items[3];
+    click(first->name.c_str());
+    wait(340);
+    EXPECT_EQ(level()->items[3], first);
+    wait(40);
+    // The first of the reserve takes the found item's place, clickable a frame later.
+    EXPECT_EQ(level()->items[3], waiting);
+    EXPECT_EQ(level()->reserve.count(), 1);
+    frame();
+    EXPECT_TRUE(object(waiting->name.c_str())->mouseEnabled);
+    wait(1500);
+    click(waiting->name.c_str());
+    EXPECT_TRUE(waiting->found);
+}
+
+TEST_F(HiddenObjectLevelTest, RestoringKeepsTheCapAndDropsFoundItemsFromTheList) {
+    std::vector<Piece> many;
+    for (int i = 0; i < 14; ++i) many.push_back({"item" + std::string(1, static_cast<char>('a' + i)), 20.0f + 70 * (i % 7), 100.0f + 70 * (i / 7)});
+    startScene(withFull(many), levelScript(14, ""));
+    HOItemList all = getHOLevelState();
+    all[1]->found = true;
+    all[4]->found = true;
+    all[6]->found = true;
+    game->showScreen("street");
+    frame();
+    game->showScreen("hall");
+    frame();
+    startLevel();
+    // Two found items leave the list; the third stays since 12 remain.
+    ASSERT_EQ(level()->items.count(), 12);
+    EXPECT_TRUE(level()->reserve.empty());
+    EXPECT_EQ(level()->items.indexOf(all[1]), -1);
+    EXPECT_EQ(level()->items.indexOf(all[4]), -1);
+    EXPECT_EQ(level()->items[4], all[6]);
+    EXPECT_EQ(object(all[6]->name.c_str())->visible, 0);
+}
+
+TEST_F(HiddenObjectLevelTest, LeavingAndComingBackKeepsTheFinds) {
+    startScene(withFull(kItems), levelScript(3));
+    findItem("key");
+    findItem("coin1");
+    game->showScreen("street");
+    frame();
+    // Leaving tore the level down.
+    EXPECT_EQ(currentHOLevel, nullptr);
+    EXPECT_FALSE(hud()->hiddenObjectActive);
+    EXPECT_FALSE(hud()->hoBar->hasEventListener(QV::EVENT_CLICK));
+    game->showScreen("hall");
+    frame();
+    startLevel();
+    EXPECT_TRUE(stored("key")->found);
+    EXPECT_EQ(object("key")->visible, 0);
+    EXPECT_FALSE(object("key")->mouseEnabled);
+    // The group's members are armed again by its remaining count.
+    EXPECT_EQ(stored("coin")->count, 2);
+    findItem("coin1");
+    findItem("coin2");
+    EXPECT_TRUE(stored("coin")->found);
+}
+
+TEST_F(HiddenObjectLevelTest, AProfileReloadedMidSceneLosesNothing) {
+    startScene(withFull(kItems), levelScript(3));
+    findItem("coin3");
+    findItem("coin1");
+    // The restored group's last member reads "default" and is still armed.
+    reloadProfile();
+    game->showScreen("street");
+    frame();
+    game->showScreen("hall");
+    frame();
+    startLevel();
+    EXPECT_EQ(storedSummary(), "coin:default:1 cup:default:0 key:required:0");
+    findItem("coin1");
+    findItem("key");
+    findItem("cup");
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+}
+
+TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick) {
+    startScene(withFull(kItems), levelScript(3));
+    clearRecords();
+    // Four clicks spread over more than a second: no penalty.
+    for (int i = 0; i < 4; ++i) {
+        click("backdrop");
+        wait(400);
+    }
+    EXPECT_FALSE(level()->overClickActive);
+    // A find between quick clicks restarts the count.
+    wait(1100);
+    click("backdrop");
+    click("backdrop");
+    click("key");
+    click("backdrop");
+    click("backdrop");
+    EXPECT_FALSE(level()->overClickActive);
+    wait(1100);
+    clearRecords();
+    for (int i = 0; i < 4; ++i) click("backdrop");
+    EXPECT_TRUE(level()->overClickActive);
+    EXPECT_EQ(sounds(), (QV::test::Lines{"sfx data/audio/SFX/Game/sfx_overclick.ogg"}));
+    // The scene ignores clicks meanwhile.
+    click("cup");
+    EXPECT_FALSE(stored("cup")->found);
+    wait(5100);
+    EXPECT_FALSE(level()->overClickActive);
+    click("cup");
+    EXPECT_TRUE(stored("cup")->found);
+}
+
+TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
+    startScene(withFull(kItems), levelScript(3));
+    int leaves = 0;
+    struct Counter : QV::HandleSupported {
+        int* n;
+        void on(QV::Event*) { ++*n; }
+    } counter;
+    counter.n = &leaves;
+    hud()->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
+    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
+    auto clickBar = [this] {
+        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
+        hud()->hoBar->dispatchEvent(&e);
+    };
+    click("key");
+    clickBar();
+    EXPECT_EQ(leaves, 0);
+    wait(1800);
+    clickBar();
+    EXPECT_EQ(leaves, 1);
+    hud()->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
+}
+
+TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
+    std::vector<Piece> pieces = withFull(kItems);
+    pieces.push_back({"door_closed", 600, 300});
+    pieces.push_back({"door_exposed", 600, 300});
+    startScene(pieces, levelScript(3));
+    EXPECT_EQ(object("door_exposed")->visible, 0);
+    clearRecords();
+    click("door_closed");
+    EXPECT_EQ(object("door_closed")->visible, 0);
+    EXPECT_EQ(object("door_exposed")->visible, 1);
+    EXPECT_FALSE(object("door_exposed")->mouseEnabled);
+    EXPECT_EQ(sounds(), (QV::test::Lines{"ho_sfx data/audio/SFX/interactions/sfx_door.ogg"}));
+}
+
+TEST_F(HiddenObjectLevelTest, AHintPointsAtAnUnfoundItemButNeverAGroup) {
+    startScene(withFull(kItems), levelScript(3));
+    setVariable("HINT_MIRROR_ACHIEVED", "true");
+    auto hint = [this] {
+        hud()->hintReady = true;
+        QV::Event e(HUD_EVENT_HINT_CLICK, hud());
+        hud()->dispatchEvent(&e);
+        frame();
+    };
+    findItem("key");
+    findItem("coin1");
+    findItem("coin2");
+    findItem("coin3");
+    // Only the cup is left.
+    hint();
+    QV::DisplayObject* clip = level()->hintClip.get();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
+    EXPECT_FALSE(clip->mouseEnabled);
+    // Over the cup's position (200, 100), centred on it as far as its size is known.
+    EXPECT_GE(clip->localMatrix.tx, 190.0f);
+    EXPECT_LE(clip->localMatrix.tx, 200.0f);
+    EXPECT_GE(clip->localMatrix.ty, 90.0f);
+    EXPECT_LE(clip->localMatrix.ty, 100.0f);
+    // A new hint replaces the old clip.
+    hint();
+    EXPECT_NE(level()->hintClip.get(), nullptr);
+    QV::flushDeletions();
+    EXPECT_EQ(game->getChildIndex(clip), -1);
+}
+
+TEST_F(HiddenObjectLevelTest, AGroupOrAFinishedListGetsNoHint) {
+    startScene(withFull(kItems), levelScript(3));
+    setVariable("HINT_MIRROR_ACHIEVED", "true");
+    findItem("key");
+    findItem("cup");
+    hud()->hintReady = true;
+    QV::Event e(HUD_EVENT_HINT_CLICK, hud());
+    hud()->dispatchEvent(&e);
+    EXPECT_EQ(level()->hintClip.get(), nullptr);
+}
+
+TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
+    startScene(withFull(kItems), levelScript(3));
+    click("key");
+    wait(400);
+    QV::Handle<QV::DisplayObject> flying(find("key_full"));
+    NewHiddenObjectEntity* running = level();
+    game->showScreen("street");
+    frame();
+    EXPECT_EQ(currentHOLevel, nullptr);
+    EXPECT_TRUE(running != nullptr);
+    // The flying clip went with the level, and no call of it is left.
+    wait(3000);
+    EXPECT_EQ(flying.get(), nullptr);
+    EXPECT_FALSE(hud()->hiddenObjectActive);
+    endGame();
+    expectNothingLeft();
+}
