@@ -21,7 +21,7 @@ std::string makeOggVorbis(const ToneSpec& spec);
 
 // The same tone as Ogg pages of the given stream serial, in file order, each
 // handed to the sink; the three header pages come first (granule position 0).
-// False when the encoder refuses the spec.
+// False when the encoder refuses the settings.
 bool writeVorbisPages(const ToneSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink);
 
 // Any sound: `sample` answers the value (-1 to 1) of a frame's channel.
@@ -35,7 +35,7 @@ struct PcmSpec {
 };
 
 // An Ogg Vorbis file (bytes) of the sound, encoded with vorbisenc; empty when
-// the encoder refuses the spec.
+// the encoder refuses the settings.
 std::string encodeOggVorbis(const PcmSpec& spec);
 bool writePcmVorbisPages(const PcmSpec& spec, int serial, const std::function<void(const ogg_page&)>& sink);
 
