@@ -107,23 +107,13 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
 }
 
 MenuPause::~MenuPause() {
-    endPause();
-    removeButtonListeners();
     dropMenuBox(dialogueBox);
     if (optionsScreen) {
         optionsScreen->removeFromParent();
         QV::deleteLater(optionsScreen);
         optionsScreen = nullptr;
     }
-    if (blocker) {
-        blocker->removeFromParent();
-        QV::deleteLater(blocker);
-        blocker = nullptr;
-    }
-    if (panel) {
-        panel->removeAndDeleteLater();
-        panel = nullptr;
-    }
+    close();
 }
 
 void MenuPause::endPause() {

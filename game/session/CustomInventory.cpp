@@ -354,27 +354,27 @@ void CustomInventory::onTabClick(QV::Event*) { slideTabOut(); }
 void CustomInventory::slideTabOutLater(int32_t) { slideTabOut(); }
 
 void CustomInventory::slideTabOut() {
-    QV::clearTimeout(this, &CustomInventory::listenForTabClick);
-    QV::clearTimeout(this, &CustomInventory::slideTabOutLater);
-    if (QV::DisplayObject* source = tabClickSource.get())
-        source->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
-    tabClickSource.release();
-    if (!illusionTab) return;
-    QV::killTweensOf(illusionTab);
+    if (!stopIllusionTab()) return;
     QV::tweenToCallback(illusionTab, 0.4f, QV::TWEEN_X, kTabHiddenX, this, &CustomInventory::onTabSlidOut);
 }
 
 void CustomInventory::onTabSlidOut() { dropIllusionTab(); }
 
-// Takes the tab away with its pending calls and its click listener.
-void CustomInventory::dropIllusionTab() {
+// Cancels the tab's pending calls, click listener and tweens; false without a tab.
+bool CustomInventory::stopIllusionTab() {
     QV::clearTimeout(this, &CustomInventory::listenForTabClick);
     QV::clearTimeout(this, &CustomInventory::slideTabOutLater);
     if (QV::DisplayObject* source = tabClickSource.get())
         source->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
     tabClickSource.release();
-    if (!illusionTab) return;
+    if (!illusionTab) return false;
     QV::killTweensOf(illusionTab);
+    return true;
+}
+
+// Takes the tab away with its pending calls and its click listener.
+void CustomInventory::dropIllusionTab() {
+    if (!stopIllusionTab()) return;
     illusionTab->removeFromParent();
     QV::deleteLater(illusionTab);
     illusionTab = nullptr;

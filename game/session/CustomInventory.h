@@ -96,6 +96,7 @@ private:
     void slideTabOut();
     void onTabSlidOut();
     void dropIllusionTab();
+    bool stopIllusionTab();
     // Leaves a bonus replay for the bonus content.
     void returnToBonusContent();
 
