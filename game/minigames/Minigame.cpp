@@ -22,6 +22,7 @@ Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
     QV::clearTimeoutsOf(this);
+    while (inputLocks > 0) releaseGameInput();
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
@@ -86,3 +87,15 @@ void Minigame::saveGame() {
 }
 
 void Minigame::runStorySection(int32_t number) { runSectionByNumber(number); }
+
+void Minigame::holdGameInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    ++inputLocks;
+}
+
+void Minigame::releaseGameInput() {
+    if (inputLocks <= 0) return;
+    --inputLocks;
+    if (currentGame) currentGame->setEnabled(true, false);
+}

@@ -65,10 +65,19 @@ protected:
     static void saveGame();
     // Runs the current location's section of that number.
     static void runStorySection(int32_t number);
+    // One level of the game's input lock, taken or given back by this puzzle;
+    // it never gives back more than it took, and what it still holds when it
+    // goes is given back then.
+    void holdGameInput();
+    void releaseGameInput();
+    int32_t gameLocksHeld() const { return inputLocks; }
 
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;
     std::unique_ptr<MessageEntity> warningMessage;
+
+private:
+    int32_t inputLocks = 0;
 };
 
 // The running puzzle, null when none runs.

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/NewMirror.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -43,7 +44,7 @@ const PuzzleRow kPuzzles[] = {
     {"SUITDOOR", &notBuiltYet, nullptr},
     {"SLOT_MACHINE", &notBuiltYet, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
-    {"MIRROR", &notBuiltYet, nullptr},
+    {"MIRROR", &NewMirror::create, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
     {"PH_LEVELS", &notBuiltYet, nullptr},
     {"AC_CONTROLS", &notBuiltYet, nullptr},
