@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NewMirror.h"
+#include "game/minigames/Trap_Door.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -72,7 +73,7 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
     {"PHONE_BOX", &notBuiltYet, nullptr},
-    {"CELLAR_DOOR", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &Trap_Door::create, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
