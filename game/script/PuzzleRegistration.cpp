@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NewMirror.h"
+#include "game/minigames/PHLevels.h"
 #include "game/minigames/Trap_Door.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
@@ -47,7 +48,7 @@ const PuzzleRow kPuzzles[] = {
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
     {"MIRROR", &NewMirror::create, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
-    {"PH_LEVELS", &notBuiltYet, nullptr},
+    {"PH_LEVELS", &PHLevels::create, nullptr},
     {"AC_CONTROLS", &notBuiltYet, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
