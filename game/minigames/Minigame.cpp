@@ -4,6 +4,8 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
@@ -28,6 +30,18 @@ Minigame::~Minigame() {
 
 void Minigame::onWinEvent(QV::Event*) { win(); }
 
+void Minigame::handCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("hand");
+}
+
+void Minigame::spyglassCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("spyglass");
+}
+
+void Minigame::defaultCursor(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor("default");
+}
+
 QV::DisplayObjectContainer* Minigame::loadArtClip(const QV::String& path) {
     QV::DisplayObject* loaded = loadArt(path);
     artClip = loaded ? loaded->asContainer() : nullptr;
@@ -44,8 +58,7 @@ QV::DisplayObject* Minigame::part(const char* name) const {
 }
 
 bool Minigame::takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
-    if (!held.equals(itemId)) {
+    if (!heldItem().equals(itemId)) {
         showWarning(warningKey);
         return false;
     }
@@ -65,6 +78,30 @@ void Minigame::showWarning(const QV::String& key) {
     warningMessage->setType("warning");
     warningMessage->show(key);
 }
+
+QV::Timeline* Minigame::timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
+
+void Minigame::stopAt(QV::Sprite* sprite, uint32_t frame) {
+    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(frame);
+}
+
+void Minigame::stopAt(QV::Sprite* sprite, const QV::String& label) {
+    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(label);
+}
+
+void Minigame::playFrom(QV::Sprite* sprite, uint32_t frame) {
+    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndPlay(frame);
+}
+
+void Minigame::playFrom(QV::Sprite* sprite, const QV::String& label) {
+    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndPlay(label);
+}
+
+void Minigame::show(QV::DisplayObject* object, bool shown) {
+    if (object) object->visible = shown ? 1 : 0;
+}
+
+QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 

@@ -10,6 +10,11 @@
 class MessageEntity;
 class MinigameEntity;
 
+namespace QV {
+class Sprite;
+class Timeline;
+}  // namespace QV
+
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
 // A puzzle is built by its registry factory with its host, holds its art as
@@ -36,6 +41,20 @@ public:
 
     MinigameEntity* getHost() const { return host; }
 
+    // Timeline control on art that may lack the clip: a null sprite or one
+    // without a timeline is left alone.
+    static QV::Timeline* timelineOf(QV::Sprite* sprite);
+    static void stopAt(QV::Sprite* sprite, uint32_t frame);
+    static void stopAt(QV::Sprite* sprite, const QV::String& label);
+    static void playFrom(QV::Sprite* sprite, uint32_t frame);
+    static void playFrom(QV::Sprite* sprite, const QV::String& label);
+    static void show(QV::DisplayObject* object, bool shown);
+
+    // Roll-over and roll-out listener bodies that set the cursor.
+    void handCursor(QV::Event* event);
+    void spyglassCursor(QV::Event* event);
+    void defaultCursor(QV::Event* event);
+
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;
     // null (logged) when the file has none.
@@ -51,6 +70,8 @@ protected:
     bool takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies = 1);
     // The "warning" message box with the key's text, made on first use.
     void showWarning(const QV::String& key);
+    // The id of the item in the player's hand; "" when none.
+    static QV::String heldItem();
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
 

@@ -34,8 +34,6 @@ bool endsInGlow(const QV::String& name) {
     return text.size() >= 4 && text.compare(text.size() - 4, 4, "glow") == 0;
 }
 
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
 }  // namespace
 
 Minigame* NewMirror::create(MinigameEntity* host) { return new NewMirror(host); }
@@ -54,7 +52,7 @@ NewMirror::NewMirror(MinigameEntity* host) : Minigame(host) {
         if (!animation) continue;
         animation->setEnabled(false, false);
         animation->visible = 0;
-        if (QV::Timeline* t = timelineOf(animation)) t->gotoAndStop(0u);
+        stopAt(animation, 0u);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "game/minigames/PHBoard.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
-#include "game/session/Cursor.h"
 #include "game/session/Game.h"
 
 using namespace PHBoard;
@@ -31,23 +30,13 @@ constexpr uint32_t kIdleFrame = 72;
 
 void playSfx(const char* file) { QV::playSound(file, "Sound", 1.0f); }
 
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
-void stopAt(QV::Sprite* sprite, uint32_t frame) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(frame);
-}
-
-void stopAt(QV::Sprite* sprite, const char* label) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(QV::String(label));
-}
-
 bool labelIs(QV::Sprite* sprite, const char* label) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = Minigame::timelineOf(sprite);
     return t && t->getCurrentLabel().equals(label);
 }
 
 bool frameIs(QV::Sprite* sprite, uint32_t frame) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = Minigame::timelineOf(sprite);
     return t && t->currentFrame == frame;
 }
 
@@ -77,8 +66,8 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
     overlay = part("overlay");
     if (overlay) {
         overlay->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
-        overlay->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::onHover);
-        overlay->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::onDefaultCursor);
+        overlay->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
+        overlay->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
         overlay->setEnabled(true, false);
     }
 
@@ -110,14 +99,6 @@ bool PHLevels::win() {
 
 bool PHLevels::isReady() { return isSet(kSolutionIn) && isSet(kBoardIn); }
 
-void PHLevels::onHover(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("hand");
-}
-
-void PHLevels::onDefaultCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("default");
-}
-
 void PHLevels::holdFor(bool& held) {
     if (held) return;
     held = true;
@@ -132,7 +113,7 @@ void PHLevels::releaseFor(bool& held) {
 
 void PHLevels::playLiquidFrom(const char* label) {
     if (!liquid) return;
-    if (QV::Timeline* t = timelineOf(liquid)) t->gotoAndPlay(QV::String(label));
+    playFrom(liquid, QV::String(label));
     liquid->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
 }
 
@@ -143,12 +124,12 @@ void PHLevels::hideOverlay() {
 }
 
 void PHLevels::onOverlayClick(QV::Event*) {
-    const QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    const QV::String held = heldItem();
     if (held.equals(kSolution)) {
         if (takePiece(kSolution, kSolutionIn, kNeedItems)) {
             playSfx("data//audio//SFX//CH2//sfx_glass_put.ogg");
             playSfx("data//audio//SFX//CH3//sfx_14suckup.ogg");
-            stopAt(liquid, "beakerPlaced");
+            stopAt(liquid, QV::String("beakerPlaced"));
             if (isSet(kBoardIn)) {
                 holdFor(liquidHoldsInput);
                 playLiquidFrom("gameStart");
@@ -157,7 +138,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
     } else if (held.equals(kBoard)) {
         if (takePiece(kBoard, kBoardIn, kNeedItems)) {
             playSfx("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg");
-            if (QV::Timeline* t = timelineOf(cover)) t->gotoAndPlay(1u);
+            playFrom(cover, 1u);
             if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
             holdFor(coverHoldsInput);
         }
@@ -186,18 +167,18 @@ void PHLevels::onAnimFrame(QV::Event*) {
     }
     if (labelIs(liquid, "idle")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, "idle");
+        stopAt(liquid, QV::String("idle"));
         liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     }
     if (labelIs(liquid, "winFinish")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, "winFinish");
+        stopAt(liquid, QV::String("winFinish"));
         liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (QV::DisplayObject* plantKiller = part("plantKiller")) {
             plantKiller->setEnabled(true, false);
             plantKiller->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
-            plantKiller->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::onHover);
-            plantKiller->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::onDefaultCursor);
+            plantKiller->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
+            plantKiller->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
         }
     }
 }
@@ -251,8 +232,8 @@ void PHLevels::showArrows() {
         if (!arrow) continue;
         arrow->visible = 1;
         arrow->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
-        arrow->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::onHover);
-        arrow->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::onDefaultCursor);
+        arrow->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
+        arrow->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
     }
 }
 

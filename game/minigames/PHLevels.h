@@ -36,8 +36,6 @@ private:
     void finish();
     void onOverlayClick(QV::Event* event);
     void onArrowClick(QV::Event* event);
-    void onHover(QV::Event* event);
-    void onDefaultCursor(QV::Event* event);
     void onAnimFrame(QV::Event* event);
     void onPlantKillerClick(QV::Event* event);
     void hideOverlay();

@@ -11,7 +11,6 @@
 #include "game/app/SpinAnimation.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
-#include "game/session/Cursor.h"
 
 using namespace TrapDoorRings;
 
@@ -31,15 +30,7 @@ constexpr Skull kPurple{"VioletSkull", "PUZZLE_CELLAR_DOOR_PURPLE_PLACED", "purp
 
 void playDoorSound(const char* file) { QV::playSound(file, "sfx", 1.0f); }
 
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 bool startsWith(const QV::String& name, const char* prefix) { return name.indexOf(prefix) == 0; }
-
-void show(QV::DisplayObject* object, bool shown) {
-    if (object) object->visible = shown ? 1 : 0;
-}
 
 }  // namespace
 
@@ -73,8 +64,8 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
     }
     blocker->setEnabled(true, false);
     artClip->addEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::onDoorOver);
-    artClip->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::onDefaultCursor);
+    artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::spyglassCursor);
+    artClip->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::defaultCursor);
 }
 
 Trap_Door::~Trap_Door() {
@@ -93,7 +84,7 @@ void Trap_Door::setupRings() {
         child->setEnabled(true, false);
         child->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Trap_Door::onSkullDown);
         child->addEventListener(QV::EVENT_MOUSE_UP, this, &Trap_Door::onSkullUp);
-        child->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::onSkullOver);
+        child->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::handCursor);
         child->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::onSkullOut);
         const std::string name = child->name.c_str();
         const std::string n = name.size() > 13 ? name.substr(13, 1) : "";
@@ -138,14 +129,8 @@ bool Trap_Door::win() {
     return false;
 }
 
-void Trap_Door::onDoorOver(QV::Event*) { setCursor("spyglass"); }
-
-void Trap_Door::onDefaultCursor(QV::Event*) { setCursor("default"); }
-
-void Trap_Door::onSkullOver(QV::Event*) { setCursor("hand"); }
-
 void Trap_Door::onDoorClick(QV::Event*) {
-    const QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    const QV::String held = heldItem();
     const Skull* skull = nullptr;
     bool* placed = nullptr;
     if (held.equals(kGreen.item)) {
@@ -165,7 +150,7 @@ void Trap_Door::onDoorClick(QV::Event*) {
         getHintKey(key);
         showWarning(key);
     } else if (takePiece(skull->item, skull->variable, "TRAP_DOOR_HINT")) {
-        setCursor("default");
+        defaultCursor(nullptr);
         *placed = true;
         playDoorSound("data/audio/SFX/CH1/sfx_knob.ogg");
         show(part(skull->shown), true);
@@ -174,8 +159,8 @@ void Trap_Door::onDoorClick(QV::Event*) {
     started = true;
     setVariable(kStarted, "true");
     artClip->removeEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::onDoorOver);
-    artClip->removeEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::onDefaultCursor);
+    artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::spyglassCursor);
+    artClip->removeEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::defaultCursor);
     removeBlocker();
 }
 
@@ -205,7 +190,7 @@ void Trap_Door::onSkullDown(QV::Event* event) {
 }
 
 void Trap_Door::onSkullOut(QV::Event*) {
-    setCursor("default");
+    defaultCursor(nullptr);
     if (!pressed) return;
     if (ButtonRecord* b = buttonOf(pressedButton)) show(b->pressedPicture, false);
     pressed = false;
@@ -259,7 +244,7 @@ void Trap_Door::checkGlows() {
         win();
         return;
     }
-    if (QV::Timeline* t = winAnimation->timeline.get()) t->gotoAndPlay(1u);
+    playFrom(winAnimation, 1u);
     show(winAnimation, true);
     holdGameInput();
     winAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);

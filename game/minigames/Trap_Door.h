@@ -41,9 +41,6 @@ private:
     void setupRings();
     void removeBlocker();
     void onDoorClick(QV::Event* event);
-    void onDoorOver(QV::Event* event);
-    void onDefaultCursor(QV::Event* event);
-    void onSkullOver(QV::Event* event);
     void onSkullDown(QV::Event* event);
     void onSkullUp(QV::Event* event);
     void onSkullOut(QV::Event* event);

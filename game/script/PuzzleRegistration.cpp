@@ -4,6 +4,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NewMirror.h"
 #include "game/minigames/PHLevels.h"
+#include "game/minigames/SlotMachine.h"
 #include "game/minigames/Trap_Door.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
@@ -44,7 +45,7 @@ const PuzzleRow kPuzzles[] = {
     {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
     {"SUITDOOR", &notBuiltYet, nullptr},
-    {"SLOT_MACHINE", &notBuiltYet, nullptr},
+    {"SLOT_MACHINE", &SlotMachine::create, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
     {"MIRROR", &NewMirror::create, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
