@@ -840,7 +840,6 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
     QV::DisplayObject* itemObject = record->itemObject.get();
     const bool onMarker = marker && QV::platformInstance && QV::platformInstance->isUnderPointer(marker);
     endCarry();
-    if (tool) tool->visible = 1;
     if (!onMarker) return;
     if (tool) {
         QV::playSound(QV::String("data/audio/SFX/interactions/sfx_").concat(tool->name).concat(".ogg"), "ho_sfx", 1.0f);
@@ -858,7 +857,8 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
     }
 }
 
-// Puts what is carried back where it lay, hidden, and stops following the pointer.
+// Puts what is carried back where it lay, hidden, shows the tool again and
+// stops following the pointer.
 void NewHiddenObjectEntity::endCarry() {
     HOCarryRecord* record = activeCarry;
     activeCarry = nullptr;
@@ -867,6 +867,7 @@ void NewHiddenObjectEntity::endCarry() {
         currentGame->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
     }
     if (!record) return;
+    if (QV::DisplayObject* tool = record->tool.get()) tool->visible = 1;
     QV::DisplayObject* carried = record->carried.get();
     if (!carried) return;
     if (QV::DisplayObjectContainer* home = record->homeParent.get()) {
