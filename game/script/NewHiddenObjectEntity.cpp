@@ -440,6 +440,9 @@ void NewHiddenObjectEntity::complete(int32_t) {
     QV::clearTimeoutsOf(this);
     pendingEnables.clear();
     flights.clear();
+    // The penalty's end was among the calls dropped: its clip goes now rather
+    // than staying over the scene.
+    if (overClickActive) onOverClickEnd(0);
     if (element) {
         if (std::unique_ptr<QV::XML> sub{element->getChild("sublevel")}) evaluateActions(this, sub.get(), 0);
     }

@@ -370,6 +370,21 @@ TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick
     EXPECT_TRUE(stored("cup")->found);
 }
 
+TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAlong) {
+    // The key is the only item: the level completes 1400 ms after its find.
+    startScene(withFull(kItems), levelScript(1));
+    click("key");
+    for (int i = 0; i < 4; ++i) click("backdrop");
+    ASSERT_TRUE(level()->overClickActive);
+    QV::Handle<QV::DisplayObject> clip(level()->overClickClip.get());
+    ASSERT_TRUE(clip.get());
+    wait(1300);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_FALSE(level()->overClickActive);
+    frame();
+    EXPECT_EQ(clip.get(), nullptr);
+}
+
 TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
     startScene(withFull(kItems), levelScript(3));
     int leaves = 0;
