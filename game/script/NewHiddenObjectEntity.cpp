@@ -699,12 +699,12 @@ bool stagePositionOf(QV::DisplayObject* target, QV::Point& at) {
 
 }  // namespace
 
-// What a hint points at for the item, and where on the stage; false for none.
-QV::DisplayObject* NewHiddenObjectEntity::hintTarget(const HOItemRef& item, QV::Point& at) const {
+// Where on the stage a hint points for the item; false when it has nothing to point at.
+bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) const {
     QV::DisplayObjectContainer* container = art();
-    if (!container) return nullptr;
+    if (!container) return false;
     if (item->kind.equals("interactable")) {
-        if (QV::DisplayObject* t = childNamed(container, item->name)) return stagePositionOf(t, at) ? t : nullptr;
+        if (QV::DisplayObject* t = childNamed(container, item->name)) return stagePositionOf(t, at);
         // Inside a container: posed open for a moment to find it, then as it was.
         for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
             QV::Sprite* box = openableContainer(k);
@@ -718,26 +718,26 @@ QV::DisplayObject* NewHiddenObjectEntity::hintTarget(const HOItemRef& item, QV::
                 box->timeline->gotoAndPlay(shown);
             else
                 box->timeline->gotoAndStop(shown);
-            if (placed) return box;
+            if (placed) return true;
         }
-        return nullptr;
+        return false;
     }
     if (item->kind.equals("static")) {
         for (const auto& r : carries) {
             QV::DisplayObject* o = r->itemObject.get();
-            if (o && o->name.equals(item->name) && o->mouseEnabled) return stagePositionOf(o, at) ? o : nullptr;
+            if (o && o->name.equals(item->name) && o->mouseEnabled) return stagePositionOf(o, at);
         }
         const std::string prefix = std::string(item->name.view()) + "_req_";
         for (const QV::String& m : markerNames) {
             if (m.view().find(prefix) == std::string_view::npos) continue;
             QV::DisplayObject* tool = childNamed(container, markerTool(m).concat("_static"));
-            return stagePositionOf(tool, at) ? tool : nullptr;
+            return stagePositionOf(tool, at);
         }
-        return nullptr;
+        return false;
     }
     // A group's base name normally names no object, so groups get no hint.
     QV::DisplayObject* t = item->kind.equals("grouped") ? nullptr : childNamed(container, item->name);
-    return stagePositionOf(t, at) ? t : nullptr;
+    return stagePositionOf(t, at);
 }
 
 void NewHiddenObjectEntity::onHintClick(QV::Event*) {
@@ -750,7 +750,7 @@ void NewHiddenObjectEntity::onHintClick(QV::Event*) {
     if (open.empty()) return;
     const HOItemRef item = open[std::rand() % open.count()];
     QV::Point at{0.0f, 0.0f};
-    if (!hintTarget(item, at) || !currentGame) return;
+    if (!hintPosition(item, at) || !currentGame) return;
     dropClip(hintClip);
     QV::DisplayObject* clip = QV::loadBitmap("data//swf//GUI_HOHint.qvf");
     if (!clip) return;

@@ -125,7 +125,7 @@ private:
     void armMarkedItem(const HOItemRef& item, QV::DisplayObject* marker);
     // The marker among the tool's siblings that the tool is used on.
     QV::DisplayObject* markerOfTool(QV::DisplayObject* tool) const;
-    QV::DisplayObject* hintTarget(const HOItemRef& item, QV::Point& at) const;
+    bool hintPosition(const HOItemRef& item, QV::Point& at) const;
     void endCarry();
     void wire(QV::DisplayObject* object);
     void removeListeners();
