@@ -159,6 +159,8 @@ TEST_F(PhoneBoxTest, AnOpenDoorSettlesThePadThreeFramesAfterOpening) {
     EXPECT_TRUE(phone()->isReady());
     EXPECT_TRUE(shown("Anim_Door"));
     EXPECT_FALSE(shown("Anim_Rust"));
+    wait(1200);
+    EXPECT_EQ(hintText(), "LX_PUZ_PHONEBOX_INSTRUCTIONS");
 }
 
 TEST_F(PhoneBoxTest, TheWheelsWrapAndTheNumberOpensTheCover) {
