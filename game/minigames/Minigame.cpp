@@ -4,8 +4,6 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
-#include "engine/display/Sprite.h"
-#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
@@ -24,23 +22,11 @@ Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
     QV::clearTimeoutsOf(this);
-    while (inputLocks > 0) releaseGameInput();
+    for (int32_t held = inputLock.release(); held > 0 && currentGame; --held) currentGame->setEnabled(true, false);
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
 void Minigame::onWinEvent(QV::Event*) { win(); }
-
-void Minigame::handCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("hand");
-}
-
-void Minigame::spyglassCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("spyglass");
-}
-
-void Minigame::defaultCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("default");
-}
 
 QV::DisplayObjectContainer* Minigame::loadArtClip(const QV::String& path) {
     QV::DisplayObject* loaded = loadArt(path);
@@ -79,31 +65,28 @@ void Minigame::showWarning(const QV::String& key) {
     warningMessage->show(key);
 }
 
-QV::Timeline* Minigame::timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
-void Minigame::stopAt(QV::Sprite* sprite, uint32_t frame) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(frame);
-}
-
-void Minigame::stopAt(QV::Sprite* sprite, const QV::String& label) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(label);
-}
-
-void Minigame::playFrom(QV::Sprite* sprite, uint32_t frame) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndPlay(frame);
-}
-
-void Minigame::playFrom(QV::Sprite* sprite, const QV::String& label) {
-    if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndPlay(label);
-}
-
-void Minigame::show(QV::DisplayObject* object, bool shown) {
-    if (object) object->visible = shown ? 1 : 0;
-}
+bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
 QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
 
-bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+void Minigame::useUpItem(const QV::String& itemId) {
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->removeItem(itemId, true);
+}
+
+void Minigame::lockInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Minigame::releaseInput() {
+    if (inputLock.releaseOne() > 0 && currentGame) currentGame->setEnabled(true, false);
+}
 
 int32_t Minigame::variantOf(const char* baseKey) const {
     for (int32_t n = 1; n <= 4; ++n) {
@@ -124,15 +107,3 @@ void Minigame::saveGame() {
 }
 
 void Minigame::runStorySection(int32_t number) { runSectionByNumber(number); }
-
-void Minigame::holdGameInput() {
-    if (!currentGame) return;
-    currentGame->setEnabled(false, false);
-    ++inputLocks;
-}
-
-void Minigame::releaseGameInput() {
-    if (inputLocks <= 0) return;
-    --inputLocks;
-    if (currentGame) currentGame->setEnabled(true, false);
-}

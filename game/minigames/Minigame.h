@@ -6,14 +6,10 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "game/script/VisitHold.h"
 
 class MessageEntity;
 class MinigameEntity;
-
-namespace QV {
-class Sprite;
-class Timeline;
-}  // namespace QV
 
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
@@ -41,20 +37,6 @@ public:
 
     MinigameEntity* getHost() const { return host; }
 
-    // Timeline control on art that may lack the clip: a null sprite or one
-    // without a timeline is left alone.
-    static QV::Timeline* timelineOf(QV::Sprite* sprite);
-    static void stopAt(QV::Sprite* sprite, uint32_t frame);
-    static void stopAt(QV::Sprite* sprite, const QV::String& label);
-    static void playFrom(QV::Sprite* sprite, uint32_t frame);
-    static void playFrom(QV::Sprite* sprite, const QV::String& label);
-    static void show(QV::DisplayObject* object, bool shown);
-
-    // Roll-over and roll-out listener bodies that set the cursor.
-    void handCursor(QV::Event* event);
-    void spyglassCursor(QV::Event* event);
-    void defaultCursor(QV::Event* event);
-
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;
     // null (logged) when the file has none.
@@ -70,10 +52,19 @@ protected:
     bool takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies = 1);
     // The "warning" message box with the key's text, made on first use.
     void showWarning(const QV::String& key);
-    // The id of the item in the player's hand; "" when none.
-    static QV::String heldItem();
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // The id of the item in the player's hand; "" when none.
+    static QV::String heldItem();
+    // One of the item leaves the HUD's inventory as used; logged without a HUD.
+    static void useUpItem(const QV::String& itemId);
+
+    // One level of the game's input lock, for an animation that must not be
+    // interrupted; `releaseInput` gives one back (also as a tween's or a
+    // delayed call's end). The levels still held when the puzzle goes are
+    // given back then, and only those.
+    void lockInput();
+    void releaseInput();
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -86,19 +77,13 @@ protected:
     static void saveGame();
     // Runs the current location's section of that number.
     static void runStorySection(int32_t number);
-    // One level of the game's input lock, taken or given back by this puzzle;
-    // it never gives back more than it took, and what it still holds when it
-    // goes is given back then.
-    void holdGameInput();
-    void releaseGameInput();
-    int32_t gameLocksHeld() const { return inputLocks; }
 
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;
     std::unique_ptr<MessageEntity> warningMessage;
 
 private:
-    int32_t inputLocks = 0;
+    VisitHold inputLock;
 };
 
 // The running puzzle, null when none runs.

@@ -5,8 +5,9 @@
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/SpinAnimation.h"
-#include "game/script/MessageEntity.h"
+#include "game/minigames/ClipControl.h"
 #include "game/minigames/MirrorWheel.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -172,7 +173,7 @@ bool NewMirror::swapPieces(int32_t numberA, int32_t numberB) {
     a->pivot->addEventListener(QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
     startSpin(a->pivot, spin.speedA, spin.turns, spin.startA);
     startSpin(b->pivot, spin.speedB, spin.turns, spin.startB);
-    holdGameInput();
+    lockInput();
     playMirrorSound("sfx_mask_wheel_slide.ogg");
     return true;
 }
@@ -181,7 +182,7 @@ void NewMirror::onSwapDone(QV::Event* event) {
     if (QV::DisplayObject* pivot = event ? event->target : nullptr)
         pivot->removeEventListener(QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
     closingPivot = nullptr;
-    releaseGameInput();
+    releaseInput();
     for (int32_t index : {first, second})
         if (index >= 0)
             if (QV::DisplayObject* glow = wheel[static_cast<size_t>(index)].glow) glow->visible = 0;

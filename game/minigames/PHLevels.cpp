@@ -5,6 +5,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/minigames/ClipControl.h"
 #include "game/minigames/PHBoard.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -31,17 +32,13 @@ constexpr uint32_t kIdleFrame = 72;
 void playSfx(const char* file) { QV::playSound(file, "Sound", 1.0f); }
 
 bool labelIs(QV::Sprite* sprite, const char* label) {
-    QV::Timeline* t = Minigame::timelineOf(sprite);
+    QV::Timeline* t = timelineOf(sprite);
     return t && t->getCurrentLabel().equals(label);
 }
 
 bool frameIs(QV::Sprite* sprite, uint32_t frame) {
-    QV::Timeline* t = Minigame::timelineOf(sprite);
+    QV::Timeline* t = timelineOf(sprite);
     return t && t->currentFrame == frame;
-}
-
-QV::DisplayObject* childOf(QV::DisplayObjectContainer* clip, const std::string& name) {
-    return clip ? clip->getChildByName(name.c_str(), true) : nullptr;
 }
 
 }  // namespace
@@ -66,8 +63,8 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
     overlay = part("overlay");
     if (overlay) {
         overlay->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
-        overlay->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
-        overlay->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
+        overlay->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
+        overlay->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         overlay->setEnabled(true, false);
     }
 
@@ -102,18 +99,18 @@ bool PHLevels::isReady() { return isSet(kSolutionIn) && isSet(kBoardIn); }
 void PHLevels::holdFor(bool& held) {
     if (held) return;
     held = true;
-    holdGameInput();
+    lockInput();
 }
 
 void PHLevels::releaseFor(bool& held) {
     if (!held) return;
     held = false;
-    releaseGameInput();
+    releaseInput();
 }
 
 void PHLevels::playLiquidFrom(const char* label) {
     if (!liquid) return;
-    playFrom(liquid, QV::String(label));
+    playFrom(liquid, label);
     liquid->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
 }
 
@@ -129,7 +126,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
         if (takePiece(kSolution, kSolutionIn, kNeedItems)) {
             playSfx("data//audio//SFX//CH2//sfx_glass_put.ogg");
             playSfx("data//audio//SFX//CH3//sfx_14suckup.ogg");
-            stopAt(liquid, QV::String("beakerPlaced"));
+            stopAt(liquid, "beakerPlaced");
             if (isSet(kBoardIn)) {
                 holdFor(liquidHoldsInput);
                 playLiquidFrom("gameStart");
@@ -167,18 +164,18 @@ void PHLevels::onAnimFrame(QV::Event*) {
     }
     if (labelIs(liquid, "idle")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, QV::String("idle"));
+        stopAt(liquid, "idle");
         liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     }
     if (labelIs(liquid, "winFinish")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, QV::String("winFinish"));
+        stopAt(liquid, "winFinish");
         liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (QV::DisplayObject* plantKiller = part("plantKiller")) {
             plantKiller->setEnabled(true, false);
             plantKiller->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
-            plantKiller->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
-            plantKiller->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
+            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
+            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         }
     }
 }
@@ -189,10 +186,10 @@ void PHLevels::showOnly(QV::DisplayObjectContainer* clip, const std::string& nam
     if (!clip) return;
     for (int32_t i = 0; i < clip->children.count(); ++i)
         if (QV::DisplayObject* child = clip->children[i].get()) child->visible = 0;
-    if (QV::DisplayObject* shown = childOf(clip, name)) shown->visible = 1;
+    if (QV::DisplayObject* shown = childOf(clip, name.c_str())) shown->visible = 1;
 }
 
-QV::DisplayObject* PHLevels::tileNamed(const std::string& name) const { return childOf(tiles, name); }
+QV::DisplayObject* PHLevels::tileNamed(const std::string& name) const { return childOf(tiles, name.c_str()); }
 
 QV::Point PHLevels::markerPlaceOf(const std::string& tile) const {
     QV::DisplayObject* t = tileNamed(tile);
@@ -232,8 +229,8 @@ void PHLevels::showArrows() {
         if (!arrow) continue;
         arrow->visible = 1;
         arrow->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
-        arrow->addEventListener(QV::EVENT_ROLL_OVER, this, &PHLevels::handCursor);
-        arrow->addEventListener(QV::EVENT_ROLL_OUT, this, &PHLevels::defaultCursor);
+        arrow->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
+        arrow->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 
@@ -32,7 +33,7 @@ constexpr float kJamFadeSeconds = 2000.0f;
 void play(const char* file, const char* group) { QV::playSound(QV::String(kSfx).concat(file), group, 1.0f); }
 
 int64_t frameOf(QV::Sprite* sprite) {
-    QV::Timeline* t = Minigame::timelineOf(sprite);
+    QV::Timeline* t = timelineOf(sprite);
     return t ? static_cast<int64_t>(t->currentFrame) : -1;
 }
 
@@ -56,22 +57,22 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
 
     stopAt(frontPanel, 0u);
     stopAt(payout, 0u);
-    show(payout, false);
+    setShown(payout, false);
     for (size_t i = 0; i < reels.size(); ++i) {
         stopAt(reels[i], static_cast<uint32_t>(targets[i]));
-        show(reels[i], false);
+        setShown(reels[i], false);
     }
     if (handle) {
         handle->setAlpha(0.0f);
         handle->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onHandleClick);
-        handle->addEventListener(QV::EVENT_ROLL_OVER, this, &SlotMachine::handCursor);
-        handle->addEventListener(QV::EVENT_ROLL_OUT, this, &SlotMachine::defaultCursor);
+        handle->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
+        handle->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         handle->setEnabled(true, false);
     }
     if (area) {
         area->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
-        area->addEventListener(QV::EVENT_ROLL_OVER, this, &SlotMachine::spyglassCursor);
-        area->addEventListener(QV::EVENT_ROLL_OUT, this, &SlotMachine::defaultCursor);
+        area->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+        area->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         area->setEnabled(true, false);
     }
     stopToken(0u);
@@ -85,13 +86,13 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
         stopToken(132u);
         for (size_t i = 0; i < dials.size(); ++i)
             if (dials[i]) dials[i]->localMatrix.setRotation(jammed().dials[i]);
-        for (QV::Sprite* reel : reels) show(reel, false);
+        for (QV::Sprite* reel : reels) setShown(reel, false);
         targets = jammed().reels;
     }
     if (isReady()) {
-        for (QV::Sprite* reel : reels) show(reel, true);
+        for (QV::Sprite* reel : reels) setShown(reel, true);
         takeAwayArea();
-        show(frontPanel, false);
+        setShown(frontPanel, false);
         stopAt(frontPanel, 77u);
         if (isSet(kStartedRotating)) {
             QV::stopMusicGroup("MINI");
@@ -135,7 +136,7 @@ void SlotMachine::startJam() {
 void SlotMachine::takeAwayArea() {
     if (!area) return;
     area->removeEventListener(QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
-    show(area, false);
+    setShown(area, false);
     area->setEnabled(false, false);
 }
 
@@ -153,7 +154,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
     if (isSet(kScrewdriverIn)) return;
     if (!takePiece("Screwdriver", kScrewdriverIn, kRemovePanel)) return;
     takeAwayArea();
-    show(frontPanel, true);
+    setShown(frontPanel, true);
     playFrom(frontPanel, 1u);
     enableDials();
 }
@@ -194,7 +195,7 @@ void SlotMachine::onFrame(QV::Event*) {
     if (entered && panel == 52) play("sfx_slot_panel.ogg", "GAME");
     if (panel == 76) {
         stopAt(frontPanel, 77u);
-        show(frontPanel, false);
+        setShown(frontPanel, false);
     }
 }
 
@@ -204,8 +205,8 @@ void SlotMachine::enableDials() {
         if (!dial) continue;
         dial->setEnabled(true, false);
         dial->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onDialClick);
-        dial->addEventListener(QV::EVENT_ROLL_OVER, this, &SlotMachine::handCursor);
-        dial->addEventListener(QV::EVENT_ROLL_OUT, this, &SlotMachine::defaultCursor);
+        dial->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
+        dial->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         dial->localMatrix.setRotation(jammed().dials[i]);
     }
 }
@@ -248,7 +249,7 @@ void SlotMachine::onDialClick(QV::Event* event) {
 void SlotMachine::spinReels() {
     for (size_t i = 0; i < reels.size(); ++i) {
         QV::Sprite* reel = reels[i];
-        show(reel, true);
+        setShown(reel, true);
         if (!reel || frameOf(reel) == targets[i]) continue;
         playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
         play("sfx_reel_stop.ogg", "Sound");
@@ -259,7 +260,7 @@ void SlotMachine::onDialTurned() {
     dialBusy = false;
     if (!solved(dialRotations())) return;
     playFrom(payout, 1u);
-    show(payout, true);
+    setShown(payout, true);
     play("sfx_slots_happy.ogg", "SOUND");
     QV::setTimeout(this, kPayoutDelayMs, &SlotMachine::onPayoutOver);
     for (QV::DisplayObject* dial : dials)

@@ -9,6 +9,7 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/SpinAnimation.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 
@@ -48,14 +49,14 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
     artClip->addChild(blocker);
 
     winAnimation = dynamic_cast<QV::Sprite*>(part("Anim_Win"));
-    show(winAnimation, false);
+    setShown(winAnimation, false);
     greenPlaced = !getVariable(kGreen.variable).equals("false");
     orangePlaced = !getVariable(kOrange.variable).equals("false");
     purplePlaced = !getVariable(kPurple.variable).equals("false");
-    show(part(kGreen.shown), greenPlaced);
-    show(part(kOrange.shown), orangePlaced);
-    show(part(kPurple.shown), purplePlaced);
-    for (const Glow& glow : kGlows) show(part(glow.name), false);
+    setShown(part(kGreen.shown), greenPlaced);
+    setShown(part(kOrange.shown), orangePlaced);
+    setShown(part(kPurple.shown), purplePlaced);
+    for (const Glow& glow : kGlows) setShown(part(glow.name), false);
 
     started = !getVariable(kStarted).equals("false");
     if (started) {
@@ -64,8 +65,8 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
     }
     blocker->setEnabled(true, false);
     artClip->addEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::spyglassCursor);
-    artClip->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::defaultCursor);
+    artClip->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+    artClip->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 Trap_Door::~Trap_Door() {
@@ -84,14 +85,14 @@ void Trap_Door::setupRings() {
         child->setEnabled(true, false);
         child->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Trap_Door::onSkullDown);
         child->addEventListener(QV::EVENT_MOUSE_UP, this, &Trap_Door::onSkullUp);
-        child->addEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::handCursor);
+        child->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
         child->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::onSkullOut);
         const std::string name = child->name.c_str();
         const std::string n = name.size() > 13 ? name.substr(13, 1) : "";
         ButtonRecord record;
         record.button = child;
         record.pressedPicture = part(("pressed_skull_button_" + n).c_str());
-        show(record.pressedPicture, false);
+        setShown(record.pressedPicture, false);
         const QV::String discName = ("gems_" + n).c_str();
         for (int32_t j = 0; j < artClip->children.count(); ++j) {
             QV::DisplayObject* disc = artClip->children[j].get();
@@ -150,17 +151,17 @@ void Trap_Door::onDoorClick(QV::Event*) {
         getHintKey(key);
         showWarning(key);
     } else if (takePiece(skull->item, skull->variable, "TRAP_DOOR_HINT")) {
-        defaultCursor(nullptr);
+        setDefaultCursor(nullptr);
         *placed = true;
         playDoorSound("data/audio/SFX/CH1/sfx_knob.ogg");
-        show(part(skull->shown), true);
+        setShown(part(skull->shown), true);
     }
     if (!(greenPlaced && orangePlaced && purplePlaced)) return;
     started = true;
     setVariable(kStarted, "true");
     artClip->removeEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &Trap_Door::spyglassCursor);
-    artClip->removeEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::defaultCursor);
+    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
     removeBlocker();
 }
 
@@ -186,13 +187,13 @@ void Trap_Door::onSkullDown(QV::Event* event) {
     playDoorSound("data/audio/SFX/CH1/sfx_switch.ogg");
     pressedButton = event ? event->target : nullptr;
     pressed = true;
-    if (ButtonRecord* b = buttonOf(pressedButton)) show(b->pressedPicture, true);
+    if (ButtonRecord* b = buttonOf(pressedButton)) setShown(b->pressedPicture, true);
 }
 
 void Trap_Door::onSkullOut(QV::Event*) {
-    defaultCursor(nullptr);
+    setDefaultCursor(nullptr);
     if (!pressed) return;
-    if (ButtonRecord* b = buttonOf(pressedButton)) show(b->pressedPicture, false);
+    if (ButtonRecord* b = buttonOf(pressedButton)) setShown(b->pressedPicture, false);
     pressed = false;
     advanceRing();
 }
@@ -201,7 +202,7 @@ void Trap_Door::onSkullUp(QV::Event*) {
     // A release that no press on a skull button came before turns nothing.
     ButtonRecord* b = buttonOf(pressedButton);
     if (!b) return;
-    show(b->pressedPicture, false);
+    setShown(b->pressedPicture, false);
     pressed = false;
     advanceRing();
 }
@@ -235,7 +236,7 @@ void Trap_Door::checkGlows() {
     bool all = true;
     for (const Glow& glow : kGlows) {
         const bool lit = ringNumbered(glow.ringA) && ringNumbered(glow.ringB) && glowLit(rings, glow);
-        show(part(glow.name), lit);
+        setShown(part(glow.name), lit);
         if (lit) playDoorSound("data/audio/SFX/CH1/sfx_roulette_mask_in_2.ogg");
         all = all && lit;
     }
@@ -245,8 +246,8 @@ void Trap_Door::checkGlows() {
         return;
     }
     playFrom(winAnimation, 1u);
-    show(winAnimation, true);
-    holdGameInput();
+    setShown(winAnimation, true);
+    lockInput();
     winAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
 }
 
@@ -254,6 +255,6 @@ void Trap_Door::onWinFrame(QV::Event*) {
     QV::Timeline* t = winAnimation ? winAnimation->timeline.get() : nullptr;
     if (t && t->currentFrame + 1 < t->frameCount) return;
     winAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
-    releaseGameInput();
+    releaseInput();
     win();
 }

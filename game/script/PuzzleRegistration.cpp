@@ -1,9 +1,13 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/FamilyDoor.h"
+#include "game/minigames/JewleryBox.h"
+#include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NewMirror.h"
 #include "game/minigames/PHLevels.h"
+#include "game/minigames/PhoneBox.h"
 #include "game/minigames/SlotMachine.h"
 #include "game/minigames/Trap_Door.h"
 #include "game/script/MinigameEntity.h"
@@ -54,10 +58,10 @@ const PuzzleRow kPuzzles[] = {
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},
-    {"JEWLERY_BOX", &notBuiltYet, nullptr},
+    {"JEWLERY_BOX", &JewleryBox::create, nullptr},
     {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
     {"SEWER_LID", &notBuiltYet, nullptr},
-    {"FAMILY_DOOR", &notBuiltYet, nullptr},
+    {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
     {"MACHINE_DISABLE", &notBuiltYet, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
@@ -74,13 +78,13 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_3", &notBuiltYet, nullptr},
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
-    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &PhoneBox::create, nullptr},
     {"CELLAR_DOOR", &Trap_Door::create, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 
 }  // namespace
