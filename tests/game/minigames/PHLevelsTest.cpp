@@ -240,6 +240,17 @@ TEST_F(PHLevelsTest, ACompletedApparatusReplaysItsEndingOnReopening) {
     expectClosed();
 }
 
+TEST_F(PHLevelsTest, LeavingWhileTheCoverOpensGivesTheInputBack) {
+    ASSERT_TRUE(startPuzzle());
+    hold("CircuitBoard");
+    click("overlay");
+    frames(20);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    host()->tearDown();
+    expectClosed();
+    EXPECT_EQ(text(getVariable("PH_LEVELS_CIRCUIT_BOARD_INSERTED")), "true");
+}
+
 TEST_F(PHLevelsTest, SkippingWinsAtOnce) {
     itemsIn();
     ASSERT_TRUE(startPuzzle());

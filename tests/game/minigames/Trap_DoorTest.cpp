@@ -142,6 +142,15 @@ TEST_F(TrapDoorTest, EachPressTurnsItsRingAnEighthInItsOwnDirection) {
 TEST_F(TrapDoorTest, LeavingAPressedButtonTurnsItsRingOnceAndOneSpinAtATime) {
     allSkullsIn();
     ASSERT_TRUE(startPuzzle());
+    // A press that began off the buttons, released over one: nothing turns.
+    moveTo("gems_0");
+    driver->press();
+    frame();
+    moveTo("skull_button_2");
+    driver->release();
+    spin();
+    EXPECT_EQ(position(2), 4);
+    wait(300);
     pressButton(3);
     // The pointer leaves: the ring turns then, and the release away turns nothing.
     moveTo("skull_button_0");
