@@ -1,5 +1,7 @@
 #include "game/minigames/NewMirror.h"
 
+#include <string>
+
 #include "engine/core/DebugLog.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
