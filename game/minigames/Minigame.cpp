@@ -67,6 +67,10 @@ void Minigame::showWarning(const QV::String& key) {
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
+void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
+    key = isReady() ? readyKey : missingKey;
+}
+
 int32_t Minigame::variantOf(const char* baseKey) const {
     for (int32_t n = 1; n <= 4; ++n) {
         if (host->src.equals((std::string(baseKey) + "_" + std::to_string(n)).c_str())) return n;

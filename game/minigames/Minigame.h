@@ -53,6 +53,9 @@ protected:
     void showWarning(const QV::String& key);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // The hint of a puzzle with two: one while its pieces are still missing,
+    // the other once it is ready.
+    void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
