@@ -9,7 +9,6 @@
 #include "engine/media/SoundFacade.h"
 #include "game/minigames/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
-#include "game/session/Game.h"
 #include "game/windows/Custom_Window.h"
 
 namespace CurtainControlsRules {
@@ -136,12 +135,8 @@ void CurtainControls::onPanelClick(QV::Event*) {
 void CurtainControls::onKnobDown(QV::Event* event) {
     QV::DisplayObject* knob = event ? event->target : nullptr;
     QV::DisplayObject* crank = knob ? knob->getParent() : nullptr;
-    if (!crank || !currentGame) return;
-    stopHolding();
+    if (!crank || !drag.start()) return;
     heldCrank = crank;
-    dragGame = currentGame;
-    currentGame->addEventListener(QV::EVENT_MOUSE_UP, this, &CurtainControls::onMouseUp);
-    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &CurtainControls::onMouseMove);
     // The pivot on the stage, so the angle is right wherever the puzzle is shown.
     crankCentre = crank->localToGlobal({0.0f, 0.0f});
     lastAngle = pointerAngle(crankCentre, knob->localToGlobal({0.0f, 0.0f}), kDegree);
@@ -172,11 +167,7 @@ void CurtainControls::showLamps() {
 }
 
 void CurtainControls::stopHolding() {
-    if (QV::DisplayObjectContainer* game = dragGame.get()) {
-        game->removeEventListener(QV::EVENT_MOUSE_UP, this, &CurtainControls::onMouseUp);
-        game->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &CurtainControls::onMouseMove);
-    }
-    dragGame.release();
+    drag.stop();
     heldCrank = nullptr;
 }
 

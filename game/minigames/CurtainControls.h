@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
 #include "engine/display/Geometry.h"
+#include "game/minigames/GameDrag.h"
 #include "game/minigames/Minigame.h"
 
 namespace QV {
@@ -72,6 +72,5 @@ private:
     QV::Point crankCentre;
     float lastAngle = 0.0f;
     QV::DisplayObject* heldCrank = nullptr;
-    // The game whose mouse moves and releases turn the held crank.
-    QV::Handle<QV::DisplayObjectContainer> dragGame;
+    GameDrag<CurtainControls> drag{this, &CurtainControls::onMouseMove, &CurtainControls::onMouseUp};
 };

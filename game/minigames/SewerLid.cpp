@@ -11,7 +11,6 @@
 #include "game/minigames/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
-#include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/windows/Custom_Window.h"
 
@@ -141,12 +140,8 @@ void SewerLid::matchGlows() {
 
 void SewerLid::onRingDown(QV::Event* event) {
     QV::DisplayObject* ring = event ? event->target : nullptr;
-    if (ringIndex(ring) < 0 || !currentGame) return;
-    stopTurning();
+    if (ringIndex(ring) < 0 || !drag.start()) return;
     turnedRing = ring;
-    dragGame = currentGame;
-    currentGame->addEventListener(QV::EVENT_MOUSE_UP, this, &SewerLid::onRingUp);
-    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &SewerLid::onRingMove);
     for (QV::DisplayObject* other : rings)
         if (other && other != ring) other->setEnabled(false, false);
     ringCentre = ring->localToGlobal({0.0f, 0.0f});
@@ -165,11 +160,7 @@ void SewerLid::onRingMove(QV::Event*) {
 }
 
 void SewerLid::stopTurning() {
-    if (QV::DisplayObjectContainer* game = dragGame.get()) {
-        game->removeEventListener(QV::EVENT_MOUSE_UP, this, &SewerLid::onRingUp);
-        game->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &SewerLid::onRingMove);
-    }
-    dragGame.release();
+    drag.stop();
     turnedRing = nullptr;
 }
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
 #include "engine/display/Geometry.h"
+#include "game/minigames/GameDrag.h"
 #include "game/minigames/Minigame.h"
 
 namespace QV {
@@ -74,6 +74,5 @@ private:
     // The turned ring's pivot on the stage.
     QV::Point ringCentre;
     float lastAngle = 0.0f;
-    // The game whose mouse moves and releases turn the ring.
-    QV::Handle<QV::DisplayObjectContainer> dragGame;
+    GameDrag<SewerLid> drag{this, &SewerLid::onRingMove, &SewerLid::onRingUp};
 };
