@@ -14,7 +14,6 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/script/MinigameEntity.h"
-#include "game/session/Game.h"
 
 namespace MachineDisableRules {
 
@@ -204,7 +203,6 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
 
 MachineDisable::~MachineDisable() {
     QV::clearTimeoutsOf(this);
-    if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
     if (gears) gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
 }
 
@@ -287,14 +285,11 @@ void MachineDisable::onRotationDone() { busy = false; }
 void MachineDisable::endSequence() {
     if (solvedOnce) return;
     solvedOnce = true;
-    if (currentGame && inputLock.count() == 0) {
-        currentGame->setEnabled(false, false);
-        inputLock.take();
-    }
+    lockInput();
     if (QV::Timeline* t = timelineOf(steam)) t->gotoAndStop(1u);
     QV::Timeline* t = timelineOf(gears);
     if (!t) {
-        if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
+        releaseInput();
         win();
         return;
     }
@@ -305,7 +300,7 @@ void MachineDisable::endSequence() {
 void MachineDisable::onGearsFrame(QV::Event*) {
     if (!onLastFrame(gears)) return;
     gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
-    if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
+    releaseInput();
     win();
 }
 

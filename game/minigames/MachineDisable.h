@@ -8,7 +8,6 @@
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
 #include "game/minigames/Minigame.h"
-#include "game/script/VisitHold.h"
 
 namespace QV {
 class DisplayObject;
@@ -115,6 +114,4 @@ private:
     QV::Sprite* gears = nullptr;
     QV::Sprite* steam = nullptr;
     bool solvedOnce = false;
-    // The input lock the gear animation holds.
-    VisitHold inputLock;
 };
