@@ -301,6 +301,21 @@ TEST_F(MachineDisableTest, TheWayThroughFillsThePipesAndTheGearsWinWithTheInputL
     expectClosed();
 }
 
+TEST_F(MachineDisableTest, LeavingWhileTheGearsTurnGivesTheInputBack) {
+    ASSERT_TRUE(startPuzzle());
+    for (size_t i = 0; i + 1 < kSolution.size(); ++i) turn(kSolution[i]);
+    turn(kSolution.back(), 0);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    // Something else holds the input too: only the puzzle's own level goes.
+    game->setEnabled(false, false);
+    host()->leave();
+    EXPECT_FALSE(won());
+    frame();
+    EXPECT_EQ(game->inputLockDepth, 1);
+    game->setEnabled(true, false);
+    expectClosed();
+}
+
 TEST_F(MachineDisableTest, APieceTurnedAwayFromTheFlowEmptiesAndOneTurnedIntoItFills) {
     ASSERT_TRUE(startPuzzle());
     // Up to the source standing straight down, joined to the two pieces under it.
