@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameState.h"
 #include "game/minigames/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
@@ -123,10 +124,16 @@ void CurtainControls::enableCranks() {
     }
 }
 
+// Without a HUD the cogs still go in: only their removal is logged and skipped.
 void CurtainControls::onPanelClick(QV::Event*) {
-    if (!takePiece("Cogs", kCogsInserted, "CH5_CURTAIN_NEEDS_COGS")) return;
+    if (!heldItem().equals("Cogs")) {
+        showWarning("CH5_CURTAIN_NEEDS_COGS");
+        return;
+    }
     startGears();
     QV::playSound("data/audio/SFX/CH5/sfx_gearsplaced.ogg", "sfx", 1.0f);
+    setVariable(kCogsInserted, "true");
+    useUpItem("Cogs");
     startLoop();
     stopListeningTo(artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
     enableCranks();
