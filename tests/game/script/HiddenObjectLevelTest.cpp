@@ -93,6 +93,17 @@ std::string levelScript(int qty, const std::string& inner = R"(<HOrequired id="k
            R"(<sublevel><session id="LEVEL_DONE"/></sublevel></HOLevel></block></location></screen>)";
 }
 
+// Counts the HUD's requests to leave the scene while it lives.
+struct LeaveCounter : QV::HandleSupported {
+    explicit LeaveCounter(CustomInventory* hud) : hud(hud) {
+        hud->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on);
+    }
+    ~LeaveCounter() override { hud->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on); }
+    void on(QV::Event*) { ++count; }
+    CustomInventory* hud;
+    int count = 0;
+};
+
 class HiddenObjectLevelTest : public SessionKit {
 protected:
     HiddenObjectLevelTest() {
@@ -168,6 +179,11 @@ protected:
     void openChest() {
         click("chest");
         wait(200);
+    }
+    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
+    void clickListBar() {
+        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
+        hud()->hoBar->dispatchEvent(&e);
     }
     void askForHint() {
         hud()->hintReady = true;
@@ -387,25 +403,13 @@ TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAl
 
 TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
     startScene(withFull(kItems), levelScript(3));
-    int leaves = 0;
-    struct Counter : QV::HandleSupported {
-        int* n;
-        void on(QV::Event*) { ++*n; }
-    } counter;
-    counter.n = &leaves;
-    hud()->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
-    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
-    auto clickBar = [this] {
-        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
-        hud()->hoBar->dispatchEvent(&e);
-    };
+    LeaveCounter leaves(hud());
     click("key");
-    clickBar();
-    EXPECT_EQ(leaves, 0);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 0);
     wait(1800);
-    clickBar();
-    EXPECT_EQ(leaves, 1);
-    hud()->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
 }
 
 TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
@@ -692,4 +696,18 @@ TEST(HiddenObjectDeveloperKey, ListensInQuickStartOrForTheDeveloperProfile) {
                           Case{true, false, false, true}, Case{true, true, false, true}})
         EXPECT_EQ(developerKeyWanted(c.quickStart, c.developerKeys, c.developerProfile), c.wanted)
             << c.quickStart << c.developerKeys << c.developerProfile;
+}
+
+TEST_F(HiddenObjectLevelTest, AChestClosedOverAFlyingFindStillLetsThePlayerLeave) {
+    startEveryKindScene();
+    LeaveCounter leaves(hud());
+    openChest();
+    click("ring");
+    QV::Handle<QV::DisplayObject> flying(find("ring_full"));
+    // Closed at once: the closing chest takes its inner objects, the flying one too.
+    click("background");
+    wait(3000);
+    EXPECT_EQ(flying.get(), nullptr);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
 }
