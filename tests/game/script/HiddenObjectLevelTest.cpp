@@ -60,8 +60,8 @@ const std::vector<Piece> kItems = {{"key", 100, 100},   {"cup", 200, 100},   {"c
                                    {"coin2", 400, 100}, {"coin3", 500, 100}};
 
 // Every kind of item: the plain key, the coin group, the lamp that the
-// wrench reveals on its marker, the ring inside the chest, the gem behind
-// the closed door and the vase marked interactable.
+// wrench reveals on its marker, the ring inside the chest (beside a pearl),
+// the gem behind the closed door and the vase marked interactable.
 QvfWriter everyKindArt() {
     std::vector<Piece> pieces = withFull({{"key", 100, 100},
                                           {"coin1", 200, 100},
@@ -84,6 +84,8 @@ QvfWriter everyKindArt() {
     chest.child("pic", "background").over(3, 3).place(50, 0);
     chest.child("pic", "ring").over(3, 3).place(100, 0);
     chest.child("pic", "ring_full").over(3, 3).place(100, 0);
+    chest.child("pic", "pearl").over(3, 3).place(150, 0);
+    chest.child("pic", "pearl_full").over(3, 3).place(150, 0);
     art.symbol("content").child("chest", "chest").place(600, 400);
     return art;
 }
@@ -488,7 +490,7 @@ TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
 
 TEST_F(HiddenObjectLevelTest, ASceneOfEveryKindIsPlayedToCompletion) {
     startEveryKindScene();
-    // The chest gives its ring first; the rest come from the scene's candidates.
+    // The chest gives its ring first, and only that; the rest come from the scene's candidates.
     EXPECT_EQ(storedSummary(),
               "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 ring:interactable:0 vase:interactable:0");
     EXPECT_EQ(object("vase_interactable")->visible, 0);
@@ -710,4 +712,17 @@ TEST_F(HiddenObjectLevelTest, AChestClosedOverAFlyingFindStillLetsThePlayerLeave
     EXPECT_EQ(flying.get(), nullptr);
     clickListBar();
     EXPECT_EQ(leaves.count, 1);
+}
+
+TEST_F(HiddenObjectLevelTest, AReplayOverAStoredPickTakesNothingFromTheContainers) {
+    startEveryKindScene();
+    EXPECT_EQ(level()->interactableNames.count(), 2);
+    setVariable("BONUS_PLAY", "true");
+    comeBack();
+    // Picked anew, without the ring: the containers ask the store, not the replay.
+    EXPECT_EQ(storedSummary(), "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 vase:interactable:0");
+    EXPECT_TRUE(level()->interactableNames.empty());
+    // The chest still opens.
+    openChest();
+    EXPECT_EQ(chest()->timeline->currentFrame, 3u);
 }
