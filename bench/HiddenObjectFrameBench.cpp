@@ -101,6 +101,8 @@ BENCHMARK(BM_HiddenObjectSceneFrame)->Unit(benchmark::kMillisecond);
 // (one a repetition).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the report is usually kept in a file.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
