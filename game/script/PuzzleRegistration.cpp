@@ -1,6 +1,7 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/ACControls.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
@@ -46,7 +47,7 @@ const PuzzleRow kPuzzles[] = {
     {"MIRROR", &notBuiltYet, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
     {"PH_LEVELS", &notBuiltYet, nullptr},
-    {"AC_CONTROLS", &notBuiltYet, nullptr},
+    {"AC_CONTROLS", &ACControls::create, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},

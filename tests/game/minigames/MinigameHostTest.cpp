@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -123,15 +124,21 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
     EXPECT_EQ(names, keys);
     EXPECT_TRUE(WindowEntity::registry().count() >= 1);
 
+    // Outside a game: a built puzzle finds no art and is thrown away.
     MinigameEntity probe;
     for (const std::string& key : keys) {
         const MinigameRegistration* row = MinigameEntity::findRegistration(key.c_str());
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
-        EXPECT_EQ(row->factory(&probe), nullptr) << key;
+        if (Minigame* built = row->factory(&probe)) {
+            EXPECT_EQ(built->getHost(), &probe) << key;
+            QV::deleteLater(built);
+            continue;
+        }
         EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
     }
+    frame();
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
     // A second row of a name could never be reached.
     MinigameEntity::registerMinigame("MIRROR", &SocketPuzzle::create);
@@ -140,10 +147,11 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
 }
 
 TEST_F(MinigameHostTest, AnUnbuiltPuzzleLeavesTheLocationAsItIs) {
-    writePuzzleLocation("AC_CONTROLS");
+    registerPuzzle("TEST_UNBUILT", [](MinigameEntity*) -> Minigame* { return nullptr; });
+    writePuzzleLocation("TEST_UNBUILT");
     EXPECT_EQ(startPuzzle(), nullptr);
     EXPECT_EQ(locationAlpha(), 1.0f);
-    EXPECT_TRUE(log.contains("The puzzle AC_CONTROLS is not available"));
+    EXPECT_TRUE(log.contains("ERROR: No puzzle was built for TEST_UNBUILT"));
 }
 
 TEST_F(MinigameHostTest, AKeyInAnotherCaseBuildsNothing) {

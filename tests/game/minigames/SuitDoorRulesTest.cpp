@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/minigames/SuitDoor.h"
+#include "game/minigames/SuitDoorRules.h"
 #include "tests/game/minigames/BoardTiles.h"
 
 using namespace SuitDoorRules;
@@ -54,28 +54,6 @@ struct Door : BoardTiles {
         return SuitDoorRules::solved(board, variant, [this](int32_t tile, const char* suit) { return shows(tile, suit); });
     }
 };
-
-TEST(SuitDoorRulesTest, TheVariantComesFromTheKeyAndNamesItsReplayVariable) {
-    struct Case {
-        const char* key;
-        int32_t variant;
-        const char* replay;
-    };
-    const std::vector<Case> cases{{"SUITDOOR", -1, ""},
-                                  {"SUITDOOR_1", 1, "puz_1play_1_completed"},
-                                  {"SUITDOOR_2", 2, "puz_1play_2_completed"},
-                                  {"SUITDOOR_3", 3, "puz_1play_3_completed"},
-                                  {"SUITDOOR_4", 4, "puz_1play_4_completed"},
-                                  {"SUITDOOR_5", -1, ""},
-                                  {"suitdoor_2", -1, ""},
-                                  {"SUITDOOR_2 ", -1, ""},
-                                  {"", -1, ""}};
-    for (const Case& c : cases) {
-        int32_t variant = variantOf(c.key);
-        EXPECT_EQ(variant, c.variant) << c.key;
-        EXPECT_EQ(std::string(replayVariable(variant).view()), c.replay) << c.key;
-    }
-}
 
 TEST(SuitDoorRulesTest, ButtonNamesReadColumnThenRow) {
     auto place = readButtonName("b3_1");

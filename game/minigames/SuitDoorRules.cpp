@@ -1,4 +1,4 @@
-#include "game/minigames/SuitDoor.h"
+#include "game/minigames/SuitDoorRules.h"
 
 #include <cstring>
 
@@ -42,19 +42,6 @@ size_t boardOf(int32_t variant) { return variant >= 1 && variant <= 4 ? static_c
 const char* pinHalf(const PuzzlePiece& pin) {
     return std::strcmp(pin.shown, "spade") == 0 || std::strcmp(pin.shown, "diamond") == 0 ? "closed_down"
                                                                                            : "closed_up";
-}
-
-int32_t variantOf(const QV::String& key) {
-    for (int32_t v = 1; v <= 4; ++v)
-        if (key.equals(QV::String("SUITDOOR_").concatInt(v))) return v;
-    return -1;
-}
-
-QV::String replayVariable(int32_t variant) {
-    if (variant < 1 || variant > 4) return QV::String("");
-    QV::String name = QV::String("puz_1play_").concatInt(variant);
-    name.append("_completed");
-    return name;
 }
 
 bool opensAtOnce(bool replayMode, const VariableIsTrue& isTrue) { return replayMode || allPiecesIn(kPins, isTrue); }

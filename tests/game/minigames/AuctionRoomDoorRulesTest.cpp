@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/AuctionRoomDoorRules.h"
 #include "tests/game/minigames/BoardTiles.h"
 
 using namespace AuctionRoomDoorRules;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/NutrientDeliveryRules.h"
 
 using namespace NutrientDeliveryRules;
 

@@ -28,11 +28,6 @@ constexpr float kLowerHalfDrop = 264.0f, kUpperHalfRise = 262.0f;
 extern const std::array<PuzzlePiece, 4> kPins;
 const char* pinHalf(const PuzzlePiece& pin);
 
-// The variant of a registry key: "SUITDOOR_1" to "SUITDOOR_4" give 1 to 4,
-// anything else -1 (the story's board).
-int32_t variantOf(const QV::String& key);
-// "puz_1play_<variant>_completed" for variants 1 to 4, "" for the story's board.
-QV::String replayVariable(int32_t variant);
 // The door stands open at once on the replay location, or with every pin in.
 bool opensAtOnce(bool replayMode, const VariableIsTrue& isTrue);
 

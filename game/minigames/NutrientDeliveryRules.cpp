@@ -1,4 +1,4 @@
-#include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/NutrientDeliveryRules.h"
 
 #include <cmath>
 

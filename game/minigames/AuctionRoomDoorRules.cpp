@@ -1,4 +1,4 @@
-#include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/AuctionRoomDoorRules.h"
 
 namespace AuctionRoomDoorRules {
 
