@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/ACControls.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/NutrientDelivery.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -45,7 +46,7 @@ const PuzzleRow kPuzzles[] = {
     {"SLOT_MACHINE", &notBuiltYet, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
     {"MIRROR", &notBuiltYet, nullptr},
-    {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
+    {"NUTRIENT_DERLIVERY", &NutrientDelivery::create, nullptr},
     {"PH_LEVELS", &notBuiltYet, nullptr},
     {"AC_CONTROLS", &ACControls::create, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
