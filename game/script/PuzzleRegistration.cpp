@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "game/minigames/ACControls.h"
+#include "game/minigames/AuctionRoomDoor.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NutrientDelivery.h"
 #include "game/script/MinigameEntity.h"
@@ -49,7 +50,7 @@ const PuzzleRow kPuzzles[] = {
     {"NUTRIENT_DERLIVERY", &NutrientDelivery::create, nullptr},
     {"PH_LEVELS", &notBuiltYet, nullptr},
     {"AC_CONTROLS", &ACControls::create, nullptr},
-    {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
+    {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},
     {"JEWLERY_BOX", &notBuiltYet, nullptr},
