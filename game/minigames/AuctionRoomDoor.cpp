@@ -1,12 +1,11 @@
 #include "game/minigames/AuctionRoomDoor.h"
 
-#include <algorithm>
-
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
 #include "game/windows/WindowGeometry.h"
 
 using namespace AuctionRoomDoorRules;
@@ -19,8 +18,6 @@ constexpr uint32_t kTurnMs = 500;
 constexpr uint32_t kEndPictureDelayMs = 500;
 constexpr uint32_t kWinDelayMs = 1000;
 constexpr float kFadeSeconds = 0.3f;
-// A render state of the button bitmaps while they are live.
-constexpr int32_t kButtonRenderFlag = 2;
 
 }  // namespace
 
@@ -42,8 +39,10 @@ AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
                 debugLog(QV::String("ERROR: Not a button: ").concat(button->name).c_str());
                 continue;
             }
-            addButton(board, *place, [this](int32_t row, int32_t position) { return findGem(row, position); });
-            buttonObjects.push_back(button);
+            addButton(board, *place, [this](int32_t row, int32_t position) {
+                return pieces.findTile(gems, "gem_", row, position, kColours);
+            });
+            pieces.buttons.push_back(button);
         }
     }
     listenToBoard(true);
@@ -56,7 +55,7 @@ AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
 
 AuctionRoomDoor::~AuctionRoomDoor() {
     listenToBoard(false);
-    for (QV::DisplayObject* bitmap : flagged) bitmap->removeRenderFlag(kButtonRenderFlag);
+    pieces.unflagButtonFaces();
 }
 
 bool AuctionRoomDoor::win() {
@@ -70,33 +69,13 @@ void AuctionRoomDoor::getHintKey(QV::String& key) {
     key = isReady() ? "PUZ_AUCTION_ROOM_DOOR_HINT" : "PUZ_AUCTION_ROOMT_DOOR_DEFAULT";
 }
 
-int32_t AuctionRoomDoor::findGem(int32_t row, int32_t position) {
-    for (const char* colour : kColours) {
-        QV::DisplayObject* gem = childOf(gems, gemName(row, position, colour).c_str());
-        if (!gem) continue;
-        auto known = std::find(gemObjects.begin(), gemObjects.end(), gem);
-        if (known != gemObjects.end()) return static_cast<int32_t>(known - gemObjects.begin());
-        gemObjects.push_back(gem);
-        return static_cast<int32_t>(gemObjects.size() - 1);
-    }
-    return CellBoard::kNoTile;
-}
-
 void AuctionRoomDoor::listenToBoard(bool on) {
-    if (!artClip) return;
-    if (on) {
-        artClip->addEventListener(QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick);
-        artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onBoardOver);
-        artClip->addEventListener(QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onBoardOut);
-    } else {
-        artClip->removeEventListener(QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick);
-        artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onBoardOver);
-        artClip->removeEventListener(QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onBoardOut);
-    }
+    // The whole door takes the pieces while any is missing.
+    if (on)
+        listenTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
+    else
+        stopListeningTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
 }
-
-void AuctionRoomDoor::onBoardOver(QV::Event*) { setCursor("spyglass"); }
-void AuctionRoomDoor::onBoardOut(QV::Event*) { setCursor("default"); }
 
 void AuctionRoomDoor::onBoardClick(QV::Event*) {
     if (const PuzzlePiece* gem = takeOneOf(kGems, "MG_SUITDOOR_MISSING_PIECES")) {
@@ -112,20 +91,15 @@ void AuctionRoomDoor::onBoardClick(QV::Event*) {
 void AuctionRoomDoor::startPlay() {
     if (QV::DisplayObject* slots = part("Slots")) slots->visible = 0;
     if (buttons) buttons->setEnabled(true, false);
-    for (QV::DisplayObject* button : buttonObjects) {
+    for (QV::DisplayObject* button : pieces.buttons) {
         centreOnFirstChild(button->asContainer());
         button->setHitTestMode(1);
         button->setEnabled(true, false);
         button->addEventListener(QV::EVENT_CLICK, this, &AuctionRoomDoor::onButtonClick);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onButtonOver);
         button->addEventListener(QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onButtonOut);
-        QV::DisplayObject* face = childOf(button, "default");
-        QV::DisplayObjectContainer* faceClip = face ? face->asContainer() : nullptr;
-        if (QV::DisplayObject* bitmap = faceClip ? faceClip->getChildAt(0) : nullptr) {
-            bitmap->addRenderFlag(kButtonRenderFlag);
-            flagged.push_back(bitmap);
-        }
     }
+    pieces.flagButtonFaces("default");
 }
 
 void AuctionRoomDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target : nullptr, "over", true); }
@@ -136,38 +110,21 @@ void AuctionRoomDoor::onButtonOut(QV::Event* event) {
     showChild(button, "default", true);
 }
 
-void AuctionRoomDoor::logGems(int32_t index) {
-    QV::String line("DEBUG: ");
-    for (int32_t cell : board.button(index).ring) {
-        int32_t gem = board.allCells()[static_cast<size_t>(cell)].tile;
-        line.append(gem == CellBoard::kNoTile ? QV::String("none") : gemObjects[static_cast<size_t>(gem)]->name);
-        line.append(" ");
-    }
-    debugLog(line.c_str());
-}
-
 void AuctionRoomDoor::onButtonClick(QV::Event* event) {
     if (busy) return;
     QV::DisplayObject* button = event ? event->target : nullptr;
-    auto found = std::find(buttonObjects.begin(), buttonObjects.end(), button);
-    if (!button || found == buttonObjects.end()) return;
-    auto index = static_cast<int32_t>(found - buttonObjects.begin());
+    int32_t index = pieces.buttonOf(button);
+    if (index < 0) return;
     playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
     showChild(button, "default", true);
     showChild(button, "over", true);
     QV::tweenTo(button, kTurnSeconds, QV::TWEEN_ROTATION, button->getRotation() + 120.0f);
-    logGems(index);
+    debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
     busy = true;
-    // Each gem goes to where the one whose place it takes stands now.
-    for (const CellBoard::Move& move : board.moves(index)) {
-        if (move.first == CellBoard::kNoTile || move.second == CellBoard::kNoTile) continue;
-        QV::DisplayObject* to = gemObjects[static_cast<size_t>(move.second)];
-        QV::tweenTo2(gemObjects[static_cast<size_t>(move.first)], kTurnSeconds, QV::TWEEN_X, to->localMatrix.tx,
-                     QV::TWEEN_Y, to->localMatrix.ty);
-    }
+    pieces.tweenTurn(board, index, kTurnSeconds);
     QV::setTimeout(this, kTurnMs, &AuctionRoomDoor::onTurnDone);
     board.turn(index);
-    logGems(index);
+    debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
 }
 
 void AuctionRoomDoor::onTurnDone(int32_t) {
@@ -176,11 +133,7 @@ void AuctionRoomDoor::onTurnDone(int32_t) {
 }
 
 void AuctionRoomDoor::checkSolution() {
-    bool done = solved(board, [this](int32_t gem, const char* colour) {
-        QV::DisplayObject* g = gemObjects[static_cast<size_t>(gem)];
-        return tileShows(g->name.view(), g->alpha, colour);
-    });
-    if (!done) return;
+    if (!solved(board, [this](int32_t gem, const char* colour) { return pieces.shows(gem, colour); })) return;
     if (QV::DisplayObject* end = part("puzzle_end")) {
         end->visible = 1;
         end->setAlpha(0.0f);

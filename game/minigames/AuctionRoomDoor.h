@@ -4,6 +4,7 @@
 
 #include "engine/display/Event.h"
 #include "game/minigames/AuctionRoomDoorRules.h"
+#include "game/minigames/BoardPieces.h"
 #include "game/minigames/CellBoard.h"
 #include "game/minigames/Minigame.h"
 
@@ -22,8 +23,6 @@ public:
 
 private:
     void onBoardClick(QV::Event* event);
-    void onBoardOver(QV::Event* event);
-    void onBoardOut(QV::Event* event);
     void listenToBoard(bool on);
     void startPlay();
     void onButtonClick(QV::Event* event);
@@ -34,15 +33,10 @@ private:
     void onSolved(int32_t);
     void onDoorShown();
     void onWinDelay(int32_t);
-    void logGems(int32_t button);
-    int32_t findGem(int32_t row, int32_t position);
 
     QV::DisplayObjectContainer* gems = nullptr;
     QV::DisplayObjectContainer* buttons = nullptr;
     CellBoard board;
-    // The gems the board's tiles stand for, and the button of each board button.
-    std::vector<QV::DisplayObject*> gemObjects;
-    std::vector<QV::DisplayObject*> buttonObjects;
-    std::vector<QV::DisplayObject*> flagged;
+    BoardPieces pieces;
     bool busy = false;
 };

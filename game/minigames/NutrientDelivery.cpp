@@ -28,9 +28,7 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
     artClip->setChildrenEnabled(false);
     area = part("area");
     if (area) {
-        area->addEventListener(QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick);
-        area->addEventListener(QV::EVENT_ROLL_OVER, this, &NutrientDelivery::onHover);
-        area->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listenTo(area, QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick, &setSpyglassCursor);
         area->setEnabled(true, false);
     }
     QV::DisplayObject* valveBlock = part("VALVE");
@@ -52,9 +50,6 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
 
 NutrientDelivery::~NutrientDelivery() {
     if (poisonJar) poisonJar->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
-    if (area) area->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-    for (QV::DisplayObject* d : dials)
-        if (d) d->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 bool NutrientDelivery::win() {
@@ -103,15 +98,8 @@ void NutrientDelivery::activateDials() {
     for (QV::DisplayObject* d : dials) {
         if (!d) continue;
         d->setEnabled(true, false);
-        d->addEventListener(QV::EVENT_CLICK, this, &NutrientDelivery::onDialClick);
-        d->addEventListener(QV::EVENT_ROLL_OVER, this, &NutrientDelivery::onHover);
-        d->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listenTo(d, QV::EVENT_CLICK, this, &NutrientDelivery::onDialClick);
     }
-}
-
-void NutrientDelivery::onHover(QV::Event* event) {
-    QV::DisplayObject* target = event ? event->target : nullptr;
-    setCursor(target && target->name.equals("area") ? "spyglass" : "hand");
 }
 
 void NutrientDelivery::onDialClick(QV::Event* event) {

@@ -23,7 +23,6 @@ private:
     using Colour = NutrientDeliveryRules::Colour;
 
     void onAreaClick(QV::Event* event);
-    void onHover(QV::Event* event);
     void onDialClick(QV::Event* event);
     void onPlantKillerFrame(QV::Event* event);
     void startPlayIfReady();

@@ -5,6 +5,7 @@
 #include "game/minigames/AuctionRoomDoor.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/SuitDoor.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -35,15 +36,15 @@ struct PuzzleRow {
 
 // Every puzzle key of the program, minigames and window puzzles in one pass.
 const PuzzleRow kPuzzles[] = {
-    {"SUITDOOR_1", &notBuiltYet, nullptr},
-    {"SUITDOOR_2", &notBuiltYet, nullptr},
-    {"SUITDOOR_3", &notBuiltYet, nullptr},
-    {"SUITDOOR_4", &notBuiltYet, nullptr},
+    {"SUITDOOR_1", &SuitDoor::create, nullptr},
+    {"SUITDOOR_2", &SuitDoor::create, nullptr},
+    {"SUITDOOR_3", &SuitDoor::create, nullptr},
+    {"SUITDOOR_4", &SuitDoor::create, nullptr},
     {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
-    {"SUITDOOR", &notBuiltYet, nullptr},
+    {"SUITDOOR", &SuitDoor::create, nullptr},
     {"SLOT_MACHINE", &notBuiltYet, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
     {"MIRROR", &notBuiltYet, nullptr},

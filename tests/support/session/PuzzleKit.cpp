@@ -142,6 +142,10 @@ void PuzzleKit::writePuzzleLocation(const std::string& src, const std::string& p
         std::string number = std::to_string(n);
         script += "<section id=\"Section " + number + "\"><goal value=\"section " + number + "\"/></section>";
     }
+    for (int32_t n : plainSections) {
+        std::string number = std::to_string(n);
+        script += "<section id=\"" + number + "\"><goal value=\"section " + number + "\"/></section>";
+    }
     script += "</block></location></screen>";
     writeLocation(kRoom, script, {{"door", 100, 100, 80, 160}});
 }

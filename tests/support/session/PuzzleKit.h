@@ -118,6 +118,9 @@ protected:
     void expectClosed();
 
     int32_t skipFrames = 10;
+    // Sections that `writePuzzleLocation` adds with exactly these numbers as
+    // their ids, for puzzles that run sections by their id text.
+    std::vector<int32_t> plainSections;
 
 private:
     void expectPuzzleClean();
