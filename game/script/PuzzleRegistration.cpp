@@ -6,6 +6,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NutrientDelivery.h"
 #include "game/minigames/SuitDoor.h"
+#include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -76,10 +77,10 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE", &notBuiltYet, nullptr},
     {"PHONE_BOX", &notBuiltYet, nullptr},
     {"CELLAR_DOOR", &notBuiltYet, nullptr},
-    {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"RED_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"BLUE_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"YELLOW_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"GREEN_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"MAP_TRANSLATION", &notBuiltYet, nullptr},
 };
 
