@@ -23,8 +23,8 @@ Minigame* currentMinigame = nullptr;
 Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
-    releaseInput();
     QV::clearTimeoutsOf(this);
+    for (int32_t held = inputLock.release(); held > 0 && currentGame; --held) currentGame->setEnabled(true, false);
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
@@ -67,10 +67,10 @@ void Minigame::setCursor(const char* name) {
     if (cursorObject) cursorObject->setCursor(name);
 }
 
-bool Minigame::holding(const char* itemId) { return cursorObject && cursorObject->getCursorName().equals(itemId); }
+bool Minigame::holding(const char* itemId) { return heldItem().equals(itemId); }
 
 const PuzzlePiece* Minigame::takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    QV::String held = heldItem();
     const PuzzlePiece* piece = pieceForItem(pieces, held.c_str());
     if (!piece) {
         showWarning(warningKey);
@@ -94,10 +94,6 @@ int32_t Minigame::heldCount(const char* itemId) {
     return hud ? hud->itemCount(itemId) : 0;
 }
 
-void Minigame::useUpItem(const char* itemId) {
-    if (CustomInventory* hud = hudInventory()) hud->removeItem(itemId, true);
-}
-
 bool Minigame::takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies) {
     if (!holding(itemId)) {
         showWarning(warningKey);
@@ -118,6 +114,22 @@ void Minigame::showWarning(const QV::String& key) {
 }
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+
+QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
+
+void Minigame::useUpItem(const QV::String& itemId) {
+    if (CustomInventory* hud = hudInventory()) hud->removeItem(itemId, true);
+}
+
+void Minigame::lockInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Minigame::releaseInput() {
+    if (inputLock.releaseOne() > 0 && currentGame) currentGame->setEnabled(true, false);
+}
 
 int32_t Minigame::variantOf(const char* baseKey) const {
     for (int32_t n = 1; n <= 4; ++n) {

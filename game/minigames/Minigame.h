@@ -9,7 +9,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 #include "game/minigames/PuzzlePieces.h"
-#include "game/script/GameInputLock.h"
+#include "game/script/VisitHold.h"
 #include "game/session/SpriteLabels.h"
 
 class MessageEntity;
@@ -57,10 +57,8 @@ protected:
     static void setCursor(const char* name);
     // The item in the player's hand is this one.
     static bool holding(const char* itemId);
-    // How many of the item the HUD holds (0, logged, without a HUD), and one
-    // of it taken away as used.
+    // How many of the item the HUD holds; 0, logged, without a HUD.
     static int32_t heldCount(const char* itemId);
-    static void useUpItem(const char* itemId);
 
     // An inventory piece handed over at a drop area: the held item must be
     // `itemId` (else the warning key shows and false); with `copies` above 1
@@ -75,12 +73,18 @@ protected:
     const PuzzlePiece* takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
-    // One level of the game's input lock, taken at most once and given back
-    // once: a puzzle gives back only what it took, also when it closes in the
-    // middle of an animation, and nothing after a change of location.
-    void lockInput() { inputLock.lock(); }
-    void releaseInput() { inputLock.release(); }
-    bool holdsInputLock() const { return inputLock.held(); }
+    // The id of the item in the player's hand; "" when none.
+    static QV::String heldItem();
+    // One of the item leaves the HUD's inventory as used; logged without a HUD.
+    static void useUpItem(const QV::String& itemId);
+
+    // One level of the game's input lock, for an animation that must not be
+    // interrupted; `releaseInput` gives one back (also as a tween's or a
+    // delayed call's end). The levels still held when the puzzle goes are
+    // given back then, and only those.
+    void lockInput();
+    void releaseInput();
+    bool holdsInputLock() const { return inputLock.count() > 0; }
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -99,7 +103,7 @@ protected:
     std::unique_ptr<MessageEntity> warningMessage;
 
 private:
-    GameInputLock inputLock;
+    VisitHold inputLock;
 };
 
 // The running puzzle, null when none runs.

@@ -161,8 +161,9 @@ void SuitDoor::onRotated(int32_t) {
 void SuitDoor::onSolvedDelay(int32_t) { finish(); }
 
 void SuitDoor::finish() {
-    // One level of the input lock of our own, given back before the win.
-    lockInput();
+    // One level of the input lock of our own, given back before the win: a
+    // skip during the end picture takes no second one.
+    if (!holdsInputLock()) lockInput();
     playEffect("data//audio//SFX//CH1//sfx_suit_door_win.ogg", "SOUND");
     QV::tweenToCallback(part("puzzle_end"), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &SuitDoor::onEndShown);
 }

@@ -3,8 +3,12 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/ACControls.h"
 #include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/FamilyDoor.h"
+#include "game/minigames/JewleryBox.h"
+#include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/PhoneBox.h"
 #include "game/minigames/SuitDoor.h"
 #include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
@@ -55,10 +59,10 @@ const PuzzleRow kPuzzles[] = {
     {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},
-    {"JEWLERY_BOX", &notBuiltYet, nullptr},
+    {"JEWLERY_BOX", &JewleryBox::create, nullptr},
     {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
     {"SEWER_LID", &notBuiltYet, nullptr},
-    {"FAMILY_DOOR", &notBuiltYet, nullptr},
+    {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
     {"MACHINE_DISABLE", &notBuiltYet, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
@@ -75,13 +79,13 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_3", &notBuiltYet, nullptr},
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
-    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &PhoneBox::create, nullptr},
     {"CELLAR_DOOR", &notBuiltYet, nullptr},
     {"RED_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"BLUE_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"YELLOW_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"GREEN_VITAL_SIGNS", &Vital_Signs::create, nullptr},
-    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 
 }  // namespace

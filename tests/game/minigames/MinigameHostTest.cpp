@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -124,21 +123,20 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
     EXPECT_EQ(names, keys);
     EXPECT_TRUE(WindowEntity::registry().count() >= 1);
 
-    // Outside a game: a built puzzle finds no art and is thrown away.
     MinigameEntity probe;
     for (const std::string& key : keys) {
         const MinigameRegistration* row = MinigameEntity::findRegistration(key.c_str());
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
+        // A puzzle that has joined is built, art or not; a stand-in builds nothing and says so.
         if (Minigame* built = row->factory(&probe)) {
             EXPECT_EQ(built->getHost(), &probe) << key;
-            QV::deleteLater(built);
+            delete built;
             continue;
         }
         EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
     }
-    frame();
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
     // A second row of a name could never be reached.
     MinigameEntity::registerMinigame("MIRROR", &SocketPuzzle::create);
