@@ -29,22 +29,13 @@ AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
     gems = containerPart("Gems");
     buttons = containerPart("Buttons");
     if (QV::DisplayObject* end = part("puzzle_end")) end->visible = 0;
-    if (buttons) {
-        for (const QV::Handle<QV::DisplayObject>& h : buttons->children) {
-            QV::DisplayObject* button = h.get();
-            if (!button) continue;
-            showChild(button, "over", false);
-            auto place = readButtonName(button->name);
-            if (!place) {
-                debugLog(QV::String("ERROR: Not a button: ").concat(button->name).c_str());
-                continue;
-            }
-            addButton(board, *place, [this](int32_t row, int32_t position) {
-                return pieces.findTile(gems, "gem_", row, position, kColours);
-            });
-            pieces.buttons.push_back(button);
-        }
-    }
+    pieces.addButtons(buttons, [this](const QV::String& name) {
+        auto place = readButtonName(name);
+        if (place) addButton(board, *place, [this](int32_t row, int32_t position) {
+            return pieces.findTile(gems, "gem_", row, position, kColours);
+        });
+        return place.has_value();
+    });
     listenToBoard(true);
     for (const PuzzlePiece& gem : kGems) showChild(gems, gem.shown, isSet(gem.variable));
     if (isReady()) {
@@ -105,9 +96,7 @@ void AuctionRoomDoor::startPlay() {
 void AuctionRoomDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target : nullptr, "over", true); }
 
 void AuctionRoomDoor::onButtonOut(QV::Event* event) {
-    QV::DisplayObject* button = event ? event->target : nullptr;
-    showChild(button, "over", false);
-    showChild(button, "default", true);
+    BoardPieces::showStates(event ? event->target : nullptr, "default", true, false);
 }
 
 void AuctionRoomDoor::onButtonClick(QV::Event* event) {
@@ -116,14 +105,12 @@ void AuctionRoomDoor::onButtonClick(QV::Event* event) {
     int32_t index = pieces.buttonOf(button);
     if (index < 0) return;
     playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
-    showChild(button, "default", true);
-    showChild(button, "over", true);
+    BoardPieces::showStates(button, "default", true, true);
     QV::tweenTo(button, kTurnSeconds, QV::TWEEN_ROTATION, button->getRotation() + 120.0f);
     debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
     busy = true;
-    pieces.tweenTurn(board, index, kTurnSeconds);
     QV::setTimeout(this, kTurnMs, &AuctionRoomDoor::onTurnDone);
-    board.turn(index);
+    pieces.turn(board, index, kTurnSeconds);
     debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DebugLog.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
 
@@ -45,13 +46,21 @@ QV::String BoardPieces::ringNames(const CellBoard& board, int32_t button) const 
     return line;
 }
 
-void BoardPieces::tweenTurn(const CellBoard& board, int32_t button, float seconds) const {
+void BoardPieces::turn(CellBoard& board, int32_t button, float seconds) const {
     for (const CellBoard::Move& move : board.moves(button)) {
         QV::DisplayObject* moving = tile(move.first);
         QV::DisplayObject* place = tile(move.second);
         if (!moving || !place) continue;
         QV::tweenTo2(moving, seconds, QV::TWEEN_X, place->localMatrix.tx, QV::TWEEN_Y, place->localMatrix.ty);
     }
+    board.turn(button);
+}
+
+void BoardPieces::showStates(QV::DisplayObject* button, const char* face, bool faceShown, bool overShown) {
+    QV::DisplayObjectContainer* clip = button ? button->asContainer() : nullptr;
+    if (!clip) return;
+    if (QV::DisplayObject* f = clip->getChildByName(face, true)) f->visible = faceShown ? 1 : 0;
+    if (QV::DisplayObject* over = clip->getChildByName("over", true)) over->visible = overShown ? 1 : 0;
 }
 
 int32_t BoardPieces::buttonOf(const QV::DisplayObject* object) const {
@@ -75,4 +84,20 @@ void BoardPieces::flagButtonFaces(const char* stateName) {
 void BoardPieces::unflagButtonFaces() {
     for (QV::DisplayObject* bitmap : flagged) bitmap->removeRenderFlag(kButtonFaceFlag);
     flagged.clear();
+}
+
+void BoardPieces::addButtons(QV::DisplayObjectContainer* container,
+                             const std::function<bool(const QV::String&)>& addToBoard) {
+    if (!container) return;
+    for (const QV::Handle<QV::DisplayObject>& h : container->children) {
+        QV::DisplayObject* button = h.get();
+        if (!button) continue;
+        if (QV::DisplayObjectContainer* clip = button->asContainer())
+            if (QV::DisplayObject* over = clip->getChildByName("over", true)) over->visible = 0;
+        if (!addToBoard(button->name)) {
+            debugLog(QV::String("ERROR: Not a button: ").concat(button->name).c_str());
+            continue;
+        }
+        buttons.push_back(button);
+    }
 }

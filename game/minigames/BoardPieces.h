@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -27,10 +28,17 @@ public:
     bool shows(int32_t index, const char* suffix) const;
     // The names of the tiles on the button's cells, for the log.
     QV::String ringNames(const CellBoard& board, int32_t button) const;
-    // Before the board turns: each tile of the button's ring slides, over
-    // the seconds, to where the tile whose cell it takes stands now.
-    void tweenTurn(const CellBoard& board, int32_t button, float seconds) const;
+    // Each tile of the button's ring slides, over the seconds, to where the
+    // tile whose cell it takes stands now; the board's cells take their new
+    // tiles at once.
+    void turn(CellBoard& board, int32_t button, float seconds) const;
+    // Shows or hides a button's face child (its resting look) and its "over".
+    static void showStates(QV::DisplayObject* button, const char* face, bool faceShown, bool overShown);
 
+    // Each child of the container, in order, with its "over" hidden, becomes
+    // the next button when `addToBoard` reads its name and adds it to the
+    // board; a name it cannot read is logged and left out.
+    void addButtons(QV::DisplayObjectContainer* container, const std::function<bool(const QV::String&)>& addToBoard);
     // The board button each of these display objects stands for, by index.
     std::vector<QV::DisplayObject*> buttons;
     // The button whose display object it is, or -1.

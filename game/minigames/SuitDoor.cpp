@@ -44,22 +44,13 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
         showChild(versions, QV::String("version_").concatInt(v).c_str(), v == variant);
     if (variant < 0 && versions) versions->visible = 0;
 
-    if (QV::DisplayObjectContainer* buttons = containerPart("buttons_0")) {
-        for (const QV::Handle<QV::DisplayObject>& h : buttons->children) {
-            QV::DisplayObject* button = h.get();
-            if (!button) continue;
-            showChild(button, "over", false);
-            auto place = readButtonName(button->name);
-            if (!place) {
-                debugLog(QV::String("ERROR: Not a button: ").concat(button->name).c_str());
-                continue;
-            }
-            addButton(board, *place, [this](int32_t column, int32_t row) {
-                return pieces.findTile(squares, "s", column, row, kSuits);
-            });
-            pieces.buttons.push_back(button);
-        }
-    }
+    pieces.addButtons(containerPart("buttons_0"), [this](const QV::String& name) {
+        auto place = readButtonName(name);
+        if (place) addButton(board, *place, [this](int32_t column, int32_t row) {
+            return pieces.findTile(squares, "s", column, row, kSuits);
+        });
+        return place.has_value();
+    });
     for (const PuzzlePiece& pin : kPins) showChild(part(pinHalf(pin)), pin.shown, isSet(pin.variable));
     listenToDoor(true);
     if (opensAtOnce(replayMode, [](const char* v) { return isSet(v); })) {
@@ -126,30 +117,22 @@ void SuitDoor::enableButtons() {
 
 void SuitDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target : nullptr, "over", true); }
 
-void SuitDoor::onButtonOut(QV::Event* event) {
-    QV::DisplayObject* button = event ? event->target : nullptr;
-    showChild(button, "over", false);
-    showChild(button, "up", true);
-}
+void SuitDoor::onButtonOut(QV::Event* event) { BoardPieces::showStates(event ? event->target : nullptr, "up", true, false); }
 
 void SuitDoor::onButtonDown(QV::Event* event) {
-    QV::DisplayObject* button = event ? event->target : nullptr;
-    showChild(button, "up", false);
-    showChild(button, "over", false);
+    BoardPieces::showStates(event ? event->target : nullptr, "up", false, false);
 }
 
 void SuitDoor::rotate(QV::Event* event) {
     if (busy) return;
     QV::DisplayObject* button = event ? event->target : nullptr;
     playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
-    showChild(button, "up", true);
-    showChild(button, "over", true);
+    BoardPieces::showStates(button, "up", true, true);
     int32_t index = pieces.buttonOf(button);
     if (index < 0) return;
     busy = true;
-    pieces.tweenTurn(board, index, kTurnSeconds);
     QV::setTimeout(this, kTurnMs, &SuitDoor::onRotated);
-    board.turn(index);
+    pieces.turn(board, index, kTurnSeconds);
 }
 
 void SuitDoor::onRotated(int32_t) {
