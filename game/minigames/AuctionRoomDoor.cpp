@@ -57,7 +57,7 @@ bool AuctionRoomDoor::win() {
 bool AuctionRoomDoor::isReady() { return allPiecesIn(kGems, [](const char* v) { return isSet(v); }); }
 
 void AuctionRoomDoor::getHintKey(QV::String& key) {
-    key = isReady() ? "PUZ_AUCTION_ROOM_DOOR_HINT" : "PUZ_AUCTION_ROOMT_DOOR_DEFAULT";
+    pickHintKey(key, "PUZ_AUCTION_ROOMT_DOOR_DEFAULT", "PUZ_AUCTION_ROOM_DOOR_HINT");
 }
 
 void AuctionRoomDoor::listenToBoard(bool on) {

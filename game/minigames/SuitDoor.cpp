@@ -77,7 +77,7 @@ bool SuitDoor::pinsIn() { return allPiecesIn(kPins, [](const char* v) { return i
 
 bool SuitDoor::isReady() { return pinsIn(); }
 
-void SuitDoor::getHintKey(QV::String& key) { key = isReady() ? "PUZ_SUIT_DOOR_HINT" : "PUZ_SUIT_DOOR_DEFAULT"; }
+void SuitDoor::getHintKey(QV::String& key) { pickHintKey(key, "PUZ_SUIT_DOOR_DEFAULT", "PUZ_SUIT_DOOR_HINT"); }
 
 void SuitDoor::listenToDoor(bool on) {
     // The whole door takes the pieces while any is missing.

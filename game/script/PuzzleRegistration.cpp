@@ -3,12 +3,16 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/ACControls.h"
 #include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/CurtainControls.h"
 #include "game/minigames/FamilyDoor.h"
+#include "game/minigames/FloorSelection.h"
 #include "game/minigames/JewleryBox.h"
+#include "game/minigames/MachineDisable.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/NutrientDelivery.h"
 #include "game/minigames/PhoneBox.h"
+#include "game/minigames/SewerLid.h"
 #include "game/minigames/SuitDoor.h"
 #include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
@@ -58,12 +62,12 @@ const PuzzleRow kPuzzles[] = {
     {"AC_CONTROLS", &ACControls::create, nullptr},
     {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
-    {"FLOOR_SELECTION", &notBuiltYet, nullptr},
+    {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
     {"JEWLERY_BOX", &JewleryBox::create, nullptr},
-    {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
-    {"SEWER_LID", &notBuiltYet, nullptr},
+    {"CURTAIN_CONTROLS", &CurtainControls::create, nullptr},
+    {"SEWER_LID", &SewerLid::create, nullptr},
     {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
-    {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"MACHINE_DISABLE", &MachineDisable::create, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
     {"07_MINI_PokerDoor", nullptr, &PokerDoor::create},
