@@ -134,7 +134,8 @@ bool Vital_Signs::win() {
 void Vital_Signs::onWinFrame(QV::Event*) {
     QV::Timeline* timeline = winAnim->timeline.get();
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(timeline->currentFrame)).c_str());
-    if (timeline->currentFrame + kWinFramesBeforeEnd != timeline->frameCount) return;
+    // At or past the mark, so that a frame skipped or a short animation still ends the puzzle.
+    if (timeline->currentFrame + kWinFramesBeforeEnd < timeline->frameCount) return;
     releaseInput();
     winReported = true;
     winAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
