@@ -3,12 +3,15 @@
 // its bars and buttons, and the list of 12 names in the "ho_bar". The frame
 // is the runtime's whole frame (update, texture checks, drawing, hit test).
 // The reference frame is measured in the same run, and the program ends by
-// printing the scene's frame time as a ratio to it.
+// printing the scene's frame time as a ratio to it (run with
+// --benchmark_repetitions=N for a median of N).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/ReferenceFrame.h"
 #include "engine/display/QvFontManager.h"
@@ -94,15 +97,26 @@ void BM_HiddenObjectSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HiddenObjectSceneFrame)->Unit(benchmark::kMillisecond);
 
-// The console's report, keeping each benchmark's real time per iteration.
+// The console's report, keeping each benchmark's real times per iteration
+// (one a repetition).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the report is usually kept in a file.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     }
-    std::map<std::string, double> seconds;
+    // The median of the benchmark's times, 0 when it did not run.
+    double median(const std::string& name) {
+        std::vector<double>& t = times[name];
+        if (t.empty()) return 0.0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> times;
 };
 
 }  // namespace
@@ -113,9 +127,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto reference = reporter.seconds.find("BM_ReferenceFrame");
-    const auto scene = reporter.seconds.find("BM_HiddenObjectSceneFrame");
-    if (reference != reporter.seconds.end() && scene != reporter.seconds.end() && reference->second > 0.0)
-        std::printf("hidden-object scene frame / reference frame: %.2f\n", scene->second / reference->second);
+    const double reference = reporter.median("BM_ReferenceFrame");
+    const double scene = reporter.median("BM_HiddenObjectSceneFrame");
+    if (reference > 0.0 && scene > 0.0)
+        std::printf("hidden-object scene frame / reference frame (medians): %.2f\n", scene / reference);
     return 0;
 }

@@ -138,6 +138,7 @@ void NewHiddenObjectEntity::start() {
     currentHOLevel = this;
     QV::playSound("data//audio//SFX//Game//sfx_ho_transition.ogg", "GAME", 1.0f);
     interactable = "true";
+    spins.clear();
     findsInFlight = 0;
     overClickActive = false;
     overClickCount = 0;
@@ -439,6 +440,10 @@ void NewHiddenObjectEntity::complete(int32_t) {
     }
     QV::clearTimeoutsOf(this);
     pendingEnables.clear();
+    // A flight whose call was dropped never spins.
+    for (const auto& [flightId, flight] : flights)
+        std::erase_if(spins, [&](const auto& s) { return s->clip.get() == flight->clip.get(); });
+    findsInFlight = static_cast<int32_t>(spins.size());
     flights.clear();
     // The penalty's end was among the calls dropped: its clip goes now rather
     // than staying over the scene.
@@ -499,6 +504,7 @@ void NewHiddenObjectEntity::teardown() {
     // Found animations still flying live in the Game container, not the location.
     for (QV::Handle<QV::DisplayObject>& h : flyingClips) dropClip(h);
     flyingClips.clear();
+    spins.clear();
     if (currentHOLevel == this) currentHOLevel = nullptr;
     QV::clearTimeoutsOf(this);
     flights.clear();
@@ -556,7 +562,10 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
         flyingClips.push(QV::Handle<QV::DisplayObject>(f));
         QV::setTimeout(this, kFlightDelayMs, &NewHiddenObjectEntity::flyToList, flightId);
         // Only a find that flies is waited for: nothing else would lower the count.
-        ++findsInFlight;
+        spins.push_back(std::make_unique<HOSpin>());
+        spins.back()->level = this;
+        spins.back()->clip = f;
+        findsInFlight = static_cast<int32_t>(spins.size());
     }
 
     if (item->kind.equals("grouped") || item->count > 0) {
@@ -596,8 +605,12 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
             QV::tweenArc(sparkle, kArcSeconds, flight->targetX, flight->targetY);
         }
         QV::tweenArc(f, kArcSeconds, flight->targetX, flight->targetY);
-        QV::tweenTo2Callback(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f, this,
-                             &NewHiddenObjectEntity::onSpinEnd);
+        auto spin = std::find_if(spins.begin(), spins.end(), [&](const auto& s) { return s->clip.get() == f; });
+        if (spin != spins.end())
+            QV::tweenTo2Callback(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f, spin->get(),
+                                 &HOSpin::onEnd);
+        else
+            QV::tweenTo2(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f);
         const float size = std::max(f->getWidth(), f->getHeight());
         const float factor = size > 0.0f ? std::min(30.0f / size, 1.0f) : 1.0f;
         QV::tweenTo2(f, kShrinkSeconds, QV::TWEEN_SCALE_X, f->getScaleX() * factor, QV::TWEEN_SCALE_Y,
@@ -626,8 +639,18 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
     if (currentGame) currentGame->scheduleSave();
 }
 
-void NewHiddenObjectEntity::onSpinEnd() {
-    if (findsInFlight > 0) --findsInFlight;
+void HOSpin::onEnd() {
+    if (level) level->onSpinEnd(this);
+}
+
+void NewHiddenObjectEntity::onSpinEnd(HOSpin* spin) {
+    std::erase_if(spins, [&](const auto& s) { return s.get() == spin; });
+    findsInFlight = static_cast<int32_t>(spins.size());
+}
+
+void NewHiddenObjectEntity::settleFlights() {
+    std::erase_if(spins, [](const auto& s) { return !s->clip.get(); });
+    findsInFlight = static_cast<int32_t>(spins.size());
 }
 
 void NewHiddenObjectEntity::onClosedClick(QV::Event* event) {
@@ -670,6 +693,7 @@ void NewHiddenObjectEntity::onOverClickEnd(int32_t) {
 }
 
 void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
+    settleFlights();
     if (findsInFlight != 0) return;
     if (QV::DisplayObjectContainer* bar = listBar()) {
         bar->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);

@@ -22,6 +22,16 @@ struct HOFlight {
     HOItemRef item;
 };
 
+class NewHiddenObjectEntity;
+
+// A find whose found animation has not finished its spin; the level counts
+// these in `findsInFlight`.
+struct HOSpin : QV::HandleSupported {
+    NewHiddenObjectEntity* level = nullptr;
+    QV::Handle<QV::DisplayObject> clip;
+    void onEnd();
+};
+
 // One tool of the scene while or after it is carried: its carried form with
 // where that lies at home, the tool as it lies, the marker it is used on and
 // the item it reveals there.
@@ -114,7 +124,11 @@ private:
     void armItems();
     void capList();
     void flyToList(int32_t flightId);
-    void onSpinEnd();
+    friend struct HOSpin;
+    void onSpinEnd(HOSpin* spin);
+    // Forgets the spins whose animation went before they ended (a container
+    // closing over its inner item deletes it), so leaving is never blocked.
+    void settleFlights();
     void onOverClickEnd(int32_t);
     void enableLater(int32_t armId);
     using Handler = void (NewHiddenObjectEntity::*)(QV::Event*);
@@ -139,6 +153,7 @@ private:
     std::vector<std::pair<int32_t, std::unique_ptr<HOFlight>>> flights;
     // Clips on their way to the list, removed at teardown.
     QV::Array<QV::Handle<QV::DisplayObject>> flyingClips;
+    std::vector<std::unique_ptr<HOSpin>> spins;
     // Objects to enable on a delayed call, by id.
     std::vector<std::pair<int32_t, QV::Handle<QV::DisplayObject>>> pendingEnables;
     // Objects that listen to this level, so that teardown can let go of them.

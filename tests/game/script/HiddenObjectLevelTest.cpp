@@ -60,8 +60,8 @@ const std::vector<Piece> kItems = {{"key", 100, 100},   {"cup", 200, 100},   {"c
                                    {"coin2", 400, 100}, {"coin3", 500, 100}};
 
 // Every kind of item: the plain key, the coin group, the lamp that the
-// wrench reveals on its marker, the ring inside the chest, the gem behind
-// the closed door and the vase marked interactable.
+// wrench reveals on its marker, the ring inside the chest (beside a pearl),
+// the gem behind the closed door and the vase marked interactable.
 QvfWriter everyKindArt() {
     std::vector<Piece> pieces = withFull({{"key", 100, 100},
                                           {"coin1", 200, 100},
@@ -84,6 +84,8 @@ QvfWriter everyKindArt() {
     chest.child("pic", "background").over(3, 3).place(50, 0);
     chest.child("pic", "ring").over(3, 3).place(100, 0);
     chest.child("pic", "ring_full").over(3, 3).place(100, 0);
+    chest.child("pic", "pearl").over(3, 3).place(150, 0);
+    chest.child("pic", "pearl_full").over(3, 3).place(150, 0);
     art.symbol("content").child("chest", "chest").place(600, 400);
     return art;
 }
@@ -92,6 +94,17 @@ std::string levelScript(int qty, const std::string& inner = R"(<HOrequired id="k
     return R"(<screen><location><block id="start"><HOLevel id="lvl" qty=")" + std::to_string(qty) + R"(">)" + inner +
            R"(<sublevel><session id="LEVEL_DONE"/></sublevel></HOLevel></block></location></screen>)";
 }
+
+// Counts the HUD's requests to leave the scene while it lives.
+struct LeaveCounter : QV::HandleSupported {
+    explicit LeaveCounter(CustomInventory* hud) : hud(hud) {
+        hud->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on);
+    }
+    ~LeaveCounter() override { hud->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on); }
+    void on(QV::Event*) { ++count; }
+    CustomInventory* hud;
+    int count = 0;
+};
 
 class HiddenObjectLevelTest : public SessionKit {
 protected:
@@ -168,6 +181,11 @@ protected:
     void openChest() {
         click("chest");
         wait(200);
+    }
+    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
+    void clickListBar() {
+        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
+        hud()->hoBar->dispatchEvent(&e);
     }
     void askForHint() {
         hud()->hintReady = true;
@@ -387,25 +405,13 @@ TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAl
 
 TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
     startScene(withFull(kItems), levelScript(3));
-    int leaves = 0;
-    struct Counter : QV::HandleSupported {
-        int* n;
-        void on(QV::Event*) { ++*n; }
-    } counter;
-    counter.n = &leaves;
-    hud()->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
-    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
-    auto clickBar = [this] {
-        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
-        hud()->hoBar->dispatchEvent(&e);
-    };
+    LeaveCounter leaves(hud());
     click("key");
-    clickBar();
-    EXPECT_EQ(leaves, 0);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 0);
     wait(1800);
-    clickBar();
-    EXPECT_EQ(leaves, 1);
-    hud()->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
 }
 
 TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
@@ -484,7 +490,7 @@ TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
 
 TEST_F(HiddenObjectLevelTest, ASceneOfEveryKindIsPlayedToCompletion) {
     startEveryKindScene();
-    // The chest gives its ring first; the rest come from the scene's candidates.
+    // The chest gives its ring first, and only that; the rest come from the scene's candidates.
     EXPECT_EQ(storedSummary(),
               "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 ring:interactable:0 vase:interactable:0");
     EXPECT_EQ(object("vase_interactable")->visible, 0);
@@ -692,4 +698,31 @@ TEST(HiddenObjectDeveloperKey, ListensInQuickStartOrForTheDeveloperProfile) {
                           Case{true, false, false, true}, Case{true, true, false, true}})
         EXPECT_EQ(developerKeyWanted(c.quickStart, c.developerKeys, c.developerProfile), c.wanted)
             << c.quickStart << c.developerKeys << c.developerProfile;
+}
+
+TEST_F(HiddenObjectLevelTest, AChestClosedOverAFlyingFindStillLetsThePlayerLeave) {
+    startEveryKindScene();
+    LeaveCounter leaves(hud());
+    openChest();
+    click("ring");
+    QV::Handle<QV::DisplayObject> flying(find("ring_full"));
+    // Closed at once: the closing chest takes its inner objects, the flying one too.
+    click("background");
+    wait(3000);
+    EXPECT_EQ(flying.get(), nullptr);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
+}
+
+TEST_F(HiddenObjectLevelTest, AReplayOverAStoredPickTakesNothingFromTheContainers) {
+    startEveryKindScene();
+    EXPECT_EQ(level()->interactableNames.count(), 2);
+    setVariable("BONUS_PLAY", "true");
+    comeBack();
+    // Picked anew, without the ring: the containers ask the store, not the replay.
+    EXPECT_EQ(storedSummary(), "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 vase:interactable:0");
+    EXPECT_TRUE(level()->interactableNames.empty());
+    // The chest still opens.
+    openChest();
+    EXPECT_EQ(chest()->timeline->currentFrame, 3u);
 }
