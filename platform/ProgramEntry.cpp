@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/RenderDevice.h"
 #include "host/d3d9/BackBufferPng.h"
 #include "host/fs/PathLookup.h"
@@ -24,6 +27,9 @@ std::string absolutePath(const char* path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return ec ? std::string(path) : absolute.lexically_normal().string();
 }
+
+// Any fixed value: the same one for every replay.
+constexpr unsigned kReplaySeed = 1;
 
 void logWithText(const char* line, const std::string& text) { debugLog((std::string(line) + text).c_str()); }
 
@@ -59,6 +65,20 @@ RunOptions readRunOptions() {
     const char* quit = std::getenv("QV_QUIT_AT_REPLAY_END");
     options.quitAtReplayEnd = quit && std::strcmp(quit, "1") == 0;
     return options;
+}
+
+void chooseClockAndSeed(bool replaying) {
+    if (replaying) {
+        QV::FrameClock::install();
+        std::srand(kReplaySeed);
+    } else {
+        QV::FrameClock::remove();
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+    }
+}
+
+std::chrono::milliseconds pauseAfterFrame() {
+    return std::chrono::milliseconds(std::max<uint32_t>(1, QV::FrameClock::aheadOfRealTime()));
 }
 
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay) {

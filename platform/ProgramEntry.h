@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/InputReplay.h"
@@ -35,6 +36,15 @@ struct RunOptions {
     bool quitAtReplayEnd = false;
 };
 RunOptions readRunOptions();
+
+// A replay runs on frame time (QV::FrameClock) and on a fixed random seed, so
+// that a recording plays the same way every time, on a fast machine or a busy
+// one; a live run takes the system's clock and a seed from the time of day.
+void chooseClockAndSeed(bool replaying);
+// The main loop's pause after a frame: 1 ms, and while a replay runs ahead of
+// real time, until real time has caught up, so a replay shows at the speed it
+// was played.
+std::chrono::milliseconds pauseAfterFrame();
 
 // With quitAtReplayEnd: true when a replay runs and can go no further, or its file cannot be read.
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay);

@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
 
 #include "engine/core/DebugLog.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     RunOptions options = readRunOptions();
     enterProgramFolder();
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    chooseClockAndSeed(!replayPath.isNull());
 
     Win32* platform = new Win32;
     if (!replayPath.isNull()) platform->setReplayFile(replayPath);
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
             debugLog("Replay over; the program ends");
             QV::windowAlive = false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(pauseAfterFrame());
     }
 
     if (!options.lastFramePng.empty()) writeLastFrame(options.lastFramePng);

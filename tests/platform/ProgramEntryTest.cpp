@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
 #include "host/HostLog.h"
 #include "host/win/Shell.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -81,6 +85,30 @@ TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {
     replay.step(platform);
     EXPECT_TRUE(replayIsOver(quit, replay));
     EXPECT_FALSE(replayIsOver(RunOptions{}, replay));
+}
+
+TEST(ProgramEntryTest, AReplayRunsOnFrameTimeAndAFixedSeedALiveRunOnTheSystemClock) {
+    FakeClock real;
+    auto draws = [] {
+        std::vector<int> values;
+        for (int i = 0; i < 4; ++i) values.push_back(std::rand());
+        return values;
+    };
+    chooseClockAndSeed(true);
+    EXPECT_TRUE(FrameClock::isInstalled());
+    const std::vector<int> first = draws();
+    chooseClockAndSeed(true);
+    EXPECT_EQ(draws(), first) << "every replay draws the same numbers";
+    // Pacing: a replay ahead of real time waits until real time has caught up.
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
+    for (int i = 0; i < 5; ++i) FrameClock::nextFrame();
+    real.advance(30);
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(5 * FrameClock::kFrameMs - 30));
+
+    chooseClockAndSeed(false);
+    EXPECT_FALSE(FrameClock::isInstalled());
+    EXPECT_EQ(systemMilliseconds(), real.now());
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
 }
 
 class SurveyTest : public ::testing::Test {
