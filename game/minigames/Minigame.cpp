@@ -21,6 +21,7 @@ Minigame* currentMinigame = nullptr;
 Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
+    for (int32_t levels = inputLock.release(); levels > 0 && currentGame; --levels) currentGame->setEnabled(true, false);
     QV::clearTimeoutsOf(this);
     if (currentMinigame == this) currentMinigame = nullptr;
 }
@@ -86,3 +87,13 @@ void Minigame::saveGame() {
 }
 
 void Minigame::runStorySection(int32_t number) { runSectionByNumber(number); }
+
+void Minigame::lockInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Minigame::releaseInput() {
+    if (inputLock.releaseOne() && currentGame) currentGame->setEnabled(true, false);
+}

@@ -6,9 +6,14 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "game/script/VisitHold.h"
 
 class MessageEntity;
+class Minigame;
 class MinigameEntity;
+
+// The running puzzle, null when none runs.
+extern Minigame* currentMinigame;
 
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
@@ -35,6 +40,9 @@ public:
     void onWinEvent(QV::Event* event);
 
     MinigameEntity* getHost() const { return host; }
+    // Still the running puzzle: false once its host has torn it down, while it
+    // waits for deletion and a tween or a frame may still call it.
+    bool running() const { return currentMinigame == this; }
 
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;
@@ -66,10 +74,18 @@ protected:
     // Runs the current location's section of that number.
     static void runStorySection(int32_t number);
 
+    // One level of the game's input lock, taken for an animation; the puzzle
+    // gives back only the levels it took, and the base gives back the rest
+    // when the puzzle goes.
+    void lockInput();
+    void releaseInput();
+    int32_t inputLevelsHeld() const { return inputLock.count(); }
+
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;
     std::unique_ptr<MessageEntity> warningMessage;
+
+private:
+    VisitHold inputLock;
 };
 
-// The running puzzle, null when none runs.
-extern Minigame* currentMinigame;

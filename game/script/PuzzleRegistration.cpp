@@ -1,6 +1,7 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/BombDefuse.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
@@ -48,7 +49,7 @@ const PuzzleRow kPuzzles[] = {
     {"PH_LEVELS", &notBuiltYet, nullptr},
     {"AC_CONTROLS", &notBuiltYet, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
-    {"BOMB_DEFUSE", &notBuiltYet, nullptr},
+    {"BOMB_DEFUSE", &BombDefuse::create, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},
     {"JEWLERY_BOX", &notBuiltYet, nullptr},
     {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},

@@ -13,11 +13,21 @@ void VisitHold::take() {
     if (taken++ == 0) visit = shownLocation();
 }
 
+bool VisitHold::sameVisit() const {
+    return visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
+}
+
 int32_t VisitHold::release() {
     int32_t count = taken;
-    bool sameVisit =
-        visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
+    bool same = sameVisit();
     taken = 0;
     visit.release();
-    return sameVisit ? count : 0;
+    return same ? count : 0;
+}
+
+bool VisitHold::releaseOne() {
+    if (taken == 0) return false;
+    bool same = sameVisit();
+    if (--taken == 0) visit.release();
+    return same;
 }

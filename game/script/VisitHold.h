@@ -18,9 +18,13 @@ public:
     // they were taken in is still the one shown, none after a change of
     // location. Forgets them either way.
     int32_t release();
+    // Gives back one take: whether it is to be given back to the game now
+    // (the location it was taken in is still the one shown).
+    bool releaseOne();
     int32_t count() const { return taken; }
 
 private:
+    bool sameVisit() const;
     int32_t taken = 0;
     // The location shown at the first take; unset when there was none.
     QV::Handle<XMLEntity> visit;

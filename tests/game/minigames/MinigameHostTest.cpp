@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -129,9 +130,14 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
-        EXPECT_EQ(row->factory(&probe), nullptr) << key;
+        if (Minigame* built = row->factory(&probe)) {
+            // A puzzle that has joined the program; its own tests play it.
+            QV::deleteLater(built);
+            continue;
+        }
         EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
     }
+    frame();
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
     // A second row of a name could never be reached.
     MinigameEntity::registerMinigame("MIRROR", &SocketPuzzle::create);
