@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "game/minigames/BombDefuse.h"
+#include "game/minigames/Cage.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
@@ -66,11 +67,11 @@ const PuzzleRow kPuzzles[] = {
     {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
     {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
     {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
-    {"ALTER_CAGE_1", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_2", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_3", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_4", &notBuiltYet, nullptr},
-    {"ALTER_CAGE", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_1", &Cage::create, nullptr},
+    {"ALTER_CAGE_2", &Cage::create, nullptr},
+    {"ALTER_CAGE_3", &Cage::create, nullptr},
+    {"ALTER_CAGE_4", &Cage::create, nullptr},
+    {"ALTER_CAGE", &Cage::create, nullptr},
     {"PHONE_BOX", &notBuiltYet, nullptr},
     {"CELLAR_DOOR", &notBuiltYet, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
