@@ -21,8 +21,8 @@ Minigame* currentMinigame = nullptr;
 Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
-    for (int32_t levels = inputLock.release(); levels > 0 && currentGame; --levels) currentGame->setEnabled(true, false);
     QV::clearTimeoutsOf(this);
+    for (int32_t held = inputLock.release(); held > 0 && currentGame; --held) currentGame->setEnabled(true, false);
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
@@ -44,8 +44,7 @@ QV::DisplayObject* Minigame::part(const char* name) const {
 }
 
 bool Minigame::takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
-    if (!held.equals(itemId)) {
+    if (!heldItem().equals(itemId)) {
         showWarning(warningKey);
         return false;
     }
@@ -68,6 +67,27 @@ void Minigame::showWarning(const QV::String& key) {
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
+QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
+
+void Minigame::useUpItem(const QV::String& itemId) {
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->removeItem(itemId, true);
+}
+
+void Minigame::lockInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Minigame::releaseInput() {
+    if (inputLock.releaseOne() > 0 && currentGame) currentGame->setEnabled(true, false);
+}
+
 int32_t Minigame::variantOf(const char* baseKey) const {
     for (int32_t n = 1; n <= 4; ++n) {
         if (host->src.equals((std::string(baseKey) + "_" + std::to_string(n)).c_str())) return n;
@@ -87,13 +107,3 @@ void Minigame::saveGame() {
 }
 
 void Minigame::runStorySection(int32_t number) { runSectionByNumber(number); }
-
-void Minigame::lockInput() {
-    if (!currentGame) return;
-    currentGame->setEnabled(false, false);
-    inputLock.take();
-}
-
-void Minigame::releaseInput() {
-    if (inputLock.releaseOne() && currentGame) currentGame->setEnabled(true, false);
-}

@@ -61,6 +61,17 @@ protected:
     void showWarning(const QV::String& key);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // The id of the item in the player's hand; "" when none.
+    static QV::String heldItem();
+    // One of the item leaves the HUD's inventory as used; logged without a HUD.
+    static void useUpItem(const QV::String& itemId);
+
+    // One level of the game's input lock, for an animation that must not be
+    // interrupted; `releaseInput` gives one back (also as a tween's or a
+    // delayed call's end). The levels still held when the puzzle goes are
+    // given back then, and only those.
+    void lockInput();
+    void releaseInput();
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -73,13 +84,6 @@ protected:
     static void saveGame();
     // Runs the current location's section of that number.
     static void runStorySection(int32_t number);
-
-    // One level of the game's input lock, taken for an animation; the puzzle
-    // gives back only the levels it took, and the base gives back the rest
-    // when the puzzle goes.
-    void lockInput();
-    void releaseInput();
-    int32_t inputLevelsHeld() const { return inputLock.count(); }
 
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;

@@ -3,7 +3,11 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/BombDefuse.h"
 #include "game/minigames/Cage.h"
+#include "game/minigames/FamilyDoor.h"
+#include "game/minigames/JewleryBox.h"
+#include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/PhoneBox.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -52,10 +56,10 @@ const PuzzleRow kPuzzles[] = {
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &BombDefuse::create, nullptr},
     {"FLOOR_SELECTION", &notBuiltYet, nullptr},
-    {"JEWLERY_BOX", &notBuiltYet, nullptr},
+    {"JEWLERY_BOX", &JewleryBox::create, nullptr},
     {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
     {"SEWER_LID", &notBuiltYet, nullptr},
-    {"FAMILY_DOOR", &notBuiltYet, nullptr},
+    {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
     {"MACHINE_DISABLE", &notBuiltYet, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
@@ -72,13 +76,13 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_3", &Cage::create, nullptr},
     {"ALTER_CAGE_4", &Cage::create, nullptr},
     {"ALTER_CAGE", &Cage::create, nullptr},
-    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &PhoneBox::create, nullptr},
     {"CELLAR_DOOR", &notBuiltYet, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 
 }  // namespace

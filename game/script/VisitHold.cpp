@@ -18,16 +18,14 @@ bool VisitHold::sameVisit() const {
 }
 
 int32_t VisitHold::release() {
-    int32_t count = taken;
-    bool same = sameVisit();
+    int32_t count = sameVisit() ? taken : 0;
     taken = 0;
     visit.release();
-    return same ? count : 0;
+    return count;
 }
 
-bool VisitHold::releaseOne() {
-    if (taken == 0) return false;
-    bool same = sameVisit();
-    if (--taken == 0) visit.release();
-    return same;
+int32_t VisitHold::releaseOne() {
+    if (taken <= 1 || !sameVisit()) return release() > 0 ? 1 : 0;
+    --taken;
+    return 1;
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -130,14 +129,13 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
+        // A puzzle that has joined is built, art or not; a stand-in builds nothing and says so.
         if (Minigame* built = row->factory(&probe)) {
-            // A puzzle that has joined the program; its own tests play it.
-            QV::deleteLater(built);
+            delete built;
             continue;
         }
         EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
     }
-    frame();
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
     // A second row of a name could never be reached.
     MinigameEntity::registerMinigame("MIRROR", &SocketPuzzle::create);
