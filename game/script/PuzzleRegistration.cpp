@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/BombDefuse.h"
 #include "game/minigames/Cage.h"
+#include "game/minigames/CrapsTable.h"
 #include "game/minigames/FamilyDoor.h"
 #include "game/minigames/JewleryBox.h"
 #include "game/minigames/MapTranslation.h"
@@ -42,13 +43,13 @@ const PuzzleRow kPuzzles[] = {
     {"SUITDOOR_2", &notBuiltYet, nullptr},
     {"SUITDOOR_3", &notBuiltYet, nullptr},
     {"SUITDOOR_4", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_1", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_2", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_3", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_4", &CrapsTable::create, nullptr},
     {"SUITDOOR", &notBuiltYet, nullptr},
     {"SLOT_MACHINE", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE", &CrapsTable::create, nullptr},
     {"MIRROR", &notBuiltYet, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
     {"PH_LEVELS", &notBuiltYet, nullptr},
