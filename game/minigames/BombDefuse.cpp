@@ -7,8 +7,8 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
-#include "game/windows/Custom_Window.h"
 
 using namespace BombDefuseRules;
 
@@ -26,22 +26,6 @@ constexpr float kPlugStepSeconds = 0.3f;
 constexpr int32_t kButtons = 8;
 
 void effect(const char* file) { QV::playSound(file, "sfx", 1.0f); }
-
-QV::DisplayObject* childOf(const QV::DisplayObjectContainer* parent, const QV::String& name) {
-    return parent ? parent->getChildByName(name, true) : nullptr;
-}
-
-QV::DisplayObjectContainer* containerOf(QV::DisplayObject* object) { return object ? object->asContainer() : nullptr; }
-
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
-void showChild(QV::DisplayObject* parent, const char* name, bool shown) {
-    if (QV::DisplayObject* child = childOf(containerOf(parent), name)) child->visible = shown ? 1 : 0;
-}
-
-void enableChild(QV::DisplayObject* parent, const char* name, bool enabled) {
-    if (QV::DisplayObject* child = childOf(containerOf(parent), name)) child->setEnabled(enabled, false);
-}
 
 QV::String buttonName(int32_t n) { return QV::String("button_").concatInt(n); }
 
@@ -129,10 +113,10 @@ void BombDefuse::startTopStage() {
     for (QV::DisplayObjectContainer* clamp : clamps()) {
         stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
         listenTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-        showChild(clamp, "close", true);
-        showChild(clamp, "open", false);
-        enableChild(clamp, "open", false);
-        enableChild(clamp, "close", true);
+        setShown(childOf(clamp, "close"), true);
+        setShown(childOf(clamp, "open"), false);
+        setMouse(childOf(clamp, "open"), false);
+        setMouse(childOf(clamp, "close"), true);
     }
 }
 
@@ -141,8 +125,8 @@ void BombDefuse::onClampClick(QV::Event* event) {
     if (!clamp || clamp->name.isEmpty()) return;
     effect("data/audio/SFX/CH2/sfx_clamplock.ogg");
     stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-    showChild(clamp, "open", true);
-    showChild(clamp, "close", false);
+    setShown(childOf(clamp, "open"), true);
+    setShown(childOf(clamp, "close"), false);
     enteredOrder.append(clamp->name.substring(clamp->name.length() - 1, 1));
     QV::setTimeout(this, kClampPauseMs, &BombDefuse::onClampDelay);
     if (!clampPending) lockInput();
@@ -164,10 +148,10 @@ void BombDefuse::showClampsOpen() {
     if (topStage) topStage->setEnabled(false, false);
     for (QV::DisplayObjectContainer* clamp : clamps()) {
         stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-        showChild(clamp, "open", true);
-        showChild(clamp, "close", false);
-        enableChild(clamp, "open", false);
-        enableChild(clamp, "close", false);
+        setShown(childOf(clamp, "open"), true);
+        setShown(childOf(clamp, "close"), false);
+        setMouse(childOf(clamp, "open"), false);
+        setMouse(childOf(clamp, "close"), false);
     }
 }
 
@@ -207,9 +191,9 @@ void BombDefuse::startMiddleStage() {
     if (electricAnim) electricAnim->visible = 1;
     if (middleStage) middleStage->setEnabled(true, false);
     for (int32_t n = 1; n <= kButtons; ++n) {
-        QV::DisplayObject* button = childOf(middleStage, buttonName(n));
+        QV::DisplayObject* button = childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
-        showChild(button, "over", false);
+        setShown(childOf(button, "over"), false);
         button->addEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
         button->addEventListener(QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
@@ -220,15 +204,15 @@ void BombDefuse::startMiddleStage() {
 }
 
 QV::DisplayObject* BombDefuse::ball(int32_t index) const {
-    return childOf(balls, QV::String("ball_0").concatInt(index + 1));
+    return childOf(balls, QV::String("ball_0").concatInt(index + 1).c_str());
 }
 
 void BombDefuse::onButtonOver(QV::Event* event) {
     effect("data/audio/SFX/CH3/sfx_click01.ogg");
-    showChild(event ? event->target : nullptr, "over", true);
+    setShown(childOf(event ? event->target : nullptr, "over"), true);
 }
 
-void BombDefuse::onButtonOut(QV::Event* event) { showChild(event ? event->target : nullptr, "over", false); }
+void BombDefuse::onButtonOut(QV::Event* event) { setShown(childOf(event ? event->target : nullptr, "over"), false); }
 
 void BombDefuse::onBallButtonClick(QV::Event* event) {
     QV::DisplayObject* button = event ? event->target : nullptr;
@@ -279,7 +263,7 @@ void BombDefuse::checkBalls() {
 
 void BombDefuse::dropButtonListeners() {
     for (int32_t n = 1; n <= kButtons; ++n) {
-        QV::DisplayObject* button = childOf(middleStage, buttonName(n));
+        QV::DisplayObject* button = childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
         button->removeEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
         button->removeEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
@@ -308,7 +292,7 @@ void BombDefuse::startBottomStage() {
     }
     if (middleStage) middleStage->visible = 0;
     if (bottomStage) bottomStage->setEnabled(true, false);
-    enableChild(bottomStage, "occlusion_shadow", false);
+    setMouse(childOf(bottomStage, "occlusion_shadow"), false);
     sparkPlugs = containerOf(childOf(bottomStage, "sparkplugs"));
     slotMarkers = containerOf(childOf(bottomStage, "slots"));
     if (slotMarkers) {

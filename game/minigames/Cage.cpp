@@ -10,12 +10,12 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
-#include "game/windows/Custom_Window.h"
 
 using namespace CageRules;
 
@@ -37,16 +37,6 @@ constexpr const char* kBoardLabels[kBoards] = {"gameOne", "gameTwo", "gameThree"
 constexpr const char* kBoardEnds[kBoards] = {"gameTwo", "gameThree", "activate"};
 
 void effect(const char* file) { QV::playSound(file, "sfx", 1.0f); }
-
-QV::DisplayObject* childOf(QV::DisplayObjectContainer* parent, const char* name) {
-    return parent ? parent->getChildByName(name, true) : nullptr;
-}
-
-void showChild(QV::DisplayObjectContainer* parent, const char* name, bool shown) {
-    if (QV::DisplayObject* child = childOf(parent, name)) child->visible = shown ? 1 : 0;
-}
-
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
 
 // Drawn above the art clip's other children.
 void bringToTop(QV::DisplayObject* child) {
@@ -114,8 +104,7 @@ void Cage::blockStage(bool blocked) {
 }
 
 QV::DisplayObjectContainer* Cage::makeInstance(const char* symbol) {
-    auto* art = dynamic_cast<QV::Sprite*>(artClip);
-    QV::Timeline* t = timelineOf(art);
+    QV::Timeline* t = timelineOf(artClip);
     QV::SymbolLibrary* library = t ? t->library.get() : nullptr;
     QV::DisplayObject* made = library ? library->createInstance(symbol) : nullptr;
     QV::DisplayObjectContainer* container = made ? made->asContainer() : nullptr;
@@ -132,7 +121,7 @@ void Cage::buildGrid() {
             if (!button) return;
             button->name = QV::String("btn_").concatInt(column).concat("_").concatInt(row);
             button->setPosition(kCellWidth * static_cast<float>(column), kCellHeight * static_cast<float>(row));
-            for (const char* state : {"over", "down", "hold"}) showChild(button, state, false);
+            for (const char* state : {"over", "down", "hold"}) setShown(childOf(button, state), false);
             button->setEnabled(true, false);
             button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Cage::onButtonDown);
             button->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onButtonOver);
@@ -266,7 +255,7 @@ void Cage::setClue(QV::DisplayObjectContainer* display, int32_t value) {
     if (!child) return;
     for (const QV::Handle<QV::DisplayObject>& h : display->children)
         if (QV::DisplayObject* c = h.get()) c->visible = 0;
-    showChild(display, child, true);
+    setShown(childOf(display, child), true);
 }
 
 void Cage::onButtonDown(QV::Event* event) {
@@ -278,11 +267,11 @@ void Cage::onButtonDown(QV::Event* event) {
 }
 
 void Cage::onButtonOver(QV::Event* event) {
-    showChild(event && event->target ? event->target->asContainer() : nullptr, "over", true);
+    setShown(childOf(event ? event->target : nullptr, "over"), true);
 }
 
 void Cage::onButtonOut(QV::Event* event) {
-    showChild(event && event->target ? event->target->asContainer() : nullptr, "over", false);
+    setShown(childOf(event ? event->target : nullptr, "over"), false);
 }
 
 void Cage::checkBoard() {
@@ -334,7 +323,7 @@ void Cage::onSkullsFrame(QV::Event*) {
 void Cage::clearBoard() {
     for (const auto& row : buttonRows)
         for (QV::DisplayObjectContainer* button : row)
-            for (const char* state : {"down", "over", "hold"}) showChild(button, state, false);
+            for (const char* state : {"down", "over", "hold"}) setShown(childOf(button, state), false);
     for (const auto* clues : {&rowClues, &columnClues})
         for (const auto& line : *clues)
             for (QV::DisplayObjectContainer* display : line)

@@ -8,12 +8,12 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
-#include "game/windows/Custom_Window.h"
 
 using namespace CrapsRules;
 
@@ -37,12 +37,6 @@ constexpr uint32_t kDiceRestFrame = 28;
 constexpr int32_t kSection1 = 176, kSection2 = 362, kSection3 = 393;
 
 void sound(const char* file) { QV::playSound(file, "Sound", 1.0f); }
-
-QV::DisplayObject* childOf(const QV::DisplayObjectContainer* parent, const std::string& name) {
-    return parent ? parent->getChildByName(name.c_str(), true) : nullptr;
-}
-
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
 
 void tint(QV::DisplayObject* object, float r, float g, float b) {
     if (!object) return;
@@ -72,7 +66,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     loadArtClip(kArt);
     if (artClip) artClip->setChildrenEnabled(false);
 
-    squares = part("squares") ? part("squares")->asContainer() : nullptr;
+    squares = containerOf(part("squares"));
     if (squares) squares->setEnabled(true, false);
     if (QV::DisplayObject* key = part("key")) {
         key->visible = variant >= 1 ? 0 : 1;
@@ -100,10 +94,10 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
         createTableClickArea();
     }
 
-    QV::DisplayObjectContainer* versions = part("chip_versions") ? part("chip_versions")->asContainer() : nullptr;
+    QV::DisplayObject* versions = part("chip_versions");
     for (int32_t n = 1; n <= kChips; ++n) {
         if (QV::DisplayObject* black = part(numbered("black_", n).c_str())) black->visible = variant >= 1 ? 0 : 1;
-        if (QV::DisplayObject* version = childOf(versions, numbered("version_", n)))
+        if (QV::DisplayObject* version = childOf(versions, numbered("version_", n).c_str()))
             version->visible = n == variant ? 1 : 0;
     }
     if (versions) versions->visible = variant >= 1 ? 1 : 0;
@@ -143,13 +137,13 @@ void CrapsTable::skip() {
         showSolved();
 }
 
-QV::DisplayObject* CrapsTable::square(Square at) const { return childOf(squares, squareName(at)); }
+QV::DisplayObject* CrapsTable::square(Square at) const { return childOf(squares, squareName(at).c_str()); }
 
 QV::DisplayObject* CrapsTable::chip(const std::string& name) const {
     if (variant >= 1) {
-        QV::DisplayObjectContainer* versions = part("chip_versions") ? part("chip_versions")->asContainer() : nullptr;
-        QV::DisplayObject* version = childOf(versions, numbered("version_", variant));
-        if (QV::DisplayObject* found = childOf(version ? version->asContainer() : nullptr, name)) return found;
+        QV::DisplayObject* versions = part("chip_versions");
+        QV::DisplayObject* version = childOf(versions, numbered("version_", variant).c_str());
+        if (QV::DisplayObject* found = childOf(version, name.c_str())) return found;
     }
     return part(name.c_str());
 }
