@@ -94,7 +94,7 @@ bool Cage::win() {
     return false;
 }
 
-void Cage::getHintKey(QV::String& key) { key = started ? kInstructions : "ROSES_NEEDED"; }
+void Cage::getHintKey(QV::String& key) { pickHintKey(key, "ROSES_NEEDED", kInstructions); }
 
 void Cage::blockStage(bool blocked) {
     // Only what the cage blocked is given back.

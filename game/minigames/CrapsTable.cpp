@@ -126,7 +126,7 @@ bool CrapsTable::win() {
 
 bool CrapsTable::isReady() { return isSet(kChipsInserted) && !isSet(kSolved); }
 
-void CrapsTable::getHintKey(QV::String& key) { key = isReady() ? "PUZ_CRAPS_HINT" : "PUZ_CRAPS_DEFAULT"; }
+void CrapsTable::getHintKey(QV::String& key) { pickHintKey(key, "PUZ_CRAPS_DEFAULT", "PUZ_CRAPS_HINT"); }
 
 void CrapsTable::skip() {
     // A replay board is solved where it stands; the story's sequence belongs

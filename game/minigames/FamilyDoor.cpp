@@ -57,8 +57,6 @@ constexpr float kPortraitDrop = 500.0f;
 constexpr float kPortraitSeconds = 0.7f;
 constexpr uint32_t kPressPauseMs = 400;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 size_t indexIn(std::span<const PuzzlePiece> table, const PuzzlePiece* piece) {
     return static_cast<size_t>(piece - table.data());
 }
@@ -82,12 +80,12 @@ FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
             for (const QV::Handle<QV::DisplayObject>& h : maskPlate->children)
                 setShown(childOf(h.get(), "maskLayer"), false);
         for (const PuzzlePiece& mask : kMasks)
-            if (isTrue(mask.variable)) setShown(childOf(childOf(maskPlate, mask.shown), "maskLayer"), true);
+            if (isSet(mask.variable)) setShown(childOf(childOf(maskPlate, mask.shown), "maskLayer"), true);
         listenToDoor(true);
         return;
     }
     moveMasksApart();
-    if (!isTrue(kBugSprayTaken)) {
+    if (!isSet(kBugSprayTaken)) {
         armBugSpray();
         return;
     }
@@ -98,7 +96,7 @@ FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
         return;
     }
     for (const PuzzlePiece& piece : kPortraitPieces)
-        if (isTrue(piece.variable)) setShown(childOf(portrait, piece.shown), true);
+        if (isSet(piece.variable)) setShown(childOf(portrait, piece.shown), true);
     listenToDoor(true);
 }
 
@@ -113,9 +111,9 @@ bool FamilyDoor::isReady() { return allMasksIn() && allPiecesIn(); }
 
 void FamilyDoor::getHintKey(QV::String& key) { key = "PUZ_FAMILY_DOOR_HINT"; }
 
-bool FamilyDoor::allMasksIn() { return ::allPiecesIn(kMasks, &isTrue); }
+bool FamilyDoor::allMasksIn() { return ::allPiecesIn(kMasks, &isSet); }
 
-bool FamilyDoor::allPiecesIn() { return ::allPiecesIn(kPortraitPieces, &isTrue); }
+bool FamilyDoor::allPiecesIn() { return ::allPiecesIn(kPortraitPieces, &isSet); }
 
 void FamilyDoor::listenToDoor(bool on) {
     listenForClicks(artClip, on, this, &FamilyDoor::onDoorClick, &FamilyDoor::onRollOver);

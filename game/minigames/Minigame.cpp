@@ -67,6 +67,10 @@ void Minigame::showWarning(const QV::String& key) {
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
+void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
+    key = isReady() ? readyKey : missingKey;
+}
+
 QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
 
 void Minigame::useUpItem(const QV::String& itemId) {

@@ -61,6 +61,9 @@ protected:
     void showWarning(const QV::String& key);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // The hint of a puzzle with two: one while its pieces are still missing,
+    // the other once it is ready.
+    void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);
     // The id of the item in the player's hand; "" when none.
     static QV::String heldItem();
     // One of the item leaves the HUD's inventory as used; logged without a HUD.

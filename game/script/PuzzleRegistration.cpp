@@ -4,11 +4,15 @@
 #include "game/minigames/BombDefuse.h"
 #include "game/minigames/Cage.h"
 #include "game/minigames/CrapsTable.h"
+#include "game/minigames/CurtainControls.h"
 #include "game/minigames/FamilyDoor.h"
+#include "game/minigames/FloorSelection.h"
 #include "game/minigames/JewleryBox.h"
+#include "game/minigames/MachineDisable.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/PhoneBox.h"
+#include "game/minigames/SewerLid.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -56,12 +60,12 @@ const PuzzleRow kPuzzles[] = {
     {"AC_CONTROLS", &notBuiltYet, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &BombDefuse::create, nullptr},
-    {"FLOOR_SELECTION", &notBuiltYet, nullptr},
+    {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
     {"JEWLERY_BOX", &JewleryBox::create, nullptr},
-    {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
-    {"SEWER_LID", &notBuiltYet, nullptr},
+    {"CURTAIN_CONTROLS", &CurtainControls::create, nullptr},
+    {"SEWER_LID", &SewerLid::create, nullptr},
     {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
-    {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"MACHINE_DISABLE", &MachineDisable::create, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
     {"07_MINI_PokerDoor", nullptr, &PokerDoor::create},

@@ -270,4 +270,19 @@ TEST_F(FamilyDoorTest, LeavingGivesBackTheInputLevelsTheDoorHoldsAndNoOthers) {
     expectClosed();
 }
 
+TEST_F(FamilyDoorTest, AfterAChangeOfLocationTheDoorGivesBackNothing) {
+    for (int i = 0; i < 3; ++i) setVariable(kMaskVariables[i], "true");
+    writeLocation("hall", R"(<screen><location><block id="start"/></location></screen>)");
+    open();
+    giveAndTap(kMasks[3]);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    // The new location starts from no lock and takes one of its own before the door is gone.
+    game->showScreen("hall");
+    game->setEnabled(false, false);
+    frame();
+    EXPECT_EQ(currentMinigame, nullptr);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    game->setEnabled(true, false);
+}
+
 }  // namespace
