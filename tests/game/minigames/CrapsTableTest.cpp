@@ -108,7 +108,7 @@ TEST(CrapsRulesTest, TheLinesFromAHoveredSquareEndAtTheFirstChipButNotAtTheDragg
     // Right: past white_1 (the dragged chip) up to white_2.
     for (const char* s : {"box_4_3", "box_4_4", "box_4_5", "box_4_6", "box_4_1"}) EXPECT_TRUE(lit.count(s)) << s;
     EXPECT_FALSE(lit.count("box_4_7"));
-    // Up-right runs into black_2 on box_1_4? No: up-right from 4_2 is 3_3, 2_4, 1_5.
+    // The diagonals and the rest of the column run to the border.
     for (const char* s : {"box_3_3", "box_2_4", "box_1_5", "box_3_1", "box_5_1", "box_5_3", "box_6_4", "box_7_5",
                           "box_8_6"})
         EXPECT_TRUE(lit.count(s)) << s;
@@ -210,9 +210,11 @@ TEST_F(CrapsTableTest, FiveGoldChipsAndNoOtherNumberPayTheTable) {
     EXPECT_FALSE(table()->isReady());
     ASSERT_TRUE(table()->tableClickArea);
 
-    for (int32_t copies : {4, 6}) {
-        game->hud->removeItem("GoldChip", false);
+    auto dropChips = [this] {
         while (game->hud->itemCount("GoldChip") > 0) game->hud->removeItem("GoldChip", false);
+    };
+    for (int32_t copies : {4, 6}) {
+        dropChips();
         hold("GoldChip", copies);
         click("chips");
         EXPECT_EQ(shownMessage(), "PUZ_CRAPS_NEED_CHIPS") << copies;
@@ -220,7 +222,7 @@ TEST_F(CrapsTableTest, FiveGoldChipsAndNoOtherNumberPayTheTable) {
         run("<a><closeMessage/></a>");
         wait(300);
     }
-    while (game->hud->itemCount("GoldChip") > 0) game->hud->removeItem("GoldChip", false);
+    dropChips();
     hold("LoadedDice");
     click("chips");
     EXPECT_EQ(shownMessage(), "PUZ_CRAPS_NEED_CHIPS");
