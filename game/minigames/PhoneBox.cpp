@@ -50,10 +50,6 @@ constexpr const char* kSolvedLabels[PhoneBox::kWheelCount] = {"nine", "four", "s
 
 bool notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
 
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 void play(const char* name) { QV::playSound((std::string("data/audio/SFX/LX/") + name).c_str(), "sfx", 1.0f); }
 
 // Brought to the top of its parent.

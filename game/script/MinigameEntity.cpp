@@ -180,6 +180,8 @@ void MinigameEntity::restartSkipMeter() {
     skipMeterStart = 0.0;
     skipMeterStarted = false;
     skipMeterProgress = 0.0f;
+    // Disarmed until the meter has filled once more.
+    if (skipButton) skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
     if (Main* m = application()) {
         m->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
         m->addEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
