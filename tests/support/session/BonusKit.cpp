@@ -32,7 +32,7 @@ void marker(QvfWriter& art, QvfSprite& clip, const std::string& clipName, float 
     QvfSprite& box = art.symbol("markerBox");
     if (!box.elements.empty()) return;
     box.child("markerText", "box");
-    art.symbol("markerText").shape(0).rect(-60, -10, 120, 20, {0, 0, 0, 0});
+    art.symbol("markerText").shape(0).rect(-20, -8, 40, 16, {0, 0, 0, 0});
 }
 
 // A sprite symbol holding a rectangle only.
@@ -231,7 +231,10 @@ BonusKit::~BonusKit() {
 }
 
 void BonusKit::openHub(const std::vector<std::pair<std::string, std::string>>& variables) {
-    for (const auto& [name, value] : variables) setVariable(name.c_str(), value.c_str());
+    // Stored as a profile holds them: the end-of-story variables' triggers would leave for the menu.
+    for (const auto& [name, value] : variables) gameState().variables[String(name.c_str())] = String(value.c_str());
+    // A profile that never reached a location is read only up to there.
+    if (getLastScreen().isEmpty() && !getVariable("BONUS_CHAPTER").equals("true")) setLastScreen("hall");
     saveProfile();
     if (!main) return;
     main->showMainMenu();
