@@ -71,6 +71,7 @@ protected:
     Menu* menu() const { return main ? main->getMenu() : nullptr; }
     BonusContent* hub() const { return menu() ? menu()->bonusContent : nullptr; }
 
+    using SessionKit::click;
     // Pointer actions on any object on the stage; each click is followed by
     // the quarter second the runtime needs before it takes the next release.
     void click(DisplayObject* object);
