@@ -127,6 +127,14 @@ protected:
         game = currentGame;
         return game;
     }
+    // What the replay's block would run: the actions in the block of the running replay.
+    void runInReplay(const char* blockId, const std::string& actions) {
+        ASSERT_TRUE(replayGame());
+        XMLEntity* block = findEntity(currentScreen, "block", blockId);
+        ASSERT_TRUE(block);
+        run(actions, block);
+        frame();
+    }
     // Back in the menu: the replay's game is gone after the frame.
     void returned() {
         game = nullptr;
@@ -183,11 +191,7 @@ TEST_F(BonusReplayTest, AReplayedPuzzleWonReturnsToThePuzzlePageWithTheVariantSo
     writeReplayLocation();
     openPuzzles({{"END_OF_HL_G", "true"}, {"END_OF_HL_G_LX", "true"}});
     click(findPath(entry("puz_4"), "play_2"));
-    ASSERT_TRUE(replayGame());
-    XMLEntity* block = findEntity(currentScreen, "block", "Bonus Content_592");
-    ASSERT_TRUE(block);
-    run(R"(<a><startGame id="puzzle"/></a>)", block);
-    frame();
+    runInReplay("Bonus Content_592", R"(<a><startGame id="puzzle"/></a>)");
     ASSERT_TRUE(currentMinigame);
     click(findPath(currentMinigame, "button"));
     returned();
@@ -247,11 +251,7 @@ TEST_F(BonusReplayTest, AFinishedOrLeftSceneReturnsToTheHiddenObjectPage) {
         SCOPED_TRACE(finish ? "finished" : "left");
         openScenes();
         click(findPath(inBook("ho_5"), "play"));
-        ASSERT_TRUE(replayGame());
-        XMLEntity* block = findEntity(currentScreen, "block", "Bonus Content_679");
-        ASSERT_TRUE(block);
-        run(R"(<a><startHOLevel id="lvl"/></a>)", block);
-        frame();
+        runInReplay("Bonus Content_679", R"(<a><startHOLevel id="lvl"/></a>)");
         ASSERT_TRUE(currentHOLevel);
         playMusic("data/audio/music/scene.ogg", "Ambient", true, 1.0f, false);
         if (finish) {
