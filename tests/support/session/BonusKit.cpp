@@ -156,6 +156,9 @@ QvfWriter selectionBookArt(const BookSpec& spec) {
     plain(art, "preview", 240, 130, {100, 140, 180, 255});
 
     QvfSprite& music = page("music");
+    // A decoration before the tracks: each track's title follows its place among the page's children.
+    plain(art, "notes", 100, 40, {0, 0, 0, 255});
+    music.child("notes", "music_notes").place(700, 20);
     for (int n = 1; n <= 6; ++n) {
         std::string entry = "track_" + std::to_string(n);
         music.child(entry, entry).place(60, 80 + (n - 1) * 95);
