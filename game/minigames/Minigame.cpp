@@ -22,6 +22,7 @@ Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
     QV::clearTimeoutsOf(this);
+    for (int32_t held = inputLock.release(); held > 0 && currentGame; --held) currentGame->setEnabled(true, false);
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
@@ -43,8 +44,7 @@ QV::DisplayObject* Minigame::part(const char* name) const {
 }
 
 bool Minigame::takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
-    if (!held.equals(itemId)) {
+    if (!heldItem().equals(itemId)) {
         showWarning(warningKey);
         return false;
     }
@@ -66,6 +66,31 @@ void Minigame::showWarning(const QV::String& key) {
 }
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+
+void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
+    key = isReady() ? readyKey : missingKey;
+}
+
+QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
+
+void Minigame::useUpItem(const QV::String& itemId) {
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->removeItem(itemId, true);
+}
+
+void Minigame::lockInput() {
+    if (!currentGame) return;
+    currentGame->setEnabled(false, false);
+    inputLock.take();
+}
+
+void Minigame::releaseInput() {
+    if (inputLock.releaseOne() > 0 && currentGame) currentGame->setEnabled(true, false);
+}
 
 int32_t Minigame::variantOf(const char* baseKey) const {
     for (int32_t n = 1; n <= 4; ++n) {

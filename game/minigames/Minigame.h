@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "game/script/VisitHold.h"
 
 class MessageEntity;
 class MinigameEntity;
@@ -53,6 +54,20 @@ protected:
     void showWarning(const QV::String& key);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // The hint of a puzzle with two: one while its pieces are still missing,
+    // the other once it is ready.
+    void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);
+    // The id of the item in the player's hand; "" when none.
+    static QV::String heldItem();
+    // One of the item leaves the HUD's inventory as used; logged without a HUD.
+    static void useUpItem(const QV::String& itemId);
+
+    // One level of the game's input lock, for an animation that must not be
+    // interrupted; `releaseInput` gives one back (also as a tween's or a
+    // delayed call's end). The levels still held when the puzzle goes are
+    // given back then, and only those.
+    void lockInput();
+    void releaseInput();
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -69,6 +84,9 @@ protected:
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;
     std::unique_ptr<MessageEntity> warningMessage;
+
+private:
+    VisitHold inputLock;
 };
 
 // The running puzzle, null when none runs.

@@ -1,7 +1,15 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/CurtainControls.h"
+#include "game/minigames/FamilyDoor.h"
+#include "game/minigames/FloorSelection.h"
+#include "game/minigames/JewleryBox.h"
+#include "game/minigames/MachineDisable.h"
+#include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/PhoneBox.h"
+#include "game/minigames/SewerLid.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -49,12 +57,12 @@ const PuzzleRow kPuzzles[] = {
     {"AC_CONTROLS", &notBuiltYet, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
-    {"FLOOR_SELECTION", &notBuiltYet, nullptr},
-    {"JEWLERY_BOX", &notBuiltYet, nullptr},
-    {"CURTAIN_CONTROLS", &notBuiltYet, nullptr},
-    {"SEWER_LID", &notBuiltYet, nullptr},
-    {"FAMILY_DOOR", &notBuiltYet, nullptr},
-    {"MACHINE_DISABLE", &notBuiltYet, nullptr},
+    {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
+    {"JEWLERY_BOX", &JewleryBox::create, nullptr},
+    {"CURTAIN_CONTROLS", &CurtainControls::create, nullptr},
+    {"SEWER_LID", &SewerLid::create, nullptr},
+    {"FAMILY_DOOR", &FamilyDoor::create, nullptr},
+    {"MACHINE_DISABLE", &MachineDisable::create, nullptr},
     {"01_MINI_SewerGrate", nullptr, &SewerGrate::create},
     {"09_MINI_Safe", nullptr, &Safe::create},
     {"07_MINI_PokerDoor", nullptr, &PokerDoor::create},
@@ -70,13 +78,13 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_3", &notBuiltYet, nullptr},
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
-    {"PHONE_BOX", &notBuiltYet, nullptr},
+    {"PHONE_BOX", &PhoneBox::create, nullptr},
     {"CELLAR_DOOR", &notBuiltYet, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"MAP_TRANSLATION", &notBuiltYet, nullptr},
+    {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 
 }  // namespace

@@ -126,12 +126,13 @@ void setDefaultCursor(QV::Event*) {
     if (cursorObject) cursorObject->setCursor("default");
 }
 
-void runBlockSections(const QV::String& sectionId) {
+int32_t runBlockSections(const QV::String& sectionId) {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
     if (!screen) {
         if (!currentGame) debugLog("ERROR: Screen inactive.");
-        return;
+        return 0;
     }
+    int32_t ran = 0;
     for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(screen, "block"))) {
         XMLEntity* block = h.get();
         if (!block) continue;
@@ -139,7 +140,9 @@ void runBlockSections(const QV::String& sectionId) {
             auto* section = dynamic_cast<SectionEntity*>(child);
             if (!section || !(section->id == sectionId)) continue;
             runSection(section);
+            ++ran;
             break;
         }
     }
+    return ran;
 }

@@ -71,8 +71,8 @@ private:
 };
 
 // The inline form of running a section: in every block of the current
-// location, the first section whose id is exactly the text.
-void runBlockSections(const QV::String& sectionId);
+// location, the first section whose id is exactly the text. Answers how many ran.
+int32_t runBlockSections(const QV::String& sectionId);
 
 // A puzzle part that answers the pointer: the handler on the event, the
 // roll-over cursor, and the default cursor on roll-out. Null parts are skipped.

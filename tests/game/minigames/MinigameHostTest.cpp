@@ -129,7 +129,11 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
-        EXPECT_EQ(row->factory(&probe), nullptr) << key;
+        // A puzzle that has joined is built, art or not; a stand-in builds nothing and says so.
+        if (Minigame* built = row->factory(&probe)) {
+            delete built;
+            continue;
+        }
         EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
     }
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
