@@ -207,5 +207,40 @@ TEST_F(BonusHubTest, TheFirstBonusChapterStartBeginsAtTheGateAndALaterOneResumes
     EXPECT_FALSE(bar->hasItem("coin")) << "the main story's items stay out of the bonus chapter";
 }
 
+TEST_F(BonusHubTest, WithoutItsArtTheHubDoesNotOpenAndTheMenuStays) {
+    folder.write("data/swf/Bonus_Content.qvf", "");
+    openHub();
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(menu()->mainClip->visible);
+    EXPECT_TRUE(log.contains("Bonus content art missing"));
+}
+
+// A hub outside the main menu starts nothing; the two replays differ in whether they still write their variables.
+TEST_F(BonusHubTest, OutsideTheMenuAStartOnlyWritesTheVariablesItWritesFirst) {
+    writeArt("data/swf/Bonus_Content.qvf", bonusHubArt());
+    auto* loose = new BonusContent();
+    main->addChild(loose);
+    struct Case {
+        const char* what;
+        void (BonusContent::*start)(Event*);
+        const char* bonusPlay;
+        const char* bonusChapter;
+    };
+    const Case cases[] = {{"bonus chapter", &BonusContent::startBonusChapter, "false", "true"},
+                          {"puzzle replay", &BonusContent::startPuzzleReplay, "true", "false"},
+                          {"scene replay", &BonusContent::startHiddenObjectReplay, "unset", "unset"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setVariable("BONUS_PLAY", "unset");
+        setVariable("BONUS_CHAPTER", "unset");
+        (loose->*c.start)(nullptr);
+        EXPECT_EQ(text(getVariable("BONUS_PLAY")), c.bonusPlay);
+        EXPECT_EQ(text(getVariable("BONUS_CHAPTER")), c.bonusChapter);
+        EXPECT_EQ(currentGame, nullptr);
+    }
+    loose->removeAndDeleteLater();
+    frame();
+}
+
 }  // namespace
 }  // namespace QV::test
