@@ -8,8 +8,12 @@
 #include "game/minigames/MachineDisable.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/NewMirror.h"
+#include "game/minigames/PHLevels.h"
 #include "game/minigames/PhoneBox.h"
 #include "game/minigames/SewerLid.h"
+#include "game/minigames/SlotMachine.h"
+#include "game/minigames/Trap_Door.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -49,11 +53,11 @@ const PuzzleRow kPuzzles[] = {
     {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
     {"SUITDOOR", &notBuiltYet, nullptr},
-    {"SLOT_MACHINE", &notBuiltYet, nullptr},
+    {"SLOT_MACHINE", &SlotMachine::create, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
-    {"MIRROR", &notBuiltYet, nullptr},
+    {"MIRROR", &NewMirror::create, nullptr},
     {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
-    {"PH_LEVELS", &notBuiltYet, nullptr},
+    {"PH_LEVELS", &PHLevels::create, nullptr},
     {"AC_CONTROLS", &notBuiltYet, nullptr},
     {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
@@ -79,7 +83,7 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
     {"PHONE_BOX", &PhoneBox::create, nullptr},
-    {"CELLAR_DOOR", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &Trap_Door::create, nullptr},
     {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
     {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
