@@ -75,9 +75,9 @@ TEST_F(BonusBookTest, EntriesArePagedBySixWithArrowsOnlyWhenThereIsMoreThanOnePa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
-        BookSpec spec;
-        spec.hiddenObjectEntries = c.entries;
-        writeBook(spec);
+        BookLayout layout;
+        layout.hiddenObjectEntries = c.entries;
+        writeBook(layout);
         openAll();
         openHiddenObjectPage();
         ASSERT_TRUE(hub()->book);
@@ -109,10 +109,10 @@ TEST_F(BonusBookTest, EntriesArePagedBySixWithArrowsOnlyWhenThereIsMoreThanOnePa
 }
 
 TEST_F(BonusBookTest, TheGalleryPagesByFiveAndShowsThePictureChosenLargeWithItsNumber) {
-    BookSpec spec;
-    for (int n = 1; n <= 11; ++n) spec.galleryPictures.push_back(n);
-    spec.galleryPictures.push_back(0);  // a picture 0 comes first: the pictures are taken in number order
-    writeBook(spec);
+    BookLayout layout;
+    for (int n = 1; n <= 11; ++n) layout.galleryPictures.push_back(n);
+    layout.galleryPictures.push_back(0);  // a picture 0 comes first: the pictures are taken in number order
+    writeBook(layout);
     for (int n : {0, 1, 7}) folder.write("data/images/gallery/fullscreen_" + std::to_string(n) + ".jpg", jpeg(40, 30));
     openAll(15);
     openExtras();
@@ -258,10 +258,10 @@ TEST_F(BonusBookTest, TheStrategyGuideReplacesTheBookAndItsCloseButtonHandsItBac
 }
 
 TEST_F(BonusBookTest, AWallpaperIsSavedOnceUnderItsLocalisedNameIntoTheDocumentsFolder) {
-    BookSpec spec;
-    spec.wallpapers = 8;
-    spec.wallpapersWithoutPreview = {2};
-    writeBook(spec);
+    BookLayout layout;
+    layout.wallpapers = 8;
+    layout.wallpapersWithoutPreview = {2};
+    writeBook(layout);
     folder.write("data/xml/language_en.xml",
                  "<strings><string id=\"wallpaper_3_size_2\">Lanterns 1024</string>"
                  "<string id=\"wallpaper_4_size_1\">../../escape</string>"

@@ -234,10 +234,10 @@ TEST_F(BonusReplayTest, HiddenObjectEntriesStartTheirSceneAndTwoScenesShareABloc
 }
 
 TEST_F(BonusReplayTest, AnEntryWithoutPlayIsNotListed) {
-    BookSpec spec;
-    spec.hiddenObjectEntries = 7;
-    spec.hoWithoutPlay = {3};
-    writeBook(spec);
+    BookLayout layout;
+    layout.hiddenObjectEntries = 7;
+    layout.hoWithoutPlay = {3};
+    writeBook(layout);
     openScenes();
     EXPECT_EQ(visibleOf(hub()->hiddenObjectEntries),
               (std::vector<std::string>{"ho_1", "ho_2", "ho_4", "ho_5", "ho_6", "ho_7"}));

@@ -75,7 +75,7 @@ QvfWriter caseFileArt() {
     return art;
 }
 
-QvfWriter selectionBookArt(const BookSpec& spec) {
+QvfWriter selectionBookArt(const BookLayout& layout) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content");
     content.shape(0).rect(0, 0, 880, 700, {60, 40, 30, 255});
@@ -133,7 +133,7 @@ QvfWriter selectionBookArt(const BookSpec& spec) {
     plain(art, "variantOver", 70, 40, {160, 160, 200, 255});
 
     QvfSprite& scenes = page("ho");
-    for (int n = 1; n <= spec.hiddenObjectEntries; ++n) {
+    for (int n = 1; n <= layout.hiddenObjectEntries; ++n) {
         std::string entry = "ho_" + std::to_string(n);
         int slot = (n - 1) % 6;
         scenes.child(entry, entry).place(60 + (slot % 3) * 260, 120 + (slot / 3) * 220);
@@ -141,16 +141,16 @@ QvfWriter selectionBookArt(const BookSpec& spec) {
         e.shape(0).rect(0, 0, 240, 180, {70, 50, 40, 255});
         marker(art, e, entry, 120, 30);
         e.child("lockPicture", lockName(entry)).place(200, 10);
-        if (!listed(spec.hoWithoutPlay, n)) labelled(e, "play", 70, 100, 100, 40);
+        if (!listed(layout.hoWithoutPlay, n)) labelled(e, "play", 70, 100, 100, 40);
     }
 
     QvfSprite& wallpapers = page("wallpaper");
-    for (int n = 1; n <= spec.wallpapers; ++n) {
+    for (int n = 1; n <= layout.wallpapers; ++n) {
         std::string entry = "wallpaper_" + std::to_string(n);
         int slot = (n - 1) % 6;
         wallpapers.child(entry, entry).place(60 + (slot % 3) * 260, 120 + (slot / 3) * 220);
         QvfSprite& e = art.sprite(entry);
-        if (!listed(spec.wallpapersWithoutPreview, n)) e.child("preview", entry).place(0, 0);
+        if (!listed(layout.wallpapersWithoutPreview, n)) e.child("preview", entry).place(0, 0);
         for (int k = 1; k <= 4; ++k) labelled(e, "size_" + std::to_string(k), (k - 1) * 60.0f, 140, 55, 30);
     }
     plain(art, "preview", 240, 130, {100, 140, 180, 255});
@@ -186,7 +186,7 @@ QvfWriter selectionBookArt(const BookSpec& spec) {
     plain(art, "slotOver", 150, 110, {255, 255, 255, 60});
     gallery.child("pictures", "thumbnails").place(0, 0);
     QvfSprite& pictures = art.sprite("pictures");
-    for (int n : spec.galleryPictures) pictures.child("thumb", "fullscreen_" + std::to_string(n)).place(0, 0);
+    for (int n : layout.galleryPictures) pictures.child("thumb", "fullscreen_" + std::to_string(n)).place(0, 0);
     plain(art, "thumb", 130, 95, {150, 120, 90, 255});
     plain(art, "largeTarget", 10, 10, {0, 255, 0, 255});
     gallery.child("largeTarget", "large_target").place(300, 200);
@@ -210,7 +210,7 @@ BonusKit::BonusKit()
     driver->platform.realCopies = true;
     writeArt("data/swf/Bonus_Content.qvf", bonusHubArt());
     writeArt("data/swf/GUI_casefile.qvf", caseFileArt());
-    writeBook(BookSpec{});
+    writeBook(BookLayout{});
     if (main && !main->gameArea) {
         main->gameArea = new DisplayObjectContainer();
         main->gameArea->name = "_gameArea";

@@ -18,7 +18,7 @@
 //   game it started is ended;
 // - the hub art (six buttons of 160 x 50 down the left, the vines over
 //   "play", full-screen "rain" drawn over everything), the case-file sheet
-//   and the selection book, whose pages are built from a `BookSpec`;
+//   and the selection book, whose pages are built from a `BookLayout`;
 // - HOME with "Docs" and "Tunes" named as the documents and music folders
 //   in user-dirs.dirs (both made), the program's folder answering the test
 //   folder, and file copies made on disk.
@@ -34,7 +34,7 @@
 namespace QV::test {
 
 // What the selection book's pages hold.
-struct BookSpec {
+struct BookLayout {
     // ho_1 to ho_<count>; entries listed in `hoWithoutPlay` get no "play" button.
     int hiddenObjectEntries = 21;
     std::vector<int> hoWithoutPlay;
@@ -48,7 +48,7 @@ struct BookSpec {
 
 QvfWriter bonusHubArt();
 QvfWriter caseFileArt();
-QvfWriter selectionBookArt(const BookSpec& spec);
+QvfWriter selectionBookArt(const BookLayout& layout);
 
 // The file manager of the tests, whose program folder is the test folder.
 class FolderFile : public File {
@@ -92,7 +92,7 @@ protected:
         return names;
     }
 
-    void writeBook(const BookSpec& spec) { writeArt("data/swf/GUI_LX_selection.qvf", selectionBookArt(spec)); }
+    void writeBook(const BookLayout& layout) { writeArt("data/swf/GUI_LX_selection.qvf", selectionBookArt(layout)); }
 
     std::string documents() const { return folder / "home/Docs"; }
     std::string musicFolder() const { return folder / "home/Tunes"; }
