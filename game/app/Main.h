@@ -90,6 +90,5 @@ bool isDeveloperProfile();
 extern Achievement* achievementPanel;
 // The language whose string table is loaded; "en" unless set.
 extern QV::String languageCode;
-// The distribution this build is for; the more-games screen opens its store
-// links only for "Wrenfield".
+// The distributor tag of this build; the more-games links open only for "Wrenfield".
 extern QV::String distributionTag;

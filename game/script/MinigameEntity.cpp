@@ -15,6 +15,8 @@
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
+#include "game/frontend/BonusContent.h"
+#include "game/frontend/Menu.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/session/Cursor.h"
@@ -385,7 +387,13 @@ void MinigameEntity::tearDown() {
     dropPuzzle();
     if (currentScreen && currentScreen->getScreenId().equals("LX_screen")) {
         if (QV::platformInstance) QV::platformInstance->resumeTimers();
-        if (Main* m = application()) m->showMenuWithBonusContent();
-        logUnavailable("The puzzle replays page");
+        if (Main* m = application()) {
+            m->showMenuWithBonusContent();
+            Menu* menu = m->getMenu();
+            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) {
+                hub->showSelectionBook();
+                hub->showPuzzleReplays();
+            }
+        }
     }
 }
