@@ -37,13 +37,6 @@ constexpr int32_t kCursorSettleFrames = 3;
 constexpr uint32_t kTranslatedFrame = 1;
 constexpr uint32_t kBurningFrame = 2;
 
-// Anything but "false" counts: these flags are set only by this puzzle.
-bool notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
-
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 QV::SymbolLibrary* libraryOf(QV::DisplayObject* art) {
     QV::Timeline* t = timelineOf(art);
     return t ? t->library.get() : nullptr;
@@ -163,7 +156,7 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
         decoderPlaced = true;
         setShown(outerRing, true);
         QV::playSound("data/audio/SFX/LX/sfx_metal_cachunk.ogg", "sfx", 1.0f);
-        setCursor("default");
+        setCursorNamed("default");
     } else {
         QV::String key;
         getHintKey(key);
@@ -181,12 +174,12 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
 void MapTranslation::onStartedFrame(QV::Event*) {
     if (++frameCounter < kCursorSettleFrames) return;
     artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
-    setCursor("default");
+    setCursorNamed("default");
 }
 
 void MapTranslation::onPuzzleOver(QV::Event* event) {
     bool overPlan = event && event->target && event->target->name.equals("Anim_Burn");
-    setCursor(started || (overPlan && isSet(kThreatRead)) ? "hand" : "spyglass");
+    setCursorNamed(started || (overPlan && isSet(kThreatRead)) ? "hand" : "spyglass");
 }
 
 void MapTranslation::turnOuterRing(QV::Event*) { turnRing(outerRing, kRingStep); }
@@ -232,12 +225,12 @@ void MapTranslation::checkCode() {
 }
 
 void MapTranslation::onArrowOver(QV::Event* event) {
-    setCursor("hand");
+    setCursorNamed("hand");
     setShown(childOf(event ? event->target : nullptr, "over"), true);
 }
 
 void MapTranslation::onArrowOut(QV::Event* event) {
-    setCursor("default");
+    setCursorNamed("default");
     setShown(childOf(event ? event->target : nullptr, "over"), false);
 }
 

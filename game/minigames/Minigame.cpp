@@ -67,6 +67,8 @@ void Minigame::showWarning(const QV::String& key) {
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
+bool Minigame::notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
+
 void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
     key = isReady() ? readyKey : missingKey;
 }

@@ -48,12 +48,6 @@ constexpr int32_t kFieldPhoneSection = 376;
 // The wheels' labels showing the number.
 constexpr const char* kSolvedLabels[PhoneBox::kWheelCount] = {"nine", "four", "six", "two"};
 
-bool notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
-
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 void play(const char* name) { QV::playSound((std::string("data/audio/SFX/LX/") + name).c_str(), "sfx", 1.0f); }
 
 // Brought to the top of its parent.
@@ -125,7 +119,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     if (keyTaken && mapTaken) {
         QV::setTimeout(this, kHandOverMs, &PhoneBox::handOverToInventory);
         listenForItems();
-        setCursor("spyglass");
+        setCursorNamed("spyglass");
     }
     bool wired = isSet(kWiresPlaced);
     setShown(part("Anim_Sparks"), !wired);
@@ -178,7 +172,7 @@ bool PhoneBox::win() {
     return false;
 }
 
-void PhoneBox::getHintKey(QV::String& key) { key = isReady() ? kInstructions : kNeedAcid; }
+void PhoneBox::getHintKey(QV::String& key) { pickHintKey(key, kNeedAcid, kInstructions); }
 
 void PhoneBox::skip() {
     // Once the cover is open there is nothing left for the pad to do.
@@ -203,15 +197,15 @@ void PhoneBox::setPadEnabled(bool enabled) {
     for (QV::DisplayObject* button : padButtons) setMouse(button, enabled);
 }
 
-void PhoneBox::onBoxOver(QV::Event*) { setCursor(rustRemoved ? "hand" : "spyglass"); }
+void PhoneBox::onBoxOver(QV::Event*) { setCursorNamed(rustRemoved ? "hand" : "spyglass"); }
 
 void PhoneBox::onBoxClick(QV::Event*) {
     if (rustRemoved) {
-        setCursor("default");
+        setCursorNamed("default");
         openDoor();
     } else if (heldItem().equals("Acid")) {
         useUpItem("Acid");
-        setCursor("default");
+        setCursorNamed("default");
         runStorySection(kAcidSection);
         burnRust();
     } else {
@@ -263,7 +257,7 @@ void PhoneBox::onDoorFrame(QV::Event*) {
 void PhoneBox::onStartFrame(QV::Event*) {
     if (++frameCounter < kPadSettleFrames) return;
     artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
-    setCursor("default");
+    setCursorNamed("default");
     // An open cover has done with the pad.
     if (!coverOpened) setPadEnabled(true);
 }
@@ -334,7 +328,7 @@ void PhoneBox::takePiece(QV::Sprite* piece, bool& taken, const char* variable, i
     if (!keyTaken || !mapTaken) return;
     runStorySection(kBothPiecesSection);
     listenForItems();
-    setCursor("spyglass");
+    setCursorNamed("spyglass");
 }
 
 void PhoneBox::handOverToInventory(int32_t) {
