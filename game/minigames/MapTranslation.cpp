@@ -156,7 +156,7 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
         decoderPlaced = true;
         setShown(outerRing, true);
         QV::playSound("data/audio/SFX/LX/sfx_metal_cachunk.ogg", "sfx", 1.0f);
-        setCursorNamed("default");
+        setCursor("default");
     } else {
         QV::String key;
         getHintKey(key);
@@ -174,12 +174,12 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
 void MapTranslation::onStartedFrame(QV::Event*) {
     if (++frameCounter < kCursorSettleFrames) return;
     artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
-    setCursorNamed("default");
+    setCursor("default");
 }
 
 void MapTranslation::onPuzzleOver(QV::Event* event) {
     bool overPlan = event && event->target && event->target->name.equals("Anim_Burn");
-    setCursorNamed(started || (overPlan && isSet(kThreatRead)) ? "hand" : "spyglass");
+    setCursor(started || (overPlan && isSet(kThreatRead)) ? "hand" : "spyglass");
 }
 
 void MapTranslation::turnOuterRing(QV::Event*) { turnRing(outerRing, kRingStep); }
@@ -225,12 +225,12 @@ void MapTranslation::checkCode() {
 }
 
 void MapTranslation::onArrowOver(QV::Event* event) {
-    setCursorNamed("hand");
+    setCursor("hand");
     setShown(childOf(event ? event->target : nullptr, "over"), true);
 }
 
 void MapTranslation::onArrowOut(QV::Event* event) {
-    setCursorNamed("default");
+    setCursor("default");
     setShown(childOf(event ? event->target : nullptr, "over"), false);
 }
 

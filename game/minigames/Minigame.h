@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/Sprite.h"
+#include "game/minigames/PuzzlePieces.h"
 #include "game/script/VisitHold.h"
+#include "game/session/SpriteLabels.h"
 
 class MessageEntity;
 class MinigameEntity;
@@ -43,6 +47,18 @@ protected:
     QV::DisplayObjectContainer* loadArtClip(const QV::String& path);
     // A direct child of the art by its exact name; null when absent.
     QV::DisplayObject* part(const char* name) const;
+    QV::DisplayObjectContainer* containerPart(const char* name) const;
+    QV::Sprite* spritePart(const char* name) const;
+    // A direct child of the object by its exact name; null when absent.
+    static QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* name);
+    // Shows or hides the object's child of that name, when there is one.
+    static void showChild(QV::DisplayObject* parent, const char* name, bool shown);
+    static void playEffect(const char* file, const char* group);
+    static void setCursor(const char* name);
+    // The item in the player's hand is this one.
+    static bool holding(const char* itemId);
+    // How many of the item the HUD holds; 0, logged, without a HUD.
+    static int32_t heldCount(const char* itemId);
 
     // An inventory piece handed over at a drop area: the held item must be
     // `itemId` (else the warning key shows and false); with `copies` above 1
@@ -52,6 +68,9 @@ protected:
     bool takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies = 1);
     // The "warning" message box with the key's text, made on first use.
     void showWarning(const QV::String& key);
+    // The piece of the list whose item is held, taken as `takePiece` takes
+    // one; null (with the warning) when the held item is none of them.
+    const PuzzlePiece* takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
     // Whether it reads anything but "false", for flags only the puzzle itself
@@ -71,6 +90,7 @@ protected:
     // given back then, and only those.
     void lockInput();
     void releaseInput();
+    bool holdsInputLock() const { return inputLock.count() > 0; }
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.

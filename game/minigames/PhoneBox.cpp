@@ -119,7 +119,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     if (keyTaken && mapTaken) {
         QV::setTimeout(this, kHandOverMs, &PhoneBox::handOverToInventory);
         listenForItems();
-        setCursorNamed("spyglass");
+        setCursor("spyglass");
     }
     bool wired = isSet(kWiresPlaced);
     setShown(part("Anim_Sparks"), !wired);
@@ -197,15 +197,15 @@ void PhoneBox::setPadEnabled(bool enabled) {
     for (QV::DisplayObject* button : padButtons) setMouse(button, enabled);
 }
 
-void PhoneBox::onBoxOver(QV::Event*) { setCursorNamed(rustRemoved ? "hand" : "spyglass"); }
+void PhoneBox::onBoxOver(QV::Event*) { setCursor(rustRemoved ? "hand" : "spyglass"); }
 
 void PhoneBox::onBoxClick(QV::Event*) {
     if (rustRemoved) {
-        setCursorNamed("default");
+        setCursor("default");
         openDoor();
     } else if (heldItem().equals("Acid")) {
         useUpItem("Acid");
-        setCursorNamed("default");
+        setCursor("default");
         runStorySection(kAcidSection);
         burnRust();
     } else {
@@ -257,7 +257,7 @@ void PhoneBox::onDoorFrame(QV::Event*) {
 void PhoneBox::onStartFrame(QV::Event*) {
     if (++frameCounter < kPadSettleFrames) return;
     artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
-    setCursorNamed("default");
+    setCursor("default");
     // An open cover has done with the pad.
     if (!coverOpened) setPadEnabled(true);
 }
@@ -328,7 +328,7 @@ void PhoneBox::takePiece(QV::Sprite* piece, bool& taken, const char* variable, i
     if (!keyTaken || !mapTaken) return;
     runStorySection(kBothPiecesSection);
     listenForItems();
-    setCursorNamed("spyglass");
+    setCursor("spyglass");
 }
 
 void PhoneBox::handOverToInventory(int32_t) {

@@ -1,6 +1,8 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/ACControls.h"
+#include "game/minigames/AuctionRoomDoor.h"
 #include "game/minigames/CurtainControls.h"
 #include "game/minigames/FamilyDoor.h"
 #include "game/minigames/FloorSelection.h"
@@ -8,8 +10,15 @@
 #include "game/minigames/MachineDisable.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/NewMirror.h"
+#include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/PHLevels.h"
 #include "game/minigames/PhoneBox.h"
 #include "game/minigames/SewerLid.h"
+#include "game/minigames/SlotMachine.h"
+#include "game/minigames/SuitDoor.h"
+#include "game/minigames/Trap_Door.h"
+#include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -40,22 +49,22 @@ struct PuzzleRow {
 
 // Every puzzle key of the program, minigames and window puzzles in one pass.
 const PuzzleRow kPuzzles[] = {
-    {"SUITDOOR_1", &notBuiltYet, nullptr},
-    {"SUITDOOR_2", &notBuiltYet, nullptr},
-    {"SUITDOOR_3", &notBuiltYet, nullptr},
-    {"SUITDOOR_4", &notBuiltYet, nullptr},
+    {"SUITDOOR_1", &SuitDoor::create, nullptr},
+    {"SUITDOOR_2", &SuitDoor::create, nullptr},
+    {"SUITDOOR_3", &SuitDoor::create, nullptr},
+    {"SUITDOOR_4", &SuitDoor::create, nullptr},
     {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
     {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
-    {"SUITDOOR", &notBuiltYet, nullptr},
-    {"SLOT_MACHINE", &notBuiltYet, nullptr},
+    {"SUITDOOR", &SuitDoor::create, nullptr},
+    {"SLOT_MACHINE", &SlotMachine::create, nullptr},
     {"CRAPS_TABLE", &notBuiltYet, nullptr},
-    {"MIRROR", &notBuiltYet, nullptr},
-    {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
-    {"PH_LEVELS", &notBuiltYet, nullptr},
-    {"AC_CONTROLS", &notBuiltYet, nullptr},
-    {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
+    {"MIRROR", &NewMirror::create, nullptr},
+    {"NUTRIENT_DERLIVERY", &NutrientDelivery::create, nullptr},
+    {"PH_LEVELS", &PHLevels::create, nullptr},
+    {"AC_CONTROLS", &ACControls::create, nullptr},
+    {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
     {"BOMB_DEFUSE", &notBuiltYet, nullptr},
     {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
     {"JEWLERY_BOX", &JewleryBox::create, nullptr},
@@ -79,11 +88,11 @@ const PuzzleRow kPuzzles[] = {
     {"ALTER_CAGE_4", &notBuiltYet, nullptr},
     {"ALTER_CAGE", &notBuiltYet, nullptr},
     {"PHONE_BOX", &PhoneBox::create, nullptr},
-    {"CELLAR_DOOR", &notBuiltYet, nullptr},
-    {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &Trap_Door::create, nullptr},
+    {"RED_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"BLUE_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"YELLOW_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"GREEN_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 

@@ -131,6 +131,7 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
         log.clear();
         // A puzzle that has joined is built, art or not; a stand-in builds nothing and says so.
         if (Minigame* built = row->factory(&probe)) {
+            EXPECT_EQ(built->getHost(), &probe) << key;
             delete built;
             continue;
         }
@@ -144,10 +145,11 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
 }
 
 TEST_F(MinigameHostTest, AnUnbuiltPuzzleLeavesTheLocationAsItIs) {
-    writePuzzleLocation("AC_CONTROLS");
+    registerPuzzle("TEST_UNBUILT", [](MinigameEntity*) -> Minigame* { return nullptr; });
+    writePuzzleLocation("TEST_UNBUILT");
     EXPECT_EQ(startPuzzle(), nullptr);
     EXPECT_EQ(locationAlpha(), 1.0f);
-    EXPECT_TRUE(log.contains("The puzzle AC_CONTROLS is not available"));
+    EXPECT_TRUE(log.contains("ERROR: No puzzle was built for TEST_UNBUILT"));
 }
 
 TEST_F(MinigameHostTest, AKeyInAnotherCaseBuildsNothing) {
