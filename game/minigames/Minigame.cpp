@@ -63,9 +63,7 @@ void Minigame::showChild(QV::DisplayObject* parent, const char* name, bool shown
 
 void Minigame::playEffect(const char* file, const char* group) { QV::playSound(file, group, 1.0f); }
 
-void Minigame::setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
+void Minigame::setCursor(const char* name) { setCursorNamed(name); }
 
 bool Minigame::holding(const char* itemId) { return heldItem().equals(itemId); }
 
@@ -114,6 +112,8 @@ void Minigame::showWarning(const QV::String& key) {
 }
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+
+bool Minigame::notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
 
 void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
     key = isReady() ? readyKey : missingKey;

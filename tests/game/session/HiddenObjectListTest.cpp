@@ -9,7 +9,8 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
+#include "tests/support/session/SessionKit.h"
 #include "tests/support/DisplayFixture.h"
 
 using QV::test::SessionKit;
@@ -20,7 +21,7 @@ namespace {
 class HiddenObjectListTest : public SessionKit {
 protected:
     HiddenObjectListTest() {
-        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::gameHudArt());
         writeLocation("hall", R"(<screen><location><block id="start"/></location></screen>)");
         startGame("hall", "start");
     }
