@@ -8,6 +8,7 @@
 #include "engine/core/ImageLoader.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
@@ -75,6 +76,26 @@ QV::DisplayObject* findFullCounterpart(QV::DisplayObject* object, QV::DisplayObj
     return found;
 }
 
+// A sprite whose timeline opens to an "exposed" frame past the first.
+QV::Sprite* openableContainer(QV::DisplayObject* object) {
+    QV::Sprite* sprite = dynamic_cast<QV::Sprite*>(object);
+    if (!sprite || !sprite->timeline || sprite->timeline->getLabelFrame("exposed") == 0) return nullptr;
+    return sprite;
+}
+
+uint32_t exposedFrameOf(QV::Sprite* s) { return s->timeline->getLabelFrame("exposed"); }
+
+// A marker's two halves: the item it reveals and the tool used on it.
+QV::String markerItem(const QV::String& marker) {
+    const int32_t at = static_cast<int32_t>(marker.view().find("_req_"));
+    return at < 0 ? QV::String("") : QV::String(std::string(marker.view().substr(0, static_cast<size_t>(at))).c_str());
+}
+
+QV::String markerTool(const QV::String& marker) {
+    const size_t at = marker.view().find("_req_");
+    return at == std::string_view::npos ? QV::String("") : QV::String(std::string(marker.view().substr(at + 5)).c_str());
+}
+
 void setCursor(const char* name) {
     if (cursorObject) cursorObject->setCursor(name);
 }
@@ -117,6 +138,7 @@ void NewHiddenObjectEntity::start() {
     currentHOLevel = this;
     QV::playSound("data//audio//SFX//Game//sfx_ho_transition.ogg", "GAME", 1.0f);
     interactable = "true";
+    spins.clear();
     findsInFlight = 0;
     overClickActive = false;
     overClickCount = 0;
@@ -138,27 +160,32 @@ void NewHiddenObjectEntity::start() {
         if (contains(toolNames, k->name)) continue;
         k->setHitTestMode(1);
         k->setEnabled(false, false);
-        const int32_t req = k->name.indexOf("_req_");
-        if (req >= 0) {
+        if (k->name.indexOf("_req_") >= 0) {
             k->visible = 0;
             markerNames.push(k->name);
+            setUpToolOf(k, container);
         }
         QV::DisplayObject* x = findFullCounterpart(k, container);
         if (x && !restore) candidates.push(x->name);
     }
 
-    // One-way closed/exposed pairs.
+    // One-way closed/exposed pairs and openable containers. Containers give
+    // items only to a level that has no stored pick yet, a replay included.
+    const bool takeContainerItems = !hasHOLevelState();
     for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
-        if (!endsWith(k->name, "_closed")) continue;
-        QV::DisplayObject* exposed = childNamed(container, withoutLast(k->name, 7).concat("_exposed"));
-        if (!exposed) continue;
-        k->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
-        k->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-        k->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
-        k->setEnabled(true, false);
-        wired.push(QV::Handle<QV::DisplayObject>(k));
-        exposed->setEnabled(false, false);
-        exposed->visible = 0;
+        QV::DisplayObject* exposed =
+            endsWith(k->name, "_closed") ? childNamed(container, withoutLast(k->name, 7).concat("_exposed")) : nullptr;
+        if (exposed) {
+            k->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
+            k->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+            k->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+            k->setEnabled(true, false);
+            wire(k);
+            exposed->setEnabled(false, false);
+            exposed->visible = 0;
+        } else if (QV::Sprite* box = openableContainer(k)) {
+            setUpContainer(box, takeContainerItems);
+        }
     }
 
     if (restore) {
@@ -198,10 +225,7 @@ void NewHiddenObjectEntity::start() {
         bar->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     }
     listening = true;
-    if ((quickStartEnabled || (developerKeysEnabled && isDeveloperProfile())) && stageRoot) {
-        stageRoot->addEventListener(QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
-        keyListening = true;
-    }
+    if (developerKeyWanted(quickStartEnabled, developerKeysEnabled, isDeveloperProfile())) listenForDeveloperKey();
     checkComplete();
 }
 
@@ -263,6 +287,17 @@ void NewHiddenObjectEntity::armItems() {
     QV::DisplayObjectContainer* container = art();
     for (const HOItemRef& item : items) {
         if (!item) continue;
+        QV::DisplayObject* marker = nullptr;
+        for (const QV::String& m : markerNames) {
+            if (markerItem(m).equals(item->name)) {
+                marker = childNamed(container, m);
+                break;
+            }
+        }
+        if (marker) {
+            armMarkedItem(item, marker);
+            continue;
+        }
         // A group is armed by its members while any remain: a restored group
         // whose last member is left reads "default" but still has its count.
         if (item->count > 0) {
@@ -272,6 +307,67 @@ void NewHiddenObjectEntity::armItems() {
             armItemObject(item->name, container, 0.0f);
         }
     }
+}
+
+// The marker is an invisible drop area until its tool is used on it; the
+// item itself waits, disabled, until then.
+void NewHiddenObjectEntity::armMarkedItem(const HOItemRef& item, QV::DisplayObject* marker) {
+    if (item->found) {
+        marker->visible = 0;
+        const QV::String tool = markerTool(marker->name);
+        if (QV::DisplayObject* t = childNamed(art(), tool.concat("_static"))) t->visible = 0;
+        if (QV::DisplayObject* t = childNamed(art(), tool.concat("_full"))) t->visible = 0;
+    } else {
+        marker->visible = 1;
+    }
+    marker->setAlpha(0.0f);
+    marker->setEnabled(true, false);
+    marker->setHitTestMode(0);
+}
+
+void NewHiddenObjectEntity::setUpToolOf(QV::DisplayObject* marker, QV::DisplayObjectContainer* container) {
+    const QV::String tool = markerTool(marker->name);
+    QV::DisplayObject* t = childNamed(container, tool.concat("_static"));
+    if (!t) return;
+    if (!contains(toolNames, t->name)) toolNames.push(t->name);
+    t->setEnabled(true, false);
+    if (QV::DisplayObject* carried = childNamed(t->getParent(), tool.concat("_full"))) carried->visible = 0;
+    t->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onToolClick);
+    t->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onToolOver);
+    t->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    wire(t);
+}
+
+void NewHiddenObjectEntity::setUpContainer(QV::Sprite* box, bool takeItems) {
+    box->setHitTestMode(1);
+    // Posed open, so that the children of the open state exist.
+    box->timeline->gotoAndStop(exposedFrameOf(box));
+    if (takeItems) {
+        bool first = true;
+        for (int32_t i = 0; QV::DisplayObject* q = box->getChildAt(i); ++i) {
+            QV::DisplayObject* y = findFullCounterpart(q, box);
+            if (!y) continue;
+            // One item per container and start.
+            if (first) addItem(y->name, "interactable");
+            first = false;
+            interactableNames.push(y->name);
+        }
+    }
+    listenForContainerClick(box);
+    box->setEnabled(true, false);
+    box->timeline->gotoAndStop(0u);
+}
+
+void NewHiddenObjectEntity::listenForContainerClick(QV::DisplayObject* box) {
+    box->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerClick);
+    box->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+    box->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    wire(box);
+}
+
+void NewHiddenObjectEntity::wire(QV::DisplayObject* object) {
+    QV::Handle<QV::DisplayObject> h(object);
+    if (!wired.contains(h)) wired.push(h);
 }
 
 void NewHiddenObjectEntity::capList() {
@@ -303,7 +399,7 @@ void NewHiddenObjectEntity::armItemObject(const QV::String& name, QV::DisplayObj
     QV::DisplayObject* o = childNamed(container, name);
     if (!o) return;
     o->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
-    wired.push(QV::Handle<QV::DisplayObject>(o));
+    wire(o);
     if (delaySeconds > 0.0f) {
         const int32_t armId = nextId++;
         pendingEnables.emplace_back(armId, QV::Handle<QV::DisplayObject>(o));
@@ -344,7 +440,14 @@ void NewHiddenObjectEntity::complete(int32_t) {
     }
     QV::clearTimeoutsOf(this);
     pendingEnables.clear();
+    // A flight whose call was dropped never spins.
+    for (const auto& [flightId, flight] : flights)
+        std::erase_if(spins, [&](const auto& s) { return s->clip.get() == flight->clip.get(); });
+    findsInFlight = static_cast<int32_t>(spins.size());
     flights.clear();
+    // The penalty's end was among the calls dropped: its clip goes now rather
+    // than staying over the scene.
+    if (overClickActive) onOverClickEnd(0);
     if (element) {
         if (std::unique_ptr<QV::XML> sub{element->getChild("sublevel")}) evaluateActions(this, sub.get(), 0);
     }
@@ -368,8 +471,16 @@ void NewHiddenObjectEntity::removeListeners() {
         o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
         o->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
         o->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onToolClick);
+        o->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onToolOver);
+        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onRevealedItemClick);
+        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerClick);
+        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerBackgroundClick);
+        o->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
+        o->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerClosing);
     }
     wired.clear();
+    endCarry();
     if (QV::DisplayObjectContainer* a = art()) {
         a->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onOverClick);
         a->removeEventListener(QV::EVENT_REMOVED, this, &NewHiddenObjectEntity::onArtRemoved);
@@ -393,6 +504,7 @@ void NewHiddenObjectEntity::teardown() {
     // Found animations still flying live in the Game container, not the location.
     for (QV::Handle<QV::DisplayObject>& h : flyingClips) dropClip(h);
     flyingClips.clear();
+    spins.clear();
     if (currentHOLevel == this) currentHOLevel = nullptr;
     QV::clearTimeoutsOf(this);
     flights.clear();
@@ -409,7 +521,9 @@ void NewHiddenObjectEntity::teardown() {
             h->showInventoryBar();
         }
     }
+    // A tool still in hand goes home first, so it leaves with the location.
     removeListeners();
+    carries.clear();
     listening = false;
     artContainer = nullptr;
 }
@@ -448,7 +562,10 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
         flyingClips.push(QV::Handle<QV::DisplayObject>(f));
         QV::setTimeout(this, kFlightDelayMs, &NewHiddenObjectEntity::flyToList, flightId);
         // Only a find that flies is waited for: nothing else would lower the count.
-        ++findsInFlight;
+        spins.push_back(std::make_unique<HOSpin>());
+        spins.back()->level = this;
+        spins.back()->clip = f;
+        findsInFlight = static_cast<int32_t>(spins.size());
     }
 
     if (item->kind.equals("grouped") || item->count > 0) {
@@ -488,8 +605,12 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
             QV::tweenArc(sparkle, kArcSeconds, flight->targetX, flight->targetY);
         }
         QV::tweenArc(f, kArcSeconds, flight->targetX, flight->targetY);
-        QV::tweenTo2Callback(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f, this,
-                             &NewHiddenObjectEntity::onSpinEnd);
+        auto spin = std::find_if(spins.begin(), spins.end(), [&](const auto& s) { return s->clip.get() == f; });
+        if (spin != spins.end())
+            QV::tweenTo2Callback(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f, spin->get(),
+                                 &HOSpin::onEnd);
+        else
+            QV::tweenTo2(f, kSpinSeconds, QV::TWEEN_ROTATION, 720.0f, QV::TWEEN_ALPHA, 0.0f);
         const float size = std::max(f->getWidth(), f->getHeight());
         const float factor = size > 0.0f ? std::min(30.0f / size, 1.0f) : 1.0f;
         QV::tweenTo2(f, kShrinkSeconds, QV::TWEEN_SCALE_X, f->getScaleX() * factor, QV::TWEEN_SCALE_Y,
@@ -518,8 +639,18 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
     if (currentGame) currentGame->scheduleSave();
 }
 
-void NewHiddenObjectEntity::onSpinEnd() {
-    if (findsInFlight > 0) --findsInFlight;
+void HOSpin::onEnd() {
+    if (level) level->onSpinEnd(this);
+}
+
+void NewHiddenObjectEntity::onSpinEnd(HOSpin* spin) {
+    std::erase_if(spins, [&](const auto& s) { return s.get() == spin; });
+    findsInFlight = static_cast<int32_t>(spins.size());
+}
+
+void NewHiddenObjectEntity::settleFlights() {
+    std::erase_if(spins, [](const auto& s) { return !s->clip.get(); });
+    findsInFlight = static_cast<int32_t>(spins.size());
 }
 
 void NewHiddenObjectEntity::onClosedClick(QV::Event* event) {
@@ -562,6 +693,7 @@ void NewHiddenObjectEntity::onOverClickEnd(int32_t) {
 }
 
 void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
+    settleFlights();
     if (findsInFlight != 0) return;
     if (QV::DisplayObjectContainer* bar = listBar()) {
         bar->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
@@ -581,6 +713,57 @@ void NewHiddenObjectEntity::onDeveloperKey(QV::Event*) {
     complete();
 }
 
+namespace {
+
+bool stagePositionOf(QV::DisplayObject* target, QV::Point& at) {
+    if (!target || !target->getParent()) return false;
+    at = target->getParent()->localToGlobal({target->localMatrix.tx, target->localMatrix.ty});
+    return true;
+}
+
+}  // namespace
+
+// Where on the stage a hint points for the item; false when it has nothing to point at.
+bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) const {
+    QV::DisplayObjectContainer* container = art();
+    if (!container) return false;
+    if (item->kind.equals("interactable")) {
+        if (QV::DisplayObject* t = childNamed(container, item->name)) return stagePositionOf(t, at);
+        // Inside a container: posed open for a moment to find it, then as it was.
+        for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
+            QV::Sprite* box = openableContainer(k);
+            if (!box) continue;
+            const uint32_t shown = box->timeline->currentFrame;
+            const bool wasPlaying = box->timeline->playing;
+            box->timeline->gotoAndStop(exposedFrameOf(box));
+            QV::DisplayObject* t = childNamed(box, item->name);
+            const bool placed = stagePositionOf(t, at);
+            if (wasPlaying)
+                box->timeline->gotoAndPlay(shown);
+            else
+                box->timeline->gotoAndStop(shown);
+            if (placed) return true;
+        }
+        return false;
+    }
+    if (item->kind.equals("static")) {
+        for (const auto& r : carries) {
+            QV::DisplayObject* o = r->itemObject.get();
+            if (o && o->name.equals(item->name) && o->mouseEnabled) return stagePositionOf(o, at);
+        }
+        const std::string prefix = std::string(item->name.view()) + "_req_";
+        for (const QV::String& m : markerNames) {
+            if (m.view().find(prefix) == std::string_view::npos) continue;
+            QV::DisplayObject* tool = childNamed(container, markerTool(m).concat("_static"));
+            return stagePositionOf(tool, at);
+        }
+        return false;
+    }
+    // A group's base name normally names no object, so groups get no hint.
+    QV::DisplayObject* t = item->kind.equals("grouped") ? nullptr : childNamed(container, item->name);
+    return stagePositionOf(t, at);
+}
+
 void NewHiddenObjectEntity::onHintClick(QV::Event*) {
     CustomInventory* h = hud();
     if (!h || !h->hintReady || !hintMirrorAchieved()) return;
@@ -590,10 +773,8 @@ void NewHiddenObjectEntity::onHintClick(QV::Event*) {
         if (item && !item->found) open.push(item);
     if (open.empty()) return;
     const HOItemRef item = open[std::rand() % open.count()];
-    QV::DisplayObject* target = childNamed(art(), item->name);
-    if (item->kind.equals("grouped")) target = nullptr;
-    if (!target || !target->getParent() || !currentGame) return;
-    const QV::Point at = target->getParent()->localToGlobal({target->localMatrix.tx, target->localMatrix.ty});
+    QV::Point at{0.0f, 0.0f};
+    if (!hintPosition(item, at) || !currentGame) return;
     dropClip(hintClip);
     QV::DisplayObject* clip = QV::loadBitmap("data//swf//GUI_HOHint.qvf");
     if (!clip) return;
@@ -601,4 +782,225 @@ void NewHiddenObjectEntity::onHintClick(QV::Event*) {
     currentGame->addChild(clip);
     clip->setPosition(at.x - clip->getWidth() * 0.5f, at.y - clip->getHeight() * 0.5f);
     hintClip = clip;
+}
+
+// Tools and their markers
+
+QV::DisplayObject* NewHiddenObjectEntity::markerOfTool(QV::DisplayObject* tool) const {
+    QV::DisplayObjectContainer* parent = tool ? tool->getParent() : nullptr;
+    if (!parent || !endsWith(tool->name, "_static")) return nullptr;
+    const std::string suffix = std::string("_req_") + std::string(withoutLast(tool->name, 7).view());
+    for (int32_t i = 0; QV::DisplayObject* m = parent->getChildAt(i); ++i)
+        if (endsWith(m->name, suffix.c_str())) return m;
+    return nullptr;
+}
+
+namespace {
+
+bool listed(const HOItemList& items, const QV::String& name) {
+    for (const HOItemRef& item : items)
+        if (item && item->name.equals(name)) return true;
+    return false;
+}
+
+}  // namespace
+
+void NewHiddenObjectEntity::onToolOver(QV::Event* event) {
+    QV::DisplayObject* marker = markerOfTool(event ? event->target : nullptr);
+    if (marker && listed(items, markerItem(marker->name))) setCursor("hand");
+}
+
+void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
+    setCursor("default");
+    QV::DisplayObject* tool = event ? event->target : nullptr;
+    QV::DisplayObject* marker = markerOfTool(tool);
+    if (!marker || !currentGame) return;
+    const QV::String itemName = markerItem(marker->name);
+    QV::DisplayObject* itemObject = childNamed(tool->getParent(), itemName);
+    if (!itemObject || !listed(items, itemName)) return;
+    overClickCount = 0;
+    QV::DisplayObject* carried = childNamed(tool->getParent(), withoutLast(tool->name, 7).concat("_full"));
+    if (!carried) return;
+    endCarry();
+    HOCarryRecord* record = nullptr;
+    for (const auto& r : carries)
+        if (r->tool.get() == tool) record = r.get();
+    if (!record) {
+        carries.push_back(std::make_unique<HOCarryRecord>());
+        record = carries.back().get();
+    }
+    record->carried = carried;
+    record->homeX = carried->localMatrix.tx;
+    record->homeY = carried->localMatrix.ty;
+    record->homeParent = carried->getParent();
+    record->tool = tool;
+    record->marker = marker;
+    record->itemObject = itemObject;
+    activeCarry = record;
+
+    marker->setEnabled(true, false);
+    marker->setAlpha(0.0f);
+    marker->visible = 1;
+    itemObject->setEnabled(false, false);
+    tool->visible = 0;
+    carried->visible = 1;
+    carried->setAlpha(1.0f);
+    // Clicks pass through what is carried, to whatever lies below it.
+    carried->setEnabled(false, false);
+    currentGame->addChild(carried);
+    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
+    currentGame->addEventListener(QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
+}
+
+void NewHiddenObjectEntity::onCarryMove(QV::Event* event) {
+    QV::DisplayObject* carried = activeCarry ? activeCarry->carried.get() : nullptr;
+    if (!carried || !event) return;
+    const auto* mouse = static_cast<QV::MouseEvent*>(event);
+    carried->setPosition(static_cast<float>(mouse->x), static_cast<float>(mouse->y));
+}
+
+void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
+    HOCarryRecord* record = activeCarry;
+    if (!record) return;
+    QV::DisplayObject* marker = record->marker.get();
+    QV::DisplayObject* tool = record->tool.get();
+    QV::DisplayObject* itemObject = record->itemObject.get();
+    const bool onMarker = marker && QV::platformInstance && QV::platformInstance->isUnderPointer(marker);
+    endCarry();
+    if (!onMarker) return;
+    if (tool) {
+        QV::playSound(QV::String("data/audio/SFX/interactions/sfx_").concat(tool->name).concat(".ogg"), "ho_sfx", 1.0f);
+        tool->visible = 0;
+    }
+    marker->setAlpha(1.0f);
+    marker->setEnabled(false, false);
+    if (itemObject) {
+        itemObject->setAlpha(0.0f);
+        itemObject->setEnabled(true, false);
+        itemObject->visible = 1;
+        itemObject->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+        itemObject->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onRevealedItemClick);
+        wire(itemObject);
+    }
+}
+
+// Puts what is carried back where it lay, hidden, shows the tool again and
+// stops following the pointer.
+void NewHiddenObjectEntity::endCarry() {
+    HOCarryRecord* record = activeCarry;
+    activeCarry = nullptr;
+    if (currentGame) {
+        currentGame->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
+        currentGame->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
+    }
+    if (!record) return;
+    if (QV::DisplayObject* tool = record->tool.get()) tool->visible = 1;
+    QV::DisplayObject* carried = record->carried.get();
+    if (!carried) return;
+    if (QV::DisplayObjectContainer* home = record->homeParent.get()) {
+        home->addChild(carried);
+    } else {
+        carried->removeFromParent();
+        QV::deleteLater(carried);
+    }
+    carried->setPosition(record->homeX, record->homeY);
+    carried->visible = 0;
+}
+
+void NewHiddenObjectEntity::onRevealedItemClick(QV::Event* event) {
+    QV::DisplayObject* clicked = event ? event->target : nullptr;
+    for (auto it = carries.begin(); it != carries.end(); ++it) {
+        HOCarryRecord* r = it->get();
+        if (r->itemObject.get() != clicked) continue;
+        for (QV::DisplayObject* o : {r->marker.get(), r->carried.get(), r->tool.get()})
+            if (o) o->visible = 0;
+        if (activeCarry == r) activeCarry = nullptr;
+        carries.erase(it);
+        return;
+    }
+}
+
+// Openable containers
+
+void NewHiddenObjectEntity::onContainerClick(QV::Event* event) {
+    QV::Sprite* box = openableContainer(event ? event->target : nullptr);
+    if (!box) return;
+    moveContainer(box, box, &NewHiddenObjectEntity::onContainerClick, 1u, &NewHiddenObjectEntity::onContainerOpening);
+}
+
+// A click that opens or closes the container: the clicked part stops taking
+// clicks, the timeline plays from the frame and the watcher follows it.
+void NewHiddenObjectEntity::moveContainer(QV::Sprite* box, QV::DisplayObject* clicked, Handler click, uint32_t frame,
+                                          Handler watcher) {
+    setCursor("default");
+    overClickCount = 0;
+    clicked->removeEventListener(QV::EVENT_CLICK, this, click);
+    clicked->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+    clicked->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    box->timeline->gotoAndPlay(frame);
+    box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
+    box->addEventListener(QV::EVENT_ENTER_FRAME, this, watcher);
+    QV::playSound(QV::String("data/audio/SFX/interactions/sfx_").concat(box->name).concat(".ogg"), "ho_sfx", 1.0f);
+}
+
+void NewHiddenObjectEntity::onContainerOpening(QV::Event* event) {
+    QV::Sprite* box = openableContainer(event ? event->target : nullptr);
+    if (!box) return;
+    const uint32_t exposed = exposedFrameOf(box);
+    const bool open = box->timeline->currentFrame == exposed;
+    for (int32_t i = 0; QV::DisplayObject* q = box->getChildAt(i); ++i) {
+        QV::DisplayObject* y = findFullCounterpart(q, box);
+        if (!y) continue;
+        if (isHOLevelItemFound(y->name)) {
+            y->setAlpha(0.0f);
+        } else if (open && listed(items, y->name)) {
+            y->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+            wire(y);
+            y->setHitTestMode(1);
+            box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
+        }
+    }
+    if (!open) return;
+    if (QV::DisplayObject* background = childNamed(box, QV::String("background"))) {
+        background->setHitTestMode(1);
+        background->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerBackgroundClick);
+        background->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+        background->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+        wire(background);
+    }
+}
+
+void NewHiddenObjectEntity::onContainerBackgroundClick(QV::Event* event) {
+    QV::DisplayObject* background = event ? event->target : nullptr;
+    QV::Sprite* box = openableContainer(background ? background->getParent() : nullptr);
+    if (!box) return;
+    // The opening watcher gives way to the closing one.
+    moveContainer(box, background, &NewHiddenObjectEntity::onContainerBackgroundClick, exposedFrameOf(box) + 1,
+                  &NewHiddenObjectEntity::onContainerClosing);
+}
+
+void NewHiddenObjectEntity::onContainerClosing(QV::Event* event) {
+    QV::Sprite* box = openableContainer(event ? event->target : nullptr);
+    if (!box) return;
+    for (int32_t i = 0; QV::DisplayObject* q = box->getChildAt(i); ++i) {
+        if (!isHOLevelItemFound(q->name)) continue;
+        q->setAlpha(0.0f);
+        if (QV::DisplayObject* full = childNamed(box, q->name.concat("_full"))) full->setAlpha(0.0f);
+    }
+    if (box->timeline->currentFrame != box->timeline->getLabelFrame("closed")) return;
+    box->setHitTestMode(1);
+    box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerClosing);
+    listenForContainerClick(box);
+}
+
+// The developer key
+
+bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfile) {
+    return quickStart || (developerKeys && developerProfile);
+}
+
+void NewHiddenObjectEntity::listenForDeveloperKey() {
+    if (!stageRoot) return;
+    stageRoot->addEventListener(QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
+    keyListening = true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
 #include "game/script/XMLEntity.h"
@@ -19,6 +20,29 @@ struct HOFlight {
     float targetX = 0.0f;
     float targetY = 0.0f;
     HOItemRef item;
+};
+
+class NewHiddenObjectEntity;
+
+// A find whose found animation has not finished its spin; the level counts
+// these in `findsInFlight`.
+struct HOSpin : QV::HandleSupported {
+    NewHiddenObjectEntity* level = nullptr;
+    QV::Handle<QV::DisplayObject> clip;
+    void onEnd();
+};
+
+// One tool of the scene while or after it is carried: its carried form with
+// where that lies at home, the tool as it lies, the marker it is used on and
+// the item it reveals there.
+struct HOCarryRecord {
+    QV::Handle<QV::DisplayObject> carried;
+    float homeX = 0.0f;
+    float homeY = 0.0f;
+    QV::Handle<QV::DisplayObjectContainer> homeParent;
+    QV::Handle<QV::DisplayObject> tool;
+    QV::Handle<QV::DisplayObject> marker;
+    QV::Handle<QV::DisplayObject> itemObject;
 };
 
 // "HOLevel": a hidden-object level on the current location. Starting it picks
@@ -64,6 +88,9 @@ public:
     float overClickStart = 0.0f;
     bool overClickActive = false;
     int32_t findsInFlight = 0;
+    // One record per tool, reused when the same tool is picked up again.
+    std::vector<std::unique_ptr<HOCarryRecord>> carries;
+    HOCarryRecord* activeCarry = nullptr;
 
     // Handlers (public so that the listener table stays readable in one place).
     void onItemFound(QV::Event* event);
@@ -76,6 +103,19 @@ public:
     void onArtRemoved(QV::Event* event);
     void onDeveloperKey(QV::Event* event);
     void onHintClick(QV::Event* event);
+    void onToolClick(QV::Event* event);
+    void onToolOver(QV::Event* event);
+    void onCarryMove(QV::Event* event);
+    void onCarryDrop(QV::Event* event);
+    void onRevealedItemClick(QV::Event* event);
+    void onContainerClick(QV::Event* event);
+    void onContainerOpening(QV::Event* event);
+    void onContainerBackgroundClick(QV::Event* event);
+    void onContainerClosing(QV::Event* event);
+
+    // The key that finds everything at once: the application object's key
+    // down goes to onDeveloperKey until it is pressed or the level goes.
+    void listenForDeveloperKey();
 
 private:
     QV::DisplayObjectContainer* art() const { return artContainer.get(); }
@@ -84,9 +124,24 @@ private:
     void armItems();
     void capList();
     void flyToList(int32_t flightId);
-    void onSpinEnd();
+    friend struct HOSpin;
+    void onSpinEnd(HOSpin* spin);
+    // Forgets the spins whose animation went before they ended (a container
+    // closing over its inner item deletes it), so leaving is never blocked.
+    void settleFlights();
     void onOverClickEnd(int32_t);
     void enableLater(int32_t armId);
+    using Handler = void (NewHiddenObjectEntity::*)(QV::Event*);
+    void moveContainer(QV::Sprite* box, QV::DisplayObject* clicked, Handler click, uint32_t frame, Handler watcher);
+    void setUpToolOf(QV::DisplayObject* marker, QV::DisplayObjectContainer* container);
+    void setUpContainer(QV::Sprite* container, bool takeItems);
+    void listenForContainerClick(QV::DisplayObject* container);
+    void armMarkedItem(const HOItemRef& item, QV::DisplayObject* marker);
+    // The marker among the tool's siblings that the tool is used on.
+    QV::DisplayObject* markerOfTool(QV::DisplayObject* tool) const;
+    bool hintPosition(const HOItemRef& item, QV::Point& at) const;
+    void endCarry();
+    void wire(QV::DisplayObject* object);
     void removeListeners();
     void dropClip(QV::Handle<QV::DisplayObject>& clip);
 
@@ -98,6 +153,7 @@ private:
     std::vector<std::pair<int32_t, std::unique_ptr<HOFlight>>> flights;
     // Clips on their way to the list, removed at teardown.
     QV::Array<QV::Handle<QV::DisplayObject>> flyingClips;
+    std::vector<std::unique_ptr<HOSpin>> spins;
     // Objects to enable on a delayed call, by id.
     std::vector<std::pair<int32_t, QV::Handle<QV::DisplayObject>>> pendingEnables;
     // Objects that listen to this level, so that teardown can let go of them.
@@ -107,6 +163,10 @@ private:
 
 // The level that is running, null when none.
 extern NewHiddenObjectEntity* currentHOLevel;
+
+// Whether a level listens for the developer key: in a quick-start build, or
+// with developer keys on while the developer profile plays.
+bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfile);
 
 // An object's item name: without a trailing one or two digit suffix.
 QV::String hoItemNameOf(const QV::String& objectName);

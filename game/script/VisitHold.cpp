@@ -13,11 +13,19 @@ void VisitHold::take() {
     if (taken++ == 0) visit = shownLocation();
 }
 
+bool VisitHold::sameVisit() const {
+    return visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
+}
+
 int32_t VisitHold::release() {
-    int32_t count = taken;
-    bool sameVisit =
-        visit.isSet() ? visit.get() != nullptr && visit.get() == shownLocation() : shownLocation() == nullptr;
+    int32_t count = sameVisit() ? taken : 0;
     taken = 0;
     visit.release();
-    return sameVisit ? count : 0;
+    return count;
+}
+
+int32_t VisitHold::releaseOne() {
+    if (taken <= 1 || !sameVisit()) return release() > 0 ? 1 : 0;
+    --taken;
+    return 1;
 }

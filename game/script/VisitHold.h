@@ -18,9 +18,13 @@ public:
     // they were taken in is still the one shown, none after a change of
     // location. Forgets them either way.
     int32_t release();
+    // Gives back one of the takes: 1 when it is to be given back now, 0 when
+    // none is held or the location changed since (then all are forgotten).
+    int32_t releaseOne();
     int32_t count() const { return taken; }
 
 private:
+    bool sameVisit() const;
     int32_t taken = 0;
     // The location shown at the first take; unset when there was none.
     QV::Handle<XMLEntity> visit;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,13 +9,17 @@
 
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
+#include "game/app/Main.h"
 #include "game/app/GameState.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
 #include "game/session/Screen.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
+#include "tests/support/session/SessionKit.h"
 
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
@@ -55,16 +60,58 @@ std::vector<Piece> withFull(const std::vector<Piece>& items) {
 const std::vector<Piece> kItems = {{"key", 100, 100},   {"cup", 200, 100},   {"coin1", 300, 100},
                                    {"coin2", 400, 100}, {"coin3", 500, 100}};
 
+// Every kind of item: the plain key, the coin group, the lamp that the
+// wrench reveals on its marker, the ring inside the chest (beside a pearl),
+// the gem behind the closed door and the vase marked interactable.
+QvfWriter everyKindArt() {
+    std::vector<Piece> pieces = withFull({{"key", 100, 100},
+                                          {"coin1", 200, 100},
+                                          {"coin2", 260, 100},
+                                          {"coin3", 320, 100},
+                                          {"lamp", 400, 300},
+                                          {"gem", 700, 100},
+                                          {"vase", 500, 100}});
+    for (const Piece& p : std::vector<Piece>{{"lamp_req_wrench", 400, 300},
+                                             {"wrench_static", 100, 400},
+                                             {"wrench_full", 100, 400},
+                                             {"door_closed", 700, 100},
+                                             {"door_exposed", 760, 100},
+                                             {"vase_interactable", 500, 100}})
+        pieces.push_back(p);
+    QvfWriter art = sceneArt(pieces);
+    // Closed on frame 0, open on frame 3, closing on 4 and 5.
+    QvfSprite& chest = art.sprite("chest", 6).label(0, "closed").label(3, "exposed").stop(0).stop(3);
+    chest.child("pic", "lid").over(0, 6);
+    chest.child("pic", "background").over(3, 3).place(50, 0);
+    chest.child("pic", "ring").over(3, 3).place(100, 0);
+    chest.child("pic", "ring_full").over(3, 3).place(100, 0);
+    chest.child("pic", "pearl").over(3, 3).place(150, 0);
+    chest.child("pic", "pearl_full").over(3, 3).place(150, 0);
+    art.symbol("content").child("chest", "chest").place(600, 400);
+    return art;
+}
+
 std::string levelScript(int qty, const std::string& inner = R"(<HOrequired id="key"/>)") {
     return R"(<screen><location><block id="start"><HOLevel id="lvl" qty=")" + std::to_string(qty) + R"(">)" + inner +
            R"(<sublevel><session id="LEVEL_DONE"/></sublevel></HOLevel></block></location></screen>)";
 }
 
+// Counts the HUD's requests to leave the scene while it lives.
+struct LeaveCounter : QV::HandleSupported {
+    explicit LeaveCounter(CustomInventory* hud) : hud(hud) {
+        hud->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on);
+    }
+    ~LeaveCounter() override { hud->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &LeaveCounter::on); }
+    void on(QV::Event*) { ++count; }
+    CustomInventory* hud;
+    int count = 0;
+};
+
 class HiddenObjectLevelTest : public SessionKit {
 protected:
     HiddenObjectLevelTest() {
         std::srand(7);
-        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::gameHudArt());
         QvfWriter clip;
         clip.bitmap("pic", clip.image(solidQvp(20, 20, 255, 255, 255)));
         clip.sprite("content").child("pic", "spark");
@@ -99,6 +146,53 @@ protected:
         std::string out;
         for (const auto& p : parts) out += (out.empty() ? "" : " ") + p;
         return out;
+    }
+    // Leaves for the street and comes back to the level.
+    void comeBack() {
+        game->showScreen("street");
+        frame();
+        game->showScreen("hall");
+        frame();
+        startLevel();
+    }
+    void startEveryKindScene() {
+        writeLocation("hall", levelScript(10), everyKindArt());
+        startGame("hall", "start");
+        startLevel();
+    }
+    // The pointer to a point of the stage, then the frame that sees it.
+    void pointAt(float x, float y) {
+        driver->movePointer(x, y);
+        frame();
+    }
+    // A press and, a frame later, its release.
+    void clickAt(float x, float y) {
+        pointAt(x, y);
+        driver->press();
+        frame();
+        driver->release();
+        frame();
+    }
+    QV::Sprite* chest() { return dynamic_cast<QV::Sprite*>(object("chest")); }
+    // Picks the wrench up and drops it on the lamp's marker.
+    void useWrenchOnLamp() {
+        click("wrench_static");
+        clickAt(420, 320);
+    }
+    void openChest() {
+        click("chest");
+        wait(200);
+    }
+    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
+    void clickListBar() {
+        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
+        hud()->hoBar->dispatchEvent(&e);
+    }
+    void askForHint() {
+        hud()->hintReady = true;
+        QV::Event e(HUD_EVENT_HINT_CLICK, hud());
+        hud()->dispatchEvent(&e);
+        frame();
     }
     // Clicks the object and lets its flight finish.
     void findItem(const std::string& name) {
@@ -217,11 +311,7 @@ TEST_F(HiddenObjectLevelTest, RestoringKeepsTheCapAndDropsFoundItemsFromTheList)
     all[1]->found = true;
     all[4]->found = true;
     all[6]->found = true;
-    game->showScreen("street");
-    frame();
-    game->showScreen("hall");
-    frame();
-    startLevel();
+    comeBack();
     // Two found items leave the list; the third stays since 12 remain.
     ASSERT_EQ(level()->items.count(), 12);
     EXPECT_TRUE(level()->reserve.empty());
@@ -260,11 +350,7 @@ TEST_F(HiddenObjectLevelTest, AProfileReloadedMidSceneLosesNothing) {
     findItem("coin1");
     // The restored group's last member reads "default" and is still armed.
     reloadProfile();
-    game->showScreen("street");
-    frame();
-    game->showScreen("hall");
-    frame();
-    startLevel();
+    comeBack();
     EXPECT_EQ(storedSummary(), "coin:default:1 cup:default:0 key:required:0");
     findItem("coin1");
     findItem("key");
@@ -303,27 +389,30 @@ TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick
     EXPECT_TRUE(stored("cup")->found);
 }
 
+TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAlong) {
+    // The key is the only item: the level completes 1400 ms after its find.
+    startScene(withFull(kItems), levelScript(1));
+    click("key");
+    for (int i = 0; i < 4; ++i) click("backdrop");
+    ASSERT_TRUE(level()->overClickActive);
+    QV::Handle<QV::DisplayObject> clip(level()->overClickClip.get());
+    ASSERT_TRUE(clip.get());
+    wait(1300);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_FALSE(level()->overClickActive);
+    frame();
+    EXPECT_EQ(clip.get(), nullptr);
+}
+
 TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
     startScene(withFull(kItems), levelScript(3));
-    int leaves = 0;
-    struct Counter : QV::HandleSupported {
-        int* n;
-        void on(QV::Event*) { ++*n; }
-    } counter;
-    counter.n = &leaves;
-    hud()->addEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
-    // The bar is drawn as a shape, which takes no pointer hits here: its click is sent to it.
-    auto clickBar = [this] {
-        QV::Event e(QV::EVENT_CLICK, hud()->hoBar);
-        hud()->hoBar->dispatchEvent(&e);
-    };
+    LeaveCounter leaves(hud());
     click("key");
-    clickBar();
-    EXPECT_EQ(leaves, 0);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 0);
     wait(1800);
-    clickBar();
-    EXPECT_EQ(leaves, 1);
-    hud()->removeEventListener(HUD_EVENT_LEAVE_HO_SCENE, &counter, &Counter::on);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
 }
 
 TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
@@ -398,4 +487,243 @@ TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
     EXPECT_FALSE(hud()->hiddenObjectActive);
     endGame();
     expectNothingLeft();
+}
+
+TEST_F(HiddenObjectLevelTest, ASceneOfEveryKindIsPlayedToCompletion) {
+    startEveryKindScene();
+    // The chest gives its ring first, and only that; the rest come from the scene's candidates.
+    EXPECT_EQ(storedSummary(),
+              "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 ring:interactable:0 vase:interactable:0");
+    EXPECT_EQ(object("vase_interactable")->visible, 0);
+    EXPECT_EQ(object("wrench_full")->visible, 0);
+    EXPECT_EQ(object("door_exposed")->visible, 0);
+    // The chest shows closed, its inner objects gone until it opens.
+    EXPECT_EQ(chest()->timeline->currentFrame, 0u);
+    EXPECT_EQ(findPath(chest(), "ring"), nullptr);
+
+    // A wrong click and a click on the lamp before its tool find nothing.
+    click("backdrop");
+    clickAt(420, 320);
+    EXPECT_EQ(level()->countRemaining(), 6);
+    EXPECT_FALSE(stored("lamp")->found);
+
+    // The wrench: carried over the scene, following the pointer, used on the marker.
+    clearRecords();
+    click("wrench_static");
+    QV::DisplayObject* carried = find("wrench_full");
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(carried->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
+    EXPECT_EQ(carried->visible, 1);
+    EXPECT_FALSE(carried->mouseEnabled);
+    EXPECT_EQ(object("wrench_static")->visible, 0);
+    ASSERT_EQ(level()->activeCarry, level()->carries[0].get());
+    pointAt(410, 310);
+    EXPECT_FLOAT_EQ(carried->localMatrix.tx, 410.0f);
+    EXPECT_FLOAT_EQ(carried->localMatrix.ty, 310.0f);
+    clickAt(420, 320);
+    EXPECT_EQ(sounds(), (QV::test::Lines{"ho_sfx data/audio/SFX/interactions/sfx_wrench_static.ogg"}));
+    EXPECT_EQ(level()->activeCarry, nullptr);
+    EXPECT_EQ(carried->getParent(), sceneArtRoot());
+    EXPECT_EQ(carried->visible, 0);
+    EXPECT_FLOAT_EQ(object("lamp_req_wrench")->alpha, 1.0f);
+    EXPECT_FALSE(object("lamp_req_wrench")->mouseEnabled);
+    EXPECT_TRUE(object("lamp")->mouseEnabled);
+    EXPECT_FALSE(game->hasEventListener(QV::EVENT_MOUSE_DOWN));
+    findItem("lamp");
+    EXPECT_TRUE(stored("lamp")->found);
+    // The revealed lamp's find clears the tool's traces.
+    EXPECT_EQ(object("lamp_req_wrench")->visible, 0);
+    EXPECT_TRUE(level()->carries.empty());
+
+    // The gem lies behind the closed door: the first click opens the door.
+    click("gem");
+    EXPECT_FALSE(stored("gem")->found);
+    EXPECT_EQ(object("door_exposed")->visible, 1);
+    findItem("gem");
+    EXPECT_TRUE(stored("gem")->found);
+
+    // The chest opens, its ring is found inside, and it closes again.
+    clearRecords();
+    openChest();
+    EXPECT_EQ(sounds(), (QV::test::Lines{"ho_sfx data/audio/SFX/interactions/sfx_chest.ogg"}));
+    EXPECT_EQ(chest()->timeline->currentFrame, 3u);
+    ASSERT_TRUE(findPath(chest(), "ring"));
+    EXPECT_FLOAT_EQ(findPath(chest(), "ring_full")->alpha, 0.0f);
+    findItem("ring");
+    EXPECT_TRUE(stored("ring")->found);
+    click("background");
+    wait(200);
+    EXPECT_EQ(chest()->timeline->currentFrame, 0u);
+    EXPECT_TRUE(chest()->hasEventListener(QV::EVENT_CLICK));
+    EXPECT_FALSE(chest()->hasEventListener(QV::EVENT_ENTER_FRAME));
+    // Opened again, the found ring stays faded and takes no click.
+    openChest();
+    ASSERT_TRUE(findPath(chest(), "ring"));
+    EXPECT_FLOAT_EQ(findPath(chest(), "ring")->alpha, 0.0f);
+    EXPECT_FALSE(findPath(chest(), "ring")->hasEventListener(QV::EVENT_CLICK));
+
+    for (const char* name : {"key", "vase", "coin1", "coin3"}) findItem(name);
+    EXPECT_EQ(level()->countRemaining(), 1);
+    click("coin2");
+    wait(1500);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_EQ(text(hud()->mode), "inventory");
+}
+
+TEST_F(HiddenObjectLevelTest, AToolDroppedAwayFromItsMarkerGoesBackSilently) {
+    startEveryKindScene();
+    clearRecords();
+    click("wrench_static");
+    QV::DisplayObject* carried = find("wrench_full");
+    clickAt(900, 200);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(level()->activeCarry, nullptr);
+    EXPECT_EQ(carried->getParent(), sceneArtRoot());
+    EXPECT_FLOAT_EQ(carried->localMatrix.tx, 100.0f);
+    EXPECT_FLOAT_EQ(carried->localMatrix.ty, 400.0f);
+    EXPECT_EQ(carried->visible, 0);
+    EXPECT_EQ(object("wrench_static")->visible, 1);
+    EXPECT_FALSE(object("lamp")->mouseEnabled);
+    EXPECT_FALSE(game->hasEventListener(QV::EVENT_MOUSE_MOVE));
+    // Picked up again, the tool keeps its one record and still works.
+    useWrenchOnLamp();
+    EXPECT_EQ(level()->carries.size(), 1u);
+    findItem("lamp");
+    EXPECT_TRUE(stored("lamp")->found);
+}
+
+TEST_F(HiddenObjectLevelTest, HintsPointWhereEachKindCanBeFound) {
+    startEveryKindScene();
+    setVariable("HINT_MIRROR_ACHIEVED", "true");
+    // Only the named item left unfound, so the hint has one choice.
+    auto only = [this](const char* name) {
+        for (const HOItemRef& i : getHOLevelState()) i->found = !(i->name.equals(name));
+    };
+    // Centred on the point as far as the clip's size is known when it is placed.
+    auto hintAt = [this]() {
+        QV::DisplayObject* clip = level()->hintClip.get();
+        if (!clip) return std::string("none");
+        auto near = [](float v) { return static_cast<int>(std::lround(std::ceil(v / 10.0f) * 10.0f)); };
+        return std::to_string(near(clip->localMatrix.tx)) + "," + std::to_string(near(clip->localMatrix.ty));
+    };
+    // Inside the closed chest: the ring's place on the stage, the chest left closed.
+    only("ring");
+    askForHint();
+    EXPECT_EQ(hintAt(), "700,400");
+    EXPECT_EQ(chest()->timeline->currentFrame, 0u);
+    // A tool's item: the tool while it lies, the revealed item once it is used.
+    only("lamp");
+    askForHint();
+    EXPECT_EQ(hintAt(), "100,400");
+    useWrenchOnLamp();
+    askForHint();
+    EXPECT_EQ(hintAt(), "400,300");
+    // An item marked interactable in the open scene.
+    only("vase");
+    askForHint();
+    EXPECT_EQ(hintAt(), "500,100");
+}
+
+TEST_F(HiddenObjectLevelTest, AProfileReloadedMidSceneKeepsEveryKindOfFind) {
+    startEveryKindScene();
+    useWrenchOnLamp();
+    findItem("lamp");
+    openChest();
+    findItem("ring");
+    findItem("coin2");
+    findItem("vase");
+    const std::string before = storedSummary();
+    reloadProfile();
+    comeBack();
+    EXPECT_EQ(storedSummary(), before);
+    EXPECT_EQ(level()->countRemaining(), 3);
+    // The used tool and its marker stay out of the way; the chest no longer gives its ring.
+    EXPECT_EQ(object("lamp_req_wrench")->visible, 0);
+    EXPECT_EQ(object("wrench_static")->visible, 0);
+    openChest();
+    EXPECT_FLOAT_EQ(findPath(chest(), "ring")->alpha, 0.0f);
+    // The store keeps only how many coins are left: the first two are armed again.
+    for (const char* name : {"coin1", "coin2", "key"}) findItem(name);
+    click("gem");
+    findItem("gem");
+    wait(1500);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+}
+
+TEST_F(HiddenObjectLevelTest, TeardownWhileEverythingMovesLeavesNothingBehind) {
+    writeLocation("hall", levelScript(10), everyKindArt());
+    startGame("hall", "start");
+    const int32_t hintListenersBefore = hud()->listenerCount(HUD_EVENT_HINT_CLICK);
+    startLevel();
+    click("chest");
+    click("key");
+    for (int i = 0; i < 4; ++i) click("backdrop");
+    ASSERT_TRUE(level()->overClickActive);
+    wait(5100);
+    click("wrench_static");
+    QV::Handle<QV::DisplayObject> carried(find("wrench_full"));
+    ASSERT_EQ(carried->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
+    game->showScreen("street");
+    frame();
+    wait(6000);
+    // The tool in hand went with its location, and the Game stopped carrying.
+    EXPECT_EQ(carried.get(), nullptr);
+    EXPECT_FALSE(game->hasEventListener(QV::EVENT_MOUSE_MOVE));
+    EXPECT_FALSE(game->hasEventListener(QV::EVENT_MOUSE_DOWN));
+    EXPECT_EQ(hud()->listenerCount(HUD_EVENT_HINT_CLICK), hintListenersBefore);
+    EXPECT_FALSE(hud()->hoBar->hasEventListener(QV::EVENT_ROLL_OVER));
+    endGame();
+    expectNothingLeft();
+}
+
+TEST_F(HiddenObjectLevelTest, TheDeveloperKeyFindsEverythingAtOnce) {
+    const int32_t keyListenersBefore = main->listenerCount(QV::EVENT_KEY_DOWN);
+    startEveryKindScene();
+    // Only a developer build listens for it.
+    EXPECT_EQ(main->listenerCount(QV::EVENT_KEY_DOWN) > keyListenersBefore, quickStartEnabled);
+    if (!quickStartEnabled) level()->listenForDeveloperKey();
+    ASSERT_GT(main->listenerCount(QV::EVENT_KEY_DOWN), keyListenersBefore);
+    QV::KeyEvent key(QV::EVENT_KEY_DOWN, 'A', QV::String(""));
+    main->dispatchEvent(&key);
+    EXPECT_EQ(level()->countRemaining(), 0);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+    EXPECT_EQ(main->listenerCount(QV::EVENT_KEY_DOWN), keyListenersBefore);
+}
+
+TEST(HiddenObjectDeveloperKey, ListensInQuickStartOrForTheDeveloperProfile) {
+    struct Case {
+        bool quickStart, developerKeys, developerProfile, wanted;
+    };
+    for (const Case& c : {Case{false, false, false, false}, Case{false, false, true, false},
+                          Case{false, true, false, false}, Case{false, true, true, true},
+                          Case{true, false, false, true}, Case{true, true, false, true}})
+        EXPECT_EQ(developerKeyWanted(c.quickStart, c.developerKeys, c.developerProfile), c.wanted)
+            << c.quickStart << c.developerKeys << c.developerProfile;
+}
+
+TEST_F(HiddenObjectLevelTest, AChestClosedOverAFlyingFindStillLetsThePlayerLeave) {
+    startEveryKindScene();
+    LeaveCounter leaves(hud());
+    openChest();
+    click("ring");
+    QV::Handle<QV::DisplayObject> flying(find("ring_full"));
+    // Closed at once: the closing chest takes its inner objects, the flying one too.
+    click("background");
+    wait(3000);
+    EXPECT_EQ(flying.get(), nullptr);
+    clickListBar();
+    EXPECT_EQ(leaves.count, 1);
+}
+
+TEST_F(HiddenObjectLevelTest, AReplayOverAStoredPickTakesNothingFromTheContainers) {
+    startEveryKindScene();
+    EXPECT_EQ(level()->interactableNames.count(), 2);
+    setVariable("BONUS_PLAY", "true");
+    comeBack();
+    // Picked anew, without the ring: the containers ask the store, not the replay.
+    EXPECT_EQ(storedSummary(), "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 vase:interactable:0");
+    EXPECT_TRUE(level()->interactableNames.empty());
+    // The chest still opens.
+    openChest();
+    EXPECT_EQ(chest()->timeline->currentFrame, 3u);
 }

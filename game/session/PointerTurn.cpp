@@ -1,0 +1,14 @@
+#include "game/session/PointerTurn.h"
+
+#include <cmath>
+
+float pointerAngle(const QV::Point& pivot, const QV::Point& pointer, float unitRadians) {
+    return std::atan2(pointer.y - pivot.y, pointer.x - pivot.x) / unitRadians;
+}
+
+float shortTurn(float fromAngle, float toAngle, float fullTurn) {
+    float turn = std::fmod(toAngle - fromAngle, fullTurn);
+    if (turn > fullTurn / 2.0f) turn -= fullTurn;
+    if (turn < -fullTurn / 2.0f) turn += fullTurn;
+    return turn;
+}
