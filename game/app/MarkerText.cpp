@@ -4,12 +4,9 @@
 #include <cstdlib>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
-#include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/display/Graphics.h"
-#include "engine/display/Sprite.h"
-#include "engine/display/Video.h"
 #include "game/app/StringTable.h"
 
 namespace {
@@ -38,54 +35,6 @@ void dropOldText(QV::DisplayObjectContainer* clip, QV::TextField* keep) {
     }
 }
 
-// A bounding box grown point by point; empty until the first.
-struct Extent {
-    bool any = false;
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-
-    void add(const QV::Point& p) {
-        left = any ? std::min(left, p.x) : p.x;
-        top = any ? std::min(top, p.y) : p.y;
-        right = any ? std::max(right, p.x) : p.x;
-        bottom = any ? std::max(bottom, p.y) : p.y;
-        any = true;
-    }
-    void add(const Extent& e) {
-        if (!e.any) return;
-        add(QV::Point{e.left, e.top});
-        add(QV::Point{e.right, e.bottom});
-    }
-    float width() const { return right - left; }
-    float height() const { return bottom - top; }
-};
-
-// What a visible object draws, through its own matrix and then toSpace: the
-// rectangle the renderer would find, read from the art alone. Children that
-// draw nothing do not widen it.
-void addExtent(QV::DisplayObject* object, const QV::Matrix& toSpace, Extent& extent) {
-    if (!object || !object->visible) return;
-    QV::Matrix m;
-    QV::Matrix::multiply(m, object->localMatrix, toSpace);
-    if (QV::DisplayObjectContainer* container = object->asContainer()) {
-        for (const QV::Handle<QV::DisplayObject>& child : container->children) {
-            Extent own;
-            addExtent(child.get(), m, own);
-            if (own.width() != 0.0f || own.height() != 0.0f) extent.add(own);
-        }
-    }
-    if (dynamic_cast<QV::TextField*>(object) || dynamic_cast<QV::Bitmap*>(object) ||
-        dynamic_cast<QV::Video*>(object)) {
-        QV::Point corners[4];
-        m.transformRect(QV::Rect{0.0f, 0.0f, object->getWidth(), object->getHeight()}, corners);
-        for (const QV::Point& p : corners) extent.add(p);
-    } else if (auto* sprite = dynamic_cast<QV::Sprite*>(object)) {
-        if (QV::Graphics* graphics = sprite->graphics.get())
-            for (const QV::GraphicsPath* path : graphics->paths)
-                if (path && path->fill)
-                    for (const QV::Point& p : path->points) extent.add(m.transformPoint(p));
-    }
-}
-
 // The start of every text operation: the old text goes, the placeholder is
 // hidden and disarmed and its box measured. Null when there is no placeholder.
 QV::DisplayObjectContainer* place(QV::DisplayObject* clip, QV::TextField* keep, MarkerBox& box) {
@@ -103,10 +52,9 @@ QV::DisplayObjectContainer* place(QV::DisplayObject* clip, QV::TextField* keep, 
         // Measured from the art in the clip's space, not from the last frame
         // drawn: a clip just loaded has not been drawn, and one drawn scaled
         // would scale its text twice.
-        Extent extent;
-        addExtent(first, marker->localMatrix, extent);
-        box.width = extent.width();
-        box.height = extent.height();
+        const QV::Rect drawn = QV::measureDisplayObject(first, marker->localMatrix);
+        box.width = drawn.width;
+        box.height = drawn.height;
     }
     box.left = marker->localMatrix.tx - box.width / 2.0f;
     box.top = marker->localMatrix.ty - box.height / 2.0f;
