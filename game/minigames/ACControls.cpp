@@ -1,74 +1,176 @@
 #include "game/minigames/ACControls.h"
 
-#include <utility>
+#include "engine/core/DebugLog.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "game/app/GameState.h"
+#include "game/script/MinigameEntity.h"
+#include "game/windows/WindowGeometry.h"
 
-namespace ACControlsRules {
+using namespace ACControlsRules;
 
-const std::array<BoxKind, 18> kSolution{{{3, "ns"},
-                                         {8, "wn"},
-                                         {7, "ne"},
-                                         {1, "se"},
-                                         {6, "ns"},
-                                         {12, "we"},
-                                         {13, "we"},
-                                         {14, "wn"},
-                                         {4, "se"},
-                                         {15, "ns"},
-                                         {20, "ns"},
-                                         {25, "wn"},
-                                         {24, "ne"},
-                                         {19, "ws"},
-                                         {18, "we"},
-                                         {17, "we"},
-                                         {16, "se"},
-                                         {22, "we"}}};
+namespace {
 
-QV::String boxName(int32_t box) { return QV::String("box_").concatInt(box); }
+constexpr const char* kArt = "data/swf/minigames/23_PUZ_ACControls.qvf";
+constexpr uint32_t kSwapDelayMs = 500;
+constexpr uint32_t kSolvedDelayMs = 800;
+constexpr float kSwapSeconds = 0.7f;
 
-QV::String findTileName(int32_t box, const std::function<bool(const QV::String&)>& exists) {
-    for (const char* prefix : {"se_", "ns_", "ws_", "ne_", "wn_", "we_"}) {
-        QV::String name = QV::String(prefix).concatInt(box);
-        if (exists && exists(name)) return name;
+void tint(QV::DisplayObject* tile, float r, float g, float b, float a) {
+    if (!tile) return;
+    tile->colorMultiplier[0] = r;
+    tile->colorMultiplier[1] = g;
+    tile->colorMultiplier[2] = b;
+    tile->colorMultiplier[3] = a;
+}
+
+}  // namespace
+
+Minigame* ACControls::create(MinigameEntity* host) { return new ACControls(host); }
+
+ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
+    if (!loadArtClip(kArt)) return;
+    artClip->setChildrenEnabled(false);
+    showChild(artClip, "Electric_Current", false);
+    tiles = containerPart("Tiles");
+    area = part("area");
+    if (area) {
+        area->addEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+        area->setEnabled(true, false);
     }
-    return QV::String("fixed_").concatInt(box);
+    knobAnim = spritePart("Anim_Knob");
+    if (knobAnim && knobAnim->timeline) knobAnim->timeline->gotoAndStop(0u);
+    for (int32_t box = 1; box <= kBoxCount; ++box) {
+        QV::String name = findTileName(box, [this](const QV::String& n) { return tileNamed(n) != nullptr; });
+        if (!isFixedTile(name)) {
+            if (QV::DisplayObject* tile = tileNamed(name)) {
+                tile->setEnabled(true, false);
+                tile->addEventListener(QV::EVENT_CLICK, this, &ACControls::onTileClick);
+                centreOnFirstChild(tile->asContainer());
+                showChild(tile, "highlight", false);
+            }
+        }
+        boxes.place(box, name);
+    }
+    if (isSet(kKnobsInserted)) {
+        gotoLabel(knobAnim, "finish", false);
+        if (area) {
+            area->visible = 0;
+            area->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+        }
+        enableTiles();
+    }
 }
 
-bool isFixedTile(const QV::String& tile) { return tile.length() >= 6 && tile.view().starts_with("fixed"); }
-
-QV::String tileKind(const QV::String& tile) { return tile.substring(0, 2); }
-
-void Boxes::place(int32_t box, QV::String tile) {
-    if (box < 1 || box > kBoxCount) return;
-    tiles[static_cast<size_t>(box - 1)] = std::move(tile);
+ACControls::~ACControls() {
+    if (knobAnim) knobAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
 }
 
-const QV::String& Boxes::tileIn(int32_t box) const {
-    static const QV::String empty("");
-    if (box < 1 || box > kBoxCount) return empty;
-    return tiles[static_cast<size_t>(box - 1)];
-}
-
-int32_t Boxes::boxOf(const QV::String& tile) const {
-    for (int32_t box = 1; box <= kBoxCount; ++box)
-        if (tileIn(box).equals(tile)) return box;
-    return 0;
-}
-
-bool Boxes::swap(const QV::String& first, const QV::String& second) {
-    int32_t a = boxOf(first);
-    int32_t b = boxOf(second);
-    if (a == 0 || b == 0 || a == b) return false;
-    std::swap(tiles[static_cast<size_t>(a - 1)], tiles[static_cast<size_t>(b - 1)]);
+bool ACControls::win() {
+    host->winGame();
     return true;
 }
 
-std::vector<int32_t> Boxes::rightBoxes() const {
-    std::vector<int32_t> right;
-    for (const BoxKind& need : kSolution)
-        if (tileKind(tileIn(need.box)).equals(need.kind)) right.push_back(need.box);
-    return right;
+bool ACControls::isReady() { return isSet(kKnobsInserted); }
+
+void ACControls::getHintKey(QV::String& key) { key = "PUZ_AC_CONTROLS_HINT"; }
+
+QV::DisplayObject* ACControls::tileNamed(const QV::String& name) const {
+    return tiles ? tiles->getChildByName(name, true) : nullptr;
 }
 
-bool Boxes::solved() const { return rightBoxes().size() == kSolution.size(); }
+void ACControls::enableTiles() {
+    if (tiles) tiles->setEnabled(true, false);
+}
 
-}  // namespace ACControlsRules
+void ACControls::onAreaClick(QV::Event*) {
+    // The knobs' variable is set once they are fitted, as the animation ends.
+    if (!holding(kKnobsItem)) {
+        showWarning("MG_AC_CONTROLS_NEED_KNOBS");
+        return;
+    }
+    if (heldCount(kKnobsItem) != kKnobsNeeded) return;
+    for (int32_t i = 0; i < kKnobsNeeded; ++i) useUpItem(kKnobsItem);
+    lockInput();
+    playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
+    playEffect("data/audio/SFX/CH3/sfx_23puz_knobs.ogg", "sfx");
+    if (knobAnim) knobAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
+    gotoLabel(knobAnim, "activate", true);
+    if (area) area->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+}
+
+void ACControls::onKnobAnimFrame(QV::Event*) {
+    if (!atLabel(knobAnim, "finish")) return;
+    releaseInput();
+    knobAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
+    gotoLabel(knobAnim, "finish", false);
+    if (area) area->visible = 0;
+    setVariable(kKnobsInserted, "true");
+    enableTiles();
+}
+
+void ACControls::onTileClick(QV::Event* event) {
+    QV::DisplayObject* tile = event ? event->target : nullptr;
+    if (!tile) return;
+    playEffect("data//audio//SFX//CH3//sfx_ac_tile_select.ogg", "Sound");
+    if (!firstTile) {
+        firstTile = tile;
+        tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
+        return;
+    }
+    secondTile = tile;
+    tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
+    QV::setTimeout(this, kSwapDelayMs, &ACControls::startSwap);
+    // The area swallows clicks until the swap has ended.
+    if (area) {
+        area->visible = 1;
+        area->setEnabled(true, false);
+    }
+}
+
+void ACControls::startSwap(int32_t) {
+    QV::clearTimeoutsOf(this);
+    if (!firstTile || !secondTile) return;
+    float firstX = firstTile->localMatrix.tx, firstY = firstTile->localMatrix.ty;
+    tint(firstTile, 1.0f, 1.0f, 1.0f, 1.0f);
+    tint(secondTile, 1.0f, 1.0f, 1.0f, 1.0f);
+    for (QV::DisplayObject* tile : {firstTile, secondTile})
+        if (QV::DisplayObjectContainer* parent = tile->getParent()) parent->addChild(tile);
+    playEffect("data//audio//SFX//CH3//sfx_ac_tile_swap.ogg", "Sound");
+    QV::tweenArcCallback(firstTile, kSwapSeconds, secondTile->localMatrix.tx, secondTile->localMatrix.ty, this,
+                         &ACControls::finishSwap);
+    QV::tweenArcCallback(secondTile, kSwapSeconds, firstX, firstY, this, &ACControls::finishSwap);
+}
+
+void ACControls::finishSwap() {
+    if (!firstTile || !secondTile) return;
+    debugLog(QV::String(firstTile->name).concat(" ").concat(secondTile->name).c_str());
+    boxes.swap(firstTile->name, secondTile->name);
+    firstTile = nullptr;
+    secondTile = nullptr;
+    if (area) area->visible = 0;
+    checkSolution();
+}
+
+void ACControls::checkSolution() {
+    for (int32_t box : boxes.rightBoxes()) lockTile(boxes.tileIn(box));
+    if (boxes.solved()) QV::setTimeout(this, kSolvedDelayMs, &ACControls::onSolvedDelay);
+}
+
+void ACControls::lockTile(const QV::String& name) {
+    QV::DisplayObject* tile = tileNamed(name);
+    if (!tile || !tile->asContainer()) {
+        debugLog("Tile cannot be converted to container");
+        return;
+    }
+    showChild(tile, "highlight", true);
+    tile->setEnabled(false, false);
+    tile->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onTileClick);
+}
+
+void ACControls::onSolvedDelay(int32_t) {
+    QV::clearTimeoutsOf(this);
+    win();
+}

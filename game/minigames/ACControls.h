@@ -1,56 +1,37 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include "engine/display/Event.h"
+#include "game/minigames/ACControlsRules.h"
+#include "game/minigames/Minigame.h"
 
-#include "engine/core/String.h"
-
-// The rules of the air-conditioning panel: 25 boxes, each holding one pipe
-// tile, and the 18 boxes that must hold a given pipe kind. A tile is named
-// after its kind ("ns", "we", "ne", "se", "wn", "ws": the two sides its pipe
-// joins), an underscore and the box it starts in; "fixed_" tiles never move.
-namespace ACControlsRules {
-
-constexpr int32_t kBoxCount = 25;
-constexpr const char* kKnobsItem = "MachineKnobs";
-constexpr int32_t kKnobsNeeded = 3;
-constexpr const char* kKnobsInserted = "AC_CONTROLS_MACHINE_KNOB_INSERTED";
-
-struct BoxKind {
-    int32_t box;
-    const char* kind;
-};
-// The boxes of the circuit in the order they are checked, with the kind each needs.
-extern const std::array<BoxKind, 18> kSolution;
-
-// "box_" followed by n.
-QV::String boxName(int32_t box);
-// The name of the tile that starts in box n: the first of "se_", "ns_", "ws_",
-// "ne_", "wn_", "we_" followed by n that `exists` accepts, else "fixed_" + n.
-QV::String findTileName(int32_t box, const std::function<bool(const QV::String&)>& exists);
-// A name of at least six characters beginning "fixed" is a tile that never moves.
-bool isFixedTile(const QV::String& tile);
-// A tile's kind: the first two characters of its name.
-QV::String tileKind(const QV::String& tile);
-
-// Which tile stands in each box.
-class Boxes {
+// The air-conditioning panel: three machine knobs fitted from the inventory,
+// then pairs of pipe tiles swapped until the circuit is whole.
+class ACControls : public Minigame {
 public:
-    void place(int32_t box, QV::String tile);
-    // The tile in box n ("" for an empty box or n out of range).
-    const QV::String& tileIn(int32_t box) const;
-    // Exchanges the boxes of the two tiles. A tile with itself, or a name in
-    // no box, changes nothing; answers whether two boxes were exchanged.
-    bool swap(const QV::String& first, const QV::String& second);
-    // The circuit's boxes that hold their kind now, in checking order.
-    std::vector<int32_t> rightBoxes() const;
-    bool solved() const;
+    static Minigame* create(MinigameEntity* host);
+    explicit ACControls(MinigameEntity* host);
+    ~ACControls() override;
+
+    bool win() override;
+    bool isReady() override;
+    void getHintKey(QV::String& key) override;
 
 private:
-    int32_t boxOf(const QV::String& tile) const;
-    std::array<QV::String, kBoxCount> tiles{};
-};
+    void onAreaClick(QV::Event* event);
+    void onKnobAnimFrame(QV::Event* event);
+    void onTileClick(QV::Event* event);
+    void startSwap(int32_t);
+    void finishSwap();
+    void checkSolution();
+    void lockTile(const QV::String& name);
+    void onSolvedDelay(int32_t);
+    void enableTiles();
+    QV::DisplayObject* tileNamed(const QV::String& name) const;
 
-}  // namespace ACControlsRules
+    QV::Sprite* knobAnim = nullptr;
+    QV::DisplayObject* area = nullptr;
+    QV::DisplayObjectContainer* tiles = nullptr;
+    QV::DisplayObject* firstTile = nullptr;
+    QV::DisplayObject* secondTile = nullptr;
+    ACControlsRules::Boxes boxes;
+};

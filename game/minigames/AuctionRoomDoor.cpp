@@ -1,71 +1,139 @@
 #include "game/minigames/AuctionRoomDoor.h"
 
-namespace AuctionRoomDoorRules {
+#include "engine/core/DebugLog.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
+#include "game/windows/WindowGeometry.h"
 
-const std::array<PuzzlePiece, 4> kGems{{{"BlueGem", "AUCTION_DOOR_BLUE_INSERTED", "gem_4_0_blue"},
-                                        {"YellowGem", "AUCTION_DOOR_YELLOW_INSERTED", "gem_3_2_yellow"},
-                                        {"OrangeGem", "AUCTION_DOOR_ORANGE_INSERTED", "gem_3_1_orange"},
-                                        {"RedGem", "AUCTION_DOOR_RED_INSERTED", "gem_1_0_red"}}};
+using namespace AuctionRoomDoorRules;
 
 namespace {
 
-struct CellTest {
-    ButtonPlace through;
-    int32_t row;
-    int32_t position;
-    const char* colour;
-};
-
-// The single cells of the pattern, each read through a button that covers it.
-constexpr std::array<CellTest, 6> kCellTests{{{{1, 0}, 2, 0, "pink"},
-                                              {{1, 0}, 2, 1, "red"},
-                                              {{2, 2}, 3, 2, "yellow"},
-                                              {{2, 2}, 2, 2, "orange"},
-                                              {{3, 1}, 4, 2, "green"},
-                                              {{3, 1}, 3, 1, "blue"}}};
-
-bool cellShows(const CellBoard& board, ButtonPlace through, int32_t row, int32_t position, const char* colour,
-               const GemShows& shows) {
-    int32_t gem = board.tileThrough(through.position, through.row, position, row);
-    return gem != CellBoard::kNoTile && shows(gem, colour);
-}
+constexpr const char* kArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
+constexpr float kTurnSeconds = 0.5f;
+constexpr uint32_t kTurnMs = 500;
+constexpr uint32_t kEndPictureDelayMs = 500;
+constexpr uint32_t kWinDelayMs = 1000;
+constexpr float kFadeSeconds = 0.3f;
 
 }  // namespace
 
-std::optional<ButtonPlace> readButtonName(const QV::String& name) {
-    auto numbers = readButtonNumbers(name.view(), "b_");
-    if (!numbers) return std::nullopt;
-    return ButtonPlace{numbers->first, numbers->second};
+Minigame* AuctionRoomDoor::create(MinigameEntity* host) { return new AuctionRoomDoor(host); }
+
+AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
+    if (!loadArtClip(kArt)) return;
+    artClip->setChildrenEnabled(false);
+    gems = containerPart("Gems");
+    buttons = containerPart("Buttons");
+    if (QV::DisplayObject* end = part("puzzle_end")) end->visible = 0;
+    pieces.addButtons(buttons, [this](const QV::String& name) {
+        auto place = readButtonName(name);
+        if (place) addButton(board, *place, [this](int32_t row, int32_t position) {
+            return pieces.findTile(gems, "gem_", row, position, kColours);
+        });
+        return place.has_value();
+    });
+    listenToBoard(true);
+    for (const PuzzlePiece& gem : kGems) showChild(gems, gem.shown, isSet(gem.variable));
+    if (isReady()) {
+        listenToBoard(false);
+        startPlay();
+    }
 }
 
-QV::String gemName(int32_t row, int32_t position, const char* colour) {
-    return cellTileName("gem_", row, position, colour);
+AuctionRoomDoor::~AuctionRoomDoor() {
+    listenToBoard(false);
+    pieces.unflagButtonFaces();
 }
 
-int32_t addButton(CellBoard& board, ButtonPlace place,
-                  const std::function<int32_t(int32_t row, int32_t position)>& findGem) {
-    CellBoard::TileFinder find = [&](int32_t position, int32_t row) {
-        return findGem ? findGem(row, position) : CellBoard::kNoTile;
-    };
-    int32_t top = board.cell(place.position, place.row, find);
-    int32_t lowerLeft = board.cell(place.position, place.row + 1, find);
-    int32_t lowerRight = board.cell(place.position + 1, place.row + 1, find);
-    return board.addButton(place.position, place.row, {top, lowerRight, lowerLeft});
-}
-
-bool isTriangle(const CellBoard& board, ButtonPlace button, const char* colour, const GemShows& shows) {
-    return cellShows(board, button, button.row + 1, button.position, colour, shows) &&
-           cellShows(board, button, button.row + 1, button.position + 1, colour, shows) &&
-           cellShows(board, button, button.row, button.position, colour, shows);
-}
-
-bool solved(const CellBoard& board, const GemShows& shows) {
-    if (!isTriangle(board, {0, 0}, "red", shows) || !isTriangle(board, {3, 0}, "blue", shows) ||
-        !isTriangle(board, {3, 3}, "yellow", shows))
-        return false;
-    for (const CellTest& test : kCellTests)
-        if (!cellShows(board, test.through, test.row, test.position, test.colour, shows)) return false;
+bool AuctionRoomDoor::win() {
+    host->winGame();
     return true;
 }
 
-}  // namespace AuctionRoomDoorRules
+bool AuctionRoomDoor::isReady() { return allPiecesIn(kGems, [](const char* v) { return isSet(v); }); }
+
+void AuctionRoomDoor::getHintKey(QV::String& key) {
+    pickHintKey(key, "PUZ_AUCTION_ROOMT_DOOR_DEFAULT", "PUZ_AUCTION_ROOM_DOOR_HINT");
+}
+
+void AuctionRoomDoor::listenToBoard(bool on) {
+    // The whole door takes the pieces while any is missing.
+    if (on)
+        listenTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
+    else
+        stopListeningTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
+}
+
+void AuctionRoomDoor::onBoardClick(QV::Event*) {
+    if (const PuzzlePiece* gem = takeOneOf(kGems, "MG_SUITDOOR_MISSING_PIECES")) {
+        playEffect("data//audio//SFX//CH1//sfx_piece.ogg", "Sound");
+        playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
+        showChild(gems, gem->shown, true);
+    }
+    if (!isReady()) return;
+    listenToBoard(false);
+    startPlay();
+}
+
+void AuctionRoomDoor::startPlay() {
+    if (QV::DisplayObject* slots = part("Slots")) slots->visible = 0;
+    if (buttons) buttons->setEnabled(true, false);
+    for (QV::DisplayObject* button : pieces.buttons) {
+        centreOnFirstChild(button->asContainer());
+        button->setHitTestMode(1);
+        button->setEnabled(true, false);
+        button->addEventListener(QV::EVENT_CLICK, this, &AuctionRoomDoor::onButtonClick);
+        button->addEventListener(QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onButtonOver);
+        button->addEventListener(QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onButtonOut);
+    }
+    pieces.flagButtonFaces("default");
+}
+
+void AuctionRoomDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target : nullptr, "over", true); }
+
+void AuctionRoomDoor::onButtonOut(QV::Event* event) {
+    BoardPieces::showStates(event ? event->target : nullptr, "default", true, false);
+}
+
+void AuctionRoomDoor::onButtonClick(QV::Event* event) {
+    if (busy) return;
+    QV::DisplayObject* button = event ? event->target : nullptr;
+    int32_t index = pieces.buttonOf(button);
+    if (index < 0) return;
+    playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
+    BoardPieces::showStates(button, "default", true, true);
+    QV::tweenTo(button, kTurnSeconds, QV::TWEEN_ROTATION, button->getRotation() + 120.0f);
+    debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
+    busy = true;
+    QV::setTimeout(this, kTurnMs, &AuctionRoomDoor::onTurnDone);
+    pieces.turn(board, index, kTurnSeconds);
+    debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
+}
+
+void AuctionRoomDoor::onTurnDone(int32_t) {
+    busy = false;
+    checkSolution();
+}
+
+void AuctionRoomDoor::checkSolution() {
+    if (!solved(board, [this](int32_t gem, const char* colour) { return pieces.shows(gem, colour); })) return;
+    if (QV::DisplayObject* end = part("puzzle_end")) {
+        end->visible = 1;
+        end->setAlpha(0.0f);
+    }
+    QV::setTimeout(this, kEndPictureDelayMs, &AuctionRoomDoor::onSolved);
+}
+
+void AuctionRoomDoor::onSolved(int32_t) {
+    QV::clearTimeoutsOf(this);
+    playEffect("data//audio//SFX//CH1//sfx_suit_door_win.ogg", "SOUND");
+    QV::tweenToCallback(part("puzzle_end"), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &AuctionRoomDoor::onDoorShown);
+}
+
+void AuctionRoomDoor::onDoorShown() { QV::setTimeout(this, kWinDelayMs, &AuctionRoomDoor::onWinDelay); }
+
+void AuctionRoomDoor::onWinDelay(int32_t) { win(); }

@@ -4,9 +4,11 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
+#include "engine/media/SoundFacade.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/ScriptSceneQueries.h"
@@ -43,16 +45,60 @@ QV::DisplayObject* Minigame::part(const char* name) const {
     return artClip ? artClip->getChildByName(name, true) : nullptr;
 }
 
+QV::DisplayObjectContainer* Minigame::containerPart(const char* name) const {
+    QV::DisplayObject* found = part(name);
+    return found ? found->asContainer() : nullptr;
+}
+
+QV::Sprite* Minigame::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
+
+QV::DisplayObject* Minigame::childOf(QV::DisplayObject* parent, const char* name) {
+    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+    return container ? container->getChildByName(name, true) : nullptr;
+}
+
+void Minigame::showChild(QV::DisplayObject* parent, const char* name, bool shown) {
+    if (QV::DisplayObject* child = childOf(parent, name)) child->visible = shown ? 1 : 0;
+}
+
+void Minigame::playEffect(const char* file, const char* group) { QV::playSound(file, group, 1.0f); }
+
+void Minigame::setCursor(const char* name) { setCursorNamed(name); }
+
+bool Minigame::holding(const char* itemId) { return heldItem().equals(itemId); }
+
+const PuzzlePiece* Minigame::takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey) {
+    QV::String held = heldItem();
+    const PuzzlePiece* piece = pieceForItem(pieces, held.c_str());
+    if (!piece) {
+        showWarning(warningKey);
+        return nullptr;
+    }
+    return takePiece(piece->item, piece->variable, warningKey) ? piece : nullptr;
+}
+
+namespace {
+
+CustomInventory* hudInventory() {
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (!hud) debugLog("ERROR: Unable to find inventory.");
+    return hud;
+}
+
+}  // namespace
+
+int32_t Minigame::heldCount(const char* itemId) {
+    CustomInventory* hud = hudInventory();
+    return hud ? hud->itemCount(itemId) : 0;
+}
+
 bool Minigame::takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies) {
-    if (!heldItem().equals(itemId)) {
+    if (!holding(itemId)) {
         showWarning(warningKey);
         return false;
     }
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!hud) {
-        debugLog("ERROR: Unable to find inventory.");
-        return false;
-    }
+    CustomInventory* hud = hudInventory();
+    if (!hud) return false;
     if (copies > 1 && hud->itemCount(itemId) < copies) return false;
     for (int32_t i = 0; i < copies; ++i) hud->removeItem(itemId, true);
     setVariable(variable, "true");
@@ -67,6 +113,8 @@ void Minigame::showWarning(const QV::String& key) {
 
 bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
 
+bool Minigame::notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
+
 void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* readyKey) {
     key = isReady() ? readyKey : missingKey;
 }
@@ -74,12 +122,7 @@ void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* 
 QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
 
 void Minigame::useUpItem(const QV::String& itemId) {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!hud) {
-        debugLog("ERROR: Unable to find inventory.");
-        return;
-    }
-    hud->removeItem(itemId, true);
+    if (CustomInventory* hud = hudInventory()) hud->removeItem(itemId, true);
 }
 
 void Minigame::lockInput() {

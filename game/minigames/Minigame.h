@@ -2,14 +2,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/Sprite.h"
+#include "game/minigames/PuzzlePieces.h"
 #include "game/script/VisitHold.h"
+#include "game/session/SpriteLabels.h"
 
 class MessageEntity;
+class Minigame;
 class MinigameEntity;
+
+// The running puzzle, null when none runs.
+extern Minigame* currentMinigame;
 
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
@@ -36,6 +44,9 @@ public:
     void onWinEvent(QV::Event* event);
 
     MinigameEntity* getHost() const { return host; }
+    // Still the running puzzle: false once its host has torn it down, while it
+    // waits for deletion and a tween or a frame may still call it.
+    bool running() const { return currentMinigame == this; }
 
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;
@@ -43,6 +54,18 @@ protected:
     QV::DisplayObjectContainer* loadArtClip(const QV::String& path);
     // A direct child of the art by its exact name; null when absent.
     QV::DisplayObject* part(const char* name) const;
+    QV::DisplayObjectContainer* containerPart(const char* name) const;
+    QV::Sprite* spritePart(const char* name) const;
+    // A direct child of the object by its exact name; null when absent.
+    static QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* name);
+    // Shows or hides the object's child of that name, when there is one.
+    static void showChild(QV::DisplayObject* parent, const char* name, bool shown);
+    static void playEffect(const char* file, const char* group);
+    static void setCursor(const char* name);
+    // The item in the player's hand is this one.
+    static bool holding(const char* itemId);
+    // How many of the item the HUD holds; 0, logged, without a HUD.
+    static int32_t heldCount(const char* itemId);
 
     // An inventory piece handed over at a drop area: the held item must be
     // `itemId` (else the warning key shows and false); with `copies` above 1
@@ -52,8 +75,14 @@ protected:
     bool takePiece(const char* itemId, const char* variable, const char* warningKey, int32_t copies = 1);
     // The "warning" message box with the key's text, made on first use.
     void showWarning(const QV::String& key);
+    // The piece of the list whose item is held, taken as `takePiece` takes
+    // one; null (with the warning) when the held item is none of them.
+    const PuzzlePiece* takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // Whether it reads anything but "false", for flags only the puzzle itself
+    // sets, which count once present.
+    static bool notFalse(const char* variable);
     // The hint of a puzzle with two: one while its pieces are still missing,
     // the other once it is ready.
     void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);
@@ -68,6 +97,7 @@ protected:
     // given back then, and only those.
     void lockInput();
     void releaseInput();
+    bool holdsInputLock() const { return inputLock.count() > 0; }
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -89,5 +119,3 @@ private:
     VisitHold inputLock;
 };
 
-// The running puzzle, null when none runs.
-extern Minigame* currentMinigame;

@@ -1,65 +1,159 @@
 #include "game/minigames/NutrientDelivery.h"
 
-#include <cmath>
+#include <cstring>
 
-namespace NutrientDeliveryRules {
+#include "engine/display/EventTypes.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Tween.h"
+#include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
+#include "game/windows/WindowGeometry.h"
 
-const std::array<PuzzlePiece, 5> kItems{
-    {{"PlantKiller", "NUTRIENT_DELIVERY_PLANT_KILLER_INSERTED", "Plant_Killer"},
-     {"RedBettery", "NUTRIENT_DELIVERY_RED_BATTERY_INSERTED", "red_1"},
-     {"GreenBettery", "NUTRIENT_DELIVERY_GREEN_BATTERY_INSERTED", "green_1"},
-     {"BlueBettery", "NUTRIENT_DELIVERY_BLUE_BATTERY_INSERTED", "blue_1"},
-     {"OrangeBettery", "NUTRIENT_DELIVERY_ORANGE_BATTERY_INSERTED", "orange_1"}}};
+using namespace NutrientDeliveryRules;
 
 namespace {
 
-// By colour: green, red, blue, orange.
-constexpr std::array<DialLink, kColourCount> kLinks{{{30.0f, Colour::Blue, -30.0f},
-                                                     {30.0f, Colour::Blue, 30.0f},
-                                                     {30.0f, Colour::Green, -60.0f},
-                                                     {30.0f, Colour::Red, -60.0f}}};
-
-// By colour: the angles at which the valve opens.
-constexpr std::array<std::array<float, 3>, kColourCount> kAngles{{{60.0f, 180.0f, 300.0f},
-                                                                   {30.0f, 150.0f, 270.0f},
-                                                                   {90.0f, 210.0f, 330.0f},
-                                                                   {60.0f, 180.0f, 300.0f}}};
+constexpr const char* kArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
+constexpr int32_t kPoisonSection = 402;
+constexpr std::array<const char*, kColourCount> kDialNames{"GreenDial", "RedDial", "BlueDial", "OrangeDial"};
+constexpr std::array<const char*, kColourCount> kValveNames{"green", "red", "blue", "orange"};
+constexpr std::array<const char*, kColourCount> kBatteries{"green_1", "red_1", "blue_1", "orange_1"};
 
 }  // namespace
 
-const DialLink& linkOf(Colour clicked) { return kLinks[index(clicked)]; }
+Minigame* NutrientDelivery::create(MinigameEntity* host) { return new NutrientDelivery(host); }
 
-float normalisedDegrees(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
-}
-
-bool valveOpensAt(Colour valve, float rotationDegrees) {
-    float r = normalisedDegrees(rotationDegrees);
-    for (float angle : kAngles[index(valve)])
-        if (r > angle - 1.0f && r < angle + 1.0f) return true;
-    return false;
-}
-
-void Valves::startTurn(Colour clicked) {
-    open[index(clicked)] = false;
-    open[index(linkOf(clicked).linked)] = false;
-}
-
-Valves::Check Valves::check(const std::array<float, kColourCount>& rotations) {
-    Check result;
-    result.allOpen = true;
-    for (Colour valve : kValveOrder) {
-        size_t i = index(valve);
-        result.open[i] = valveOpensAt(valve, rotations[i]);
-        if (result.open[i]) {
-            result.released[i] = !open[i];
-            open[i] = true;
-        }
-        result.allOpen = result.allOpen && open[i];
+NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
+    if (!loadArtClip(kArt)) return;
+    artClip->setChildrenEnabled(false);
+    area = part("area");
+    if (area) {
+        listenTo(area, QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick, &setSpyglassCursor);
+        area->setEnabled(true, false);
     }
-    return result;
+    QV::DisplayObject* valveBlock = part("VALVE");
+    for (size_t i = 0; i < kColourCount; ++i) {
+        dials[i] = part(kDialNames[i]);
+        valves[i] = childOf(valveBlock, kValveNames[i]);
+        centreOnFirstChild(dials[i] ? dials[i]->asContainer() : nullptr);
+        showChild(dials[i], kBatteries[i], false);
+    }
+    poisonJar = spritePart("Plant_Killer");
+    if (poisonJar) {
+        if (poisonJar->timeline) poisonJar->timeline->gotoAndStop(0u);
+        poisonJar->visible = 0;
+    }
+    for (const PuzzlePiece& piece : kItems)
+        if (isSet(piece.variable)) showPiece(piece);
+    startPlayIfReady();
 }
 
-}  // namespace NutrientDeliveryRules
+NutrientDelivery::~NutrientDelivery() {
+    if (poisonJar) poisonJar->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
+}
+
+bool NutrientDelivery::win() {
+    host->winGame();
+    return true;
+}
+
+bool NutrientDelivery::isReady() { return allPiecesIn(kItems, [](const char* v) { return isSet(v); }); }
+
+void NutrientDelivery::getHintKey(QV::String& key) { key = "PUZ_NUTRIENT_DELIVERY_HINT"; }
+
+void NutrientDelivery::showPiece(const PuzzlePiece& piece) {
+    if (std::strcmp(piece.shown, "Plant_Killer") == 0) {
+        if (poisonJar) poisonJar->visible = 1;
+        return;
+    }
+    for (size_t i = 0; i < kColourCount; ++i)
+        if (std::strcmp(piece.shown, kBatteries[i]) == 0) showChild(dials[i], kBatteries[i], true);
+}
+
+void NutrientDelivery::onAreaClick(QV::Event*) {
+    // Items come in any order and over several openings.
+    const PuzzlePiece* piece = takeOneOf(kItems, "MG_NUTRIENT_DELIVERY_NEED_PLANT_KILLER_AND_BATTERIES");
+    if (piece == &kItems[0]) {
+        playEffect("data/audio/SFX/CH2/sfx_placepoisonjar.ogg", "sfx");
+        runStorySection(kPoisonSection);
+        showPiece(*piece);
+        playEffect("data//audio//SFX//CH1//sfx_piece.ogg", "Sound");
+    } else if (piece) {
+        showPiece(*piece);
+        playEffect("data//audio//SFX//CH2//sfx_piece_attach.ogg", "Sound");
+    }
+    startPlayIfReady();
+}
+
+void NutrientDelivery::startPlayIfReady() {
+    if (!isReady()) return;
+    if (area) {
+        area->removeEventListener(QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick);
+        area->visible = 0;
+    }
+    activateDials();
+}
+
+void NutrientDelivery::activateDials() {
+    for (QV::DisplayObject* d : dials) {
+        if (!d) continue;
+        d->setEnabled(true, false);
+        listenTo(d, QV::EVENT_CLICK, this, &NutrientDelivery::onDialClick);
+    }
+}
+
+void NutrientDelivery::onDialClick(QV::Event* event) {
+    QV::DisplayObject* target = event ? event->target : nullptr;
+    for (size_t i = 0; i < kColourCount; ++i)
+        if (target && dials[i] == target) turn(static_cast<Colour>(i));
+}
+
+void NutrientDelivery::turn(Colour clicked) {
+    if (busy) return;
+    const DialLink& link = linkOf(clicked);
+    QV::DisplayObject* own = dial(clicked);
+    QV::DisplayObject* linked = dial(link.linked);
+    if (!own || !linked) return;
+    playEffect("data/audio/SFX/CH2/sfx_batteryturn.ogg", "sfx");
+    openValves.startTurn(clicked);
+    QV::tweenTo(own, kTurnSeconds, QV::TWEEN_ROTATION, own->getRotation() + link.ownTurn);
+    QV::tweenToCallback(linked, kTurnSeconds, QV::TWEEN_ROTATION, linked->getRotation() + link.linkedTurn, this,
+                        &NutrientDelivery::checkValves);
+    busy = true;
+}
+
+void NutrientDelivery::placeClamps(Colour valve, bool open) {
+    QV::DisplayObject* v = valves[index(valve)];
+    if (QV::DisplayObject* right = childOf(v, "right")) right->setX(open ? kRightOpenX : kRightClosedX);
+    if (QV::DisplayObject* left = childOf(v, "left")) left->setX(open ? kLeftOpenX : kLeftClosedX);
+}
+
+void NutrientDelivery::checkValves() {
+    busy = false;
+    std::array<float, kColourCount> rotations{};
+    for (size_t i = 0; i < kColourCount; ++i) {
+        placeClamps(static_cast<Colour>(i), false);
+        rotations[i] = dials[i] ? dials[i]->getRotation() : 0.0f;
+    }
+    Valves::Check check = openValves.check(rotations);
+    for (Colour valve : kValveOrder) {
+        if (!check.open[index(valve)]) continue;
+        if (check.released[index(valve)]) playEffect("data/audio/SFX/CH2/sfx_clamprelease.ogg", "sfx");
+        placeClamps(valve, true);
+    }
+    if (!check.allOpen) {
+        playEffect("data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx");
+        return;
+    }
+    playEffect("data/audio/SFX/CH2/sfx_plantdrinkspoison.ogg", "sfx");
+    gotoLabel(poisonJar, "start", true);
+    if (poisonJar) poisonJar->addEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
+    lockInput();
+}
+
+void NutrientDelivery::onPlantKillerFrame(QV::Event*) {
+    if (!atLabel(poisonJar, "end")) return;
+    poisonJar->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
+    releaseInput();
+    win();
+}

@@ -1,106 +1,159 @@
 #include "game/minigames/SuitDoor.h"
 
-#include <cstring>
+#include "engine/core/DebugLog.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "game/script/MinigameEntity.h"
+#include "game/session/Game.h"
+#include "game/windows/Custom_Window.h"
 
-namespace SuitDoorRules {
-
-const std::array<PuzzlePiece, 4> kPins{{{"SpadePin", "SUITDOOR_SPADE_INSERTED", "spade"},
-                                        {"DiamondPin", "SUITDOOR_DIAMOND_INSERTED", "diamond"},
-                                        {"ClubPin", "SUITDOOR_CLUB_INSERTED", "club"},
-                                        {"HeartPin", "SUITDOOR_HEART_INSERTED", "heart"}}};
+using namespace SuitDoorRules;
 
 namespace {
 
-constexpr const char* C = "clubs";
-constexpr const char* H = "hearts";
-constexpr const char* S = "spades";
-constexpr const char* D = "diamonds";
-constexpr const char* N = nullptr;  // left free for the blank
-
-using Board = std::array<std::array<const char*, kSize>, kSize>;  // [row][column]
-
-// The story's board first, then the replay boards 1 to 4.
-constexpr std::array<Board, 5> kTargets{{
-    {{{C, C, C, H, H}, {C, C, C, H, H}, {D, D, N, H, H}, {D, D, S, S, S}, {D, D, S, S, S}}},
-    {{{S, D, C, H, D}, {S, D, C, H, C}, {S, D, C, H, H}, {S, D, C, H, S}, {S, D, C, H, N}}},
-    {{{D, D, N, S, S}, {D, C, C, C, S}, {D, C, C, H, S}, {D, C, H, H, S}, {D, H, H, H, S}}},
-    {{{C, H, H, H, S}, {C, H, H, H, S}, {C, C, N, S, S}, {C, D, D, D, S}, {C, D, D, D, S}}},
-    {{{D, S, H, C, D}, {C, D, S, H, C}, {H, C, N, S, H}, {S, H, C, D, S}, {D, S, H, C, D}}},
-}};
-
-constexpr std::array<ButtonPlace, 8> kStoryTests{{{0, 0}, {1, 0}, {3, 0}, {3, 1}, {0, 2}, {0, 3}, {2, 3}, {3, 3}}};
-constexpr std::array<ButtonPlace, 8> kReplay1Tests{{{0, 0}, {0, 2}, {0, 3}, {2, 0}, {2, 2}, {2, 3}, {3, 0}, {3, 2}}};
-constexpr std::array<ButtonPlace, 9> kReplay2Tests{
-    {{0, 0}, {0, 2}, {0, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 0}, {3, 2}, {3, 3}}};
-constexpr std::array<ButtonPlace, 8> kReplay3Tests{{{0, 0}, {0, 2}, {0, 3}, {2, 0}, {2, 3}, {3, 0}, {3, 2}, {3, 3}}};
-constexpr std::array<ButtonPlace, 8> kReplay4Tests{{{0, 0}, {0, 2}, {0, 3}, {2, 0}, {2, 3}, {3, 0}, {3, 2}, {3, 3}}};
-
-size_t boardOf(int32_t variant) { return variant >= 1 && variant <= 4 ? static_cast<size_t>(variant) : 0; }
+constexpr const char* kArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
+constexpr int32_t kReplayNumber = 1;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kTurnSeconds = 0.5f;
+constexpr uint32_t kTurnMs = 500;
+constexpr uint32_t kSolvedDelayMs = 500;
+constexpr float kFadeSeconds = 0.3f;
+constexpr uint32_t kEndDelayMs = 1000;
+constexpr const char* kDoorSection = "105";
 
 }  // namespace
 
-const char* pinHalf(const PuzzlePiece& pin) {
-    return std::strcmp(pin.shown, "spade") == 0 || std::strcmp(pin.shown, "diamond") == 0 ? "closed_down"
-                                                                                           : "closed_up";
-}
+Minigame* SuitDoor::create(MinigameEntity* host) { return new SuitDoor(host); }
 
-int32_t variantOf(const QV::String& key) {
+SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
+    variant = variantOf("SUITDOOR");
+    if (!currentScreen) debugLog("ERROR: Screen inactive.");
+    replayMode = onReplayScreen();
+    if (!loadArtClip(kArt)) return;
+    QV::DisplayObjectContainer::dumpTree(artClip, 0);
+    if (QV::DisplayObject* end = part("puzzle_end")) {
+        end->setAlpha(0.0f);
+        end->setEnabled(false, false);
+    }
+    squares = containerPart("squares_0");
+    if (QV::DisplayObject* blank = childOf(squares, kBlankTile)) blank->setAlpha(0.0f);
+    QV::DisplayObject* versions = part("clue_versions");
+    showChild(artClip, "clue", variant < 0);
     for (int32_t v = 1; v <= 4; ++v)
-        if (key.equals(QV::String("SUITDOOR_").concatInt(v))) return v;
-    return -1;
-}
+        showChild(versions, QV::String("version_").concatInt(v).c_str(), v == variant);
+    if (variant < 0 && versions) versions->visible = 0;
 
-QV::String replayVariable(int32_t variant) {
-    if (variant < 1 || variant > 4) return QV::String("");
-    QV::String name = QV::String("puz_1play_").concatInt(variant);
-    name.append("_completed");
-    return name;
-}
-
-bool opensAtOnce(bool replayMode, const VariableIsTrue& isTrue) { return replayMode || allPiecesIn(kPins, isTrue); }
-
-std::optional<ButtonPlace> readButtonName(const QV::String& name) {
-    auto numbers = readButtonNumbers(name.view(), "b");
-    if (!numbers) return std::nullopt;
-    return ButtonPlace{numbers->first, numbers->second};
-}
-
-QV::String tileName(int32_t column, int32_t row, const char* suit) { return cellTileName("s", column, row, suit); }
-
-int32_t addButton(CellBoard& board, ButtonPlace place, const CellBoard::TileFinder& findTile) {
-    int32_t a = place.column, b = place.row;
-    std::vector<int32_t> ring{board.cell(a, b, findTile), board.cell(a + 1, b, findTile),
-                              board.cell(a + 1, b + 1, findTile), board.cell(a, b + 1, findTile)};
-    return board.addButton(a, b, std::move(ring));
-}
-
-const char* targetSuit(int32_t variant, int32_t column, int32_t row) {
-    if (column < 0 || column >= kSize || row < 0 || row >= kSize) return nullptr;
-    return kTargets[boardOf(variant)][static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
-
-std::span<const ButtonPlace> testedButtons(int32_t variant) {
-    switch (boardOf(variant)) {
-        case 1: return kReplay1Tests;
-        case 2: return kReplay2Tests;
-        case 3: return kReplay3Tests;
-        case 4: return kReplay4Tests;
-        default: return kStoryTests;
+    pieces.addButtons(containerPart("buttons_0"), [this](const QV::String& name) {
+        auto place = readButtonName(name);
+        if (place) addButton(board, *place, [this](int32_t column, int32_t row) {
+            return pieces.findTile(squares, "s", column, row, kSuits);
+        });
+        return place.has_value();
+    });
+    for (const PuzzlePiece& pin : kPins) showChild(part(pinHalf(pin)), pin.shown, isSet(pin.variable));
+    listenToDoor(true);
+    if (opensAtOnce(replayMode, [](const char* v) { return isSet(v); })) {
+        listenToDoor(false);
+        if (QV::DisplayObject* lower = part("closed_down")) lower->setY(lower->localMatrix.ty + kLowerHalfDrop);
+        if (QV::DisplayObject* upper = part("closed_up")) upper->setY(upper->localMatrix.ty - kUpperHalfRise);
+        enableButtons();
     }
 }
 
-bool solved(const CellBoard& board, int32_t variant, const TileShows& shows) {
-    for (const ButtonPlace& button : testedButtons(variant)) {
-        for (int32_t dy = 0; dy <= 1; ++dy) {
-            for (int32_t dx = 0; dx <= 1; ++dx) {
-                int32_t column = button.column + dx, row = button.row + dy;
-                const char* suit = targetSuit(variant, column, row);
-                int32_t tile = board.tileThrough(button.column, button.row, column, row);
-                if (!suit || tile == CellBoard::kNoTile || !shows(tile, suit)) return false;
-            }
-        }
-    }
+SuitDoor::~SuitDoor() {
+    listenToDoor(false);
+    pieces.unflagButtonFaces();
+}
+
+bool SuitDoor::win() {
+    if (variant > 0) markReplayCompleted(kReplayNumber, variant);
+    saveGame();
+    host->winGame();
     return true;
 }
 
-}  // namespace SuitDoorRules
+bool SuitDoor::pinsIn() { return allPiecesIn(kPins, [](const char* v) { return isSet(v); }); }
+
+bool SuitDoor::isReady() { return pinsIn(); }
+
+void SuitDoor::getHintKey(QV::String& key) { pickHintKey(key, "PUZ_SUIT_DOOR_DEFAULT", "PUZ_SUIT_DOOR_HINT"); }
+
+void SuitDoor::listenToDoor(bool on) {
+    // The whole door takes the pieces while any is missing.
+    if (on)
+        listenTo(artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
+    else
+        stopListeningTo(artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
+}
+
+void SuitDoor::onDoorClick(QV::Event*) {
+    if (const PuzzlePiece* pin = takeOneOf(kPins, "MG_SUITDOOR_MISSING_PIECES")) {
+        playEffect("data//audio//SFX//CH1//sfx_piece.ogg", "Sound");
+        showChild(part(pinHalf(*pin)), pin->shown, true);
+    }
+    if (pinsIn()) {
+        listenToDoor(false);
+        playEffect("data//audio//SFX//CH1//sfx_suit_door_slide.ogg", "SOUND");
+        if (QV::DisplayObject* lower = part("closed_down"))
+            QV::tweenTo(lower, kSlideSeconds, QV::TWEEN_Y, lower->localMatrix.ty + kLowerHalfDrop);
+        if (QV::DisplayObject* upper = part("closed_up"))
+            QV::tweenToCallback(upper, kSlideSeconds, QV::TWEEN_Y, upper->localMatrix.ty - kUpperHalfRise, this,
+                                &SuitDoor::enableButtons);
+    }
+    // The location reacts to every knock on the door.
+    runBlockSections(kDoorSection);
+}
+
+void SuitDoor::enableButtons() {
+    for (QV::DisplayObject* button : pieces.buttons) {
+        button->addEventListener(QV::EVENT_CLICK, this, &SuitDoor::rotate);
+        button->addEventListener(QV::EVENT_ROLL_OVER, this, &SuitDoor::onButtonOver);
+        button->addEventListener(QV::EVENT_ROLL_OUT, this, &SuitDoor::onButtonOut);
+        button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &SuitDoor::onButtonDown);
+    }
+    pieces.flagButtonFaces("up");
+}
+
+void SuitDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target : nullptr, "over", true); }
+
+void SuitDoor::onButtonOut(QV::Event* event) { BoardPieces::showStates(event ? event->target : nullptr, "up", true, false); }
+
+void SuitDoor::onButtonDown(QV::Event* event) {
+    BoardPieces::showStates(event ? event->target : nullptr, "up", false, false);
+}
+
+void SuitDoor::rotate(QV::Event* event) {
+    if (busy) return;
+    QV::DisplayObject* button = event ? event->target : nullptr;
+    playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
+    BoardPieces::showStates(button, "up", true, true);
+    int32_t index = pieces.buttonOf(button);
+    if (index < 0) return;
+    busy = true;
+    QV::setTimeout(this, kTurnMs, &SuitDoor::onRotated);
+    pieces.turn(board, index, kTurnSeconds);
+}
+
+void SuitDoor::onRotated(int32_t) {
+    busy = false;
+    if (solved(board, variant, [this](int32_t tile, const char* suit) { return pieces.shows(tile, suit); }))
+        QV::setTimeout(this, kSolvedDelayMs, &SuitDoor::onSolvedDelay);
+}
+
+void SuitDoor::onSolvedDelay(int32_t) { finish(); }
+
+void SuitDoor::finish() {
+    // One level of the input lock of our own, given back before the win: a
+    // skip during the end picture takes no second one.
+    if (!holdsInputLock()) lockInput();
+    playEffect("data//audio//SFX//CH1//sfx_suit_door_win.ogg", "SOUND");
+    QV::tweenToCallback(part("puzzle_end"), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &SuitDoor::onEndShown);
+}
+
+void SuitDoor::onEndShown() { QV::setTimeout(this, kEndDelayMs, &SuitDoor::onEndDelay); }
+
+void SuitDoor::onEndDelay(int32_t) {
+    releaseInput();
+    win();
+}

@@ -1,6 +1,11 @@
 #include "game/script/PuzzleRegistration.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/minigames/ACControls.h"
+#include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/BombDefuse.h"
+#include "game/minigames/Cage.h"
+#include "game/minigames/CrapsTable.h"
 #include "game/minigames/CurtainControls.h"
 #include "game/minigames/FamilyDoor.h"
 #include "game/minigames/FloorSelection.h"
@@ -8,8 +13,15 @@
 #include "game/minigames/MachineDisable.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/NewMirror.h"
+#include "game/minigames/NutrientDelivery.h"
+#include "game/minigames/PHLevels.h"
 #include "game/minigames/PhoneBox.h"
 #include "game/minigames/SewerLid.h"
+#include "game/minigames/SlotMachine.h"
+#include "game/minigames/SuitDoor.h"
+#include "game/minigames/Trap_Door.h"
+#include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/WindowEntity.h"
 #include "game/windows/AuctionSafe.h"
@@ -25,13 +37,6 @@
 
 namespace {
 
-// Stands in for a puzzle class that has not joined the program yet: the host
-// builds nothing and the location stays as it is.
-Minigame* notBuiltYet(MinigameEntity* host) {
-    debugLog(QV::String("The puzzle ").concat(host ? host->src : QV::String("")).concat(" is not available").c_str());
-    return nullptr;
-}
-
 struct PuzzleRow {
     const char* name;
     MinigameFactory minigame;
@@ -40,23 +45,23 @@ struct PuzzleRow {
 
 // Every puzzle key of the program, minigames and window puzzles in one pass.
 const PuzzleRow kPuzzles[] = {
-    {"SUITDOOR_1", &notBuiltYet, nullptr},
-    {"SUITDOOR_2", &notBuiltYet, nullptr},
-    {"SUITDOOR_3", &notBuiltYet, nullptr},
-    {"SUITDOOR_4", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
-    {"SUITDOOR", &notBuiltYet, nullptr},
-    {"SLOT_MACHINE", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE", &notBuiltYet, nullptr},
-    {"MIRROR", &notBuiltYet, nullptr},
-    {"NUTRIENT_DERLIVERY", &notBuiltYet, nullptr},
-    {"PH_LEVELS", &notBuiltYet, nullptr},
-    {"AC_CONTROLS", &notBuiltYet, nullptr},
-    {"AUCTION_ROOM_DOOR", &notBuiltYet, nullptr},
-    {"BOMB_DEFUSE", &notBuiltYet, nullptr},
+    {"SUITDOOR_1", &SuitDoor::create, nullptr},
+    {"SUITDOOR_2", &SuitDoor::create, nullptr},
+    {"SUITDOOR_3", &SuitDoor::create, nullptr},
+    {"SUITDOOR_4", &SuitDoor::create, nullptr},
+    {"CRAPS_TABLE_1", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_2", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_3", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_4", &CrapsTable::create, nullptr},
+    {"SUITDOOR", &SuitDoor::create, nullptr},
+    {"SLOT_MACHINE", &SlotMachine::create, nullptr},
+    {"CRAPS_TABLE", &CrapsTable::create, nullptr},
+    {"MIRROR", &NewMirror::create, nullptr},
+    {"NUTRIENT_DERLIVERY", &NutrientDelivery::create, nullptr},
+    {"PH_LEVELS", &PHLevels::create, nullptr},
+    {"AC_CONTROLS", &ACControls::create, nullptr},
+    {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
+    {"BOMB_DEFUSE", &BombDefuse::create, nullptr},
     {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
     {"JEWLERY_BOX", &JewleryBox::create, nullptr},
     {"CURTAIN_CONTROLS", &CurtainControls::create, nullptr},
@@ -73,25 +78,24 @@ const PuzzleRow kPuzzles[] = {
     {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
     {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
     {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
-    {"ALTER_CAGE_1", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_2", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_3", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_4", &notBuiltYet, nullptr},
-    {"ALTER_CAGE", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_1", &Cage::create, nullptr},
+    {"ALTER_CAGE_2", &Cage::create, nullptr},
+    {"ALTER_CAGE_3", &Cage::create, nullptr},
+    {"ALTER_CAGE_4", &Cage::create, nullptr},
+    {"ALTER_CAGE", &Cage::create, nullptr},
     {"PHONE_BOX", &PhoneBox::create, nullptr},
-    {"CELLAR_DOOR", &notBuiltYet, nullptr},
-    {"RED_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"BLUE_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"YELLOW_VITAL_SIGNS", &notBuiltYet, nullptr},
-    {"GREEN_VITAL_SIGNS", &notBuiltYet, nullptr},
+    {"CELLAR_DOOR", &Trap_Door::create, nullptr},
+    {"RED_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"BLUE_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"YELLOW_VITAL_SIGNS", &Vital_Signs::create, nullptr},
+    {"GREEN_VITAL_SIGNS", &Vital_Signs::create, nullptr},
     {"MAP_TRANSLATION", &MapTranslation::create, nullptr},
 };
 
 }  // namespace
 
 // A host whose key is not registered logs it and shows nothing; a window
-// whose "src" is not registered is a plain close-up. Each puzzle replaces
-// its stand-in here as it joins the program.
+// whose "src" is not registered is a plain close-up.
 void registerPuzzles() {
     for (const PuzzleRow& row : kPuzzles) {
         if (row.minigame) MinigameEntity::registerMinigame(row.name, row.minigame);

@@ -293,3 +293,7 @@ void Cursor::onFrame(QV::Event*) {
     }
     cursorArea->alpha = kTrailingAlpha;
 }
+
+void setCursorNamed(const char* name) {
+    if (cursorObject) cursorObject->setCursor(name);
+}

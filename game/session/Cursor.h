@@ -103,3 +103,6 @@ extern float pointerY;
 
 // The program's cursor, null until the application makes it.
 extern Cursor* cursorObject;
+
+// Shows the named cursor; nothing while no cursor exists.
+void setCursorNamed(const char* name);

@@ -1,7 +1,5 @@
 #include "game/windows/Clock.h"
 
-#include <cmath>
-
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -12,6 +10,7 @@
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
+#include "game/session/PointerTurn.h"
 
 namespace {
 
@@ -31,16 +30,10 @@ bool isTrue(const char* variable) { return getVariable(variable).equals("true");
 }  // namespace
 
 float clockPointerAngle(const QV::Point& pivot, const QV::Point& pointer) {
-    return std::atan2(pointer.y - pivot.y, pointer.x - pivot.x) / kClockAngleUnit;
+    return pointerAngle(pivot, pointer, kClockAngleUnit);
 }
 
-float clockDragDelta(float fromAngle, float toAngle) {
-    const float full = kTwoPi / kClockAngleUnit;
-    float delta = toAngle - fromAngle;
-    if (delta > full / 2.0f) delta -= full;
-    if (delta < -full / 2.0f) delta += full;
-    return delta;
-}
+float clockDragDelta(float fromAngle, float toAngle) { return shortTurn(fromAngle, toAngle, kTwoPi / kClockAngleUnit); }
 
 bool clockTimeIsRight(float hourDegrees, float minuteDegrees) {
     return hourDegrees > 85.0f && hourDegrees < 105.0f && minuteDegrees > 215.0f && minuteDegrees < 230.0f;
@@ -161,11 +154,8 @@ void Clock::onHandsClick(QV::Event*) {
 void Clock::onHandMouseDown(QV::Event* event) {
     QV::DisplayObject* hand = event ? event->target : nullptr;
     if (!hand || (hand != hourHand && hand != minuteHand) || !currentGame) return;
-    stopDragging();
+    drag.start();
     draggedHand = hand;
-    dragGame = currentGame;
-    currentGame->addEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
-    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
     pivot = hand->localToGlobal({0.0f, 0.0f});
     lastAngle = clockPointerAngle(pivot, QV::getPointerPosition());
     debugLog(withFloat("Current Angle", lastAngle).c_str());
@@ -181,11 +171,7 @@ void Clock::onHandMouseMove(QV::Event*) {
 }
 
 void Clock::stopDragging() {
-    if (QV::DisplayObjectContainer* game = dragGame.get()) {
-        game->removeEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
-        game->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
-    }
-    dragGame.release();
+    drag.stop();
     draggedHand = nullptr;
 }
 

@@ -63,34 +63,10 @@ void Custom_Window::showPart(const char* name, bool visible) const {
 
 QV::Sprite* Custom_Window::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
 
-void Custom_Window::gotoLabel(QV::Sprite* sprite, const char* label, bool play) {
-    QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr;
-    if (!timeline) return;
-    if (play)
-        timeline->gotoAndPlay(QV::String(label));
-    else
-        timeline->gotoAndStop(QV::String(label));
-}
-
-bool Custom_Window::atLabel(QV::Sprite* sprite, const char* label) {
-    QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr;
-    return timeline && timeline->getCurrentLabel().equals(label);
-}
-
 void Custom_Window::showWarning(const QV::String& key) {
     if (!message) message = new MessageEntity();
     message->setType("warning");
     message->show(key);
-}
-
-void Custom_Window::lockInput() {
-    if (holdsInputLock() || !currentGame) return;
-    currentGame->setEnabled(false, false);
-    inputLock.take();
-}
-
-void Custom_Window::releaseInput() {
-    if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
 }
 
 namespace {
@@ -114,17 +90,11 @@ int32_t Custom_Window::heldCount(const QV::String& itemId) {
 
 bool Custom_Window::holding(const char* itemId) { return cursorObject && cursorObject->getCursorName().equals(itemId); }
 
-void setSpyglassCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("spyglass");
-}
+void setSpyglassCursor(QV::Event*) { setCursorNamed("spyglass"); }
 
-void setHandCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("hand");
-}
+void setHandCursor(QV::Event*) { setCursorNamed("hand"); }
 
-void setDefaultCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("default");
-}
+void setDefaultCursor(QV::Event*) { setCursorNamed("default"); }
 
 int32_t runBlockSections(const QV::String& sectionId) {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;

@@ -6,7 +6,8 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
-#include "game/script/VisitHold.h"
+#include "game/script/GameInputLock.h"
+#include "game/session/SpriteLabels.h"
 
 class MessageEntity;
 class WindowEntity;
@@ -46,17 +47,13 @@ protected:
     QV::DisplayObjectContainer* part(const char* name) const;
     // The content's animated part of that exact name, or null.
     QV::Sprite* spritePart(const char* name) const;
-    // Moves the sprite's timeline to the label and stops or plays there.
-    static void gotoLabel(QV::Sprite* sprite, const char* label, bool play);
-    // The sprite's timeline is on the label.
-    static bool atLabel(QV::Sprite* sprite, const char* label);
     // The warning box with the localised text of the key; one box for every warning.
     void showWarning(const QV::String& key);
     // One level of the game's input lock, taken once and given back once: a
     // window closed meanwhile gives back only what its puzzle took.
-    void lockInput();
-    void releaseInput();
-    bool holdsInputLock() const { return inputLock.count() > 0; }
+    void lockInput() { inputLock.lock(); }
+    void releaseInput() { inputLock.release(); }
+    bool holdsInputLock() const { return inputLock.held(); }
     // Takes one of the item from the HUD inventory as used up.
     static void useUpItem(const QV::String& itemId);
     // Shows or hides the content's part of that name, when there is one.
@@ -67,7 +64,7 @@ protected:
     static bool holding(const char* itemId);
 
 private:
-    VisitHold inputLock;
+    GameInputLock inputLock;
 };
 
 // The inline form of running a section: in every block of the current

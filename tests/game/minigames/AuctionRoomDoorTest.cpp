@@ -1,156 +1,184 @@
+#include "game/minigames/AuctionRoomDoor.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "game/minigames/AuctionRoomDoor.h"
-#include "tests/game/minigames/BoardTiles.h"
-
-using namespace AuctionRoomDoorRules;
+#include "game/app/GameState.h"
+#include "game/script/MinigameEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "tests/support/session/PuzzleKit.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using QV::test::Lines;
+using QV::test::PuzzlePart;
+using QV::test::text;
+using AuctionRoomDoorRules::kGems;
 
-// The finished door, row by row.
-const Rows kFinished{{"red"},
-                     {"red", "red"},
-                     {"pink", "red", "orange"},
-                     {"blue", "blue", "yellow", "yellow"},
-                     {"blue", "blue", "green", "yellow", "yellow"}};
+constexpr const char* kArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
 
-// A door built as the puzzle builds it from its art: each gem named after the
-// cell it starts in, found by trying the colours in order, and every button
-// of the triangle, rows 0 to 3.
-struct Door : BoardTiles {
-    explicit Door(const Rows& colours, const std::set<std::string>& missing = {}) {
-        for (int32_t r = 0; r < 5; ++r)
-            for (int32_t c = 0; c <= r; ++c) {
-                std::string name(gemName(r, c, colours[r][c].c_str()).view());
-                if (!missing.count(name)) add(name);
-            }
-        for (int32_t r = 0; r < 4; ++r)
-            for (int32_t c = 0; c <= r; ++c)
-                addButton(board, {r, c}, [this](int32_t row, int32_t position) { return findGem(row, position); });
+float cellX(int32_t row, int32_t position) { return 480.0f - static_cast<float>(row) * 45.0f + position * 90.0f; }
+float cellY(int32_t row) { return 60.0f + static_cast<float>(row) * 80.0f; }
+
+// Three turns from the door's pattern: buttons (3, 1), (3, 2) and (2, 2), in
+// that order, bring it back.
+std::vector<PuzzlePart> scrambledGems() {
+    const std::vector<std::string> names{"gem_0_0_red",    "gem_1_0_red",   "gem_1_1_red",    "gem_2_0_pink",
+                                         "gem_2_1_red",    "gem_2_2_yellow", "gem_3_0_blue",  "gem_3_1_orange",
+                                         "gem_3_2_yellow", "gem_3_3_yellow", "gem_4_0_blue",  "gem_4_1_blue",
+                                         "gem_4_2_blue",   "gem_4_3_green",  "gem_4_4_yellow"};
+    std::vector<PuzzlePart> gems;
+    for (const std::string& name : names) {
+        int32_t row = name[4] - '0', position = name[6] - '0';
+        gems.push_back({name, cellX(row, position), cellY(row), 30, 30});
     }
-    int32_t findGem(int32_t row, int32_t position) const { return find("gem_", row, position, kColours); }
-    void press(int32_t row, int32_t position, int times = 1) { pressAt(position, row, times); }
-    bool solved() const {
-        return AuctionRoomDoorRules::solved(board, [this](int32_t gem, const char* colour) { return shows(gem, colour); });
+    return gems;
+}
+
+std::vector<PuzzlePart> triangleButtons() {
+    std::vector<PuzzlePart> buttons;
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t position = 0; position <= row; ++position)
+            buttons.push_back(PuzzlePart("b_" + std::to_string(row) + "_" + std::to_string(position),
+                                         cellX(row, position) + 5, cellY(row) + 45, 20, 20, {}, {"default", "over"})
+                                  .asBitmaps());
+    return buttons;
+}
+
+class AuctionRoomDoorTest : public QV::test::PuzzleKit {
+protected:
+    AuctionRoomDoorTest() {
+        writePuzzleArt(kArt, {{"Slots", 300, 20, 400, 440},
+                              PuzzlePart("Gems", 0, 0, 0, 0).holding(scrambledGems()),
+                              PuzzlePart("Buttons", 0, 0, 0, 0).holding(triangleButtons()),
+                              {"puzzle_end", 0, 0, 200, 100}});
+        writePuzzleLocation("AUCTION_ROOM_DOOR", R"(<session id="DOOR_OPEN"/>)");
     }
-    std::string at(int32_t row, int32_t position) const { return BoardTiles::at(position, row); }
+    void allGemsIn() {
+        for (const PuzzlePiece& gem : kGems) setVariable(gem.variable, "true");
+    }
+    bool won() { return text(getVariable("DOOR_OPEN")) == "true"; }
+    QV::DisplayObject* gem(const std::string& name) { return puzzlePart("Gems/" + name); }
+    void press(int32_t row, int32_t position) {
+        click("b_" + std::to_string(row) + "_" + std::to_string(position));
+        wait(600);
+    }
 };
 
-TEST(AuctionRoomDoorRulesTest, ButtonNamesReadRowThenPosition) {
-    auto place = readButtonName("b_3_1");
-    ASSERT_TRUE(place.has_value());
-    EXPECT_EQ(place->row, 3);
-    EXPECT_EQ(place->position, 1);
-    EXPECT_FALSE(readButtonName("b3_1").has_value());
-    EXPECT_EQ(std::string(gemName(4, 0, "blue").view()), "gem_4_0_blue");
+TEST_F(AuctionRoomDoorTest, GemsInsertedEarlierAreInPlaceAndTheButtonsLive) {
+    setVariable("AUCTION_DOOR_RED_INSERTED", "true");
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_TRUE(gem("gem_1_0_red")->visible);
+    EXPECT_FALSE(gem("gem_4_0_blue")->visible);
+    EXPECT_TRUE(puzzlePart("Slots")->visible);
+    EXPECT_FALSE(puzzlePart("Buttons")->mouseEnabled);
+    EXPECT_FALSE(puzzlePart("puzzle_end")->visible);
+    moveTo("Slots");
+    EXPECT_EQ(cursorNames().back(), "spyglass");
+    QV::String key;
+    currentMinigame->getHintKey(key);
+    EXPECT_EQ(text(key), "PUZ_AUCTION_ROOMT_DOOR_DEFAULT");
+    host()->tearDown();
+    expectClosed();
+
+    allGemsIn();
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_FALSE(puzzlePart("Slots")->visible);
+    EXPECT_TRUE(puzzlePart("Buttons")->mouseEnabled);
+    EXPECT_TRUE(puzzlePart("b_2_1")->mouseEnabled);
+    EXPECT_TRUE(host()->skipMeterStarted);
+    wait(1000);
+    EXPECT_EQ(hintText(), "PUZ_AUCTION_ROOM_DOOR_HINT");
 }
 
-TEST(AuctionRoomDoorRulesTest, APressTurnsTopToLowerRightToLowerLeftToTop) {
-    Door door(kFinished);
-    door.press(1, 0);  // cells (1,0) top, (2,0) lower left, (2,1) lower right
-    EXPECT_EQ(door.at(2, 1), "gem_1_0_red");
-    EXPECT_EQ(door.at(2, 0), "gem_2_1_red");
-    EXPECT_EQ(door.at(1, 0), "gem_2_0_pink");
-    // The neighbour above shares (1, 0): it now sees the pink gem.
-    EXPECT_EQ(door.board.tileThrough(0, 0, 0, 1), door.findGem(2, 0));
-}
+TEST_F(AuctionRoomDoorTest, AWrongItemWarnsAndTheFourthGemStartsPlay) {
+    ASSERT_TRUE(startPuzzle());
+    hold("GoldChip");
+    click("Slots");
+    EXPECT_EQ(shownMessage(), "MG_SUITDOOR_MISSING_PIECES");
+    EXPECT_EQ(game->hud->itemCount("GoldChip"), 1);
+    run("<a><closeMessage/></a>");
+    wait(500);
 
-TEST(AuctionRoomDoorRulesTest, ThreePressesOnAnyButtonRestoreTheDoor) {
-    Door door(kFinished);
-    door.press(2, 1);
-    door.press(3, 2);
-    const std::vector<std::string> before = door.all();
-    for (int32_t r = 0; r < 4; ++r)
-        for (int32_t c = 0; c <= r; ++c) {
-            door.press(r, c, 3);
-            EXPECT_EQ(door.all(), before) << r << "," << c;
-        }
-}
-
-TEST(AuctionRoomDoorRulesTest, OnePressFromTheFinishedDoorBreaksItUnlessItTurnsOneColour) {
-    for (int32_t r = 0; r < 4; ++r)
-        for (int32_t c = 0; c <= r; ++c) {
-            Door door(kFinished);
-            ASSERT_TRUE(door.solved());
-            door.press(r, c);
-            // The red, blue and yellow corners turn three gems of one colour.
-            bool oneColour = (r == 0 && c == 0) || (r == 3 && c == 0) || (r == 3 && c == 3);
-            EXPECT_EQ(door.solved(), oneColour) << r << "," << c;
-        }
-}
-
-struct PlayCase {
-    const char* what;
-    std::vector<std::pair<int32_t, int32_t>> presses;
-    bool solved;
-};
-
-// The art's door is the finished one scrambled by three presses; each press
-// is undone by two more on the same button.
-TEST(AuctionRoomDoorRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
-    const std::vector<std::pair<int32_t, int32_t>> scramble{{1, 0}, {2, 1}, {3, 1}};
-    const std::vector<PlayCase> cases{
-        {"undone in reverse", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}, {1, 0}}, true},
-        {"undone, then a spin of the red corner", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}, {1, 0}, {0, 0}}, true},
-        {"last press missing", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}}, false},
-        {"undone in the wrong order", {{1, 0}, {1, 0}, {2, 1}, {2, 1}, {3, 1}, {3, 1}}, false},
-        {"nothing pressed", {}, false},
-    };
-    for (const PlayCase& c : cases) {
-        Door door(kFinished);
-        for (auto [r, p] : scramble) door.press(r, p);
-        for (auto [r, p] : c.presses) door.press(r, p);
-        EXPECT_EQ(door.solved(), c.solved) << c.what;
+    clearRecords();
+    hold("OrangeGem");
+    click("Slots");
+    EXPECT_TRUE(gem("gem_3_1_orange")->visible);
+    EXPECT_EQ(text(getVariable("AUCTION_DOOR_ORANGE_INSERTED")), "true");
+    EXPECT_EQ(game->hud->itemCount("OrangeGem"), 0);
+    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH1//sfx_piece.ogg", "sfx data/audio/SFX/LX/sfx_button_click.ogg"}));
+    for (const char* item : {"BlueGem", "RedGem"}) {
+        hold(item);
+        click("Slots");
     }
+    EXPECT_TRUE(puzzlePart("Slots")->visible);
+    hold("YellowGem");
+    click("Slots");
+    EXPECT_FALSE(puzzlePart("Slots")->visible);
+    EXPECT_TRUE(puzzlePart("b_0_0")->mouseEnabled);
 }
 
-TEST(AuctionRoomDoorRulesTest, AnyGemOfTheRightColourWillDo) {
-    // The three corners each turned once: their gems traded places, still the pattern.
-    Door door(kFinished);
-    door.press(0, 0);
-    door.press(3, 0);
-    door.press(3, 3);
-    EXPECT_NE(door.at(0, 0), "gem_0_0_red");
-    EXPECT_TRUE(door.solved());
+TEST_F(AuctionRoomDoorTest, AButtonTurnsItsThreeGemsAndThreeTurnsBringThemBack) {
+    allGemsIn();
+    ASSERT_TRUE(startPuzzle());
+    QV::DisplayObject* top = gem("gem_2_1_red");
+    QV::DisplayObject* left = gem("gem_3_1_orange");
+    QV::DisplayObject* right = gem("gem_3_2_yellow");
+    clearRecords();
+    click("b_2_1");
+    click("b_0_0");  // during the turn
+    wait(600);
+    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH1//sfx_suit_pieces.ogg"}));
+    // The top gem goes to the lower right, that one to the lower left, that one to the top.
+    EXPECT_FLOAT_EQ(top->localMatrix.tx, cellX(3, 2));
+    EXPECT_FLOAT_EQ(right->localMatrix.tx, cellX(3, 1));
+    EXPECT_FLOAT_EQ(left->localMatrix.tx, cellX(2, 1));
+    EXPECT_FLOAT_EQ(left->localMatrix.ty, cellY(2));
+    EXPECT_FLOAT_EQ(gem("gem_0_0_red")->localMatrix.ty, cellY(0));
+    press(2, 1);
+    press(2, 1);
+    EXPECT_FLOAT_EQ(top->localMatrix.tx, cellX(2, 1));
+    EXPECT_FLOAT_EQ(left->localMatrix.tx, cellX(3, 1));
+    EXPECT_FLOAT_EQ(right->localMatrix.tx, cellX(3, 2));
+    EXPECT_FALSE(won());
 }
 
-TEST(AuctionRoomDoorRulesTest, AFadedOrMissingGemNeverMatches) {
-    Door faded(kFinished);
-    faded.alphas[static_cast<size_t>(faded.findGem(4, 2))] = 0.5f;
-    EXPECT_FALSE(faded.solved());
-    Door missing(kFinished, {"gem_2_2_orange"});
-    EXPECT_EQ(missing.at(2, 2), "");
-    EXPECT_FALSE(missing.solved());
-    // A colour not in the try list leaves its cell empty too.
-    Rows odd = kFinished;
-    odd[4][2] = "violet";
-    EXPECT_FALSE(Door(odd).solved());
+TEST_F(AuctionRoomDoorTest, ThePatternOpensTheDoorAfterTheEndPicture) {
+    allGemsIn();
+    ASSERT_TRUE(startPuzzle());
+    press(3, 1);
+    press(3, 2);
+    // A near miss: one turn short.
+    wait(3000);
+    EXPECT_FALSE(won());
+    EXPECT_FALSE(puzzlePart("puzzle_end")->visible);
+
+    clearRecords();
+    click("b_2_2");
+    wait(500);
+    EXPECT_TRUE(puzzlePart("puzzle_end")->visible);
+    EXPECT_EQ(puzzlePart("puzzle_end")->alpha, 0.0f);
+    wait(700);
+    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH1//sfx_suit_pieces.ogg",
+                               "SOUND data//audio//SFX//CH1//sfx_suit_door_win.ogg"}));
+    EXPECT_FALSE(won());
+    wait(700);
+    EXPECT_EQ(puzzlePart("puzzle_end")->alpha, 1.0f);
+    EXPECT_FALSE(won()) << "a second after the picture";
+    wait(500);
+    EXPECT_TRUE(won());
+    expectClosed();
 }
 
-TEST(AuctionRoomDoorRulesTest, GemsAreTakenByExactItemAndRestoredFromTheirVariables) {
-    const PuzzlePiece* red = pieceForItem(kGems, "RedGem");
-    ASSERT_NE(red, nullptr);
-    EXPECT_STREQ(red->variable, "AUCTION_DOOR_RED_INSERTED");
-    EXPECT_STREQ(red->shown, "gem_1_0_red");
-    EXPECT_STREQ(pieceForItem(kGems, "BlueGem")->shown, "gem_4_0_blue");
-    EXPECT_STREQ(pieceForItem(kGems, "YellowGem")->shown, "gem_3_2_yellow");
-    EXPECT_STREQ(pieceForItem(kGems, "OrangeGem")->shown, "gem_3_1_orange");
-    for (const char* wrong : {"redgem", "RedGem ", "", "PinkGem"}) EXPECT_EQ(pieceForItem(kGems, wrong), nullptr);
-    EXPECT_EQ(pieceForItem(kGems, nullptr), nullptr);
-
-    std::set<std::string> inserted{"AUCTION_DOOR_BLUE_INSERTED", "AUCTION_DOOR_YELLOW_INSERTED",
-                                   "AUCTION_DOOR_ORANGE_INSERTED"};
-    auto isTrue = [&](const char* v) { return inserted.count(v) > 0; };
-    EXPECT_FALSE(allPiecesIn(kGems, isTrue));
-    inserted.insert("AUCTION_DOOR_RED_INSERTED");
-    EXPECT_TRUE(allPiecesIn(kGems, isTrue));
+TEST_F(AuctionRoomDoorTest, TheSkipWinsAtOnce) {
+    allGemsIn();
+    ASSERT_TRUE(startPuzzle());
+    currentMinigame->skip();
+    EXPECT_TRUE(won());
+    expectClosed();
 }
 
 }  // namespace

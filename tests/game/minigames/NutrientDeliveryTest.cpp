@@ -1,164 +1,194 @@
+#include "game/minigames/NutrientDelivery.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "game/minigames/NutrientDelivery.h"
-
-using namespace NutrientDeliveryRules;
+#include "engine/display/Sprite.h"
+#include "engine/display/Timeline.h"
+#include "game/app/GameState.h"
+#include "game/script/MinigameEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "tests/support/session/PuzzleKit.h"
 
 namespace {
 
-TEST(NutrientDeliveryRulesTest, AValveOpensStrictlyWithinOneDegreeOfItsAngles) {
-    struct Case {
-        Colour valve;
-        float rotation;
-        bool open;
-    };
-    const std::vector<Case> cases{
-        {Colour::Red, 30.0f, true},      {Colour::Red, 29.99f, true},   {Colour::Red, 30.99f, true},
-        {Colour::Red, 29.0f, false},     {Colour::Red, 31.0f, false},   {Colour::Red, 150.0f, true},
-        {Colour::Red, 270.0f, true},     {Colour::Red, 390.0f, true},   {Colour::Red, -90.0f, true},
-        {Colour::Red, 0.0f, false},      {Colour::Red, 60.0f, false},   {Colour::Blue, 90.0f, true},
-        {Colour::Blue, 210.0f, true},    {Colour::Blue, 330.0f, true},  {Colour::Blue, -30.0f, true},
-        {Colour::Blue, 30.0f, false},    {Colour::Green, 60.0f, true},  {Colour::Green, 180.5f, true},
-        {Colour::Green, 300.0f, true},   {Colour::Green, 90.0f, false}, {Colour::Orange, 59.5f, true},
-        {Colour::Orange, 180.0f, true},  {Colour::Orange, 300.0f, true}, {Colour::Orange, 30.0f, false},
-        {Colour::Orange, 301.0f, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(valveOpensAt(c.valve, c.rotation), c.open)
-            << static_cast<int>(c.valve) << " at " << c.rotation;
+using QV::test::Lines;
+using QV::test::PuzzlePart;
+using QV::test::text;
+using NutrientDeliveryRules::kItems;
+
+constexpr const char* kArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
+const std::string kRelease = "sfx data/audio/SFX/CH2/sfx_clamprelease.ogg";
+const std::string kLock = "sfx data/audio/SFX/CH2/sfx_clamplock.ogg";
+const std::string kTurn = "sfx data/audio/SFX/CH2/sfx_batteryturn.ogg";
+
+PuzzlePart dialPart(const std::string& name, const std::string& battery, float x) {
+    return PuzzlePart(name, x, 150, 80, 80).holding({{battery, 20, 20, 40, 40}});
 }
 
-TEST(NutrientDeliveryRulesTest, DegreesAreReadInZeroTo360) {
-    EXPECT_FLOAT_EQ(normalisedDegrees(-30.0f), 330.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(720.0f), 0.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(-360.0f), 0.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(400.0f), 40.0f);
-    float nearlyFull = normalisedDegrees(-1e-6f);
-    EXPECT_GE(nearlyFull, 0.0f);
-    EXPECT_LT(nearlyFull, 360.0f);
+PuzzlePart valvePart(const std::string& name, float y) {
+    return PuzzlePart(name, 0, y, 0, 0).holding({{"left", 459, 0, 20, 20}, {"right", 551, 0, 20, 20}});
 }
 
-TEST(NutrientDeliveryRulesTest, EachDialTurnsItsLinkedDial) {
-    EXPECT_EQ(linkOf(Colour::Green).linked, Colour::Blue);
-    EXPECT_FLOAT_EQ(linkOf(Colour::Green).linkedTurn, -30.0f);
-    EXPECT_EQ(linkOf(Colour::Red).linked, Colour::Blue);
-    EXPECT_FLOAT_EQ(linkOf(Colour::Red).linkedTurn, 30.0f);
-    EXPECT_EQ(linkOf(Colour::Blue).linked, Colour::Green);
-    EXPECT_FLOAT_EQ(linkOf(Colour::Blue).linkedTurn, -60.0f);
-    EXPECT_EQ(linkOf(Colour::Orange).linked, Colour::Red);
-    EXPECT_FLOAT_EQ(linkOf(Colour::Orange).linkedTurn, -60.0f);
-    for (Colour c : {Colour::Green, Colour::Red, Colour::Blue, Colour::Orange})
-        EXPECT_FLOAT_EQ(linkOf(c).ownTurn, 30.0f);
-}
-
-// The machine as a player drives it: dials at their art rotations, each click
-// a whole turn, the valves checked when it ends.
-struct Machine {
-    explicit Machine(std::array<float, kColourCount> start = {}) : rotations(start) {}
-    Valves::Check click(Colour c) {
-        valves.startTurn(c);
-        rotations[index(c)] += linkOf(c).ownTurn;
-        rotations[index(linkOf(c).linked)] += linkOf(c).linkedTurn;
-        return valves.check(rotations);
+class NutrientDeliveryTest : public QV::test::PuzzleKit {
+protected:
+    NutrientDeliveryTest() {
+        writePuzzleArt(kArt, {dialPart("GreenDial", "green_1", 100), dialPart("RedDial", "red_1", 300),
+                              dialPart("BlueDial", "blue_1", 500), dialPart("OrangeDial", "orange_1", 700),
+                              PuzzlePart("VALVE", 0, 300, 0, 0)
+                                  .holding({valvePart("green", 0), valvePart("red", 40), valvePart("blue", 80),
+                                            valvePart("orange", 120)}),
+                              {"Plant_Killer", 850, 100, 60, 100, {{0, "idle"}, {2, "start"}, {6, "end"}}},
+                              {"area", 80, 120, 740, 140}});
+        writePuzzleLocation("NUTRIENT_DERLIVERY", R"(<session id="PLANT_POISONED"/>)", "", "", {402});
     }
-    Valves::Check play(const std::vector<Colour>& clicks) {
-        Valves::Check last;
-        for (Colour c : clicks) last = click(c);
-        return last;
+    void allItemsIn() {
+        for (const PuzzlePiece& piece : kItems) setVariable(piece.variable, "true");
     }
-    std::array<float, kColourCount> rotations;
-    Valves valves;
+    bool won() { return text(getVariable("PLANT_POISONED")) == "true"; }
+    bool shown(const std::string& path) { return puzzlePart(path)->visible != 0; }
+    float clampX(const std::string& valve) { return puzzlePart("VALVE/" + valve + "/right")->localMatrix.tx; }
+    // One dial click and its turn of 0.3 s.
+    void turn(char dial) {
+        static const std::map<char, std::string> names{
+            {'G', "GreenDial"}, {'R', "RedDial"}, {'B', "BlueDial"}, {'O', "OrangeDial"}};
+        click(names.at(dial));
+        wait(400);
+    }
+    void turns(const std::string& dials) {
+        for (char d : dials) turn(d);
+    }
 };
 
-constexpr Colour G = Colour::Green, R = Colour::Red, B = Colour::Blue, O = Colour::Orange;
+TEST_F(NutrientDeliveryTest, ItemsBroughtEarlierAreInPlaceAndTheDialsLive) {
+    setVariable("NUTRIENT_DELIVERY_RED_BATTERY_INSERTED", "true");
+    setVariable("NUTRIENT_DELIVERY_PLANT_KILLER_INSERTED", "true");
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_TRUE(shown("Plant_Killer"));
+    EXPECT_TRUE(shown("RedDial/red_1"));
+    EXPECT_FALSE(shown("GreenDial/green_1"));
+    EXPECT_TRUE(shown("area"));
+    EXPECT_FALSE(puzzlePart("RedDial")->mouseEnabled);
+    EXPECT_FALSE(host()->skipMeterStarted);
+    host()->tearDown();
+    expectClosed();
 
-TEST(NutrientDeliveryRulesTest, CorrectSequencesOpenEveryValveAndNearMissesDoNot) {
-    struct Case {
-        const char* what;
-        std::array<float, kColourCount> start;
-        std::vector<Colour> clicks;
-        bool allOpen;
-    };
-    const std::vector<Case> cases{
-        {"from straight up", {}, {G, G, R, O, O}, true},
-        {"the same clicks in another order", {}, {O, G, R, O, G}, true},
-        {"one orange click short", {}, {G, G, R, O}, false},
-        {"one green click too many", {}, {G, G, G, R, O, O}, false},
-        {"from other starting dials", {30.0f, 0.0f, 330.0f, 60.0f}, {G, R}, true},
-        {"twelve more blue clicks come round again", {}, {G, G, R, O, O, B, B, B, B, B, B, B, B, B, B, B, B}, true},
-        {"six more blue clicks", {}, {G, G, R, O, O, B, B, B, B, B, B}, false},
-    };
-    for (const Case& c : cases) {
-        Machine m(c.start);
-        EXPECT_EQ(m.play(c.clicks).allOpen, c.allOpen) << c.what;
-    }
+    allItemsIn();
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_FALSE(shown("area"));
+    EXPECT_TRUE(shown("OrangeDial/orange_1"));
+    EXPECT_TRUE(puzzlePart("OrangeDial")->mouseEnabled);
+    EXPECT_TRUE(host()->skipMeterStarted);
+    EXPECT_EQ(puzzlePart("GreenDial")->getRotation(), 0.0f) << "the dials start from the art";
 }
 
-TEST(NutrientDeliveryRulesTest, AReleaseSoundPlaysOnceEachTimeAValveOpens) {
-    Machine m;
-    // Three red clicks bring blue round to 90.
-    EXPECT_FALSE(m.play({R, R}).released[index(B)]);
-    Valves::Check c = m.click(R);
-    EXPECT_TRUE(c.open[index(B)]);
-    EXPECT_TRUE(c.released[index(B)]);
-    EXPECT_FALSE(c.allOpen);
-    // Orange does not move blue: it stays open without a second release.
-    c = m.click(O);
-    EXPECT_TRUE(c.open[index(B)]);
-    EXPECT_FALSE(c.released[index(B)]);
-    EXPECT_TRUE(m.valves.isOpen(B));
-    // Green takes blue away and red brings it back: released again.
-    c = m.click(G);
-    EXPECT_FALSE(c.open[index(B)]);
-    EXPECT_FALSE(m.valves.isOpen(B));
-    c = m.click(R);
-    EXPECT_TRUE(c.open[index(B)]);
-    EXPECT_TRUE(c.released[index(B)]);
+TEST_F(NutrientDeliveryTest, AWrongItemWarnsAndTheRightOnesComeInAnyOrder) {
+    ASSERT_TRUE(startPuzzle());
+    hold("Screwdriver");
+    click("area");
+    EXPECT_EQ(shownMessage(), "MG_NUTRIENT_DELIVERY_NEED_PLANT_KILLER_AND_BATTERIES");
+    EXPECT_EQ(game->hud->itemCount("Screwdriver"), 1);
+    run("<a><closeMessage/></a>");
+    wait(500);
+
+    clearRecords();
+    hold("BlueBettery");
+    click("area");
+    EXPECT_TRUE(shown("BlueDial/blue_1"));
+    EXPECT_EQ(text(getVariable("NUTRIENT_DELIVERY_BLUE_BATTERY_INSERTED")), "true");
+    EXPECT_EQ(game->hud->itemCount("BlueBettery"), 0);
+    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH2//sfx_piece_attach.ogg"}));
+    EXPECT_TRUE(sectionsRun().empty());
+
+    clearRecords();
+    hold("PlantKiller");
+    click("area");
+    EXPECT_TRUE(shown("Plant_Killer"));
+    EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{402}));
+    EXPECT_EQ(sounds(), (Lines{"sfx data/audio/SFX/CH2/sfx_placepoisonjar.ogg", "Sound data//audio//SFX//CH1//sfx_piece.ogg"}));
+
+    for (const char* battery : {"OrangeBettery", "RedBettery"}) {
+        hold(battery);
+        click("area");
+    }
+    EXPECT_TRUE(shown("area"));
+    hold("GreenBettery");
+    click("area");
+    EXPECT_FALSE(shown("area"));
+    EXPECT_TRUE(puzzlePart("GreenDial")->mouseEnabled);
+    frame();
+    EXPECT_TRUE(host()->skipMeterStarted);
 }
 
-TEST(NutrientDeliveryRulesTest, ATurnClosesTheValvesOfBothDialsItMoves) {
-    Machine m({60.0f, 30.0f, 90.0f, 60.0f});
-    Valves::Check c = m.valves.check(m.rotations);
-    EXPECT_TRUE(c.allOpen);
-    m.valves.startTurn(Colour::Orange);
-    EXPECT_FALSE(m.valves.isOpen(Colour::Orange));
-    EXPECT_FALSE(m.valves.isOpen(Colour::Red));
-    EXPECT_TRUE(m.valves.isOpen(Colour::Green));
-    EXPECT_TRUE(m.valves.isOpen(Colour::Blue));
+TEST_F(NutrientDeliveryTest, DialsTurnWithTheirLinksAndAClickDuringATurnIsIgnored) {
+    allItemsIn();
+    ASSERT_TRUE(startPuzzle());
+    clearRecords();
+    click("GreenDial");
+    click("RedDial");  // while green turns
+    wait(400);
+    EXPECT_NEAR(puzzlePart("GreenDial")->getRotation(), 30.0f, 0.01f);
+    EXPECT_NEAR(puzzlePart("BlueDial")->getRotation(), 330.0f, 0.01f);
+    EXPECT_NEAR(puzzlePart("RedDial")->getRotation(), 0.0f, 0.01f);
+    // Blue at 330 opens its valve: its release sound, then the lock of the whole block.
+    EXPECT_EQ(sounds(), (Lines{kTurn, kRelease, kLock}));
+    EXPECT_FLOAT_EQ(clampX("blue"), NutrientDeliveryRules::kRightOpenX);
+    EXPECT_FLOAT_EQ(puzzlePart("VALVE/blue/left")->localMatrix.tx, NutrientDeliveryRules::kLeftOpenX);
+    EXPECT_FLOAT_EQ(clampX("green"), NutrientDeliveryRules::kRightClosedX);
+
+    // Orange moves orange and red: blue stays open without a second release.
+    clearRecords();
+    turn('O');
+    EXPECT_EQ(sounds(), (Lines{kTurn, kLock}));
+    EXPECT_FLOAT_EQ(clampX("blue"), NutrientDeliveryRules::kRightOpenX);
+    EXPECT_NEAR(puzzlePart("RedDial")->getRotation(), 300.0f, 0.01f);
 }
 
-TEST(NutrientDeliveryRulesTest, TheItemsAreTakenByExactIdAndRestoredFromTheirVariables) {
-    struct Case {
-        const char* item;
-        const char* variable;
-        const char* shown;
-    };
-    const std::vector<Case> cases{
-        {"PlantKiller", "NUTRIENT_DELIVERY_PLANT_KILLER_INSERTED", "Plant_Killer"},
-        {"RedBettery", "NUTRIENT_DELIVERY_RED_BATTERY_INSERTED", "red_1"},
-        {"GreenBettery", "NUTRIENT_DELIVERY_GREEN_BATTERY_INSERTED", "green_1"},
-        {"BlueBettery", "NUTRIENT_DELIVERY_BLUE_BATTERY_INSERTED", "blue_1"},
-        {"OrangeBettery", "NUTRIENT_DELIVERY_ORANGE_BATTERY_INSERTED", "orange_1"},
-    };
-    for (const Case& c : cases) {
-        const PuzzlePiece* piece = pieceForItem(kItems, c.item);
-        ASSERT_NE(piece, nullptr) << c.item;
-        EXPECT_STREQ(piece->variable, c.variable);
-        EXPECT_STREQ(piece->shown, c.shown);
-    }
-    for (const char* wrong : {"RedBattery", "plantkiller", ""}) EXPECT_EQ(pieceForItem(kItems, wrong), nullptr);
+TEST_F(NutrientDeliveryTest, AllFourValvesOpenLetThePlantDrinkAndWinAtTheEndOfItsAnimation) {
+    allItemsIn();
+    ASSERT_TRUE(startPuzzle());
+    // One turn short: orange at 30 and red at 330 stay shut.
+    turns("GGRO");
+    EXPECT_FALSE(won());
+    EXPECT_FLOAT_EQ(clampX("orange"), NutrientDeliveryRules::kRightClosedX);
+    wait(2000);
+    EXPECT_FALSE(won());
 
-    std::set<std::string> inserted;
-    auto isTrue = [&](const char* v) { return inserted.count(v) > 0; };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(allPiecesIn(kItems, isTrue)) << "before " << c.item;
-        inserted.insert(c.variable);
-    }
-    EXPECT_TRUE(allPiecesIn(kItems, isTrue));
+    clearRecords();
+    click("OrangeDial");
+    wait(330);
+    EXPECT_EQ(sounds(), (Lines{kTurn, kRelease, kRelease, "sfx data/audio/SFX/CH2/sfx_plantdrinkspoison.ogg"}));
+    EXPECT_EQ(game->inputLockDepth, 1);
+    EXPECT_FALSE(won());
+    wait(300);
+    EXPECT_TRUE(won());
+    expectClosed();
+}
+
+TEST_F(NutrientDeliveryTest, TheSkipWinsWithoutThePoison) {
+    allItemsIn();
+    ASSERT_TRUE(startPuzzle());
+    clearRecords();
+    currentMinigame->skip();
+    EXPECT_TRUE(won());
+    EXPECT_TRUE(sounds().empty());
+    expectClosed();
+}
+
+TEST_F(NutrientDeliveryTest, ClosingWhileThePlantDrinksGivesTheInputBack) {
+    allItemsIn();
+    ASSERT_TRUE(startPuzzle());
+    turns("GGRO");
+    click("OrangeDial");
+    wait(330);
+    ASSERT_EQ(game->inputLockDepth, 1);
+    host()->leave();
+    expectClosed();
+    EXPECT_FALSE(won());
 }
 
 }  // namespace

@@ -1,228 +1,220 @@
+#include "game/minigames/SuitDoor.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/minigames/SuitDoor.h"
-#include "tests/game/minigames/BoardTiles.h"
-
-using namespace SuitDoorRules;
+#include "game/app/GameState.h"
+#include "game/script/MinigameEntity.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "tests/support/session/PuzzleKit.h"
 
 namespace {
 
-constexpr int32_t kVariants[] = {-1, 1, 2, 3, 4};
+using QV::test::Lines;
+using QV::test::PuzzlePart;
+using QV::test::text;
+using SuitDoorRules::kPins;
 
-// The free cell of each board.
-std::pair<int32_t, int32_t> freeCell(int32_t variant) {
-    for (int32_t row = 0; row < kSize; ++row)
-        for (int32_t column = 0; column < kSize; ++column)
-            if (!targetSuit(variant, column, row)) return {column, row};
-    return {-1, -1};
-}
+constexpr const char* kArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
+const std::string kRotate = "Sound data//audio//SFX//CH1//sfx_suit_pieces.ogg";
+const std::string kWin = "SOUND data//audio//SFX//CH1//sfx_suit_door_win.ogg";
 
-// A board as the puzzle builds it from its art: a tile per cell named after
-// the cell it starts on and its suit, found by trying the suits in order, the
-// blank faded out, and all sixteen buttons.
-struct Door : BoardTiles {
-    // suits[row][column]; "" marks the cell of the blank.
-    explicit Door(const std::vector<std::vector<std::string>>& suits) {
-        for (int32_t row = 0; row < kSize; ++row)
-            for (int32_t column = 0; column < kSize; ++column) {
-                const std::string& suit = suits[row][column];
-                add(std::string(tileName(column, row, suit.empty() ? "diamonds" : suit.c_str()).view()),
-                    suit.empty() ? 0.0f : 1.0f);
-            }
-        for (int32_t row = 0; row < 4; ++row)
-            for (int32_t column = 0; column < 4; ++column)
-                addButton(board, {column, row}, [this](int32_t c, int32_t r) { return find("s", c, r, kSuits); });
-    }
-    // The variant's finished board with the blank on the cell given.
-    static Door finished(int32_t variant, std::pair<int32_t, int32_t> blank) {
-        std::vector<std::vector<std::string>> suits(kSize, std::vector<std::string>(kSize));
-        for (int32_t row = 0; row < kSize; ++row)
-            for (int32_t column = 0; column < kSize; ++column) {
-                const char* suit = targetSuit(variant, column, row);
-                suits[row][column] = suit ? suit : "spades";
-            }
-        suits[blank.second][blank.first] = "";
-        return Door(suits);
-    }
-    void press(int32_t column, int32_t row, int times = 1) { pressAt(column, row, times); }
-    bool solved(int32_t variant) const {
-        return SuitDoorRules::solved(board, variant, [this](int32_t tile, const char* suit) { return shows(tile, suit); });
-    }
-};
+float cellX(int32_t column) { return 300.0f + static_cast<float>(column) * 70.0f; }
+float cellY(int32_t row) { return 100.0f + static_cast<float>(row) * 70.0f; }
 
-TEST(SuitDoorRulesTest, TheVariantComesFromTheKeyAndNamesItsReplayVariable) {
-    struct Case {
-        const char* key;
-        int32_t variant;
-        const char* replay;
-    };
-    const std::vector<Case> cases{{"SUITDOOR", -1, ""},
-                                  {"SUITDOOR_1", 1, "puz_1play_1_completed"},
-                                  {"SUITDOOR_2", 2, "puz_1play_2_completed"},
-                                  {"SUITDOOR_3", 3, "puz_1play_3_completed"},
-                                  {"SUITDOOR_4", 4, "puz_1play_4_completed"},
-                                  {"SUITDOOR_5", -1, ""},
-                                  {"suitdoor_2", -1, ""},
-                                  {"SUITDOOR_2 ", -1, ""},
-                                  {"", -1, ""}};
-    for (const Case& c : cases) {
-        int32_t variant = variantOf(c.key);
-        EXPECT_EQ(variant, c.variant) << c.key;
-        EXPECT_EQ(std::string(replayVariable(variant).view()), c.replay) << c.key;
-    }
-}
-
-TEST(SuitDoorRulesTest, ButtonNamesReadColumnThenRow) {
-    auto place = readButtonName("b3_1");
-    ASSERT_TRUE(place.has_value());
-    EXPECT_EQ(place->column, 3);
-    EXPECT_EQ(place->row, 1);
-    EXPECT_FALSE(readButtonName("c3_1").has_value());
-    EXPECT_EQ(std::string(tileName(3, 3, "diamonds").view()), kBlankTile);
-}
-
-TEST(SuitDoorRulesTest, TheTestedButtonsCoverEveryCellButTheFreeOne) {
-    for (int32_t variant : kVariants) {
-        std::set<std::pair<int32_t, int32_t>> covered;
-        for (const ButtonPlace& b : testedButtons(variant))
-            for (int32_t dy = 0; dy <= 1; ++dy)
-                for (int32_t dx = 0; dx <= 1; ++dx) covered.insert({b.column + dx, b.row + dy});
-        EXPECT_EQ(covered.size(), static_cast<size_t>(kSize * kSize - 1)) << variant;
-        EXPECT_EQ(covered.count(freeCell(variant)), 0u) << variant;
-    }
-    EXPECT_EQ(freeCell(-1), std::make_pair(2, 2));
-    EXPECT_EQ(freeCell(1), std::make_pair(4, 4));
-    EXPECT_EQ(freeCell(2), std::make_pair(2, 0));
-    EXPECT_EQ(freeCell(3), std::make_pair(2, 2));
-    EXPECT_EQ(freeCell(4), std::make_pair(2, 2));
-}
-
-// The board's 24 visible tiles are six of each suit; a target that asked for
-// another mix could never be reached by turning them.
-TEST(SuitDoorRulesTest, EveryTargetAsksForSixTilesOfEachSuit) {
-    for (int32_t variant : kVariants) {
-        for (const char* suit : kSuits) {
-            int count = 0;
-            for (int32_t row = 0; row < kSize; ++row)
-                for (int32_t column = 0; column < kSize; ++column) {
-                    const char* want = targetSuit(variant, column, row);
-                    if (want && std::string(want) == suit) ++count;
-                }
-            EXPECT_EQ(count, 6) << variant << " " << suit;
+// The story's pattern with the block of button b2_2 turned half round: two
+// more turns of it solve the board, and the blank starts on (3, 3).
+std::vector<PuzzlePart> storyTiles() {
+    const std::map<std::pair<int32_t, int32_t>, const char*> turned{
+        {{2, 2}, "spades"}, {{3, 2}, "spades"}, {{2, 3}, "hearts"}, {{3, 3}, "diamonds"}};
+    std::vector<PuzzlePart> tiles;
+    for (int32_t row = 0; row < 5; ++row) {
+        for (int32_t column = 0; column < 5; ++column) {
+            auto t = turned.find({column, row});
+            const char* suit = t != turned.end() ? t->second : SuitDoorRules::targetSuit(-1, column, row);
+            std::string name = "s" + std::to_string(column) + "_" + std::to_string(row) + "_" + suit;
+            tiles.push_back({name, cellX(column), cellY(row), 60, 60});
         }
     }
+    return tiles;
 }
 
-TEST(SuitDoorRulesTest, EachBoardIsReachedOnlyWithTheBlankOnItsFreeCell) {
-    for (int32_t variant : kVariants) {
-        EXPECT_TRUE(Door::finished(variant, freeCell(variant)).solved(variant)) << variant;
-        for (int32_t row = 0; row < kSize; ++row)
-            for (int32_t column = 0; column < kSize; ++column) {
-                if (std::make_pair(column, row) == freeCell(variant)) continue;
-                EXPECT_FALSE(Door::finished(variant, {column, row}).solved(variant))
-                    << variant << " blank on " << column << "," << row;
-            }
-    }
-}
-
-TEST(SuitDoorRulesTest, EachBoardOpensOnlyItsOwnVariant) {
-    for (int32_t built : kVariants)
-        for (int32_t tested : kVariants)
-            EXPECT_EQ(Door::finished(built, freeCell(built)).solved(tested), built == tested)
-                << built << " tested as " << tested;
-}
-
-TEST(SuitDoorRulesTest, APressTurnsItsBlockAQuarterClockwise) {
-    Door door = Door::finished(-1, {2, 2});
-    const std::string tl = door.at(1, 1), tr = door.at(2, 1), br = door.at(2, 2), bl = door.at(1, 2);
-    std::vector<CellBoard::Move> moves = door.board.moves(door.board.findButton(1, 1));
-    ASSERT_EQ(moves.size(), 4u);
-    EXPECT_EQ(door.nameOf(moves[0].first), tl);
-    EXPECT_EQ(door.nameOf(moves[0].second), tr);
-    door.press(1, 1);
-    EXPECT_EQ(door.at(2, 1), tl);
-    EXPECT_EQ(door.at(2, 2), tr);
-    EXPECT_EQ(door.at(1, 2), br);
-    EXPECT_EQ(door.at(1, 1), bl);
-}
-
-TEST(SuitDoorRulesTest, FourPressesOnAnyButtonRestoreTheBoard) {
-    Door door = Door::finished(4, {2, 2});
-    door.press(0, 1);
-    door.press(2, 2);
-    const std::vector<std::string> before = door.all();
+std::vector<PuzzlePart> rotationButtons() {
+    std::vector<PuzzlePart> buttons;
     for (int32_t row = 0; row < 4; ++row)
-        for (int32_t column = 0; column < 4; ++column) {
-            door.press(column, row, 4);
-            EXPECT_EQ(door.all(), before) << column << "," << row;
-        }
+        for (int32_t column = 0; column < 4; ++column)
+            buttons.push_back(PuzzlePart("b" + std::to_string(column) + "_" + std::to_string(row), cellX(column) + 55,
+                                         cellY(row) + 55, 20, 20, {}, {"up", "over"})
+                                  .asBitmaps());
+    return buttons;
 }
 
-struct PlayCase {
-    const char* what;
-    int32_t variant;
-    std::vector<std::pair<int32_t, int32_t>> scramble;
-    std::vector<std::pair<int32_t, int32_t>> undo;  // each press undone by three more
-    bool solved;
+class SuitDoorTest : public QV::test::PuzzleKit {
+protected:
+    SuitDoorTest() {
+        writePuzzleArt(kArt, {{"clue", 700, 40, 100, 100},
+                              PuzzlePart("clue_versions", 700, 200, 0, 0)
+                                  .holding({{"version_1", 0, 0, 50, 50},
+                                            {"version_2", 0, 0, 50, 50},
+                                            {"version_3", 0, 0, 50, 50},
+                                            {"version_4", 0, 0, 50, 50}}),
+                              PuzzlePart("squares_0", 0, 0, 0, 0).holding(storyTiles()),
+                              PuzzlePart("buttons_0", 0, 0, 0, 0).holding(rotationButtons()),
+                              PuzzlePart("closed_up", 280, 80, 380, 190)
+                                  .holding({{"heart", 100, 100, 30, 30}, {"club", 200, 100, 30, 30}}),
+                              PuzzlePart("closed_down", 280, 270, 380, 190)
+                                  .holding({{"diamond", 100, 50, 30, 30}, {"spade", 200, 50, 30, 30}}),
+                              {"puzzle_end", 0, 0, 200, 100}});
+        plainSections = {105};
+    }
+    void open(const std::string& key = "SUITDOOR") {
+        writePuzzleLocation(key, R"(<session id="DOOR_OPEN"/>)");
+        ASSERT_TRUE(startPuzzle());
+    }
+    void allPinsIn() {
+        for (const PuzzlePiece& pin : kPins) setVariable(pin.variable, "true");
+    }
+    bool won() { return text(getVariable("DOOR_OPEN")) == "true"; }
+    bool shown(const std::string& path) { return puzzlePart(path)->visible != 0; }
+    float y(const std::string& path) { return puzzlePart(path)->localMatrix.ty; }
+    void press(const std::string& button) {
+        click(button);
+        wait(600);
+    }
 };
 
-TEST(SuitDoorRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
-    const std::vector<PlayCase> cases{
-        {"story board", -1, {{1, 1}, {2, 2}, {0, 3}}, {{0, 3}, {2, 2}, {1, 1}}, true},
-        {"story board, one press short", -1, {{1, 1}, {2, 2}, {0, 3}}, {{0, 3}, {2, 2}}, false},
-        {"story board, undone in the wrong order", -1, {{1, 1}, {2, 2}}, {{1, 1}, {2, 2}}, false},
-        {"replay 1", 1, {{3, 3}, {2, 3}}, {{2, 3}, {3, 3}}, true},
-        {"replay 1, one press short", 1, {{3, 3}, {2, 3}}, {{2, 3}}, false},
-        {"replay 2", 2, {{1, 0}, {2, 1}}, {{2, 1}, {1, 0}}, true},
-        {"replay 3", 3, {{2, 2}, {1, 1}, {3, 0}}, {{3, 0}, {1, 1}, {2, 2}}, true},
-        {"replay 4", 4, {{0, 0}, {1, 2}}, {{1, 2}, {0, 0}}, true},
-        {"replay 4, one press short", 4, {{0, 0}, {1, 2}}, {{1, 2}}, false},
-    };
-    for (const PlayCase& c : cases) {
-        Door door = Door::finished(c.variant, freeCell(c.variant));
-        for (auto [column, row] : c.scramble) door.press(column, row);
-        for (auto [column, row] : c.undo) door.press(column, row, 3);
-        EXPECT_EQ(door.solved(c.variant), c.solved) << c.what;
-    }
+TEST_F(SuitDoorTest, PinsPutInEarlierAreShownAndAllFourOpenTheDoorAtOnce) {
+    setVariable("SUITDOOR_HEART_INSERTED", "true");
+    open();
+    EXPECT_TRUE(shown("closed_up/heart"));
+    EXPECT_FALSE(shown("closed_up/club"));
+    EXPECT_FALSE(shown("closed_down/spade"));
+    EXPECT_FLOAT_EQ(y("closed_up"), 80.0f);
+    EXPECT_EQ(puzzlePart("squares_0/s3_3_diamonds")->alpha, 0.0f);
+    EXPECT_TRUE(shown("clue"));
+    EXPECT_FALSE(shown("clue_versions"));
+    EXPECT_FALSE(host()->skipMeterStarted);
+    host()->tearDown();
+    expectClosed();
+
+    allPinsIn();
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_FLOAT_EQ(y("closed_up"), 80.0f - 262.0f);
+    EXPECT_FLOAT_EQ(y("closed_down"), 270.0f + 264.0f);
+    EXPECT_TRUE(host()->skipMeterStarted);
+    wait(1000);
+    EXPECT_EQ(hintText(), "PUZ_SUIT_DOOR_HINT");
 }
 
-TEST(SuitDoorRulesTest, TheDoorOpensAtOnceOnTheReplayLocationOrWithEveryPinIn) {
-    std::set<std::string> inserted;
-    auto isTrue = [&](const char* v) { return inserted.count(v) > 0; };
-    EXPECT_TRUE(opensAtOnce(true, isTrue));
-    EXPECT_FALSE(opensAtOnce(false, isTrue));
-    for (const PuzzlePiece& pin : kPins) {
-        EXPECT_FALSE(opensAtOnce(false, isTrue)) << "before " << pin.item;
-        inserted.insert(pin.variable);
-    }
-    EXPECT_TRUE(opensAtOnce(false, isTrue));
-    EXPECT_TRUE(allPiecesIn(kPins, isTrue));
+TEST_F(SuitDoorTest, AReplayBoardShowsItsOwnClue) {
+    open("SUITDOOR_3");
+    EXPECT_FALSE(shown("clue"));
+    EXPECT_TRUE(shown("clue_versions"));
+    EXPECT_TRUE(shown("clue_versions/version_3"));
+    EXPECT_FALSE(shown("clue_versions/version_1"));
 }
 
-TEST(SuitDoorRulesTest, PinsAreTakenByExactItemAndShownOnTheirHalf) {
-    struct Case {
-        const char* item;
-        const char* variable;
-        const char* shown;
-        const char* half;
-    };
-    const std::vector<Case> cases{{"SpadePin", "SUITDOOR_SPADE_INSERTED", "spade", "closed_down"},
-                                  {"DiamondPin", "SUITDOOR_DIAMOND_INSERTED", "diamond", "closed_down"},
-                                  {"ClubPin", "SUITDOOR_CLUB_INSERTED", "club", "closed_up"},
-                                  {"HeartPin", "SUITDOOR_HEART_INSERTED", "heart", "closed_up"}};
-    for (const Case& c : cases) {
-        const PuzzlePiece* pin = pieceForItem(kPins, c.item);
-        ASSERT_NE(pin, nullptr) << c.item;
-        EXPECT_STREQ(pin->variable, c.variable);
-        EXPECT_STREQ(pin->shown, c.shown);
-        EXPECT_STREQ(pinHalf(*pin), c.half);
+TEST_F(SuitDoorTest, EveryKnockRunsTheDoorsSectionAndTheLastPinSlidesTheDoorOpen) {
+    open();
+    hold("GoldChip");
+    click("closed_up");
+    EXPECT_EQ(shownMessage(), "MG_SUITDOOR_MISSING_PIECES");
+    EXPECT_EQ(game->hud->itemCount("GoldChip"), 1);
+    EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{105}));
+    run("<a><closeMessage/></a>");
+    wait(500);
+
+    for (const char* item : {"SpadePin", "DiamondPin", "ClubPin"}) {
+        hold(item);
+        click("closed_up");
     }
-    for (const char* wrong : {"spadepin", "Spade", "", "RedGem"}) EXPECT_EQ(pieceForItem(kPins, wrong), nullptr);
+    EXPECT_TRUE(shown("closed_down/spade"));
+    EXPECT_TRUE(shown("closed_up/club"));
+    EXPECT_EQ(game->hud->itemCount("ClubPin"), 0);
+    EXPECT_EQ(sectionsRun().size(), 4u);
+    clearRecords();
+    hold("HeartPin");
+    click("closed_up");
+    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH1//sfx_piece.ogg",
+                               "SOUND data//audio//SFX//CH1//sfx_suit_door_slide.ogg"}));
+    wait(600);
+    EXPECT_FLOAT_EQ(y("closed_up"), 80.0f - 262.0f);
+    EXPECT_FLOAT_EQ(y("closed_down"), 270.0f + 264.0f);
+    // The open door takes no more knocks.
+    click("s0_0_clubs");
+    EXPECT_EQ(sectionsRun().size(), 5u);
+}
+
+TEST_F(SuitDoorTest, FourTurnsOfAButtonRestoreItsBlockAndAClickDuringATurnDoesNothing) {
+    allPinsIn();
+    open();
+    QV::DisplayObject* topLeft = puzzlePart("squares_0/s0_0_clubs");
+    QV::DisplayObject* topRight = puzzlePart("squares_0/s1_0_clubs");
+    QV::DisplayObject* bottomRight = puzzlePart("squares_0/s1_1_clubs");
+    QV::DisplayObject* bottomLeft = puzzlePart("squares_0/s0_1_clubs");
+    clearRecords();
+    click("b0_0");
+    click("b1_1");
+    wait(600);
+    EXPECT_EQ(sounds(), (Lines{kRotate}));
+    EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(1));
+    EXPECT_FLOAT_EQ(topRight->localMatrix.ty, cellY(1));
+    EXPECT_FLOAT_EQ(bottomRight->localMatrix.tx, cellX(0));
+    EXPECT_FLOAT_EQ(bottomLeft->localMatrix.ty, cellY(0));
+    EXPECT_FLOAT_EQ(puzzlePart("squares_0/s2_2_spades")->localMatrix.tx, cellX(2));
+    for (int i = 0; i < 3; ++i) press("b0_0");
+    EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(0));
+    EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, cellY(0));
+    EXPECT_FLOAT_EQ(bottomRight->localMatrix.tx, cellX(1));
+    EXPECT_FALSE(won());
+}
+
+TEST_F(SuitDoorTest, ThePatternWinsThroughTheEndPictureAndSavesWithoutAReplayMark) {
+    allPinsIn();
+    open();
+    press("b2_2");
+    // A near miss: the blank stands on (3, 2), one turn short.
+    wait(2000);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(game->inputLockDepth, 0);
+
+    clearRecords();
+    int savesBefore = saves;
+    click("b2_2");
+    wait(1100);
+    EXPECT_EQ(sounds(), (Lines{kRotate, kWin}));
+    EXPECT_EQ(game->inputLockDepth, 1);
+    wait(400);
+    EXPECT_EQ(puzzlePart("puzzle_end")->alpha, 1.0f);
+    EXPECT_FALSE(won());
+    wait(1100);
+    EXPECT_TRUE(won());
+    EXPECT_GT(saves, savesBefore);
+    for (int v = 1; v <= 4; ++v)
+        EXPECT_EQ(text(getVariable(("puz_1play_" + std::to_string(v) + "_completed").c_str())), "false");
+    expectClosed();
+}
+
+TEST_F(SuitDoorTest, ASkippedReplayBoardShowsTheEndPictureMarksItsReplayAndGivesBackOnlyItsOwnLock) {
+    allPinsIn();
+    open("SUITDOOR_2");
+    // Something else holds the input already: the door takes a level of its own.
+    game->setEnabled(false, false);
+    currentMinigame->skip();
+    EXPECT_EQ(game->inputLockDepth, 2);
+    EXPECT_FALSE(won());
+    wait(1500);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(text(getVariable("puz_1play_2_completed")), "true");
+    EXPECT_EQ(text(getVariable("puz_1play_1_completed")), "false");
+    EXPECT_EQ(game->inputLockDepth, 1);
+    game->setEnabled(true, false);
+    expectClosed();
 }
 
 }  // namespace

@@ -40,25 +40,51 @@ QvfWriter miniscreenArt() {
 
 }  // namespace
 
+namespace {
+
+void addFace(QvfWriter& art, const std::string& symbol, const PuzzlePart& p, QvfColour colour) {
+    if (!p.bitmaps) {
+        filled(art, symbol, p.width, p.height, colour);
+        return;
+    }
+    art.bitmap(symbol + "_bitmap",
+               art.image(solidQvp(static_cast<int32_t>(p.width), static_cast<int32_t>(p.height),
+                                  static_cast<uint8_t>(colour.r), static_cast<uint8_t>(colour.g),
+                                  static_cast<uint8_t>(colour.b))));
+    art.sprite(symbol, 1).child(symbol + "_bitmap").place(0, 0);
+}
+
+// The part's symbol under `prefix` (unique in the file), its children placed
+// in `owner`.
+void writePart(QvfWriter& art, QvfSprite& owner, const PuzzlePart& p, const std::string& prefix) {
+    std::string symbol = prefix + p.name;
+    owner.child(symbol, p.name).place(p.x, p.y);
+    int32_t frames = p.frames;
+    for (const auto& [at, label] : p.labels) frames = std::max(frames, at + 1);
+    frames = std::max(frames, 1);
+    QvfSprite& part = art.sprite(symbol, frames);
+    for (const auto& [at, label] : p.labels) part.label(at, label);
+    if (frames > 1) part.stop(0);
+    bool face = p.width > 0.0f && p.height > 0.0f;
+    if (face) {
+        part.child("face_" + symbol, "face").over(0, frames).place(0, 0);
+        for (const std::string& state : p.states)
+            part.child("state_" + symbol + "_" + state, state).over(0, frames).place(0, 0);
+    }
+    for (const PuzzlePart& inner : p.inside) writePart(art, part, inner, symbol + ".");
+    if (!face) return;
+    addFace(art, "face_" + symbol, p, {90, 90, 160, 255});
+    for (const std::string& state : p.states) addFace(art, "state_" + symbol + "_" + state, p, {250, 240, 120, 255});
+}
+
+}  // namespace
+
 QvfWriter puzzleArt(const std::vector<PuzzlePart>& parts) {
     QvfWriter art;
     QvfSprite& content = art.sprite("content", 1);
     content.child("backdrop", "backdrop").place(0, 0);
     filled(art, "backdrop", 1024, 590, {20, 30, 40, 255});
-    for (const PuzzlePart& p : parts) content.child("part_" + p.name, p.name).place(p.x, p.y);
-    for (const PuzzlePart& p : parts) {
-        int32_t frames = p.frames;
-        for (const auto& [at, label] : p.labels) frames = std::max(frames, at + 1);
-        QvfSprite& part = art.sprite("part_" + p.name, std::max(frames, 1));
-        for (const auto& [at, label] : p.labels) part.label(at, label);
-        if (frames > 1) part.stop(0);
-        part.child("face_" + p.name, "face").over(0, std::max(frames, 1)).place(0, 0);
-        for (const std::string& state : p.states)
-            part.child("state_" + p.name + "_" + state, state).over(0, std::max(frames, 1)).place(0, 0);
-        filled(art, "face_" + p.name, p.width, p.height, {90, 90, 160, 255});
-        for (const std::string& state : p.states)
-            filled(art, "state_" + p.name + "_" + state, p.width, p.height, {250, 240, 120, 255});
-    }
+    for (const PuzzlePart& p : parts) writePart(art, content, p, "part_");
     return art;
 }
 
@@ -115,6 +141,10 @@ void PuzzleKit::writePuzzleLocation(const std::string& src, const std::string& p
     for (int32_t n : sections) {
         std::string number = std::to_string(n);
         script += "<section id=\"Section " + number + "\"><goal value=\"section " + number + "\"/></section>";
+    }
+    for (int32_t n : plainSections) {
+        std::string number = std::to_string(n);
+        script += "<section id=\"" + number + "\"><goal value=\"section " + number + "\"/></section>";
     }
     script += "</block></location></screen>";
     writeLocation(kRoom, script, {{"door", 100, 100, 80, 160}});

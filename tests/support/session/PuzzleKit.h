@@ -43,8 +43,9 @@ class Minigame;
 namespace QV::test {
 
 // A part of puzzle art: a sprite of that instance name at (x, y) whose first
-// child is a filled square, with a timeline of `frames` frames carrying the
-// labels, and state children of the same size over it.
+// child is a filled square (none when the size is 0), with a timeline of
+// `frames` frames carrying the labels, state children of the same size over
+// it, and the parts it holds.
 struct PuzzlePart {
     PuzzlePart(std::string name, float x, float y, float width = 40.0f, float height = 40.0f,
                std::vector<std::pair<int32_t, std::string>> labels = {}, std::vector<std::string> states = {},
@@ -61,6 +62,21 @@ struct PuzzlePart {
     std::vector<std::string> states;
     // 0: one past the last label.
     int32_t frames = 0;
+    // Parts inside this one, over its face and states.
+    std::vector<PuzzlePart> inside;
+    // The face and states as bitmaps, for parts hit-tested per pixel.
+    bool bitmaps = false;
+
+    PuzzlePart holding(std::vector<PuzzlePart> parts) const {
+        PuzzlePart copy = *this;
+        copy.inside = std::move(parts);
+        return copy;
+    }
+    PuzzlePart asBitmaps() const {
+        PuzzlePart copy = *this;
+        copy.bitmaps = true;
+        return copy;
+    }
 };
 
 // Puzzle art: a "content" sprite holding the parts in order.
@@ -102,6 +118,9 @@ protected:
     void expectClosed();
 
     int32_t skipFrames = 10;
+    // Sections that `writePuzzleLocation` adds with exactly these numbers as
+    // their ids, for puzzles that run sections by their id text.
+    std::vector<int32_t> plainSections;
 
 private:
     void expectPuzzleClean();
