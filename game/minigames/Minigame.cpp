@@ -111,7 +111,7 @@ void Minigame::showWarning(const QV::String& key) {
     warningMessage->show(key);
 }
 
-bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+bool Minigame::isSet(const char* variable) { return variableIsTrue(variable); }
 
 bool Minigame::notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
 
