@@ -12,6 +12,7 @@
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptSceneQueries.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/Game.h"
@@ -486,7 +487,8 @@ bool NewInventory::openPopup() {
     popup->setPosition(kPopupX, kPopupY);
     popup->alpha = 0.0f;
     QV::tweenTo(popup, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
-    logUnavailable("Dimming the open windows");
+    // The close-ups open over the location make way for the popup.
+    hideActiveWindows();
     return true;
 }
 
@@ -741,7 +743,7 @@ void NewInventory::onFoundItemArrived() {
                 QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
                                     &NewInventory::removeFoundPopup);
         }
-        logUnavailable("Checking the open windows' requirements");
+        showActiveWindows();
         dispatchHudEvent(HUD_EVENT_POPUP_CLOSED);
         if (!self.get()) return;
     }
@@ -781,6 +783,11 @@ void NewInventory::buildHOList() {
 
 void NewInventory::layoutHOList() { hoList->layout(); }
 
-void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) { hoList->markFound(name, nextItem); }
+void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) {
+    // The saved level keeps the replacement where the list shows it, so a
+    // later rebuild or a return to the location lists the same order.
+    swapHOLevelItems(name, nextItem);
+    hoList->markFound(name, nextItem);
+}
 
 void NewInventory::getHOEntryPosition(QV::Point& out, const QV::String& name) { hoList->entryPosition(out, name); }

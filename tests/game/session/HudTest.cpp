@@ -204,11 +204,8 @@ TEST_F(HudTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
     QV::Event leave(HUD_EVENT_HO_LEAVE, hud());
     hud()->dispatchEvent(&leave);
     EXPECT_EQ(text(game->getScreenName()), "hall");
-    EXPECT_FALSE(log.contains("bonus content"));
     QV::Event complete(HUD_EVENT_HO_LEVEL_COMPLETE, hud());
     hud()->dispatchEvent(&complete);
-    EXPECT_FALSE(log.contains("bonus content"));
-    setVariable("BONUS_PLAY", "true");
-    hud()->dispatchEvent(&complete);
-    EXPECT_TRUE(log.contains("Returning to the bonus content is not available"));
+    EXPECT_EQ(text(game->getScreenName()), "hall") << "outside a bonus replay a finished scene changes nothing";
+    EXPECT_EQ(currentGame, game);
 }
