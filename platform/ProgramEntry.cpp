@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/DebugLog.h"
@@ -27,9 +27,6 @@ std::string absolutePath(const char* path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return ec ? std::string(path) : absolute.lexically_normal().string();
 }
-
-// Any fixed value: the same one for every replay.
-constexpr unsigned kReplaySeed = 1;
 
 void logWithText(const char* line, const std::string& text) { debugLog((std::string(line) + text).c_str()); }
 
@@ -64,17 +61,23 @@ RunOptions readRunOptions() {
     if (png && *png) options.lastFramePng = absolutePath(png);
     const char* quit = std::getenv("QV_QUIT_AT_REPLAY_END");
     options.quitAtReplayEnd = quit && std::strcmp(quit, "1") == 0;
+    if (const char* seed = std::getenv("QV_RANDOM_SEED"); seed && *seed) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(seed, &end, 10);
+        if (*end == '\0' && errno == 0 && seed[0] != '-' && value <= 0xFFFFFFFFull)
+            options.randomSeed = static_cast<unsigned>(value);
+        else
+            debugLog("QV_RANDOM_SEED is not a whole number from 0 to 4294967295; the time seeds the random generator");
+    }
     return options;
 }
 
-void chooseClockAndSeed(bool replaying) {
-    if (replaying) {
+void chooseClock(bool replaying) {
+    if (replaying)
         QV::FrameClock::install();
-        std::srand(kReplaySeed);
-    } else {
+    else
         QV::FrameClock::remove();
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-    }
 }
 
 std::chrono::milliseconds pauseAfterFrame() {

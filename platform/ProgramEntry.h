@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "engine/core/InputReplay.h"
@@ -34,13 +35,17 @@ struct RunOptions {
     std::string lastFramePng;
     // QV_QUIT_AT_REPLAY_END=1: the program ends once the replayed recording has no more records.
     bool quitAtReplayEnd = false;
+    // QV_RANDOM_SEED=n (a whole number from 0 to 4294967295): the random
+    // generator starts from n instead of the time, so that two replays of one
+    // recording make the same random choices.
+    std::optional<unsigned> randomSeed;
 };
 RunOptions readRunOptions();
 
-// A replay runs on frame time (QV::FrameClock) and on a fixed random seed, so
-// that a recording plays the same way every time, on a fast machine or a busy
-// one; a live run takes the system's clock and a seed from the time of day.
-void chooseClockAndSeed(bool replaying);
+// A replay runs on frame time (QV::FrameClock), so that a recording plays
+// the same way every time, on a fast machine or a busy one; a live run on the
+// system's clock.
+void chooseClock(bool replaying);
 // The main loop's pause after a frame: 1 ms, and while a replay runs ahead of
 // real time, until real time has caught up, so a replay shows at the speed it
 // was played.

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "engine/core/DebugLog.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     RunOptions options = readRunOptions();
     enterProgramFolder();
 
-    chooseClockAndSeed(!replayPath.isNull());
+    chooseClock(!replayPath.isNull());
+    std::srand(options.randomSeed ? *options.randomSeed : static_cast<unsigned>(std::time(nullptr)));
 
     Win32* platform = new Win32;
     if (!replayPath.isNull()) platform->setReplayFile(replayPath);

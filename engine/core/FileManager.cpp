@@ -61,4 +61,6 @@ String getExeFolder() { return fileManager ? fileManager->getExeFolder() : Strin
 
 String getDocumentsFolder() { return fileManager ? fileManager->getSpecialFolder(kDocumentsFolder) : String(); }
 
+String getMusicFolder() { return fileManager ? fileManager->getSpecialFolder(kMusicFolder) : String(); }
+
 }  // namespace QV

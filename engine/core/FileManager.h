@@ -71,5 +71,6 @@ Array<StringPair> listDirectory(String pattern);
 String readTextFile(String path);
 String getExeFolder();
 String getDocumentsFolder();
+String getMusicFolder();
 
 }  // namespace QV

@@ -36,6 +36,7 @@
 Main* stageRoot = nullptr;
 Achievement* achievementPanel = nullptr;
 QV::String languageCode{"en"};
+QV::String distributionTag{"Wrenfield"};
 
 namespace {
 

@@ -90,3 +90,5 @@ bool isDeveloperProfile();
 extern Achievement* achievementPanel;
 // The language whose string table is loaded; "en" unless set.
 extern QV::String languageCode;
+// The distributor tag of this build; the more-games links open only for "Wrenfield".
+extern QV::String distributionTag;

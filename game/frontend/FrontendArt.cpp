@@ -1,5 +1,7 @@
 #include "game/frontend/FrontendArt.h"
 
+#include "engine/core/DebugLog.h"
+#include "engine/core/ImageLoader.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/TextField.h"
@@ -17,6 +19,16 @@ QV::Sprite* screenLayer(float alpha) {
     QV::Sprite* layer = filledSprite(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1024.0f, 768.0f);
     layer->setAlpha(alpha);
     return layer;
+}
+
+QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLine) {
+    QV::DisplayObject* art = QV::loadBitmap(path);
+    QV::DisplayObjectContainer* clip = art ? art->asContainer() : nullptr;
+    if (!clip) {
+        delete art;
+        debugLog(missingLine);
+    }
+    return clip;
 }
 
 QV::DisplayObjectContainer* childContainer(QV::DisplayObjectContainer* parent, const char* name) {

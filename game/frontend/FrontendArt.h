@@ -13,6 +13,9 @@ QV::Sprite* filledSprite(float r, float g, float b, float x, float y, float widt
 // The same over the whole screen, at this alpha.
 QV::Sprite* screenLayer(float alpha);
 
+// The art file's clip; null, with the line logged, when it has none.
+QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLine);
+
 // The direct child of that name, or null.
 QV::DisplayObjectContainer* childContainer(QV::DisplayObjectContainer* parent, const char* name);
 QV::Sprite* childSprite(QV::DisplayObjectContainer* parent, const char* name);

@@ -5,6 +5,7 @@
 #include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
@@ -13,10 +14,12 @@
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
+#include "game/frontend/BonusContent.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/MenuBoxes.h"
 #include "game/frontend/MenuCreateProfile.h"
 #include "game/frontend/MenuCredits.h"
+#include "game/frontend/MenuMoreGames.h"
 #include "game/frontend/MenuOptions.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
@@ -63,6 +66,8 @@ void setCursorTo(const char* name) {
 Menu::Menu(Main* owner) : application(owner) {}
 
 Menu::~Menu() {
+    // The panel goes after the menu: it must not reach back into it.
+    if (moreGamesScreen) moreGamesScreen->menu = nullptr;
     releaseClips();
     dropMenuBox(dialogueBox);
     if (sneakPeekClip) removeAndQueue(sneakPeekClip);
@@ -115,7 +120,19 @@ void Menu::onBonusOver(QV::Event*) { bonusHover = true; }
 void Menu::onBonusOut(QV::Event*) { bonusHover = false; }
 void Menu::onBonusClick(QV::Event*) { openBonusContent(0); }
 
-void Menu::openBonusContent(int32_t) { debugLog("Bonus content is not available"); }
+void Menu::openBonusContent(int32_t) {
+    if (bonusContent) bonusContent->removeAndDeleteLater();
+    bonusContent = nullptr;
+    auto* hub = new BonusContent();
+    if (!hub->hubClip) {
+        // Without its art the hub has no way back: the menu stays.
+        delete hub;
+        return;
+    }
+    if (mainClip) mainClip->visible = 0;
+    bonusContent = hub;
+    addChild(hub);
+}
 
 // Buttons.
 
@@ -331,8 +348,18 @@ void Menu::closeOptions() {
 }
 
 void Menu::onMoreGames(QV::Event*) {
+    closeMoreGames();
     QV::playSound(menuSelectSound, "GUI", 1.0f);
-    debugLog("More games are not available");
+    moreGamesScreen = new MenuMoreGames(this);
+    moreGamesScreen->setPosition(100.0f, 30.0f);
+    addChild(moreGamesScreen);
+}
+
+void Menu::closeMoreGames() {
+    if (!moreGamesScreen) return;
+    if (QV::Timeline* t = moreGamesScreen->timeline.get()) t->gotoAndStop(t->currentFrame);
+    removeAndQueue(moreGamesScreen);
+    moreGamesScreen = nullptr;
 }
 
 void Menu::onCreditsClick(QV::Event*) {
@@ -355,13 +382,8 @@ void Menu::closeCredits() {
 void Menu::onSneakPeek(QV::Event*) {
     if (sneakPeekClip) removeAndQueue(sneakPeekClip);
     sneakPeekClip = nullptr;
-    QV::DisplayObject* art = QV::loadBitmap(kSneakPeekArt);
-    sneakPeekClip = art ? art->asContainer() : nullptr;
-    if (!sneakPeekClip) {
-        delete art;
-        debugLog("Sneak peek art missing");
-        return;
-    }
+    sneakPeekClip = loadArtClip(kSneakPeekArt, "Sneak peek art missing");
+    if (!sneakPeekClip) return;
     sneakPeekClip->setPosition(75.0f, 40.0f);
     if (!overlay) overlay = screenLayer(0.6f);
     addChild(overlay);
@@ -433,19 +455,23 @@ void Menu::beginGame() {
         game->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
     } else {
         game->showScreen(getLastScreen());
-        CustomInventory* hud = game->getInventory();
-        if (hud)
-            hud->clearItems();
-        else
-            debugLog("ERROR: Unable to find inventory.");
-        for (const QV::String& id : getInventoryItems()) {
-            if (hud)
-                hud->addItemDirect(id);
-            else
-                debugLog("ERROR: Unable to find inventory.");
-        }
+        restoreHeldItems(game);
     }
     QV::playSound(menuSelectSound, "GUI", 1.0f);
+}
+
+void Menu::restoreHeldItems(Game* game) {
+    CustomInventory* hud = game ? game->getInventory() : nullptr;
+    if (hud)
+        hud->clearItems();
+    else
+        debugLog("ERROR: Unable to find inventory.");
+    for (const QV::String& id : getInventoryItems()) {
+        if (hud)
+            hud->addItemDirect(id);
+        else
+            debugLog("ERROR: Unable to find inventory.");
+    }
 }
 
 void Menu::startReplay(const QV::String& screen, const QV::String& block) {

@@ -7,8 +7,11 @@
 #include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 
+class BonusContent;
+class Game;
 class Main;
 class MenuCredits;
+class MenuMoreGames;
 class MenuCreateProfile;
 class MenuOptions;
 
@@ -27,7 +30,7 @@ public:
 
     // Builds the menu from its art and wires its buttons.
     void build();
-    // The bonus content is not part of the program yet: the menu stays as it is.
+    // Hides the menu's art and opens a new bonus content hub over it.
     void openBonusContent(int32_t page);
     // The entry of the menu: music (kept when already playing), buttons, the
     // window-mode check and the profile start-up.
@@ -52,6 +55,10 @@ public:
     void closeOptions();
     // A bonus replay: a game at that story block and location.
     void startReplay(const QV::String& screen, const QV::String& block);
+    // Called by the more-games panel's close button.
+    void closeMoreGames();
+    // The HUD's items become the held items of the game state, in order.
+    static void restoreHeldItems(Game* game);
 
     // The loading screen, played once after the logo sequence.
     void showLoadingScreen();
@@ -83,6 +90,8 @@ public:
     QV::DisplayObject* bonusArea = nullptr;
     QV::String profileName{""};
     MenuOptions* optionsScreen = nullptr;
+    BonusContent* bonusContent = nullptr;
+    MenuMoreGames* moreGamesScreen = nullptr;
     // How many of the opening animation's two cues have played.
     int32_t openingSoundCount = 0;
     bool bonusHover = false;

@@ -13,7 +13,11 @@
 #include "game/session/SpriteLabels.h"
 
 class MessageEntity;
+class Minigame;
 class MinigameEntity;
+
+// The running puzzle, null when none runs.
+extern Minigame* currentMinigame;
 
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
@@ -40,6 +44,9 @@ public:
     void onWinEvent(QV::Event* event);
 
     MinigameEntity* getHost() const { return host; }
+    // Still the running puzzle: false once its host has torn it down, while it
+    // waits for deletion and a tween or a frame may still call it.
+    bool running() const { return currentMinigame == this; }
 
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;
@@ -73,6 +80,9 @@ protected:
     const PuzzlePiece* takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // Whether it reads anything but "false", for flags only the puzzle itself
+    // sets, which count once present.
+    static bool notFalse(const char* variable);
     // The hint of a puzzle with two: one while its pieces are still missing,
     // the other once it is ready.
     void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);
@@ -109,5 +119,3 @@ private:
     VisitHold inputLock;
 };
 
-// The running puzzle, null when none runs.
-extern Minigame* currentMinigame;

@@ -15,6 +15,8 @@
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
+#include "game/frontend/BonusContent.h"
+#include "game/frontend/Menu.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/session/Cursor.h"
@@ -180,6 +182,8 @@ void MinigameEntity::restartSkipMeter() {
     skipMeterStart = 0.0;
     skipMeterStarted = false;
     skipMeterProgress = 0.0f;
+    // Disarmed until the meter has filled once more.
+    if (skipButton) skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
     if (Main* m = application()) {
         m->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
         m->addEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
@@ -383,7 +387,13 @@ void MinigameEntity::tearDown() {
     dropPuzzle();
     if (currentScreen && currentScreen->getScreenId().equals("LX_screen")) {
         if (QV::platformInstance) QV::platformInstance->resumeTimers();
-        if (Main* m = application()) m->showMenuWithBonusContent();
-        logUnavailable("The puzzle replays page");
+        if (Main* m = application()) {
+            m->showMenuWithBonusContent();
+            Menu* menu = m->getMenu();
+            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) {
+                hub->showSelectionBook();
+                hub->showPuzzleReplays();
+            }
+        }
     }
 }

@@ -3,6 +3,9 @@
 #include "engine/core/DebugLog.h"
 #include "game/minigames/ACControls.h"
 #include "game/minigames/AuctionRoomDoor.h"
+#include "game/minigames/BombDefuse.h"
+#include "game/minigames/Cage.h"
+#include "game/minigames/CrapsTable.h"
 #include "game/minigames/CurtainControls.h"
 #include "game/minigames/FamilyDoor.h"
 #include "game/minigames/FloorSelection.h"
@@ -34,13 +37,6 @@
 
 namespace {
 
-// Stands in for a puzzle class that has not joined the program yet: the host
-// builds nothing and the location stays as it is.
-Minigame* notBuiltYet(MinigameEntity* host) {
-    debugLog(QV::String("The puzzle ").concat(host ? host->src : QV::String("")).concat(" is not available").c_str());
-    return nullptr;
-}
-
 struct PuzzleRow {
     const char* name;
     MinigameFactory minigame;
@@ -53,19 +49,19 @@ const PuzzleRow kPuzzles[] = {
     {"SUITDOOR_2", &SuitDoor::create, nullptr},
     {"SUITDOOR_3", &SuitDoor::create, nullptr},
     {"SUITDOOR_4", &SuitDoor::create, nullptr},
-    {"CRAPS_TABLE_1", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_2", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_3", &notBuiltYet, nullptr},
-    {"CRAPS_TABLE_4", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE_1", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_2", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_3", &CrapsTable::create, nullptr},
+    {"CRAPS_TABLE_4", &CrapsTable::create, nullptr},
     {"SUITDOOR", &SuitDoor::create, nullptr},
     {"SLOT_MACHINE", &SlotMachine::create, nullptr},
-    {"CRAPS_TABLE", &notBuiltYet, nullptr},
+    {"CRAPS_TABLE", &CrapsTable::create, nullptr},
     {"MIRROR", &NewMirror::create, nullptr},
     {"NUTRIENT_DERLIVERY", &NutrientDelivery::create, nullptr},
     {"PH_LEVELS", &PHLevels::create, nullptr},
     {"AC_CONTROLS", &ACControls::create, nullptr},
     {"AUCTION_ROOM_DOOR", &AuctionRoomDoor::create, nullptr},
-    {"BOMB_DEFUSE", &notBuiltYet, nullptr},
+    {"BOMB_DEFUSE", &BombDefuse::create, nullptr},
     {"FLOOR_SELECTION", &FloorSelection::create, nullptr},
     {"JEWLERY_BOX", &JewleryBox::create, nullptr},
     {"CURTAIN_CONTROLS", &CurtainControls::create, nullptr},
@@ -82,11 +78,11 @@ const PuzzleRow kPuzzles[] = {
     {"36_MINI_SecretDoor", nullptr, &SecretDoor::create},
     {"33_MINI_DressingRoomDoor", nullptr, &DressingRoomDoor::create},
     {"39_MINI_MaximesDoor", nullptr, &MaximeDoor::create},
-    {"ALTER_CAGE_1", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_2", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_3", &notBuiltYet, nullptr},
-    {"ALTER_CAGE_4", &notBuiltYet, nullptr},
-    {"ALTER_CAGE", &notBuiltYet, nullptr},
+    {"ALTER_CAGE_1", &Cage::create, nullptr},
+    {"ALTER_CAGE_2", &Cage::create, nullptr},
+    {"ALTER_CAGE_3", &Cage::create, nullptr},
+    {"ALTER_CAGE_4", &Cage::create, nullptr},
+    {"ALTER_CAGE", &Cage::create, nullptr},
     {"PHONE_BOX", &PhoneBox::create, nullptr},
     {"CELLAR_DOOR", &Trap_Door::create, nullptr},
     {"RED_VITAL_SIGNS", &Vital_Signs::create, nullptr},
@@ -99,8 +95,7 @@ const PuzzleRow kPuzzles[] = {
 }  // namespace
 
 // A host whose key is not registered logs it and shows nothing; a window
-// whose "src" is not registered is a plain close-up. Each puzzle replaces
-// its stand-in here as it joins the program.
+// whose "src" is not registered is a plain close-up.
 void registerPuzzles() {
     for (const PuzzleRow& row : kPuzzles) {
         if (row.minigame) MinigameEntity::registerMinigame(row.name, row.minigame);

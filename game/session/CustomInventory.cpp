@@ -1,6 +1,7 @@
 #include "game/session/CustomInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -10,9 +11,12 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/BonusContent.h"
+#include "game/frontend/Menu.h"
 #include "game/frontend/MenuPause.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -211,8 +215,9 @@ void CustomInventory::openJournal(QV::Event*) {
 
 void CustomInventory::openPauseMenu(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
+    if (pauseMenu) return;
     if (cursorObject) cursorObject->cancelDrag(false);
-    ::openPauseMenu(this);
+    pauseMenu = ::openPauseMenu(this);
 }
 
 void CustomInventory::onJournalOpened() {
@@ -314,6 +319,7 @@ void CustomInventory::closeHelp(QV::Event*) {
     if (!helpScreen) return;
     helpScreen->removeAndDeleteLater();
     helpScreen = nullptr;
+    if (auto* pause = dynamic_cast<MenuPause*>(pauseMenu.get())) pause->showPanel();
 }
 
 // ---- Collectible tab ----
@@ -452,4 +458,14 @@ void CustomInventory::onHOCountChanged(QV::Event*) {
     hoCounterLabel->setText(getString("GUI_HUD_HO").concat(" ").concatInt(remaining));
 }
 
-void CustomInventory::returnToBonusContent() { logUnavailable("Returning to the bonus content"); }
+void CustomInventory::returnToBonusContent() {
+    QV::releaseAllSounds();
+    QV::releaseAllMusic();
+    if (QV::platformInstance) QV::platformInstance->resumeTimers();
+    Main* application = Main::getInstance();
+    if (!application) return;
+    // The game and this HUD are queued for deletion from here on.
+    application->showMenuWithBonusContent();
+    Menu* menu = application->getMenu();
+    if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->showHiddenObjectReplays(nullptr);
+}

@@ -10,6 +10,7 @@
 #include "engine/display/Tween.h"
 #include "game/app/MarkerText.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/BonusContent.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -53,10 +54,6 @@ QV::Sprite* blackLayer(float alpha) {
     layer->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 1.0f, alpha);
     layer->graphics.get()->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
     return layer;
-}
-
-void setCursorNamed(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
 }
 
 void removeAll(QV::Array<QV::Handle<QV::DisplayObject>>& objects) {
@@ -324,6 +321,10 @@ void Guide::onContentsClick(QV::Event* event) { openChapterOf(event->target->nam
 void Guide::onCloseDown(QV::Event* event) {
     setVisible(childOf(event->target, "down"), true);
     setVisible(childOf(event->target, "default"), false);
+    if (auto* hub = dynamic_cast<BonusContent*>(getParent())) {
+        hub->closeGuide(this);
+        return;
+    }
     CustomInventory* hud = currentGame ? currentGame->hud : nullptr;
     if (!hud) {
         debugLog("ERROR: Unable to find inventory.");

@@ -64,6 +64,17 @@ TEST(ProgramEntryTest, RunOptionsComeFromTheEnvironment) {
     }
     EnvOverride quit("QV_QUIT_AT_REPLAY_END", "yes");
     EXPECT_FALSE(readRunOptions().quitAtReplayEnd);
+
+    // The seed: a whole number in the generator's range, or none.
+    const struct {
+        const char* text;
+        std::optional<unsigned> seed;
+    } seeds[] = {{"0", 0u}, {"42", 42u}, {"4294967295", 4294967295u}, {"4294967296", std::nullopt},
+                 {"-1", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : seeds) {
+        EnvOverride seed("QV_RANDOM_SEED", c.text);
+        EXPECT_EQ(readRunOptions().randomSeed, c.seed) << c.text;
+    }
 }
 
 TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {
@@ -87,25 +98,17 @@ TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {
     EXPECT_FALSE(replayIsOver(RunOptions{}, replay));
 }
 
-TEST(ProgramEntryTest, AReplayRunsOnFrameTimeAndAFixedSeedALiveRunOnTheSystemClock) {
+TEST(ProgramEntryTest, AReplayRunsOnFrameTimeALiveRunOnTheSystemClock) {
     FakeClock real;
-    auto draws = [] {
-        std::vector<int> values;
-        for (int i = 0; i < 4; ++i) values.push_back(std::rand());
-        return values;
-    };
-    chooseClockAndSeed(true);
+    chooseClock(true);
     EXPECT_TRUE(FrameClock::isInstalled());
-    const std::vector<int> first = draws();
-    chooseClockAndSeed(true);
-    EXPECT_EQ(draws(), first) << "every replay draws the same numbers";
     // Pacing: a replay ahead of real time waits until real time has caught up.
     EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
     for (int i = 0; i < 5; ++i) FrameClock::nextFrame();
     real.advance(30);
     EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(5 * FrameClock::kFrameMs - 30));
 
-    chooseClockAndSeed(false);
+    chooseClock(false);
     EXPECT_FALSE(FrameClock::isInstalled());
     EXPECT_EQ(systemMilliseconds(), real.now());
     EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));

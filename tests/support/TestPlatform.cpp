@@ -5,6 +5,8 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/PhysicsManager.h"
+#include "host/fs/PathLookup.h"
+#include "host/win/FileCopy.h"
 
 namespace QV::test {
 
@@ -21,7 +23,9 @@ int32_t TestPlatform::getPauseCount() { return EngineClock::pauseCount(); }
 
 bool TestPlatform::copyFile(String source, String destination, bool overwrite) {
     copies.push_back(std::string(source.c_str()) + " -> " + destination.c_str() + (overwrite ? " (overwrite)" : ""));
-    return true;
+    if (!realCopies) return true;
+    auto path = [](const String& p) { return host::resolvePath(host::normalisePath(p.c_str())); };
+    return host::win::copyFile(path(source), path(destination), overwrite) == host::win::kCopyOk;
 }
 
 FrameDriver::FrameDriver() {

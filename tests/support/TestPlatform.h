@@ -63,6 +63,8 @@ public:
     std::vector<std::string> cursors;
     std::vector<std::string> urls;
     std::vector<std::string> copies;
+    // Copies are made on disk as the platform object makes them, not only recorded.
+    bool realCopies = false;
 };
 
 // Owns a fake clock, a test platform and its stage, and steps the frame in

@@ -5,6 +5,7 @@
 
 #include "engine/core/System.h"
 #include "engine/media/AudioThread.h"
+#include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"
 
 using QV::AudioThread;
@@ -52,6 +53,21 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
     ASSERT_TRUE(wokenAtLeast(thread, 2));
     thread.stop();
     EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.0f);
+}
+
+// The music player pauses the facade's per-frame update, never the thread's streaming.
+TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
+    int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
+    ASSERT_TRUE(manager.play(id));
+    QV::soundsPaused = true;
+    advance(1500);
+    {
+        AudioThread thread(manager, 1ms);
+        ASSERT_TRUE(wokenAtLeast(thread, 1));
+        thread.stop();
+    }
+    QV::soundsPaused = false;
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.5f);
 }
 
 TEST_F(AudioThreadTest, StopDoesNotWaitOutThePeriod) {

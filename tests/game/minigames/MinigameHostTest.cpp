@@ -108,7 +108,7 @@ protected:
     bool puzzleBarShown() { return game->hud->puzzleBar && game->hud->puzzleBar->visible; }
 };
 
-TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersNullWithItsName) {
+TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndBuildsItsPuzzle) {
     clearPuzzleRegistries();
     registerPuzzles();
     const std::vector<std::string> keys = {
@@ -129,13 +129,11 @@ TEST_F(MinigameHostTest, EveryKeyOfTheProgramHasItsRowAndAnUnbuiltPuzzleAnswersN
         ASSERT_TRUE(row && row->factory) << key;
         probe.src = key.c_str();
         log.clear();
-        // A puzzle that has joined is built, art or not; a stand-in builds nothing and says so.
-        if (Minigame* built = row->factory(&probe)) {
-            EXPECT_EQ(built->getHost(), &probe) << key;
-            delete built;
-            continue;
-        }
-        EXPECT_TRUE(log.contains("The puzzle " + key + " is not available")) << key;
+        // Every puzzle is built, art or not.
+        Minigame* built = row->factory(&probe);
+        ASSERT_NE(built, nullptr) << key;
+        EXPECT_EQ(built->getHost(), &probe) << key;
+        delete built;
     }
     EXPECT_EQ(MinigameEntity::findRegistration("Mirror"), nullptr);
     // A second row of a name could never be reached.

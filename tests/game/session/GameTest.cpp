@@ -217,15 +217,7 @@ TEST_F(GameTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
     QV::Event leave(HUD_EVENT_HO_LEAVE, game->hud);
     game->hud->dispatchEvent(&leave);
     EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
-    EXPECT_FALSE(log.contains("bonus content"));
-
-    setVariable("BONUS_PLAY", "true");
-    game->hud->dispatchEvent(&leave);
-    EXPECT_TRUE(log.contains("Returning to the bonus content is not available"));
-    QV::Event complete(HUD_EVENT_HO_LEVEL_COMPLETE, game->hud);
-    log.clear();
-    game->hud->dispatchEvent(&complete);
-    EXPECT_EQ(log.count("Returning to the bonus content is not available"), 1);
+    EXPECT_EQ(currentGame, game) << "outside a bonus replay the game goes on";
 }
 
 TEST_F(GameTest, MissingPartsAreLoggedAndAnsweredWithNull) {

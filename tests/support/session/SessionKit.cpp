@@ -101,6 +101,10 @@ bool AudioRecorder::play(int32_t id) {
     return true;
 }
 
+void AudioRecorder::note(const char* what, int32_t id) {
+    if (id > 0 && static_cast<size_t>(id) <= files.size()) controls.push_back(std::string(what) + " " + files[id - 1]);
+}
+
 SessionKit::SessionKit()
     : cwd(tables.folder.path()), dataHome("XDG_DATA_HOME", tables.folder / "user") {
     current = this;
@@ -303,6 +307,7 @@ std::string SessionKit::shownMessage() const {
 
 void SessionKit::clearRecords() {
     audio.played.clear();
+    audio.controls.clear();
     driver->platform.cursors.clear();
     messageBoxes.clear();
     saves = 0;

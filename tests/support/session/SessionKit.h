@@ -82,10 +82,16 @@ class AudioRecorder : public AudioManager {
 public:
     int32_t open(String path) override;
     bool play(int32_t id) override;
+    void pause(int32_t id) override { note("pause", id); }
+    void resume(int32_t id) override { note("resume", id); }
+    void close(int32_t id) override { note("close", id); }
 
     Lines played;
+    // "pause <file>", "resume <file>" and "close <file>" in the order asked.
+    Lines controls;
 
 private:
+    void note(const char* what, int32_t id);
     std::vector<std::string> files;
 };
 

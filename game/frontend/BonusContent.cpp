@@ -1,0 +1,214 @@
+#include "game/frontend/BonusContent.h"
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/ImageLoader.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
+#include "engine/media/SoundFacade.h"
+#include "game/app/GameState.h"
+#include "game/app/Main.h"
+#include "game/app/MarkerText.h"
+#include "game/frontend/DialogueBox.h"
+#include "game/frontend/FrontendArt.h"
+#include "game/frontend/Menu.h"
+#include "game/frontend/MenuBoxes.h"
+#include "game/session/Cursor.h"
+#include "game/session/Game.h"
+#include "game/session/Guide.h"
+
+namespace {
+
+const char* const kHubArt = "data/swf/Bonus_Content.qvf";
+const char* const kCaseFileArt = "data/swf/GUI_casefile.qvf";
+const char* const kHubMusic = "data//audio//Music//MUS_Searching.ogg";
+const char* const kBonusStartLocation = "46_NAV_Gate";
+const char* const kBonusStartBlock = "LX Chapter_472";
+constexpr uint32_t kVinesPauseMs = 1500;
+
+bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
+
+void setCursorTo(const char* name) {
+    if (cursorObject) cursorObject->setCursor(name);
+}
+
+void removeWithChildren(QV::DisplayObjectContainer*& clip) {
+    if (!clip) return;
+    clip->removeAndDeleteLater();
+    clip = nullptr;
+}
+
+}  // namespace
+
+BonusContent::BonusContent() {
+    setCursorTo("default");
+    hubClip = loadArtClip(kHubArt, "Bonus content art missing");
+    if (!hubClip) return;
+    addChild(hubClip);
+    for (const char* decoration : {"foregroud", "rain"})
+        if (QV::DisplayObject* child = hubClip->getChildByName(decoration, true)) child->setEnabled(false, false);
+
+    bool storyDone = isTrue("END_OF_HL_G");
+    bool chapterDone = isTrue("END_OF_HL_G_LX");
+    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines")) {
+        if (storyDone) {
+            vines->visible = 0;
+        } else {
+            if (QV::Timeline* t = vines->timeline.get()) t->gotoAndStop(0u);
+            vines->setEnabled(true, false);
+            vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+        }
+    }
+
+    struct Lock {
+        const char* name;
+        bool unlocked;
+        void (BonusContent::*click)(QV::Event*);
+    };
+    const Lock locks[] = {{"play", storyDone, &BonusContent::startBonusChapter},
+                          {"puzzles", chapterDone, &BonusContent::onPuzzlesButton},
+                          {"casefiles", storyDone, &BonusContent::openCaseFiles},
+                          {"extras", true, &BonusContent::onExtrasButton},
+                          {"music", chapterDone, &BonusContent::onMusicButton},
+                          {"exit", true, &BonusContent::onExit}};
+    for (const Lock& lock : locks) {
+        QV::DisplayObjectContainer* button = childContainer(hubClip, lock.name);
+        if (!button) continue;
+        setOverVisible(button, false);
+        if (lock.unlocked) {
+            wireButton(button, lock.click);
+            continue;
+        }
+        setDimmed(button, true);
+        // Under the vines the bonus chapter takes no input at all.
+        if (lock.click != &BonusContent::startBonusChapter) wireButton(button, &BonusContent::showLockedMessage);
+    }
+
+    QV::playMusic(kHubMusic, "MENU", true, 1.0f, false);
+    QV::setMusicGroupFadeOut("MENU", 15.0f);
+}
+
+BonusContent::~BonusContent() {
+    setCursorTo("default");
+    QV::clearTimeoutsOf(this);
+    if (book) QV::killTweensOf(book);
+    if (caseFile) QV::killTweensOf(caseFile);
+    removeWithChildren(hubClip);
+    removeWithChildren(book);
+    emptyEntryLists();
+}
+
+void BonusContent::wireButton(QV::DisplayObject* button, void (BonusContent::*click)(QV::Event*)) {
+    if (!button) return;
+    button->addEventListener(QV::EVENT_CLICK, this, click);
+    button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onButtonOver);
+    button->addEventListener(QV::EVENT_ROLL_OUT, this, &BonusContent::onButtonOut);
+}
+
+Menu* BonusContent::parentMenu() const { return dynamic_cast<Menu*>(getParent()); }
+
+// Messages.
+
+void BonusContent::showMessage(const QV::String& header, const QV::String& message) {
+    dropMenuBox(messageBox);
+    messageBox = new QV::DialogueBox();
+    addChild(messageBox);
+    for (QV::DisplayObjectContainer* side : {messageBox->leftButton, messageBox->rightButton})
+        if (side) side->visible = 0;
+    messageBox->setHeader(header);
+    messageBox->setMessage(message, "Main", 0, 15, 1.0f, 1.0f, 1.0f, 1.0f, 1.0);
+    showMenuBoxButton(messageBox, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &BonusContent::closeMessage);
+    messageBox->show();
+}
+
+void BonusContent::showLockedMessage(QV::Event* event) {
+    QV::String name = event && event->target ? event->target->name : QV::String("");
+    showMessage("GUI_CONTENTS_LOCKED", QV::String("GUI_BONUS_LOCKED_").concat(name));
+}
+
+void BonusContent::closeMessage(QV::Event*) {
+    forgetMenuBox(messageBox, this, &BonusContent::closeMessage);
+    dropMenuBox(messageBox);
+}
+
+// The vines over the locked bonus chapter shake on a click and ignore clicks meanwhile.
+
+void BonusContent::onVinesClick(QV::Event* event) {
+    showMessage("GUI_CONTENTS_LOCKED", "GUI_BONUS_LOCKED_play");
+    if (auto* vines = dynamic_cast<QV::Sprite*>(event ? event->target : nullptr)) {
+        if (QV::Timeline* t = vines->timeline.get()) t->gotoAndPlay(1u);
+        vines->removeEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+    }
+    QV::setTimeout(this, kVinesPauseMs, &BonusContent::enableVines);
+}
+
+void BonusContent::enableVines(int32_t) {
+    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines"))
+        vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+}
+
+void BonusContent::onButtonOver(QV::Event* event) { setOverVisible(event ? event->target : nullptr, true); }
+void BonusContent::onButtonOut(QV::Event* event) { setOverVisible(event ? event->target : nullptr, false); }
+
+void BonusContent::onExit(QV::Event*) {
+    Menu* menu = parentMenu();
+    if (menu && menu->mainClip) menu->mainClip->visible = 1;
+    if (menu && menu->bonusContent == this) menu->bonusContent = nullptr;
+    removeAndDeleteLater();
+}
+
+// The bonus chapter.
+
+void BonusContent::startBonusChapter(QV::Event*) {
+    setVariable("BONUS_PLAY", "false");
+    setVariable("BONUS_CHAPTER", "true");
+    Menu* menu = parentMenu();
+    Main* owner = menu ? menu->application : nullptr;
+    if (!owner) return;
+    QV::stopAllMusic();
+    owner->startGame();
+    Game* game = currentGame;
+    if (!game) return;
+    QV::String last = getLastScreen();
+    if (last.isEmpty())
+        game->startBlockAndShowScreen(kBonusStartLocation, kBonusStartBlock);
+    else
+        game->showScreen(last);
+    menu->releaseClips();
+    Menu::restoreHeldItems(game);
+}
+
+// Case files: six black texts on a sheet.
+
+void BonusContent::openCaseFiles(QV::Event*) {
+    if (caseFile) QV::killTweensOf(caseFile);
+    removeWithChildren(caseFile);
+    caseFile = loadArtClip(kCaseFileArt, "Case file art missing");
+    if (!caseFile) return;
+    addChild(caseFile);
+    caseFile->setAlpha(0.0f);
+    QV::tweenTo(caseFile, 0.5f, QV::TWEEN_ALPHA, 1.0f);
+    caseFile->setChildrenEnabled(false);
+    if (QV::DisplayObjectContainer* close = childContainer(caseFile, "close")) {
+        setOverVisible(close, false);
+        close->setEnabled(true, false);
+        wireButton(close, &BonusContent::closeCaseFiles);
+    }
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (int32_t n = 1; n <= 6; ++n) {
+        QV::String placeholder = QV::String("text").concatInt(n);
+        QV::DisplayObject* clip = caseFile->getChildByName(placeholder, true);
+        if (!clip) continue;
+        QV::TextField* text = createMarkerText(clip, QV::String("LX_CASEFILE_").concatInt(n), "Main", 0.0f, 0.0f,
+                                               false, "center", 1.0f, black);
+        if (text) text->setColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+void BonusContent::closeCaseFiles(QV::Event*) {
+    if (caseFile) QV::killTweensOf(caseFile);
+    removeWithChildren(caseFile);
+}

@@ -1,0 +1,345 @@
+#include "game/minigames/Cage.h"
+
+#include "engine/core/DebugLog.h"
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/SymbolLibrary.h"
+#include "engine/display/Timeline.h"
+#include "engine/display/Tween.h"
+#include "engine/display/Timeout.h"
+#include "engine/media/SoundFacade.h"
+#include "game/app/GameState.h"
+#include "game/app/Main.h"
+#include "game/minigames/ClipControl.h"
+#include "game/script/MessageEntity.h"
+#include "game/script/MinigameEntity.h"
+#include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+
+using namespace CageRules;
+
+namespace {
+
+constexpr const char* kArt = "data//swf//minigames//53_PUZ_Cage.qvf";
+constexpr const char* kStarted = "PUZZLE_CAGE_STARTED";
+constexpr const char* kInstructions = "PUZZLE_ALTER_CAGE_INSTRUCTIONS";
+constexpr float kCellWidth = 60.0f, kCellHeight = 59.0f;
+constexpr float kRowClueX[kCluesPerLine] = {-75.0f, -40.0f, -5.0f};
+constexpr float kColumnClueY[kCluesPerLine] = {-120.0f, -85.0f, -50.0f};
+constexpr float kColumnClueX = 50.0f, kColumnClueStep = 59.0f;
+constexpr float kLiftDrop = 500.0f;
+constexpr float kLiftSeconds = 0.5f;
+constexpr uint32_t kRaiseRosesMs = 50;
+constexpr int32_t kStartDelayFrames = 3;
+// The skulls' label for each board, and the label at which its animation ends.
+constexpr const char* kBoardLabels[kBoards] = {"gameOne", "gameTwo", "gameThree"};
+constexpr const char* kBoardEnds[kBoards] = {"gameTwo", "gameThree", "activate"};
+
+void effect(const char* file) { QV::playSound(file, "sfx", 1.0f); }
+
+// Drawn above the art clip's other children.
+void bringToTop(QV::DisplayObject* child) {
+    QV::DisplayObjectContainer* parent = child ? child->getParent() : nullptr;
+    if (parent) parent->addChild(child);
+}
+
+}  // namespace
+
+Minigame* Cage::create(MinigameEntity* host) { return new Cage(host); }
+
+Cage::Cage(MinigameEntity* host) : Minigame(host) {
+    variant = CageRules::variantOf(host->src.view());
+    if (loadArtClip(kArt)) QV::DisplayObjectContainer::dumpTree(artClip, 0);
+    if (QV::DisplayObject* foreground = part("foreground")) foreground->setEnabled(false, false);
+    buildGrid();
+
+    for (size_t i = 0; i < kRoses.size(); ++i)
+        placed[i] = variant != 0 || !getVariable(kRoses[i].variable).equals("false");
+    started = variant != 0 || !getVariable(kStarted).equals("false");
+    for (size_t i = 0; i < kRoses.size(); ++i)
+        if (QV::DisplayObject* rose = part(kRoses[i].shown)) rose->visible = placed[i] ? 1 : 0;
+    panel = dynamic_cast<QV::Sprite*>(part("Anim_Panel"));
+    skulls = dynamic_cast<QV::Sprite*>(part("Anim_Skulls"));
+    for (QV::Sprite* sprite : {panel, skulls})
+        if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(0u);
+    if (panel) panel->visible = started ? 0 : 1;
+    bringToTop(part("foreground"));
+    bringToTop(panel);
+
+    if (artClip && !started) {
+        artClip->addEventListener(QV::EVENT_CLICK, this, &Cage::onCageClick);
+        artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
+        artClip->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    } else if (artClip) {
+        artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
+    }
+    QV::setTimeout(this, kRaiseRosesMs, &Cage::raiseRoses);
+}
+
+Cage::~Cage() {
+    dropCageListeners();
+    if (artClip) artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
+    if (skulls) skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+    // Torn down while a skull or the chains moved: the program takes clicks again.
+    blockStage(false);
+}
+
+bool Cage::win() {
+    blockStage(false);
+    if (variant >= 1 && variant <= 4) markReplayCompleted(4, variant);
+    saveGame();
+    won = true;
+    host->winGame();
+    return false;
+}
+
+void Cage::getHintKey(QV::String& key) { pickHintKey(key, "ROSES_NEEDED", kInstructions); }
+
+void Cage::blockStage(bool blocked) {
+    // Only what the cage blocked is given back.
+    if (!blocked && !stageBlocked) return;
+    stageBlocked = blocked;
+    if (stageRoot) stageRoot->setEnabled(!blocked, false);
+}
+
+QV::DisplayObjectContainer* Cage::makeInstance(const char* symbol) {
+    QV::Timeline* t = timelineOf(artClip);
+    QV::SymbolLibrary* library = t ? t->library.get() : nullptr;
+    QV::DisplayObject* made = library ? library->createInstance(symbol) : nullptr;
+    QV::DisplayObjectContainer* container = made ? made->asContainer() : nullptr;
+    if (made && !container) QV::deleteLater(made);
+    if (!container) debugLog(QV::String("ERROR: The cage's art has no ").concat(symbol).c_str());
+    return container;
+}
+
+void Cage::buildGrid() {
+    if (!artClip) return;
+    for (int32_t row = 0; row < kSize; ++row) {
+        for (int32_t column = 0; column < kSize; ++column) {
+            QV::DisplayObjectContainer* button = makeInstance("content/button");
+            if (!button) return;
+            button->name = QV::String("btn_").concatInt(column).concat("_").concatInt(row);
+            button->setPosition(kCellWidth * static_cast<float>(column), kCellHeight * static_cast<float>(row));
+            for (const char* state : {"over", "down", "hold"}) setShown(childOf(button, state), false);
+            button->setEnabled(true, false);
+            button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Cage::onButtonDown);
+            button->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onButtonOver);
+            button->addEventListener(QV::EVENT_ROLL_OUT, this, &Cage::onButtonOut);
+            artClip->addChild(button);
+            buttonRows[static_cast<size_t>(row)][static_cast<size_t>(column)] = button;
+        }
+    }
+    auto clue = [this](float x, float y) {
+        QV::DisplayObjectContainer* display = makeInstance("content/numbers");
+        if (!display) return display;
+        display->setPosition(x, y);
+        display->visible = 0;
+        artClip->addChild(display);
+        return display;
+    };
+    for (int32_t row = 0; row < kSize; ++row)
+        for (int32_t i = 0; i < kCluesPerLine; ++i)
+            rowClues[static_cast<size_t>(row)][static_cast<size_t>(i)] = clue(kRowClueX[i], kCellHeight * static_cast<float>(row));
+    for (int32_t column = 0; column < kSize; ++column)
+        for (int32_t i = 0; i < kCluesPerLine; ++i)
+            columnClues[static_cast<size_t>(column)][static_cast<size_t>(i)] =
+                clue(kColumnClueX + kColumnClueStep * static_cast<float>(column), kColumnClueY[i]);
+    for (const char* name : {"button", "numbers"})
+        if (QV::DisplayObject* templ = part(name)) templ->visible = 0;
+}
+
+void Cage::raiseRoses(int32_t) {
+    for (const Rose& rose : kRoses) bringToTop(part(rose.shown));
+}
+
+void Cage::dropCageListeners() {
+    if (!artClip) return;
+    artClip->removeEventListener(QV::EVENT_CLICK, this, &Cage::onCageClick);
+    artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
+    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+}
+
+void Cage::onCageOver(QV::Event*) {
+    if (cursorObject) cursorObject->setCursor(started ? "hand" : "spyglass");
+}
+
+void Cage::onCageClick(QV::Event*) {
+    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    const Rose* match = nullptr;
+    for (const Rose& rose : kRoses)
+        if (held.equals(rose.item)) match = match ? match : &rose;
+    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    if (match && !hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        match = nullptr;
+    }
+    if (match) {
+        hud->removeItem(match->item, true);
+        setVariable(match->variable, "true");
+        placed[static_cast<size_t>(match - kRoses.data())] = true;
+        if (cursorObject) cursorObject->setCursor("default");
+        effect("data/audio/SFX/LX/sfx_strap_cut.ogg");
+        if (QV::DisplayObject* rose = part(match->shown)) {
+            rose->visible = 1;
+            bringToTop(rose);
+        }
+        runStorySection(match->section);
+    } else {
+        // A fresh box for each warning.
+        warningMessage.reset();
+        QV::String key;
+        getHintKey(key);
+        showWarning(key);
+    }
+    bool all = true;
+    for (bool p : placed) all = all && p;
+    if (all) started = true;
+    if (!started) return;
+    effect("data/audio/SFX/CH1/sfx_suit_door_slide.ogg");
+    runStorySection(kAllRosesSection);
+    setVariable(kStarted, "true");
+    lockInput();
+    if (panel) QV::tweenToCallback(panel, kLiftSeconds, QV::TWEEN_Y, panel->localMatrix.ty + kLiftDrop, this, &Cage::onPanelRaised);
+    else onPanelRaised();
+    for (const Rose& rose : kRoses)
+        if (QV::DisplayObject* r = part(rose.shown)) QV::tweenTo(r, kLiftSeconds, QV::TWEEN_Y, r->localMatrix.ty + kLiftDrop);
+    dropCageListeners();
+}
+
+void Cage::onPanelRaised() {
+    releaseInput();
+    if (running()) startBoards();
+}
+
+void Cage::onStartDelayFrame(QV::Event*) {
+    if (++frameCount < kStartDelayFrames) return;
+    artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
+    if (cursorObject) cursorObject->setCursor("default");
+    startBoards();
+}
+
+void Cage::startBoards() {
+    for (const Rose& rose : kRoses)
+        if (QV::DisplayObject* r = part(rose.shown)) r->visible = 0;
+    if (panel) panel->visible = 0;
+    buildPattern();
+}
+
+void Cage::buildPattern() {
+    // A skip may have sent the chains down already.
+    if (board >= kBoards) return;
+    pattern = CageRules::pattern(variant, board);
+    showClues();
+}
+
+void Cage::showClues() {
+    for (int32_t line = 0; line < kSize; ++line) {
+        std::vector<int32_t> runs = rowRuns(pattern, line);
+        for (size_t i = 0; i < runs.size(); ++i)
+            setClue(rowClues[static_cast<size_t>(line)][static_cast<size_t>(
+                        clueDisplay(static_cast<int32_t>(i), static_cast<int32_t>(runs.size())))],
+                    runs[i]);
+        runs = columnRuns(pattern, line);
+        for (size_t i = 0; i < runs.size(); ++i)
+            setClue(columnClues[static_cast<size_t>(line)][static_cast<size_t>(
+                        clueDisplay(static_cast<int32_t>(i), static_cast<int32_t>(runs.size())))],
+                    runs[i]);
+    }
+}
+
+void Cage::setClue(QV::DisplayObjectContainer* display, int32_t value) {
+    if (!display) return;
+    const char* child = clueChild(value);
+    display->visible = child ? 1 : 0;
+    if (!child) return;
+    for (const QV::Handle<QV::DisplayObject>& h : display->children)
+        if (QV::DisplayObject* c = h.get()) c->visible = 0;
+    setShown(childOf(display, child), true);
+}
+
+void Cage::onButtonDown(QV::Event* event) {
+    QV::DisplayObjectContainer* button = event && event->target ? event->target->asContainer() : nullptr;
+    if (!button) return;
+    effect("data/audio/SFX/LX/sfx_button_click.ogg");
+    if (QV::DisplayObject* down = childOf(button, "down")) down->visible = down->visible ? 0 : 1;
+    checkBoard();
+}
+
+void Cage::onButtonOver(QV::Event* event) {
+    setShown(childOf(event ? event->target : nullptr, "over"), true);
+}
+
+void Cage::onButtonOut(QV::Event* event) {
+    setShown(childOf(event ? event->target : nullptr, "over"), false);
+}
+
+void Cage::checkBoard() {
+    if (board >= kBoards) return;
+    Grid filled{};
+    for (size_t row = 0; row < kSize; ++row)
+        for (size_t column = 0; column < kSize; ++column) {
+            QV::DisplayObject* down = childOf(buttonRows[row][column], "down");
+            filled[row][column] = down && down->visible ? 1 : 0;
+        }
+    if (!solved(filled, pattern)) return;
+    effect("data/audio/SFX/LX/sfx_small_win.ogg");
+    debugLog("Winner");
+    onBoardSolved();
+}
+
+void Cage::onBoardSolved() {
+    blockStage(true);
+    effect("data/audio/SFX/LX/53_PUZ_skullunlock.ogg");
+    if (QV::Timeline* t = timelineOf(skulls)) t->gotoAndPlay(QV::String(kBoardLabels[board]));
+    if (skulls) {
+        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+    }
+}
+
+void Cage::onSkullsFrame(QV::Event*) {
+    QV::Timeline* t = timelineOf(skulls);
+    if (!t) return;
+    QV::String label = t->getCurrentLabel();
+    if (label.equals("finish")) {
+        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        t->gotoAndStop(QV::String("finish"));
+        win();
+        return;
+    }
+    if (board >= kBoards || !label.equals(kBoardEnds[board])) return;
+    skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+    t->gotoAndStop(label);
+    blockStage(false);
+    clearBoard();
+    ++board;
+    if (board < kBoards)
+        buildPattern();
+    else
+        openCage();
+}
+
+void Cage::clearBoard() {
+    for (const auto& row : buttonRows)
+        for (QV::DisplayObjectContainer* button : row)
+            for (const char* state : {"down", "over", "hold"}) setShown(childOf(button, state), false);
+    for (const auto* clues : {&rowClues, &columnClues})
+        for (const auto& line : *clues)
+            for (QV::DisplayObjectContainer* display : line)
+                if (display) display->visible = 0;
+}
+
+void Cage::openCage() {
+    // From a skip mid-board as well: no board is left to play, and the
+    // chains' "activate" is not taken for the last board's end.
+    board = kBoards;
+    effect("data/audio/SFX/LX/53_PUZ_chains.ogg");
+    if (QV::Timeline* t = timelineOf(skulls)) t->gotoAndPlay(QV::String("activate"));
+    if (skulls) {
+        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+    }
+    blockStage(true);
+    if (!skulls) win();
+}
