@@ -259,13 +259,19 @@ void System::onMouseDown(bool pressed) {
     if (!inputAllowed) return;
     inputAllowed = false;
     if (!pressed) return;
+    pressAwaitingRelease = true;
     if constexpr (inputRecordingEnabled) recordPress();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
     dispatchMouse(s, EVENT_MOUSE_DOWN, false);
+    pressHovered(false);
+}
+
+void System::pressHovered(bool onlyNewlyHovered) {
+    DisplayObjectContainer* s = stage.get();
     for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         Handle<DisplayObject> entry = hoverList[i];
-        if (object->name.equals("main")) {
+        if (object->name.equals("main") || (onlyNewlyHovered && pressedList.contains(entry))) {
             ++i;
             continue;
         }
@@ -279,6 +285,7 @@ void System::onMouseDown(bool pressed) {
 void System::onMouseUp() {
     if (!inputAllowed) return;
     inputAllowed = false;
+    pressAwaitingRelease = false;
     uint32_t raw = EngineClock::sinceStart();
     if (lastMouseUpRaw && raw - *lastMouseUpRaw < kReleaseFilterMs) return;
     lastMouseUpRaw = raw;
@@ -334,15 +341,28 @@ void System::onKey(int32_t keyCode) {
     if constexpr (inputRecordingEnabled) recordKey(keyCode);
 }
 
+void System::queueClick(float x, float y) {
+    // The release of a press that was acted on completes that press; any
+    // other queued release brings back the press that was lost with it.
+    queuedClicks.push(QueuedClick{Point{x, y}, pressAwaitingRelease});
+    pressAwaitingRelease = false;
+}
+
 void System::replayQueuedClicks() {
     while (!queuedClicks.empty()) {
         int32_t before = queuedClicks.count();
-        Point p = queuedClicks[0];
+        QueuedClick click = queuedClicks[0];
         // The pointer goes to the click before the tick, so its hit test sees what lies there.
-        setPointerPosition(p.x, p.y);
+        setPointerPosition(click.at.x, click.at.y);
         System::tick();  // the runtime tick, not the platform's whole frame
         onMouseMove();
-        onMouseDown(true);
+        // A press already acted on is not repeated: only what has come under
+        // the pointer since (a move in the same frame) is pressed now, so
+        // that the release can click it.
+        if (click.pressActed)
+            pressHovered(true);
+        else
+            onMouseDown(true);
         lastMouseUpRaw.reset();
         inputAllowed = true;
         onMouseUp();

@@ -98,9 +98,10 @@ public:
     StageApplication* getApplication() const { return stage.get() ? application : nullptr; }
 
     // Queues a left-button release that came while input was not allowed.
-    void queueClick(float x, float y) { queuedClicks.push(Point{x, y}); }
+    void queueClick(float x, float y);
     // Replays each queued release as move, press and release at its own
-    // position, each after a runtime tick of its own.
+    // position, each after a runtime tick of its own; a press that was acted
+    // on already is not repeated, so one click never presses anything twice.
     void replayQueuedClicks();
     bool hasQueuedClicks() const { return !queuedClicks.empty(); }
 
@@ -123,6 +124,9 @@ protected:
     StageApplication* application = nullptr;
 
 private:
+    // Mouse-down to each hovered object but the stage, which joins pressedList;
+    // optionally only to those not pressed already.
+    void pressHovered(bool onlyNewlyHovered);
     void rollOut();
     void rollOver();
     void countTick();
@@ -134,7 +138,13 @@ private:
     Array<Handle<DisplayObject>> hoverList;
     Array<Handle<DisplayObject>> pressedList;
     Array<Handle<DisplayObject>> hitList;
-    Array<Point> queuedClicks;
+    struct QueuedClick {
+        Point at;
+        bool pressActed;
+    };
+    Array<QueuedClick> queuedClicks;
+    // A press was acted on and its release has not come yet.
+    bool pressAwaitingRelease = false;
     Array<TextureLoader*> textureLoaders;
     Bitmap* glideBitmap = nullptr;
     int32_t framesThisSecond = 0;

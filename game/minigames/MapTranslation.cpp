@@ -37,9 +37,6 @@ constexpr int32_t kCursorSettleFrames = 3;
 constexpr uint32_t kTranslatedFrame = 1;
 constexpr uint32_t kBurningFrame = 2;
 
-// Anything but "false" counts: these flags are set only by this puzzle.
-bool notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
-
 QV::SymbolLibrary* libraryOf(QV::DisplayObject* art) {
     QV::Timeline* t = timelineOf(art);
     return t ? t->library.get() : nullptr;

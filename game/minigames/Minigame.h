@@ -80,6 +80,9 @@ protected:
     const PuzzlePiece* takeOneOf(std::span<const PuzzlePiece> pieces, const char* warningKey);
     // Whether the game variable reads "true".
     static bool isSet(const char* variable);
+    // Whether it reads anything but "false", for flags only the puzzle itself
+    // sets, which count once present.
+    static bool notFalse(const char* variable);
     // The hint of a puzzle with two: one while its pieces are still missing,
     // the other once it is ready.
     void pickHintKey(QV::String& key, const char* missingKey, const char* readyKey);

@@ -48,8 +48,6 @@ constexpr int32_t kFieldPhoneSection = 376;
 // The wheels' labels showing the number.
 constexpr const char* kSolvedLabels[PhoneBox::kWheelCount] = {"nine", "four", "six", "two"};
 
-bool notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
-
 void play(const char* name) { QV::playSound((std::string("data/audio/SFX/LX/") + name).c_str(), "sfx", 1.0f); }
 
 // Brought to the top of its parent.
@@ -174,7 +172,7 @@ bool PhoneBox::win() {
     return false;
 }
 
-void PhoneBox::getHintKey(QV::String& key) { key = isReady() ? kInstructions : kNeedAcid; }
+void PhoneBox::getHintKey(QV::String& key) { pickHintKey(key, kNeedAcid, kInstructions); }
 
 void PhoneBox::skip() {
     // Once the cover is open there is nothing left for the pad to do.

@@ -3,12 +3,12 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
+#include "game/app/Main.h"
 #include "game/script/EntityCompletion.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
-#include "game/session/SessionArt.h"
 
 namespace {
 
@@ -50,7 +50,11 @@ void runPortal(XMLEntity* scope, const QV::XML* action) {
         cursorObject->cancelDrag(true);
         cursorObject->resetName();
     }
-    if (target.equals("end")) return logUnavailable("Leaving to the main menu");
+    if (target.equals("end")) {
+        // The game is queued for deletion; the suspended run goes no further.
+        if (stageRoot) stageRoot->quitToMenu();
+        return;
+    }
     QV::String effect = attributeOf(action, "effect");
     if (effect.equals("fadeOut")) return currentGame->walkToScreen(target);
     if (effect.equals("zoomIn")) return zoomInto(scope);

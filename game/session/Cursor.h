@@ -81,6 +81,8 @@ private:
     void checkFailedItemUse(int32_t itemUseSnapshot);
     void onDragItemDestroyed(QV::Event* event);
     void onNameResetDue(int32_t);
+    // The dragged item goes back to its slot; false when none was dragged.
+    bool returnDragItem();
     void stopListeningForDrops();
     void cancelNameResets();
     void unlockOverClick(int32_t);
@@ -103,3 +105,6 @@ extern float pointerY;
 
 // The program's cursor, null until the application makes it.
 extern Cursor* cursorObject;
+
+// Shows the named cursor; nothing while no cursor exists.
+void setCursorNamed(const char* name);

@@ -56,10 +56,6 @@ QV::Sprite* blackLayer(float alpha) {
     return layer;
 }
 
-void setCursorNamed(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 void removeAll(QV::Array<QV::Handle<QV::DisplayObject>>& objects) {
     for (const QV::Handle<QV::DisplayObject>& h : objects) {
         if (QV::DisplayObject* o = h.get()) {

@@ -1,6 +1,7 @@
 #include "game/session/NewInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -12,6 +13,7 @@
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/script/ActionInterpreter.h"
+#include "game/script/ScriptSceneQueries.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/Game.h"
@@ -87,6 +89,12 @@ void setColour(QV::DisplayObject* object, float r, float g, float b, float a) {
 QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
     QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
     return container ? container->getChildByName(childName, true) : nullptr;
+}
+
+// A scroll button shows its "over" or "down" face, or neither.
+void showScrollFaces(QV::Event* event, bool over, bool down) {
+    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 void detachAndDelete(QV::DisplayObject* object) {
@@ -198,10 +206,11 @@ void NewInventory::dispatchHudEvent(int32_t type) {
 
 void NewInventory::onHintButtonClick(QV::Event*) { dispatchHudEvent(HUD_EVENT_HINT_CLICK); }
 
-// Moves the hidden bars below the visible area, each by its own height.
+// Moves the hidden bars below the visible area, each by its own height. The
+// height is measured from the art: a hidden bar was drawn with none.
 void NewInventory::placeHiddenBars(int32_t) {
-    if (hoBar) hoBar->setY(hoBar->getHeight());
-    if (puzzleBar) puzzleBar->setY(puzzleBar->getHeight());
+    for (QV::DisplayObjectContainer* bar : {hoBar, puzzleBar})
+        if (bar) bar->setY(QV::measureDisplayObject(bar, QV::Matrix()).height);
     updateScrollButtons();
 }
 
@@ -405,26 +414,16 @@ void NewInventory::onScrollButtonClick(QV::Event* event) {
         scrollRight(false);
 }
 
-void NewInventory::onScrollButtonOver(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOver(QV::Event* event) { showScrollFaces(event, true, false); }
 
-void NewInventory::onScrollButtonOut(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOut(QV::Event* event) { showScrollFaces(event, false, false); }
 
 void NewInventory::onScrollButtonPress(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 1.0f);
+    if (!busy) showScrollFaces(event, false, true);
 }
 
 void NewInventory::onScrollButtonRelease(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
+    if (!busy) showScrollFaces(event, true, false);
 }
 
 // ---- Announcing found items ----
@@ -485,7 +484,8 @@ bool NewInventory::openPopup() {
     popup->setPosition(kPopupX, kPopupY);
     popup->alpha = 0.0f;
     QV::tweenTo(popup, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
-    logUnavailable("Dimming the open windows");
+    // The close-ups open over the location make way for the popup.
+    hideActiveWindows();
     return true;
 }
 
@@ -751,7 +751,7 @@ void NewInventory::onFoundItemArrived() {
                 QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
                                     &NewInventory::removeFoundPopup);
         }
-        logUnavailable("Checking the open windows' requirements");
+        showActiveWindows();
         dispatchHudEvent(HUD_EVENT_POPUP_CLOSED);
         if (!self.get()) return;
     }
@@ -791,6 +791,11 @@ void NewInventory::buildHOList() {
 
 void NewInventory::layoutHOList() { hoList->layout(); }
 
-void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) { hoList->markFound(name, nextItem); }
+void NewInventory::markHOFound(const QV::String& name, const HOItemRef& nextItem) {
+    // The saved level keeps the replacement where the list shows it, so a
+    // later rebuild or a return to the location lists the same order.
+    swapHOLevelItems(name, nextItem);
+    hoList->markFound(name, nextItem);
+}
 
 void NewInventory::getHOEntryPosition(QV::Point& out, const QV::String& name) { hoList->entryPosition(out, name); }

@@ -1,7 +1,5 @@
 #include "game/windows/Clock.h"
 
-#include <cmath>
-
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -12,6 +10,7 @@
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
+#include "game/session/PointerTurn.h"
 
 namespace {
 
@@ -26,21 +25,13 @@ constexpr const char* kTimeSet = "CH4_MINI_CLICK_TIME_SET";
 constexpr const char* kPickInserted = "CH4_PICK_INSERTED";
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 }  // namespace
 
 float clockPointerAngle(const QV::Point& pivot, const QV::Point& pointer) {
-    return std::atan2(pointer.y - pivot.y, pointer.x - pivot.x) / kClockAngleUnit;
+    return pointerAngle(pivot, pointer, kClockAngleUnit);
 }
 
-float clockDragDelta(float fromAngle, float toAngle) {
-    const float full = kTwoPi / kClockAngleUnit;
-    float delta = toAngle - fromAngle;
-    if (delta > full / 2.0f) delta -= full;
-    if (delta < -full / 2.0f) delta += full;
-    return delta;
-}
+float clockDragDelta(float fromAngle, float toAngle) { return shortTurn(fromAngle, toAngle, kTwoPi / kClockAngleUnit); }
 
 bool clockTimeIsRight(float hourDegrees, float minuteDegrees) {
     return hourDegrees > 85.0f && hourDegrees < 105.0f && minuteDegrees > 215.0f && minuteDegrees < 230.0f;
@@ -64,7 +55,7 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         hand->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         hand->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
     }
-    if (!isTrue(kHandsPlaced)) {
+    if (!variableIsTrue(kHandsPlaced)) {
         for (QV::DisplayObject* hand : {hourHand, minuteHand})
             if (hand) hand->visible = 0;
         if (!content) return;
@@ -76,11 +67,11 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         content->addChild(handsBlocker);
         return;
     }
-    if (!isTrue(kTimeSet)) return;
+    if (!variableIsTrue(kTimeSet)) return;
     if (hourHand) hourHand->localMatrix.setRotation(kSetHour);
     if (minuteHand) minuteHand->localMatrix.setRotation(kSetMinute);
     waitForThePick();
-    if (!isTrue(kPickInserted)) return;
+    if (!variableIsTrue(kPickInserted)) return;
     stopWaitingForThePick();
     gotoLabel(inside, "end", false);
     showPart("web", true);
@@ -161,11 +152,8 @@ void Clock::onHandsClick(QV::Event*) {
 void Clock::onHandMouseDown(QV::Event* event) {
     QV::DisplayObject* hand = event ? event->target : nullptr;
     if (!hand || (hand != hourHand && hand != minuteHand) || !currentGame) return;
-    stopDragging();
+    drag.start();
     draggedHand = hand;
-    dragGame = currentGame;
-    currentGame->addEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
-    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
     pivot = hand->localToGlobal({0.0f, 0.0f});
     lastAngle = clockPointerAngle(pivot, QV::getPointerPosition());
     debugLog(withFloat("Current Angle", lastAngle).c_str());
@@ -181,11 +169,7 @@ void Clock::onHandMouseMove(QV::Event*) {
 }
 
 void Clock::stopDragging() {
-    if (QV::DisplayObjectContainer* game = dragGame.get()) {
-        game->removeEventListener(QV::EVENT_MOUSE_UP, this, &Clock::onHandMouseUp);
-        game->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Clock::onHandMouseMove);
-    }
-    dragGame.release();
+    drag.stop();
     draggedHand = nullptr;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/core/Handle.h"
-#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Geometry.h"
 #include "engine/display/Sprite.h"
+#include "game/session/GameDrag.h"
 #include "game/windows/Custom_Window.h"
 
 // Hand drags count the pointer's angle about the hand's centre in units of
@@ -57,6 +56,5 @@ private:
     void offerKey();
     void stopDragging();
 
-    // The game whose mouse moves and releases a drag listens to.
-    QV::Handle<QV::DisplayObjectContainer> dragGame;
+    GameDrag<Clock> drag{this, &Clock::onHandMouseMove, &Clock::onHandMouseUp};
 };

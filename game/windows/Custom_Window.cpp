@@ -90,17 +90,11 @@ int32_t Custom_Window::heldCount(const QV::String& itemId) {
 
 bool Custom_Window::holding(const char* itemId) { return cursorObject && cursorObject->getCursorName().equals(itemId); }
 
-void setSpyglassCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("spyglass");
-}
+void setSpyglassCursor(QV::Event*) { setCursorNamed("spyglass"); }
 
-void setHandCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("hand");
-}
+void setHandCursor(QV::Event*) { setCursorNamed("hand"); }
 
-void setDefaultCursor(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor("default");
-}
+void setDefaultCursor(QV::Event*) { setCursorNamed("default"); }
 
 int32_t runBlockSections(const QV::String& sectionId) {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;

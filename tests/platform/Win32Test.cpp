@@ -112,12 +112,47 @@ TEST_F(Win32Test, MouseMessagesDriveThePointerAndTheRuntime) {
     EXPECT_EQ(heard.lines, (std::vector<std::string>{"2003 300,200", "2011 300,200", "2010"}));
 }
 
+TEST_F(Win32Test, APressAndReleaseInOneFrameReachTheTargetOnceEach) {
+    // The press spends the frame's allowance, so the release is queued; its
+    // replay must not press the target a second time, also when the pointer
+    // only came onto the target in the frame of the click.
+    auto* target = new test::TestTarget;
+    target->place(0, 0, 400, 400);
+    stage->addChild(target);
+    Heard onTarget;
+    for (int32_t type : {EVENT_MOUSE_DOWN, EVENT_CLICK, EVENT_MOUSE_UP})
+        target->addEventListener(type, &onTarget, &Heard::onMouse);
+    struct Case {
+        const char* what;
+        int restX, restY;
+    } cases[] = {{"resting on the target", 10, 10}, {"moved onto it with the click", 600, 600}};
+    for (const Case& c : cases) {
+        send(kMsgMouseMove, 0, packPoint(c.restX, c.restY));
+        clock.advance(300);
+        platform->tick();
+        onTarget.lines.clear();
+
+        send(kMsgMouseMove, 0, packPoint(10, 10));
+        send(kMsgLeftButtonDown);
+        send(kMsgLeftButtonUp);
+        EXPECT_TRUE(platform->hasQueuedClicks()) << c.what;
+        for (int frame = 0; frame < 2; ++frame) {
+            clock.advance(33);
+            platform->tick();
+        }
+        EXPECT_FALSE(platform->hasQueuedClicks()) << c.what;
+        EXPECT_EQ(onTarget.lines, (std::vector<std::string>{"2002 0,0", "2000 10,10", "2006 0,0"})) << c.what;
+    }
+}
+
 TEST_F(Win32Test, TwoQuickClicksInOneFrameReplayTheSecondNextFrame) {
     auto* target = new test::TestTarget;
     target->place(0, 0, 400, 400);
     stage->addChild(target);
     Heard onTarget;
     target->addEventListener(EVENT_CLICK, &onTarget, &Heard::onMouse);
+    Heard pressed;
+    target->addEventListener(EVENT_MOUSE_DOWN, &pressed, &Heard::onMouse);
     send(kMsgMouseMove, 0, packPoint(10, 10));
     clock.advance(300);
     platform->tick();
@@ -132,6 +167,8 @@ TEST_F(Win32Test, TwoQuickClicksInOneFrameReplayTheSecondNextFrame) {
     platform->tick();
     EXPECT_FALSE(platform->hasQueuedClicks());
     EXPECT_EQ(onTarget.lines, (std::vector<std::string>{"2000 10,10", "2000 20,20"}));
+    // The first press acted at once; the lost second one comes back with its release.
+    EXPECT_EQ(pressed.lines, (std::vector<std::string>{"2002 0,0", "2002 0,0"}));
 }
 
 TEST_F(Win32Test, FocusWhileWindowedAndWhileFullScreen) {

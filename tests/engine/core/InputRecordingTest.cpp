@@ -93,6 +93,14 @@ TEST_F(RecordingBuildTest, PressesReleasesMovesAndKeysAreRecorded) {
     EXPECT_EQ(littleEndianInts(recording()), (Ints{100, 2, 30, -2, 100, 1, 150, 3, 200, 1, 250, 4, 65}));
 }
 
+TEST_F(RecordingBuildTest, AClickWithinOneFrameIsRecordedAsOnePressAndItsRelease) {
+    driver->frame(300);
+    driver->movePointer(10, 10);
+    driver->click();  // the release is queued and replayed, with its move, next frame
+    driver->frame(33);
+    EXPECT_EQ(littleEndianInts(recording()), (Ints{300, 2, 10, 10, 300, 1, 333, 2, 10, 10, 333, 3}));
+}
+
 TEST_F(RecordingBuildTest, AReplayOfTheRecordingRepeatsTheClicks) {
     struct Clicks {
         std::vector<std::string> lines;

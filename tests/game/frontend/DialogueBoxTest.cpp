@@ -9,9 +9,7 @@
 #include "engine/display/TextField.h"
 #include "game/app/StringTable.h"
 #include "game/frontend/DialogueBox.h"
-#include "tests/support/LibraryFixture.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestPlatform.h"
+#include "tests/support/session/FrontendFixture.h"
 
 namespace QV::test {
 namespace {
@@ -50,25 +48,18 @@ struct Heard {
     }
 };
 
-class DialogueBoxTest : public LibraryFixture {
+class DialogueBoxTest : public FrontendFixture {
 protected:
     void SetUp() override {
-        LibraryFixture::SetUp();
-        here = std::make_unique<WorkingFolderOverride>(folder.path());
-        write("data/xml/language_en.xml",
-              "<strings><string id=\"GUI_CONFIRM_HEADER\">Are you sure?</string>"
-              "<string id=\"QUIT\">Quit the game?</string><string id=\"YES\">Yes</string></strings>");
-        loadStrings("data/xml/language_en.xml");
-        driver = std::make_unique<FrameDriver>();
+        FrontendFixture::SetUp();
+        loadStringTable(
+            "<strings><string id=\"GUI_CONFIRM_HEADER\">Are you sure?</string>"
+            "<string id=\"QUIT\">Quit the game?</string><string id=\"YES\">Yes</string></strings>");
     }
     void TearDown() override {
         delete box;
         box = nullptr;
-        flushDeletions();
-        driver.reset();
-        clearStrings();
-        here.reset();
-        LibraryFixture::TearDown();
+        FrontendFixture::TearDown();
     }
 
     // A box with the art, the buttons shown, listened for and reported as asked.
@@ -89,19 +80,9 @@ protected:
     void frames(int count, uint32_t ms = 16) {
         for (int i = 0; i < count; ++i) driver->frame(ms);
     }
-    void clickAt(float x, float y) {
-        driver->movePointer(x, y);
-        driver->frame(1);
-        driver->click();
-        driver->frame(1);
-        driver->frame(1);
-    }
 
-    std::unique_ptr<WorkingFolderOverride> here;
-    std::unique_ptr<FrameDriver> driver;
     DialogueBox* box = nullptr;
     Heard heard;
-    LogCapture log;
 };
 
 TEST_F(DialogueBoxTest, ItFadesInThenAChosenButtonReportsBeforeTheBoxFadesOutAndClears) {

@@ -9,9 +9,7 @@
 #include "game/app/StringTable.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuCredits.h"
-#include "tests/support/LibraryFixture.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestPlatform.h"
+#include "tests/support/session/FrontendFixture.h"
 
 namespace QV::test {
 namespace {
@@ -37,26 +35,16 @@ QvfWriter creditsArt() {
     return art;
 }
 
-class MenuCreditsTest : public LibraryFixture {
+class MenuCreditsTest : public FrontendFixture {
 protected:
     void SetUp() override {
-        LibraryFixture::SetUp();
-        here = std::make_unique<WorkingFolderOverride>(folder.path());
-        write("data/xml/language_en.xml",
-              "<strings><string id=\"GAME_CREDITS\">Made by us</string>"
-              "<string id=\"GUI_CREDITS_LABEL\">Credits</string></strings>");
-        loadStrings("data/xml/language_en.xml");
-        driver = std::make_unique<FrameDriver>();
+        FrontendFixture::SetUp();
+        loadStringTable(
+            "<strings><string id=\"GAME_CREDITS\">Made by us</string>"
+            "<string id=\"GUI_CREDITS_LABEL\">Credits</string></strings>");
         menu = new Menu(nullptr);
         driver->stage->addChild(menu);
         menu->setButtonsActive(true);
-    }
-    void TearDown() override {
-        flushDeletions();
-        driver.reset();
-        clearStrings();
-        here.reset();
-        LibraryFixture::TearDown();
     }
     MenuCredits* open(bool withArt = true) {
         if (withArt) creditsArt().save(folder, "data/swf/GUI_credits.qvf");
@@ -66,19 +54,9 @@ protected:
     void frames(int count, uint32_t ms = 100) {
         for (int i = 0; i < count; ++i) driver->frame(ms);
     }
-    void clickAt(float x, float y) {
-        driver->movePointer(x, y);
-        driver->frame(1);
-        driver->click();
-        driver->frame(1);
-        driver->frame(1);
-    }
     float rollY(MenuCredits* credits) { return credits->names.get()->localMatrix.ty; }
 
-    std::unique_ptr<WorkingFolderOverride> here;
-    std::unique_ptr<FrameDriver> driver;
     Menu* menu = nullptr;
-    LogCapture log;
 };
 
 TEST_F(MenuCreditsTest, TheRollPassesAt40PixelsASecondAndStartsAgain) {

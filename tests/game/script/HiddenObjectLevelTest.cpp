@@ -18,7 +18,8 @@
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
 #include "game/session/Screen.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
+#include "tests/support/session/SessionKit.h"
 
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
@@ -110,7 +111,7 @@ class HiddenObjectLevelTest : public SessionKit {
 protected:
     HiddenObjectLevelTest() {
         std::srand(7);
-        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::gameHudArt());
         QvfWriter clip;
         clip.bitmap("pic", clip.image(solidQvp(20, 20, 255, 255, 255)));
         clip.sprite("content").child("pic", "spark");

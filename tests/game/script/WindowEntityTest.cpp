@@ -16,8 +16,11 @@
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
+#include "tests/support/QvfWriter.h"
+#include "tests/support/session/HudArt.h"
 #include "tests/support/session/WindowKit.h"
 
 using QV::test::Lines;
@@ -288,6 +291,31 @@ TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
     showActiveWindows();
     EXPECT_FALSE(w->root->mouseEnabled);
     steps(5);
+    EXPECT_FLOAT_EQ(w->root->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
+    EXPECT_TRUE(w->root->mouseEnabled);
+    closeWindow("closeup");
+}
+
+TEST_F(WindowEntityTest, AFoundItemsPopupHidesTheOpenWindowUntilTheItemIsTaken) {
+    animatedWindows = false;
+    writeArt("data/swf/GUI_InventoryPopUp.qvf", QV::test::foundPopupArt());
+    folder.write("data/images/items/INV_key_Large.png", QV::test::solidPng(180, 180, 0xff3080c0));
+    showHall();
+    WindowEntity* w = openWindow("closeup");
+    run(R"(<a><item id="key"/></a>)", hall());
+    steps(5);
+    EXPECT_FLOAT_EQ(w->root->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(w->blocker->alpha, 0.0f);
+    wait(300);
+    // A click on the dim layer, outside the popup, takes the item.
+    driver->movePointer(50, 50);
+    frame();
+    driver->press();
+    driver->release();
+    frame();
+    wait(2000);
+    EXPECT_EQ(game->hud->itemCount("key"), 1);
     EXPECT_FLOAT_EQ(w->root->alpha, 1.0f);
     EXPECT_FLOAT_EQ(w->blocker->alpha, 0.6f);
     EXPECT_TRUE(w->root->mouseEnabled);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Library.h"
@@ -270,6 +271,26 @@ TEST_F(GameSessionTest, AClickOnASceneObjectRunsItsStateAndWalksToTheNextLocatio
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/Footsteps/sfx_footsteps.ogg"}));
     wait(1300);
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+}
+
+TEST_F(GameSessionTest, APortalToTheEndLeavesTheGameAndRunsNothingAfterIt) {
+    writeLocation("hall", R"(<screen><location><block id="start">
+        <object name="door" id="door"><state id="closed">
+          <event type="click"><session id="KNOCKED"/><portal target="end"/><session id="AFTER"/></event>
+        </state></object>
+      </block></location></screen>)",
+                  {{"door", 100, 200, 80, 160}});
+    startGame("hall", "start");
+    QV::Handle<QV::DisplayObject> left(game);
+    click("door");
+    EXPECT_TRUE(getVariable("KNOCKED").equals("true"));
+    EXPECT_FALSE(getVariable("AFTER").equals("true"));
+    EXPECT_EQ(currentGame, nullptr);
+    // Queued, not deleted under the running click; gone after the frame.
+    game = nullptr;
+    frame();
+    EXPECT_EQ(left.get(), nullptr);
+    EXPECT_EQ(currentScreen, nullptr);
 }
 
 TEST_F(GameSessionTest, EveryTenSecondsASparkleClipPlaysItsSparkle) {

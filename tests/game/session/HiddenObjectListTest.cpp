@@ -9,7 +9,8 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
+#include "tests/support/session/SessionKit.h"
 #include "tests/support/DisplayFixture.h"
 
 using QV::test::SessionKit;
@@ -20,7 +21,7 @@ namespace {
 class HiddenObjectListTest : public SessionKit {
 protected:
     HiddenObjectListTest() {
-        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::gameHudArt());
         writeLocation("hall", R"(<screen><location><block id="start"/></location></screen>)");
         startGame("hall", "start");
     }
@@ -139,13 +140,30 @@ TEST_F(HiddenObjectListTest, AFindFadesTheNameOutAndTheNextObjectTakesItsPlace) 
     game->hud->markHOFound("obj99", items[0]);
 }
 
+TEST_F(HiddenObjectListTest, TheSavedLevelKeepsTheReplacementWhereTheListShowsIt) {
+    HOItemList items = level(14);
+    game->hud->buildHOList();
+    items[2]->found = true;
+    game->hud->markHOFound("obj3", items[12]);
+    wait(1000);
+    const std::string shown = names();
+    EXPECT_EQ(shown, "obj1 obj2 obj13 obj4 obj5 obj6 obj7 obj8 obj9 obj10 obj11 obj12");
+    std::string saved;
+    for (const HOItemRef& item : getHOLevelState()) saved += (saved.empty() ? "" : " ") + text(item->name);
+    EXPECT_EQ(saved, "obj1 obj2 obj13 obj4 obj5 obj6 obj7 obj8 obj9 obj10 obj11 obj12 obj3 obj14");
+    // A rebuild (a bar switch, a return to the location) lists what was shown.
+    game->hud->buildHOList();
+    EXPECT_EQ(names(), shown);
+}
+
 TEST_F(HiddenObjectListTest, ARebuildOrABarSwitchDropsTheRelayoutStillToCome) {
     HOItemList items = level(13);
     game->hud->buildHOList();
     game->hud->markHOFound("obj1", items[12]);
     game->hud->buildHOList();
     wait(1000);
-    EXPECT_EQ(text(entryText(0)->getText()), "obj1");
+    // The rebuilt list reads the saved level, where obj13 took obj1's place.
+    EXPECT_EQ(text(entryText(0)->getText()), "obj13");
 
     game->hud->markHOFound("obj2", items[12]);
     game->hud->showHOListBar();

@@ -13,7 +13,8 @@
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
 #include "game/session/Screen.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
+#include "tests/support/session/SessionKit.h"
 #include "tests/support/DisplayFixture.h"
 
 using QV::test::Lines;
@@ -44,7 +45,7 @@ void puzzleHearsHint(QV::Event* event) { hostedPuzzle->onHint(event); }
 class HintTest : public SessionKit {
 protected:
     explicit HintTest(bool withMirror = true) {
-        writeArt("data/swf/GUI_HUD.qvf", QV::test::hudArt(withMirror));
+        writeArt("data/swf/GUI_HUD.qvf", QV::test::gameHudArt(withMirror));
         QV::test::QvfWriter pointer;
         pointer.sprite("content").child("arrow", "hint");
         pointer.sprite("arrow", 20).shape(0).rect(0, 0, 30, 30, {255, 0, 0, 255});

@@ -42,23 +42,16 @@ std::vector<WindowPart> safeArt() {
     parts.push_back({"button2", 192, 92, 16, 8, {"glow"}});
     parts.push_back({"button3", 292, 192, 16, 8, {"glow"}});
     for (int d = 4; d <= 9; ++d)
-        parts.push_back({"button" + std::to_string(d), 60.0f + 40.0f * static_cast<float>(d - 4), 292, 16, 8, {"glow"}});
+        parts.push_back(
+            {"button" + std::to_string(d), 60.0f + 40.0f * static_cast<float>(d - 4), 292, 16, 8, {"glow"}});
     return parts;
 }
 
 class AuctionSafeTest : public WindowKit {
 protected:
-    AuctionSafeTest() {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("22_MINI_AuctionSafe", safeArt());
-    }
+    AuctionSafeTest() { writeWindowLocation("hall", kHall, "22_MINI_AuctionSafe", safeArt()); }
 
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("safe");
-        clearRecords();
-    }
+    void open() { openFresh("safe"); }
     AuctionSafe* safe() { return dynamic_cast<AuctionSafe*>(window("safe")->puzzle.get()); }
     QV::DisplayObject* part(const std::string& name) { return windowPart("safe", name); }
     QV::DisplayObjectContainer* button(char digit) {

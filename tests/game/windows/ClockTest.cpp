@@ -51,22 +51,17 @@ TEST(ClockRules, APointerTurnIsTakenTheShortWayRound) {
 class ClockTest : public WindowKit {
 protected:
     ClockTest() {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("29_MINI_Clock",
-                       {{"dial", 10, 10, 450},
-                        WindowPart{"lockAnim", 350, 50, 40}.animated(12, {{0, "hold"}, {1, "start"}, {10, "end"}}),
-                        WindowPart{"inside", 350, 150, 40}.animated(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}),
-                        {"web", 350, 250, 40},
-                        {"key", 350, 300, 30},
-                        WindowPart{"hour", 150, 200, 60}.bitmapFace(),
-                        WindowPart{"minute", 150, 320, 60}.bitmapFace()});
+        writeWindowLocation(
+            "hall", kHall, "29_MINI_Clock",
+            {{"dial", 10, 10, 450},
+             WindowPart{"lockAnim", 350, 50, 40}.animated(12, {{0, "hold"}, {1, "start"}, {10, "end"}}),
+             WindowPart{"inside", 350, 150, 40}.animated(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}),
+             {"web", 350, 250, 40},
+             {"key", 350, 300, 30},
+             WindowPart{"hour", 150, 200, 60}.bitmapFace(),
+             WindowPart{"minute", 150, 320, 60}.bitmapFace()});
     }
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("clock");
-        clearRecords();
-    }
+    void open() { openFresh("clock"); }
     Clock* clock() { return dynamic_cast<Clock*>(window("clock")->puzzle.get()); }
     QV::DisplayObject* at(const char* name) { return windowPart("clock", name); }
     float rotation(const char* hand) { return at(hand)->getRotation(); }

@@ -56,18 +56,12 @@ WindowPart panel(const char* name, const char* stripes, float y) {
 class PokerDoorTest : public WindowKit {
 protected:
     PokerDoorTest() {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt(
-            "07_MINI_PokerDoor",
+        writeWindowLocation(
+            "hall", kHall, "07_MINI_PokerDoor",
             {WindowPart{"KeyholePanel", 250, 150, 120}.holding({{"key", 40, 40, 30}, {"key_turn", 40, 40, 30}}),
              panel("Top", "numbers", 0), panel("Bottom", "suits", 200)});
     }
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("door");
-        clearRecords();
-    }
+    void open() { openFresh("door"); }
     PokerDoor* door() { return dynamic_cast<PokerDoor*>(window("door")->puzzle.get()); }
     std::vector<int32_t> stored(const char* panelName) {
         std::vector<int32_t> out;

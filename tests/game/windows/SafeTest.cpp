@@ -36,8 +36,6 @@ TEST(SafeDials, TurnOneStepAndNineWrapsToOne) {
 class SafeTest : public WindowKit {
 protected:
     explicit SafeTest(const std::string& sections = kOneSection) {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", hall(sections), {{"wall", 0, 0, 1024, 600}});
         // Dials and rings are centred on their origins, so they turn in place.
         std::vector<WindowPart> parts{{"MINI_Safe", 20, 20, 400}, {"InsideSafe", 60, 300, 100}};
         for (int n = 1; n <= 4; ++n) {
@@ -46,14 +44,10 @@ protected:
             parts.push_back({"Dial" + std::to_string(n), x, 100, 30, -15});
         }
         parts.push_back({"Handle", 300, 250, 40, -20});
-        writeWindowArt("09_MINI_Safe", parts);
+        writeWindowLocation("hall", hall(sections), "09_MINI_Safe", parts);
     }
 
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("safe");
-        clearRecords();
-    }
+    void open() { openFresh("safe"); }
     Safe* safe() { return dynamic_cast<Safe*>(window("safe")->puzzle.get()); }
     std::vector<int32_t> values() {
         std::vector<int32_t> out;

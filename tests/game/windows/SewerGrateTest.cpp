@@ -37,23 +37,18 @@ std::string hall(const std::string& sections) {
 class SewerGrateTest : public WindowKit {
 protected:
     explicit SewerGrateTest(const std::string& sections = kSections) {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", hall(sections), {{"wall", 0, 0, 1024, 600}});
-        writeWindowArt("01_MINI_SewerGrate", {{"Background", 0, 0, 600},
-                                              {"drop_area", 400, 300, 120},
-                                              {"bamboo", 100, 100, 80},
-                                              {"twine_attached", 100, 100, 40},
-                                              {"gum_attached", 140, 140, 40},
-                                              {"twine", 300, 60, 40},
-                                              {"gum", 300, 160, 40},
-                                              {"fishingRod", 100, 300, 60},
-                                              WindowPart{"Anim_UsingRod", 400, 100, 60}.animated(160)});
+        writeWindowLocation("hall", hall(sections), "01_MINI_SewerGrate",
+                            {{"Background", 0, 0, 600},
+                             {"drop_area", 400, 300, 120},
+                             {"bamboo", 100, 100, 80},
+                             {"twine_attached", 100, 100, 40},
+                             {"gum_attached", 140, 140, 40},
+                             {"twine", 300, 60, 40},
+                             {"gum", 300, 160, 40},
+                             {"fishingRod", 100, 300, 60},
+                             WindowPart{"Anim_UsingRod", 400, 100, 60}.animated(160)});
     }
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("sewer");
-        clearRecords();
-    }
+    void open() { openFresh("sewer"); }
     bool shown(const char* name) { return windowPart("sewer", name)->visible != 0; }
     void useOnBackground(const char* item) {
         if (item[0]) holdItem(item);

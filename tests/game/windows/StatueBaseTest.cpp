@@ -51,8 +51,6 @@ TEST(StatueBaseRules, APieceFitsOnlyItsOwnPlace) {
 class StatueBaseTest : public WindowKit {
 protected:
     StatueBaseTest() {
-        writeLevels(R"(<block id="start"/>)");
-        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
         std::vector<WindowPart> parts{{"plinth", 10, 10, 500}};
         float x = 40.0f;
         for (const char* o : kObjects) {
@@ -62,13 +60,9 @@ protected:
             parts.push_back(WindowPart{name + "_take", x, 300, 40}.bitmapFace());
             x += 110.0f;
         }
-        writeWindowArt("19_MINI_StatueBase", parts);
+        writeWindowLocation("hall", kHall, "19_MINI_StatueBase", parts);
     }
-    void open() {
-        if (!game) startGame("hall", "start");
-        openWindow("statue");
-        clearRecords();
-    }
+    void open() { openFresh("statue"); }
     bool shown(const std::string& name) { return windowPart("statue", name)->visible != 0; }
     void place(const std::string& piece, const std::string& target) {
         wait(200);

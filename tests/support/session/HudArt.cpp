@@ -42,7 +42,7 @@ QvfWriter partsArt(const std::vector<ArtPart>& parts) {
     return art;
 }
 
-QvfWriter gameHudArt() {
+QvfWriter gameHudArt(bool withMirror) {
     // The bars lie at the top of the art, their pictures along its bottom edge.
     constexpr float kBarTop = 680.0f;
     ArtPart inventoryBar{"inventory_bar", 0, 0, 1024, 88};
@@ -71,7 +71,7 @@ QvfWriter gameHudArt() {
     masks.frames = 7;
     ArtPart mirror{"Anim_MirrorAchievement", 400, 500, 30, 30};
     mirror.frames = 376;
-    return partsArt({
+    std::vector<ArtPart> parts = {
         {"forground", 0, 740, 1024, 28},
         inventoryBar,
         hoBar,
@@ -82,9 +82,10 @@ QvfWriter gameHudArt() {
         button("menu_btn", 960, 700, 60, 60, {markerOf("menu_btn")}),
         book,
         masks,
-        mirror,
         {"Anim_SmokeOutlet", 500, 650, 20, 20},
-    });
+    };
+    if (withMirror) parts.push_back(mirror);
+    return partsArt(parts);
 }
 
 QvfWriter foundPopupArt() {

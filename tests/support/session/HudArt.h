@@ -43,8 +43,8 @@ QvfWriter partsArt(const std::vector<ArtPart>& parts);
 // marker}, skip_btn (41 frames), skip_label {over, marker}, menu_btn {over,
 // marker}, book (96 frames, "hightlight" on 90, child closed {labels over on
 // 0, out on 1}), masks (7 frames), Anim_MirrorAchievement (376 frames),
-// Anim_SmokeOutlet, forground.
-QvfWriter gameHudArt();
+// Anim_SmokeOutlet, forground; the mirror can be left out.
+QvfWriter gameHudArt(bool withMirror = true);
 // "data/swf/GUI_InventoryPopUp.qvf": congrats, youFound, button1 {over}, itemName, each with its marker.
 QvfWriter foundPopupArt();
 // "data/swf/guide_button.qvf": nav_guide {over, marker}.

@@ -1,4 +1,4 @@
-#include "game/minigames/PointerTurn.h"
+#include "game/session/PointerTurn.h"
 
 #include <cmath>
 
