@@ -89,6 +89,12 @@ QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
     return container ? container->getChildByName(childName, true) : nullptr;
 }
 
+// A scroll button shows its "over" or "down" face, or neither.
+void showScrollFaces(QV::Event* event, bool over, bool down) {
+    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
+}
+
 void detachAndDelete(QV::DisplayObject* object) {
     if (!object) return;
     QV::killTweensOf(object);
@@ -413,26 +419,16 @@ void NewInventory::onScrollButtonClick(QV::Event* event) {
         scrollRight(false);
 }
 
-void NewInventory::onScrollButtonOver(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOver(QV::Event* event) { showScrollFaces(event, true, false); }
 
-void NewInventory::onScrollButtonOut(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOut(QV::Event* event) { showScrollFaces(event, false, false); }
 
 void NewInventory::onScrollButtonPress(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 1.0f);
+    if (!busy) showScrollFaces(event, false, true);
 }
 
 void NewInventory::onScrollButtonRelease(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
+    if (!busy) showScrollFaces(event, true, false);
 }
 
 // ---- Announcing found items ----
