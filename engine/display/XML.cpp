@@ -118,6 +118,14 @@ Array<XML*> XML::getChildrenByName(String name) const {
     return found;
 }
 
+Array<XML*> XML::getChildren() const {
+    Array<XML*> found;
+    if (!element) return found;
+    for (const TiXmlElement* c = element->FirstChildElement(); c; c = c->NextSiblingElement())
+        found.push(new XML(std::shared_ptr<const TiXmlElement>(element, c)));
+    return found;
+}
+
 String XML::getAttribute(String name) const {
     const char* value = element && !name.isNull() ? element->Attribute(name.c_str()) : nullptr;
     return String(value ? value : "");

@@ -32,6 +32,8 @@ public:
     XML* getChildAt(int32_t index) const;
     XML* getChild(String name) const;
     Array<XML*> getChildrenByName(String name) const;
+    // Every child in order, in one walk; where getChildAt walks from the first each time.
+    Array<XML*> getChildren() const;
     String getAttribute(String name) const;
     // The first child node's text when that node is text; otherwise empty.
     String getText() const;

@@ -55,18 +55,17 @@ bool Tasks::checkConditions(const QV::Array<QV::XML*>& conditions) {
 void Tasks::update() {
     if (!document) return;
     // The document may be replaced by what a goal change sets off; the pass
-    // works on its own wrapper of the tree.
-    std::unique_ptr<QV::XML> root(QV::XML::wrap(document.get()));
-    int32_t count = root->getChildCount();
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<QV::XML> task(root->getChildAt(i));
-        if (!task) continue;
+    // works on its own wrappers of the tasks, which keep the tree alive. They
+    // are taken in one walk: asking for each by index would walk from the first.
+    QV::Array<QV::XML*> tasks = document->getChildren();
+    for (QV::XML* task : tasks) {
         QV::String id = task->getAttribute("value");
         if (isGoalRemoved(id)) continue;
         if (hasGoal(id)) {
-            if (conditionsHold(task.get(), "complete")) removeGoal(id);
-        } else if (conditionsHold(task.get(), "trigger")) {
-            addGoal(task.get());
+            if (conditionsHold(task, "complete")) removeGoal(id);
+        } else if (conditionsHold(task, "trigger")) {
+            addGoal(task);
         }
     }
+    deleteWrappers(tasks);
 }

@@ -77,6 +77,10 @@ TEST_F(XMLTest, ChildrenByIndexAndName) {
     }
     EXPECT_EQ(root->getChildAt(3), nullptr);
     EXPECT_EQ(root->getChildAt(-1), nullptr);
+    QV::Array<XML*> all = root->getChildren();
+    ASSERT_EQ(all.count(), 3);
+    for (const Case& c : cases) EXPECT_EQ(text(all[c.index]->getName()), c.name);
+    for (XML* x : all) delete x;
 
     std::unique_ptr<XML> first(root->getChild(String("item")));
     EXPECT_EQ(text(first->getAttribute(String("name"))), "key");
@@ -111,6 +115,7 @@ TEST_F(XMLTest, AnEmptyWrapperAnswersNeutrally) {
     EXPECT_EQ(empty.getChildAt(0), nullptr);
     EXPECT_EQ(empty.getChild(String("a")), nullptr);
     EXPECT_EQ(empty.getChildrenByName(String("a")).count(), 0);
+    EXPECT_EQ(empty.getChildren().count(), 0);
     EXPECT_TRUE(empty.getAttribute(String("a")).isEmpty());
     EXPECT_TRUE(empty.getText().isEmpty());
 }
