@@ -98,11 +98,8 @@ BENCHMARK(BM_HiddenObjectSceneFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     QV::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!QV::bench::runBenchmarks(argc, argv, reporter)) return 1;
     const double reference = reporter.median("BM_ReferenceFrame");
     const double scene = reporter.median("BM_HiddenObjectSceneFrame");
     if (reference > 0.0 && scene > 0.0)

@@ -35,4 +35,13 @@ private:
     std::map<std::string, std::vector<double>> times;
 };
 
+// Runs the benchmarks the command line selects into the reporter; false on an unknown argument.
+inline bool runBenchmarks(int argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 }  // namespace QV::bench
