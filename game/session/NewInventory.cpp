@@ -1,6 +1,7 @@
 #include "game/session/NewInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -86,6 +87,12 @@ void setColour(QV::DisplayObject* object, float r, float g, float b, float a) {
 QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
     QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
     return container ? container->getChildByName(childName, true) : nullptr;
+}
+
+// A scroll button shows its "over" or "down" face, or neither.
+void showScrollFaces(QV::Event* event, bool over, bool down) {
+    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 void detachAndDelete(QV::DisplayObject* object) {
@@ -204,10 +211,11 @@ void NewInventory::dispatchHudEvent(int32_t type) {
 
 void NewInventory::onHintButtonClick(QV::Event*) { dispatchHudEvent(HUD_EVENT_HINT_CLICK); }
 
-// Moves the hidden bars below the visible area, each by its own height.
+// Moves the hidden bars below the visible area, each by its own height. The
+// height is measured from the art: a hidden bar was drawn with none.
 void NewInventory::placeHiddenBars(int32_t) {
-    if (hoBar) hoBar->setY(hoBar->getHeight());
-    if (puzzleBar) puzzleBar->setY(puzzleBar->getHeight());
+    for (QV::DisplayObjectContainer* bar : {hoBar, puzzleBar})
+        if (bar) bar->setY(QV::measureDisplayObject(bar, QV::Matrix()).height);
     updateScrollButtons();
 }
 
@@ -411,26 +419,16 @@ void NewInventory::onScrollButtonClick(QV::Event* event) {
         scrollRight(false);
 }
 
-void NewInventory::onScrollButtonOver(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOver(QV::Event* event) { showScrollFaces(event, true, false); }
 
-void NewInventory::onScrollButtonOut(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOut(QV::Event* event) { showScrollFaces(event, false, false); }
 
 void NewInventory::onScrollButtonPress(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 1.0f);
+    if (!busy) showScrollFaces(event, false, true);
 }
 
 void NewInventory::onScrollButtonRelease(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
+    if (!busy) showScrollFaces(event, true, false);
 }
 
 // ---- Announcing found items ----
