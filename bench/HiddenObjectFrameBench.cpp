@@ -7,12 +7,10 @@
 // --benchmark_repetitions=N for a median of N).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "bench/RatioReporter.h"
 #include "bench/ReferenceFrame.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
@@ -20,7 +18,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
-#include "tests/game/session/HudFixture.h"
+#include "tests/support/session/HudArt.h"
 #include "tests/support/FontFileWriter.h"
 #include "tests/support/session/SessionKit.h"
 
@@ -35,7 +33,7 @@ class BenchSession : public test::SessionKit {
 public:
     BenchSession() {
         textFieldManager = &fonts;
-        writeArt("data/swf/GUI_HUD.qvf", test::hudArt());
+        writeArt("data/swf/GUI_HUD.qvf", test::gameHudArt());
         folder.makeFolder("data/fonts");
         test::writeFontFiles(folder / "data/fonts/font1.qvfnt", test::testFont());
         QvFontManager::loadFont(String("data/fonts/font1.qvfnt"), String("Main"));
@@ -97,36 +95,11 @@ void BM_HiddenObjectSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HiddenObjectSceneFrame)->Unit(benchmark::kMillisecond);
 
-// The console's report, keeping each benchmark's real times per iteration
-// (one a repetition).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the report is usually kept in a file.
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-    }
-    // The median of the benchmark's times, 0 when it did not run.
-    double median(const std::string& name) {
-        std::vector<double>& t = times[name];
-        if (t.empty()) return 0.0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    QV::bench::RatioReporter reporter;
+    if (!QV::bench::runBenchmarks(argc, argv, reporter)) return 1;
     const double reference = reporter.median("BM_ReferenceFrame");
     const double scene = reporter.median("BM_HiddenObjectSceneFrame");
     if (reference > 0.0 && scene > 0.0)

@@ -233,6 +233,8 @@ void Main::showMainMenu(QV::Event*) {
     mainMenu = new Menu(this);
     mainMenu->build();
     gameArea->addChild(mainMenu);
+    // Start-up time is measured to this line.
+    debugLog("Main menu shown");
 }
 
 void Main::showMenuWithBonusContent() {

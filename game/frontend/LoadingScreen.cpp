@@ -126,6 +126,7 @@ void Menu::onLoadingFadedOut() {
     overlay = nullptr;
     startMenuMusic(kMenuMusic, 15.0f);
     if (mainClip) mainClip->setEnabled(true, false);
+    debugLog("Loading screen over; the menu takes input");
 }
 
 void Menu::removeLoadingScreen() {
