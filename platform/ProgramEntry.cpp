@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,15 @@ RunOptions readRunOptions() {
     if (png && *png) options.lastFramePng = absolutePath(png);
     const char* quit = std::getenv("QV_QUIT_AT_REPLAY_END");
     options.quitAtReplayEnd = quit && std::strcmp(quit, "1") == 0;
+    if (const char* seed = std::getenv("QV_RANDOM_SEED"); seed && *seed) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(seed, &end, 10);
+        if (*end == '\0' && errno == 0 && seed[0] != '-' && value <= 0xFFFFFFFFull)
+            options.randomSeed = static_cast<unsigned>(value);
+        else
+            debugLog("QV_RANDOM_SEED is not a whole number from 0 to 4294967295; the time seeds the random generator");
+    }
     return options;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/InputReplay.h"
@@ -33,6 +34,10 @@ struct RunOptions {
     std::string lastFramePng;
     // QV_QUIT_AT_REPLAY_END=1: the program ends once the replayed recording has no more records.
     bool quitAtReplayEnd = false;
+    // QV_RANDOM_SEED=n (a whole number from 0 to 4294967295): the random
+    // generator starts from n instead of the time, so that two replays of one
+    // recording make the same random choices.
+    std::optional<unsigned> randomSeed;
 };
 RunOptions readRunOptions();
 

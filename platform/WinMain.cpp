@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     RunOptions options = readRunOptions();
     enterProgramFolder();
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(options.randomSeed ? *options.randomSeed : static_cast<unsigned>(std::time(nullptr)));
 
     Win32* platform = new Win32;
     if (!replayPath.isNull()) platform->setReplayFile(replayPath);

@@ -28,4 +28,14 @@ Canvas panelPicture(int width, int height, uint32_t seed) {
     return c;
 }
 
+Canvas darkPanelPicture(int width, int height, uint32_t seed) {
+    Canvas c(width, height);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    c.roundedRect(0, 0, w, h, 24, vertical(0, rgb(200, 150, 80), h, rgb(120, 80, 40)));
+    c.roundedRect(5, 5, w - 10, h - 10, 20, vertical(5, rgb(58, 36, 30, 0.97f), h - 5, rgb(26, 16, 16, 0.97f)));
+    c.roundedRect(14, 14, w - 28, h - 28, 14, radial(w / 2, h / 3, w / 1.2f, rgb(120, 80, 50, 0.25f), rgb(0, 0, 0, 0.0f)));
+    c.grain(0.04f, seed);
+    return c;
+}
+
 }  // namespace QV::sample

@@ -12,5 +12,7 @@ class GlyphRasterizer;
 Canvas buttonPicture(const GlyphRasterizer* font, const std::string& label, int width, int height, bool over);
 // A framed parchment panel for dialogues and lists.
 Canvas panelPicture(int width, int height, uint32_t seed);
+// A dark wooden panel with a gilt edge, for screens with white text on them.
+Canvas darkPanelPicture(int width, int height, uint32_t seed);
 
 }  // namespace QV::sample

@@ -8,6 +8,7 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleMenuScreens.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SceneArt.h"
 
@@ -120,23 +121,27 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
     SceneArt art;
     Canvas backdrop = nightBackdrop(5);
     backdrop.text(faces.title, "Hollow Lanterns", 512, 130, rgb(255, 226, 160), Align::Centre);
-    backdrop.roundedRect(352, 170, 320, 430, 30, vertical(170, rgb(40, 26, 30, 0.75f), 600, rgb(20, 12, 16, 0.75f)));
+    backdrop.roundedRect(352, 170, 320, 366, 30, vertical(170, rgb(40, 26, 30, 0.75f), 536, rgb(20, 12, 16, 0.75f)));
     art.picture("backdrop", backdrop);
     test::QvfSprite& content = art.content();
     const struct {
         const char* name;
         const char* label;
-    } buttons[] = {{"play", "Play"}, {"options", "Options"}, {"credits", "Credits"}, {"sneakpeek", "Sneak Peek"},
-                   {"moregames", "More Games"}, {"exit", "Quit"}};
-    float y = kMenuButtonTop;
+        Place place;
+    } buttons[] = {{"play", "Play", kMenuPlay},
+                   {"options", "Options", kMenuOptions},
+                   {"credits", "Credits", kMenuCredits},
+                   {"sneakpeek", "Sneak Peek", kMenuSneakPeek},
+                   {"exit", "Quit", kMenuQuit}};
     for (const auto& b : buttons) {
-        const int width = static_cast<int>(kMenuPlay.width), height = static_cast<int>(kMenuPlay.height);
+        const int width = static_cast<int>(b.place.width), height = static_cast<int>(b.place.height);
         art.button(content, b.name, buttonPicture(&faces.label, b.label, width, height, false),
-                   buttonPicture(&faces.label, b.label, width, height, true), kMenuButtonX, y);
-        y += kMenuButtonStep;
+                   buttonPicture(&faces.label, b.label, width, height, true), b.place.x, b.place.y);
     }
-    test::QvfSprite& change = art.button(content, "change_profile", buttonPicture(nullptr, "", 220, 44, false),
-                                         buttonPicture(nullptr, "", 220, 44, true), 780, 690);
+    const Place& changePlace = kMenuChangeProfile;
+    test::QvfSprite& change =
+        art.button(content, "change_profile", buttonPicture(nullptr, "", 220, 44, false),
+                   buttonPicture(nullptr, "", 220, 44, true), changePlace.x, changePlace.y);
     art.marker(change, "change_profile_marker", 110, 22, 200, 26);
     art.marker(art.emptyClip(content, "profile", 780, 650), "profile_marker", 110, 20, 220, 30);
 
@@ -190,6 +195,7 @@ void writeFrontEnd(SampleFolder& folder, const std::string& fontFolder) {
     mainMenu(folder, faces);
     credits(folder, faces);
     messagePopup(folder);
+    writeMenuScreens(folder, faces.label, faces.subtitle);
 }
 
 }  // namespace QV::sample

@@ -8,6 +8,7 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
+#include "tools/SamplePlaces.h"
 #include "tools/SceneArt.h"
 
 namespace QV::sample {
@@ -65,7 +66,7 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     };
     labelled("hint_btn", "Hint", 850, 668);
     labelled("skip_btn", "Skip", 850, 716);
-    labelled("menu_btn", "Menu", 24, 716);
+    labelled("menu_btn", "Menu", kHudMenu.x, kHudMenu.y);
     labelled("book", "Journal", 24, 668);
     test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 640);
     Canvas skipGlow(150, 28);
@@ -96,6 +97,33 @@ void writeSparkle(SampleFolder& folder) {
     folder.write("data/swf/sparkle_item.qvf", art.bytes());
 }
 
+// The hidden-object scenes' effects: the burst on a find, the ring that marks
+// a hinted thing and the flash on too many quick clicks.
+void writeSearchEffects(SampleFolder& folder) {
+    const struct {
+        const char* file;
+        int size;
+        Rgba colour;
+    } effects[] = {{"data/swf/GUI_HOFindSparkle.qvf", 120, rgb(255, 240, 190, 0.9f)},
+                   {"data/swf/GUI_HOHint.qvf", 160, rgb(140, 200, 255, 0.8f)},
+                   {"data/swf/GUI_OverClick.qvf", 200, rgb(255, 90, 60, 0.7f)}};
+    for (const auto& effect : effects) {
+        test::QvfWriter art;
+        const float half = static_cast<float>(effect.size) / 2;
+        Canvas ring(effect.size, effect.size);
+        ring.glow(half, half, half, effect.colour);
+        art.bitmap("ring", art.image(ring.qvp()));
+        test::QvfSprite& pulse = art.sprite("pulse", 20);
+        pulse.child("ring", "ring")
+            .over(0, 20)
+            .tween(0, 20, Matrix(0.4f, 0, 0, 0.4f, -half * 0.4f, -half * 0.4f), Matrix(1, 0, 0, 1, -half, -half), 1.0f,
+                   0.0f);
+        pulse.stop(19);
+        art.sprite("content").child("pulse", "pulse");
+        folder.write(effect.file, art.bytes());
+    }
+}
+
 Canvas itemIcon(const std::string& id) {
     Canvas c(80, 80);
     c.glow(40, 40, 40, rgb(255, 220, 160, 0.3f));
@@ -120,6 +148,7 @@ void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     folder.write("data/images/glide.png", glidePicture().png());
     writeHud(folder, labelFont);
     writeSparkle(folder);
+    writeSearchEffects(folder);
     for (const char* id : {"oil_can", "flint"})
         folder.write(std::string("data/images/items/INV_") + id + "_Small.png", itemIcon(id).png());
     folder.write("data/images/items/NO_ITEM.png", itemIcon("").png());

@@ -284,7 +284,7 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
         "<startCutscene id=\"lantern_film\"/>\n    </section>\n"
         // The story moves on once the film has played (or been skipped).
         "    <cutscene id=\"lantern_film\" src=\"" + std::string(kLanternFilm) + "\">"
-        "<finish><startCompleteBlock id=\"relit\"/></finish></cutscene>\n"
+        "<finish><startCompleteBlock id=\"relit\"/><showMessage id=\"chapter_end\"/></finish></cutscene>\n"
         // The first visit shows how to look around; a click puts the tip away.
         "    <tutorial id=\"look_tip\" src=\"" + std::string(kLookTip) + "\" text=\"TUTORIAL_LOOK\"/>\n"
         "    <section id=\"welcome\">\n      <requirement type=\"session\" id=\"LOOK_TIP_SHOWN\" value=\"false\"/>\n"
@@ -292,9 +292,12 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
         "    <completeBlock id=\"relit\" blockId=\"" + std::string(kFirstBlock) + "\"/>\n" +
         audioXml("lantern", "sound", kLanternSound, "sfx");
     const std::string litLantern = objectXml({"lantern_post", {{"lit", "lit", "", "TIP_LANTERN_LIT", ""}}});
+    // The film ends the chapter with a message. It belongs to the location,
+    // as the film's block has gone by then.
+    const std::string chapterEnd = "  <message id=\"chapter_end\" text=\"MSG_CHAPTER_ONE_END\"/>\n";
     folder.write(std::string("data/xml/screens/") + kFirstLocation + ".xml",
                  scriptDocument(block(kFirstBlock, portals + lantern + sections, "<setSection id=\"welcome\"/>") +
-                                block(kEpilogueBlock, portals + litLantern)));
+                                block(kEpilogueBlock, portals + litLantern) + chapterEnd));
 }
 
 void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
@@ -358,6 +361,7 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
     art.clip("oil_can", kOilCan.x, kOilCan.y, {{"can", oilCanPicture()}});
     art.clip("shop_exit", kShopExit.x, kShopExit.y, {{"arrow", arrowGlow(true)}});
     art.clip("strongbox", kStrongbox.x, kStrongbox.y, {{"shut", strongboxPicture()}});
+    art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y, {{"closed", doorPicture()}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);
@@ -367,17 +371,117 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
         "    <window id=\"strongbox\" src=\"" + std::string(kStrongboxWindow) + "\"/>\n";
     folder.write("data/xml/screens/03_LanternShop.xml",
                  scriptDocument(block(kFirstBlock, exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongbox) +
-                                block(kEpilogueBlock, exit)));
+                                block(kEpilogueBlock, exit + portal("storeroom_door", "north", "TIP_STOREROOM_DOOR",
+                                                                    kStoreRoom))));
+}
+
+Canvas bellPicture() {
+    Canvas c(70, 70);
+    c.polygon({{14, 56}, {22, 18}, {35, 8}, {48, 18}, {56, 56}}, vertical(8, rgb(250, 214, 110), 56, rgb(170, 110, 30)));
+    c.rect(8, 54, 54, 6, solid(rgb(150, 96, 30)));
+    c.ellipse(35, 64, 6, 6, solid(rgb(120, 80, 30)));
+    return c;
+}
+
+Canvas keyPicture() {
+    Canvas c(70, 40);
+    c.ellipse(16, 20, 13, 13, solid(rgb(200, 170, 90)));
+    c.ellipse(16, 20, 6, 6, solid(rgb(0, 0, 0, 0)));
+    c.rect(28, 16, 36, 8, solid(rgb(200, 170, 90)));
+    c.rect(52, 24, 6, 10, solid(rgb(200, 170, 90)));
+    c.rect(60, 24, 5, 8, solid(rgb(200, 170, 90)));
+    return c;
+}
+
+Canvas candlePicture() {
+    Canvas c(40, 90);
+    c.glow(20, 14, 16, rgb(255, 210, 120, 0.7f));
+    c.ellipse(20, 14, 5, 10, radial(20, 16, 10, rgb(255, 255, 220), rgb(255, 170, 40, 0.8f)));
+    c.rect(12, 26, 16, 56, vertical(26, rgb(250, 244, 226), 82, rgb(210, 196, 170)));
+    c.ellipse(20, 84, 18, 5, solid(rgb(130, 110, 90)));
+    return c;
+}
+
+Canvas spectaclesPicture() {
+    Canvas c(90, 40);
+    for (float x : {24.0f, 66.0f}) {
+        c.ellipse(x, 20, 18, 15, solid(rgb(60, 50, 40)));
+        c.ellipse(x, 20, 14, 11, solid(rgb(190, 220, 240, 0.6f)));
+    }
+    c.line({40, 18}, {50, 18}, 4, solid(rgb(60, 50, 40)));
+    return c;
+}
+
+Canvas teapotPicture() {
+    Canvas c(100, 80);
+    c.ellipse(50, 48, 34, 28, vertical(20, rgb(90, 140, 170), 76, rgb(40, 70, 100)));
+    c.polygon({{80, 44}, {98, 26}, {100, 30}, {84, 52}}, solid(rgb(60, 100, 130)));
+    c.ellipse(14, 46, 10, 14, solid(rgb(0, 0, 0, 0)));
+    c.line({16, 34}, {8, 50}, 5, solid(rgb(60, 100, 130)));
+    c.ellipse(50, 20, 14, 6, solid(rgb(70, 110, 140)));
+    c.ellipse(50, 14, 4, 4, solid(rgb(200, 180, 120)));
+    return c;
+}
+
+Canvas thingPicture(const std::string& name) {
+    if (name == "bell") return bellPicture();
+    if (name == "old_key") return keyPicture();
+    if (name == "candle") return candlePicture();
+    if (name == "spectacles") return spectaclesPicture();
+    return teapotPicture();
+}
+
+// The lamplighter's store room, a hidden-object scene: her five things lie
+// among the clutter; finding all of them ends the story.
+void storeRoom(SampleFolder& folder) {
+    Canvas bg(1024, 768);
+    bg.fill(vertical(0, rgb(60, 44, 40), 768, rgb(26, 18, 18)));
+    bg.glow(600, 120, 500, rgb(255, 180, 100, 0.2f));
+    uint32_t seed = 41;
+    for (float y : {250.0f, 400.0f, 540.0f}) {
+        bg.rect(60, y, 904, 14, vertical(y, rgb(130, 88, 52), y + 14, rgb(70, 44, 26)));
+        // Clutter on each shelf: boxes and jars that are not on the list.
+        for (float x = 80; x < 940; x += randomIn(seed, 50, 110)) {
+            const float w = randomIn(seed, 30, 70), h = randomIn(seed, 24, 70);
+            const Rgba tone = mix(rgb(120, 90, 70), rgb(70, 80, 96), randomIn(seed, 0, 1));
+            bg.roundedRect(x, y - h, w, h, 6, vertical(y - h, tone, y, mix(tone, rgb(10, 8, 8), 0.5f)));
+        }
+    }
+    bg.rect(0, 600, 1024, 168, vertical(600, rgb(80, 56, 40), 768, rgb(34, 22, 18)));
+    bg.grain(0.06f, 43);
+    SceneArt art;
+    art.picture("background", bg);
+    for (const HiddenThing& thing : kStoreRoomThings) {
+        const Canvas picture = thingPicture(thing.name);
+        art.picture(thing.name, picture, thing.place.x, thing.place.y);
+        // The find flies off as the thing's own picture.
+        art.picture(std::string(thing.name) + "_full", picture, thing.place.x, thing.place.y);
+    }
+    art.clip("storeroom_exit", kStoreRoomExit.x, kStoreRoomExit.y, {{"arrow", arrowGlow(true)}});
+    folder.write(std::string("data/swf/screens/") + kStoreRoom + ".qvf", art.bytes());
+
+    const std::string exit = portal("storeroom_exit", "south", "TIP_SHOP", "03_LanternShop");
+    std::string level = "    <HOLevel id=\"lamplighter\" qty=\"" + std::to_string(std::size(kStoreRoomThings)) + "\">";
+    for (const HiddenThing& thing : kStoreRoomThings) level += std::string("<HOrequired id=\"") + thing.name + "\"/>";
+    level += "<sublevel><showMessage id=\"story_end\"/></sublevel></HOLevel>\n";
+    // The end of the story saves and returns to the menu.
+    level += "    <message id=\"story_end\" text=\"MSG_STORY_END\"><close><session id=\"" + std::string(kEndOfStory) +
+             "\"/></close></message>\n";
+    folder.write(std::string("data/xml/screens/") + kStoreRoom + ".xml",
+                 scriptDocument(block(kEpilogueBlock, exit + level, "<startHOLevel id=\"lamplighter\"/>")));
 }
 
 }  // namespace
 
-std::vector<std::string> sampleLocationIds() { return {kFirstLocation, "02_WillowLane", "03_LanternShop"}; }
+std::vector<std::string> sampleLocationIds() {
+    return {kFirstLocation, "02_WillowLane", "03_LanternShop", kStoreRoom};
+}
 
 void writeLocations(SampleFolder& folder, const GlyphRasterizer& signFont) {
     villageSquare(folder, signFont);
     willowLane(folder, signFont);
     lanternShop(folder, signFont);
+    storeRoom(folder);
 }
 
 }  // namespace QV::sample

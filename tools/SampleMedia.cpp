@@ -107,6 +107,9 @@ void writeSounds(SampleFolder& folder) {
           }));
     write("data/audio/SFX/Game/sfx_ho_find.ogg", effect(0.5, [](double t) { return chime(t, 1174.7); }));
     write("data/audio/SFX/Game/sfx_overclick.ogg", click);
+    write("data/audio/SFX/Game/sfx_ho_transition.ogg", effect(0.8, [](double t) {
+              return static_cast<float>(0.3 * std::sin(kTau * (200 + 300 * t) * t) * std::exp(-3 * t));
+          }));
     write("data/audio/SFX/Game/sfx_morphingobject.ogg", effect(0.9, [](double t) {
               return static_cast<float>(0.3 * std::sin(kTau * (300 + 500 * t) * t) * std::exp(-2 * t));
           }));

@@ -11,13 +11,71 @@ struct Place {
     float height;
     int centreX() const { return static_cast<int>(x + width / 2); }
     int centreY() const { return static_cast<int>(y + height / 2); }
+    // The same place in a panel that the game puts at (left, top).
+    constexpr Place within(float left, float top) const { return {x + left, y + top, width, height}; }
 };
 
 // The main menu's buttons, one below the other.
 inline constexpr float kMenuButtonX = 382;
 inline constexpr float kMenuButtonTop = 195;
 inline constexpr float kMenuButtonStep = 66;
-inline constexpr Place kMenuPlay{kMenuButtonX, kMenuButtonTop, 260, 56};
+// The buttons in their order: play, options, credits, sneak peek, quit.
+inline constexpr Place menuButton(int index) {
+    return {kMenuButtonX, kMenuButtonTop + kMenuButtonStep * static_cast<float>(index), 260, 56};
+}
+inline constexpr Place kMenuPlay = menuButton(0);
+inline constexpr Place kMenuOptions = menuButton(1);
+inline constexpr Place kMenuCredits = menuButton(2);
+inline constexpr Place kMenuSneakPeek = menuButton(3);
+inline constexpr Place kMenuQuit = menuButton(4);
+// The player's name under the menu, which opens the player list.
+inline constexpr Place kMenuChangeProfile{780, 690, 220, 44};
+
+// The player list, which the game puts at (332, 132), and its rows; places in it.
+inline constexpr float kProfileListX = 332;
+inline constexpr float kProfileListY = 132;
+inline constexpr float kProfileRowX = 24;
+inline constexpr float kProfileRowTop = 84;
+inline constexpr float kProfileRowStep = 58;
+inline constexpr Place profileRow(int index) {
+    return {kProfileRowX, kProfileRowTop + kProfileRowStep * static_cast<float>(index), 268, 48};
+}
+inline constexpr Place kProfileNew{20, 392, 104, 44};
+inline constexpr Place kProfileDelete{128, 392, 104, 44};
+inline constexpr Place kProfileSelect{236, 392, 104, 44};
+inline constexpr Place kProfileBack{110, 446, 140, 40};
+
+// The options panel, which the game puts at (264, 194) from the menu and at
+// (264, 140) from the pause menu; places in it.
+inline constexpr float kOptionsX = 264;
+inline constexpr float kOptionsFromMenuY = 194;
+inline constexpr float kOptionsFromPauseY = 140;
+inline constexpr Place kOptionsDone{173, 322, 150, 44};
+inline constexpr Place kOptionsCursorArea{60, 232, 340, 36};
+inline constexpr Place kOptionsWindowArea{60, 276, 340, 36};
+
+// The pause menu, which the game puts at (364, 153); its buttons in it, one
+// below the other.
+inline constexpr float kPauseX = 364;
+inline constexpr float kPauseY = 153;
+inline constexpr Place kPauseResume{38, 96, 220, 56};
+inline constexpr Place kPauseOptions{38, 170, 220, 56};
+inline constexpr Place kPauseHelp{38, 244, 220, 56};
+inline constexpr Place kPauseQuit{38, 318, 220, 56};
+
+// The sneak peek, which the game puts at (75, 40), and its close button in it.
+inline constexpr float kSneakPeekX = 75;
+inline constexpr float kSneakPeekY = 40;
+inline constexpr Place kSneakPeekClose{806, 20, 48, 48};
+
+// The help screen over the game, and its close button.
+inline constexpr Place kHelpClose{804, 140, 48, 48};
+
+// The inventory bar's slots, where the HUD puts them (the art leaves room).
+inline constexpr Place inventorySlot(int index) { return {229 + 85 * static_cast<float>(index), 700, 80, 68}; }
+
+// The HUD's menu button.
+inline constexpr Place kHudMenu{24, 716, 150, 44};
 
 // The village square.
 inline constexpr Place kShopDoor{745, 340, 80, 130};
@@ -30,6 +88,19 @@ inline constexpr Place kToSquare{780, 320, 230, 150};
 inline constexpr Place kOilCan{560, 318, 110, 120};
 inline constexpr Place kShopExit{412, 500, 200, 110};
 inline constexpr Place kStrongbox{170, 360, 150, 120};
+// After the first chapter: the door at the back to the store room.
+inline constexpr Place kStoreRoomDoor{880, 330, 80, 130};
+
+// The store room, a hidden-object scene: what its list asks for, and the way out.
+struct HiddenThing {
+    const char* name;
+    Place place;
+};
+inline constexpr HiddenThing kStoreRoomThings[] = {
+    {"bell", {150, 180, 70, 70}},   {"old_key", {640, 420, 70, 40}},    {"candle", {420, 150, 40, 90}},
+    {"spectacles", {800, 560, 90, 40}}, {"teapot", {260, 470, 100, 80}},
+};
+inline constexpr Place kStoreRoomExit{412, 560, 200, 110};
 
 // A close-up window: the frame's close button, on the screen.
 inline constexpr Place kWindowClose{807, 30, 48, 48};

@@ -36,6 +36,35 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_FULL_SCREEN_NOT_SUPPORTED", "A window of 1024 x 768 does not fit this screen, so the game runs full screen."},
         {"GUI_ERROR_CORRUPT_PROFILE", "A player profile was damaged and has been removed."},
         {"GUI_CREDITS_LABEL", "Credits"},
+        {"GUI_PROFILE_SELECT_HEADER", "Who is playing?"},
+        {"GUI_PROFILE_SELECT_NEW", "New"},
+        {"GUI_PROFILE_SELECT_DELETE", "Delete"},
+        {"GUI_PROFILE_SELECT_SELECT", "Play"},
+        {"MENU_PROFILES_NEW_SELECT", "OK"},
+        {"GUI_ERROR_DELETE", "This player cannot be deleted now: it is the only one, or the one playing."},
+        {"GUI_CONFIRM_DELETE", "Delete this player and all of their progress?"},
+        {"GUI_ERROR_SAME", "Please choose another name."},
+        {"GUI_MENU_OPTIONS_HEADER", "Options"},
+        {"GUI_MENU_OPTIONS_DONE", "Done"},
+        {"GUI_MENU_OPTIONS_MUSIC", "Music volume"},
+        {"GUI_MENU_OPTIONS_SFX", "Sound volume"},
+        {"GUI_MENU_OPTIONS_CUSTOM_CURSOR", "Painted cursor"},
+        {"GUI_MENU_OPTIONS_WINDOW_MODE", "Play in a window"},
+        {"GUI_PAUSE_HEADER", "Paused"},
+        {"GUI_PAUSE_RESUME", "Resume"},
+        {"GUI_PAUSE_OPTIONS", "Options"},
+        {"GUI_PAUSE_EXIT", "Main menu"},
+        {"GUI_PAUSE_HELP", "How to play"},
+        {"GUI_CONFIRM_EXIT_GAME", "Leave for the main menu? Your progress is saved."},
+        {"GUI_HELP_HEADER", "How to play"},
+        {"GUI_HELP_NAV", "An arrow: a click walks that way."},
+        {"GUI_HELP_HAND", "A hand: a click takes or uses the thing."},
+        {"GUI_HELP_MAGNIFY", "A spyglass: a click looks closer."},
+        {"GUI_HELP_SPEECH", "A speech bubble: a click talks to someone."},
+        {"GUI_HELP_HO", "In a search scene, find what the list at the bottom names."},
+        {"GUI_HELP_JOURNAL", "The journal keeps what you have learned."},
+        {"GUI_HELP_HINT", "Hint shows where to go next, then fills up again."},
+        {"GUI_HELP_TEXT", "Take an item from the bar, then click where to use it."},
         {"GAME_CREDITS",
          "Hollow Lanterns - Gallantry\n\nA sample game made entirely from code\n\nArt painted by the sample-data tool\n"
          "Letters from the DejaVu fonts\nMusic and sounds synthesised with Vorbis\n\nThank you for playing!"},
@@ -52,6 +81,16 @@ const std::vector<Entry>& englishStrings() {
         {"TIP_STRONGBOX", "A strongbox with a code lock"},
         {"ITEM_oil_can", "Lamp oil"},
         {"ITEM_flint", "Flint"},
+        {"MSG_CHAPTER_ONE_END",
+         "Chapter one is complete. The lamplighter left her things in the shop's store room: bring them back."},
+        {"MSG_STORY_END", "All of the lamplighter's things are found. The end - thank you for playing!"},
+        {"TIP_STOREROOM_DOOR", "The store room"},
+        {"TIP_SHOP", "Back to the shop"},
+        {"bell", "Bell"},
+        {"old_key", "Old key"},
+        {"candle", "Candle"},
+        {"spectacles", "Spectacles"},
+        {"teapot", "Teapot"},
         {"TASK_FIND_OIL", "Find oil for the lantern"},
         {"TASK_FIND_FLINT", "Find something to strike a spark"},
         {"TASK_LIGHT_LANTERN", "Light the lantern in the square"},
@@ -99,11 +138,11 @@ void writeLanguageFile(SampleFolder& folder) {
 
 void writeStoryFiles(SampleFolder& folder) {
     folder.write("data/xml/levels/start.xml",
-                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<story>\n  <level>\n") +
+                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<start>\n<story>\n  <level>\n") +
                      "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
                      "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
-                     "  </level>\n</story>\n");
+                     "  </level>\n</story>\n</start>\n");
 
     std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";
     addTask(tasks, "TASK_FIND_OIL", "03_LanternShop", "oil_can", {}, {{"session", "OIL_TAKEN"}});

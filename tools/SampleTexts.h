@@ -19,6 +19,11 @@ std::string xmlEscaped(const std::string& text);
 // and the block that follows once the lantern burns.
 inline constexpr const char* kFirstBlock = "159";
 inline constexpr const char* kEpilogueBlock = "160";
+// The variable that ends the story: set, the game saves and returns to the
+// menu, and the menu's bonus content opens to the player.
+inline constexpr const char* kEndOfStory = "END_OF_HL_G";
 inline constexpr const char* kFirstLocation = "01_NAV_BourbonStreet";
+// The hidden-object scene behind the shop, open after the first chapter.
+inline constexpr const char* kStoreRoom = "04_StoreRoom";
 
 }  // namespace QV::sample

@@ -12,6 +12,7 @@
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/MenuBoxes.h"
 #include "game/frontend/MenuOptions.h"
+#include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/NewInventory.h"
 
@@ -189,12 +190,19 @@ void MenuPause::onOptionsClosed() {
     if (panel) panel->visible = 1;
 }
 
+void MenuPause::showPanel() {
+    if (panel) panel->visible = 1;
+}
+
 void MenuPause::onHelp(QV::Event*) {
-    if (!owner) {
+    auto* hud = dynamic_cast<CustomInventory*>(owner);
+    if (!hud) {
         debugLog("ERROR: Unable to find inventory.");
         return;
     }
-    debugLog("Help screen not available");
+    hud->showHelp();
+    // Without its art no help screen opens, and the panel stays.
+    if (hud->helpScreen && panel) panel->visible = 0;
 }
 
 void MenuPause::onQuit(QV::Event*) {

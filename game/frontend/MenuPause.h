@@ -26,6 +26,8 @@ public:
     void close();
     // Called by the options panel when it closes.
     void onOptionsClosed();
+    // The panel again, once the help screen over it has gone.
+    void showPanel();
 
     void onResume(QV::Event* event);
     void onOptions(QV::Event* event);

@@ -215,8 +215,9 @@ void CustomInventory::openJournal(QV::Event*) {
 
 void CustomInventory::openPauseMenu(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
+    if (pauseMenu) return;
     if (cursorObject) cursorObject->cancelDrag(false);
-    ::openPauseMenu(this);
+    pauseMenu = ::openPauseMenu(this);
 }
 
 void CustomInventory::onJournalOpened() {
@@ -318,6 +319,7 @@ void CustomInventory::closeHelp(QV::Event*) {
     if (!helpScreen) return;
     helpScreen->removeAndDeleteLater();
     helpScreen = nullptr;
+    if (auto* pause = dynamic_cast<MenuPause*>(pauseMenu.get())) pause->showPanel();
 }
 
 // ---- Collectible tab ----

@@ -41,6 +41,8 @@ public:
     // The help screen over the game, from the pause menu.
     void showHelp();
     void closeHelp(QV::Event* event = nullptr);
+    // The menu button: the pause menu, unless one is open already.
+    void openPauseMenu(QV::Event* event = nullptr);
     // Slides in the tab that counts the hidden collectibles found, one more
     // than before; a tab still shown is replaced.
     void showIllusionTab();
@@ -66,6 +68,8 @@ public:
     QV::Handle<QV::DisplayObject> guide;
     QV::TextField* hoCounterLabel = nullptr;
     QV::DisplayObjectContainer* helpScreen = nullptr;
+    // The open pause menu (at most one).
+    QV::Handle<QV::DisplayObject> pauseMenu;
     QV::DisplayObject* illusionTab = nullptr;
 
 private:
@@ -75,7 +79,6 @@ private:
     void writeLabels();
     void openGuide(QV::Event* event);
     void openJournal(QV::Event* event);
-    void openPauseMenu(QV::Event* event);
     void onButtonOver(QV::Event* event);
     void onButtonOut(QV::Event* event);
     void onSlideIn(QV::Event* event);

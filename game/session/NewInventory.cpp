@@ -1,6 +1,7 @@
 #include "game/session/NewInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -210,10 +211,11 @@ void NewInventory::dispatchHudEvent(int32_t type) {
 
 void NewInventory::onHintButtonClick(QV::Event*) { dispatchHudEvent(HUD_EVENT_HINT_CLICK); }
 
-// Moves the hidden bars below the visible area, each by its own height.
+// Moves the hidden bars below the visible area, each by its own height. The
+// height is measured from the art: a hidden bar was drawn with none.
 void NewInventory::placeHiddenBars(int32_t) {
-    if (hoBar) hoBar->setY(hoBar->getHeight());
-    if (puzzleBar) puzzleBar->setY(puzzleBar->getHeight());
+    for (QV::DisplayObjectContainer* bar : {hoBar, puzzleBar})
+        if (bar) bar->setY(QV::measureDisplayObject(bar, QV::Matrix()).height);
     updateScrollButtons();
 }
 

@@ -60,6 +60,17 @@ TEST(ProgramEntryTest, RunOptionsComeFromTheEnvironment) {
     }
     EnvOverride quit("QV_QUIT_AT_REPLAY_END", "yes");
     EXPECT_FALSE(readRunOptions().quitAtReplayEnd);
+
+    // The seed: a whole number in the generator's range, or none.
+    const struct {
+        const char* text;
+        std::optional<unsigned> seed;
+    } seeds[] = {{"0", 0u}, {"42", 42u}, {"4294967295", 4294967295u}, {"4294967296", std::nullopt},
+                 {"-1", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : seeds) {
+        EnvOverride seed("QV_RANDOM_SEED", c.text);
+        EXPECT_EQ(readRunOptions().randomSeed, c.seed) << c.text;
+    }
 }
 
 TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {

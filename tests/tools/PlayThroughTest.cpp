@@ -36,10 +36,22 @@ public:
         lastX = x;
         lastY = y;
         recording.move(time, x, y).press(time + 20).release(time + 60);
+        lastRelease = time + 60;
         time += kSettle;
         return *this;
     }
     ClickScript& click(const Place& place) { return click(place.centreX(), place.centreY()); }
+    // A click while the pause menu holds the engine clock, whose time the
+    // records carry: they keep the time of the click that paused it. One
+    // record is replayed a frame, so the moves in front space the releases
+    // further apart than the engine's filter of quick repeats.
+    ClickScript& pausedClick(const Place& place) {
+        lastX = place.centreX();
+        lastY = place.centreY();
+        for (int i = 0; i < kPausedFrames; ++i) recording.move(lastRelease, lastX, lastY);
+        recording.press(lastRelease).release(lastRelease);
+        return *this;
+    }
     // The recording, ending after the last wait: the replay runs until its last record.
     RecordingBuilder end() const {
         RecordingBuilder ended = recording;
@@ -51,27 +63,51 @@ private:
     int lastX = 0;
     int lastY = 0;
     static constexpr int32_t kSettle = 900;
+    static constexpr int kPausedFrames = 150;
     int32_t time = 0;
+    int32_t lastRelease = 0;
     RecordingBuilder recording;
 };
 
-// Through the logos and the loading screen to the menu's Play, then round the
-// three locations: the oil can from the shop, the flint from the lane, and
-// back to the square.
+// Through the logos and the loading screen to the menu and its screens, then
+// the game: the pause menu and its help, the oil can from the shop, the flint
+// from the lane, both used on the square's lantern, the film, the store
+// room's search and the end of the story, which leads back to the menu.
 RecordingBuilder samplePlayThrough() {
     ClickScript script;
     // A click skips the publisher logo, another the studio clip; the loading
     // screen waits for a click once its prompt shows, then opens the menu.
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(3500);
+    // The waits leave room for a loaded machine, where timelines fall behind
+    // the clock (a slow frame advances them one frame only).
+    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.click(sample::kMenuOptions).click(sample::kOptionsDone.within(sample::kOptionsX, sample::kOptionsFromMenuY));
+    script.click(sample::kMenuSneakPeek).click(sample::kSneakPeekClose.within(sample::kSneakPeekX, sample::kSneakPeekY));
+    const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
+    script.click(sample::kMenuChangeProfile).click(inList(sample::profileRow(0))).click(inList(sample::kProfileSelect));
     script.click(sample::kMenuPlay).wait(1000);
     // The first visit of the square shows a tip; a click on the sky puts it away.
     script.click(512, 60);
+    const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
+    script.click(sample::kHudMenu).pausedClick(inPause(sample::kPauseHelp)).pausedClick(sample::kHelpClose);
+    script.pausedClick(inPause(sample::kPauseResume));
     // In the shop the strongbox's close-up opens and closes again.
     script.click(sample::kShopDoor).click(sample::kStrongbox).click(sample::kWindowClose);
     script.click(sample::kOilCan).click(sample::kShopExit);
-    script.click(sample::kToLane).click(sample::kFlint).click(sample::kToSquare);
-    // The square settles before the last frame is taken.
-    return script.wait(1500).end();
+    script.click(sample::kToLane).click(sample::kFlint).click(sample::kToSquare).wait(600);
+    // The oil first, then the flint: each taken from the bar's first slot.
+    script.click(sample::inventorySlot(0)).click(sample::kLanternPost).wait(600);
+    script.click(sample::inventorySlot(0)).click(sample::kLanternPost);
+    // The film plays, then the chapter's message: a click closes it (or it
+    // goes by itself after a while).
+    script.wait(8000).click(512, 300);
+    // The store room behind the shop: every thing on the list is found, and
+    // the message that ends the story is clicked away.
+    script.click(sample::kShopDoor).click(sample::kStoreRoomDoor).wait(600);
+    // One find at a time: a find's flight to the list may pass over the next thing.
+    for (const sample::HiddenThing& thing : sample::kStoreRoomThings) script.click(thing.place).wait(2100);
+    script.wait(1500).click(512, 300).wait(6000);
+    // The menu settles before the last frame is taken.
+    return script.wait(2500).end();
 }
 
 std::map<std::string, std::string> filesUnder(const std::string& root) {
@@ -94,38 +130,53 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-struct Replay {
+// A replay in the folder of the sample data, with a fresh save folder of its
+// own; started, it runs beside the others until collected.
+class Replay {
+public:
+    Replay(const TempFolder& folder, const std::string& name)
+        : folder(folder), name(name), saves(prepareSaves(folder, name)),
+          program(ChildProcess::start(QV_PROGRAM_PATH, {folder / "play.rec"}, folder.path(),
+                                      {{"SDL_VIDEODRIVER", "offscreen"},
+                                       {"ALSOFT_DRIVERS", "null"},
+                                       {"XDG_DATA_HOME", saves},
+                                       {"QV_QUIT_AT_REPLAY_END", "1"},
+                                       // The search scene picks its list at random.
+                                       {"QV_RANDOM_SEED", "7"},
+                                       {"QV_LAST_FRAME_PNG", folder / (name + ".png")}})) {}
+
+    // Waits for the program to end and reads what it left.
+    void collect() {
+        EXPECT_TRUE(program.finish());
+        log = program.output();
+        exitCode = program.exitCode();
+        saved = filesUnder(saves);
+        if (folder.exists(name + ".png")) lastFrame = folder.read(name + ".png");
+    }
+
     std::string log;
     int exitCode = -1;
     // The save folder's files by path, and the last frame's PNG bytes.
     std::map<std::string, std::string> saved;
     std::string lastFrame;
-};
 
-// A replay in the folder of the sample data, with a fresh save folder of its own.
-Replay replay(const TempFolder& folder, const std::string& name) {
-    Replay run;
-    const std::string saves = folder.makeFolder(name + "-saves");
+private:
     // A replay cannot type the new player's name (it skips keys), so the
     // player's profile is made beforehand, new and empty, as the name panel
     // makes it.
-    ProfileContent player;
-    player.name = kPlayer;
-    writeFile(saves + "/" + kProfileFolder + "/" + kPlayer + ".txt", profileFile(player));
-    const std::string frame = folder / (name + ".png");
-    ChildProcess program = ChildProcess::start(QV_PROGRAM_PATH, {folder / "play.rec"}, folder.path(),
-                                               {{"SDL_VIDEODRIVER", "offscreen"},
-                                                {"ALSOFT_DRIVERS", "null"},
-                                                {"XDG_DATA_HOME", saves},
-                                                {"QV_QUIT_AT_REPLAY_END", "1"},
-                                                {"QV_LAST_FRAME_PNG", frame}});
-    EXPECT_TRUE(program.finish());
-    run.log = program.output();
-    run.exitCode = program.exitCode();
-    run.saved = filesUnder(saves);
-    if (folder.exists(name + ".png")) run.lastFrame = folder.read(name + ".png");
-    return run;
-}
+    static std::string prepareSaves(const TempFolder& folder, const std::string& name) {
+        const std::string saves = folder.makeFolder(name + "-saves");
+        ProfileContent player;
+        player.name = kPlayer;
+        writeFile(saves + "/" + kProfileFolder + "/" + kPlayer + ".txt", profileFile(player));
+        return saves;
+    }
+
+    const TempFolder& folder;
+    std::string name;
+    std::string saves;
+    ChildProcess program;
+};
 
 void expectInOrder(const std::string& log, const std::vector<std::string>& pieces) {
     size_t at = 0;
@@ -147,41 +198,48 @@ std::string storedVariable(const std::string& name, const std::string& value) {
     return bytes;
 }
 
-TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosRoundItsLocationsTheSameWayTwice) {
+TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", samplePlayThrough().bytes());
 
-    const Replay first = replay(folder, "first");
+    // Both at once: they share nothing but the data, which they only read.
+    Replay first(folder, "first");
+    Replay second(folder, "second");
+    first.collect();
+    second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
-    const std::string square = sample::kFirstLocation;
     expectInOrder(first.log,
-                  {"_currentLogoId:0", "_currentLogoId:1", "_currentLogoId:2", "Created game",
-                   "Evaluating: startTutorial", "clicked on object\nshop_door", "Evaluating: portal",
-                   "clicked on object\nstrongbox", "DISABLING: safedoor", "clicked on object\noil_can",
-                   "Evaluating: item\noil_can", "clicked on object\nshop_exit", "Evaluating: portal",
-                   "clicked on object\nto_lane", "Evaluating: portal", "clicked on object\nflint",
-                   "Evaluating: item\nflint", "clicked on object\nto_square", "Evaluating: portal",
-                   "Replay: end of the recording", "Last frame written to ",
+                  {"_currentLogoId:0", "_currentLogoId:1", "_currentLogoId:2", "window_marker", "Created game",
+                   "Evaluating: startTutorial", "Help_marker", "talkcursor_marker", "clicked on object\nshop_door",
+                   "Evaluating: portal", "clicked on object\nstrongbox", "DISABLING: safedoor",
+                   "clicked on object\noil_can", "Evaluating: item\noil_can", "clicked on object\nshop_exit",
+                   "Evaluating: portal", "clicked on object\nto_lane", "Evaluating: portal",
+                   "clicked on object\nflint", "Evaluating: item\nflint", "clicked on object\nto_square",
+                   "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
+                   "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
+                   "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
+                   "clicked on object\nstoreroom_door", "Evaluating: startHOLevel", "Evaluating: showMessage",
+                   "Evaluating: session", "change_profile_marker", "Replay: end of the recording", "Last frame written to ",
                    "exiting full screen"});
     for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
-                              "Loading screen art missing", "has no art"})
+                              "Loading screen art missing", "has no art", "art missing"})
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
 
-    // The profile keeps both items' flags and the square as the last screen.
+    // The profile, written as the story ended, holds every step's flag.
     const std::string profile = first.saved.count(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
                                     ? first.saved.at(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
                                     : std::string();
     ASSERT_FALSE(profile.empty()) << "the player's profile is gone";
-    EXPECT_NE(profile.find(storedVariable("OIL_TAKEN", "true")), std::string::npos);
-    EXPECT_NE(profile.find(storedVariable("FLINT_TAKEN", "true")), std::string::npos);
-    EXPECT_NE(profile.find(storedVariable("LOOK_TIP_SHOWN", "true")), std::string::npos);
-    // The lantern stays dark: no item can be taken from the inventory bar yet.
-    EXPECT_EQ(profile.find("LANTERN_LIT"), std::string::npos);
-    EXPECT_NE(profile.find(square), std::string::npos);
+    for (const char* flag : {"OIL_TAKEN", "FLINT_TAKEN", "LOOK_TIP_SHOWN", "LANTERN_OILED", "LANTERN_LIT",
+                             sample::kEndOfStory})
+        EXPECT_NE(profile.find(storedVariable(flag, "true")), std::string::npos) << flag;
+    // The story ended in the store room, with every thing on its list found.
+    EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);
+    for (const sample::HiddenThing& thing : sample::kStoreRoomThings)
+        EXPECT_NE(profile.find(thing.name), std::string::npos) << thing.name;
     ASSERT_FALSE(first.lastFrame.empty());
 
-    const Replay second = replay(folder, "second");
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_TRUE(second.saved == first.saved) << "the two replays saved different profiles";
     EXPECT_TRUE(second.lastFrame == first.lastFrame) << "the two replays ended on different frames";

@@ -17,6 +17,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/XML.h"
 #include "game/app/StringTable.h"
+#include "game/session/StoryGraph.h"
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
@@ -142,6 +143,20 @@ TEST_F(SampleDataTest, TheStoryAndTaskFilesNameBlocksAndTextsThatExist) {
         if (text(e.getName()) == "block" && !text(e.getAttribute("id")).empty()) blocks.insert(text(e.getAttribute("id")));
     });
     EXPECT_TRUE(blocks.count(sample::kFirstBlock));
+    // The game reads the levels inside the document's first element: there
+    // the first block leads to the epilogue.
+    std::unique_ptr<XML> inner(story->getChildAt(0));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(text(inner->getName()), "story");
+    Array<XML*> levels = inner->getChildrenByName("level");
+    ASSERT_GT(levels.count(), 0);
+    StoryGraph graph;
+    graph.load(levels);
+    for (XML* level : levels) delete level;
+    const StoryBlock* first = graph.findBlock(sample::kFirstBlock);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->successors.count(), 1);
+    EXPECT_EQ(text(first->successors[0]->id), sample::kEpilogueBlock);
 
     std::unique_ptr<XML> tasks = loadXml("data/xml/tasks.xml");
     ASSERT_TRUE(tasks);
@@ -221,6 +236,16 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
                     << text(e.getAttribute("src"));
                 EXPECT_TRUE(hasString(e.getAttribute("text"))) << text(e.getAttribute("text"));
             }
+            if (name == "message") {
+                EXPECT_TRUE(hasString(e.getAttribute("text"))) << text(e.getAttribute("text"));
+            }
+            // A thing to find is a picture, with its "_full" picture to fly off, and a name on the list.
+            if (name == "HOrequired") {
+                const std::string thing = text(e.getAttribute("id"));
+                EXPECT_TRUE(art->getChildByName(thing.c_str(), true)) << thing;
+                EXPECT_TRUE(art->getChildByName((thing + "_full").c_str(), true)) << thing;
+                EXPECT_TRUE(hasString(e.getAttribute("id"))) << thing;
+            }
             if (name == "item" && text(e.getAttribute("remove")) != "true") {
                 EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + "_Small.png"));
             }
@@ -287,7 +312,7 @@ TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreen
     EXPECT_GT(prompt->timeline->frameCount, 1u);
 
     Sprite* menu = load("data/swf/GUI_MainMenu.qvf");
-    for (const char* button : {"play", "options", "credits", "moregames", "change_profile", "exit", "sneakpeek"})
+    for (const char* button : {"play", "options", "credits", "change_profile", "exit", "sneakpeek"})
         EXPECT_TRUE(has(child(menu, button), "over")) << button;
     EXPECT_TRUE(child(child(menu, "change_profile"), "change_profile_marker"));
     EXPECT_TRUE(child(child(menu, "profile"), "profile_marker"));
@@ -304,6 +329,70 @@ TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreen
         EXPECT_TRUE(child(child(popup, clip), (std::string(clip) + "_marker").c_str())) << clip;
 }
 
+// The screens find their parts by name among a parent's own children, so
+// each name is looked for exactly where the screen's code looks.
+TEST_F(SampleDataTest, TheMenuScreensHoldTheirPartsWhereTheirCodeLooks) {
+    const auto load = [&](const char* path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path))); };
+    const auto in = [](DisplayObject* parent, const std::string& name) -> DisplayObjectContainer* {
+        DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+        DisplayObject* found = container ? container->getChildByName(name.c_str(), true) : nullptr;
+        return found ? found->asContainer() : nullptr;
+    };
+    const auto has = [](DisplayObject* parent, const std::string& name) {
+        DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+        return container && container->getChildByName(name.c_str(), true);
+    };
+    // A text box: the clip, its "<clip>_marker" and the placeholder inside that sizes the text.
+    const auto textBox = [&](DisplayObject* clip) {
+        DisplayObjectContainer* marker = clip ? in(clip, std::string(clip->name.c_str()) + "_marker") : nullptr;
+        return marker && marker->getChildAt(0) && marker->getChildAt(0)->getWidth() > 0;
+    };
+
+    Sprite* list = load("data/swf/GUI_ProfileSelect.qvf");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(textBox(in(list, "header")));
+    for (int n = 1; n <= 5; ++n) {
+        const std::string row = "profile" + std::to_string(n);
+        EXPECT_TRUE(has(in(list, row), row + "_background")) << row;
+        EXPECT_TRUE(textBox(in(list, row))) << row;
+    }
+    for (const char* button : {"new", "delete", "select"}) EXPECT_TRUE(textBox(in(list, button))) << button;
+    for (const char* button : {"new", "delete", "select", "close", "scroll_up", "scroll_down"})
+        EXPECT_TRUE(has(in(list, button), "over")) << button;
+
+    Sprite* name = load("data//swf//GUI_ProfileNew.qvf");
+    EXPECT_TRUE(textBox(in(name, "profile")));
+    EXPECT_TRUE(textBox(in(name, "select")));
+    EXPECT_TRUE(has(in(name, "close"), "over"));
+
+    Sprite* options = load("data//swf//GUI_Options.qvf");
+    for (const char* clip : {"header", "done", "music", "sfx", "cursor", "window"})
+        EXPECT_TRUE(textBox(in(options, clip))) << clip;
+    for (const char* part : {"dial_music", "dial_sfx", "cursor_area", "window_area"})
+        EXPECT_TRUE(has(options, part)) << part;
+    for (const char* box : {"cursor", "window"}) {
+        EXPECT_TRUE(has(in(options, box), "over")) << box;
+        EXPECT_TRUE(has(in(options, box), std::string(box) + "_checkmark")) << box;
+    }
+    EXPECT_TRUE(has(in(options, "done"), "over"));
+
+    Sprite* pause = load("data//swf//GUI_Pause.qvf");
+    EXPECT_TRUE(textBox(in(pause, "header")));
+    for (const char* button : {"Resume", "Options", "Quit", "Help"}) {
+        EXPECT_TRUE(textBox(in(pause, button))) << button;
+        EXPECT_TRUE(has(pause, std::string(button) + "_over")) << button;
+    }
+
+    EXPECT_TRUE(has(in(load("data/swf/GUI_sneakpeek.qvf"), "close"), "over"));
+
+    Sprite* help = load("data//swf//GUI_HelpInfo.qvf");
+    for (const char* clip : {"hidden", "journal", "hint", "handcursor", "movecursor", "lookcursor", "talkcursor", "text",
+                             "header"})
+        EXPECT_TRUE(textBox(in(help, clip))) << clip;
+    EXPECT_TRUE(has(in(help, "help_close"), "over"));
+    EXPECT_TRUE(has(help, "underlay"));
+}
+
 TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
     struct Case {
         std::string art;
@@ -311,6 +400,20 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         sample::Place place;
     } cases[] = {
         {"data/swf/GUI_MainMenu.qvf", "play", sample::kMenuPlay},
+        {"data/swf/GUI_MainMenu.qvf", "options", sample::kMenuOptions},
+        {"data/swf/GUI_MainMenu.qvf", "credits", sample::kMenuCredits},
+        {"data/swf/GUI_MainMenu.qvf", "sneakpeek", sample::kMenuSneakPeek},
+        {"data/swf/GUI_MainMenu.qvf", "exit", sample::kMenuQuit},
+        {"data/swf/GUI_MainMenu.qvf", "change_profile", sample::kMenuChangeProfile},
+        {"data/swf/GUI_ProfileSelect.qvf", "select", sample::kProfileSelect},
+        {"data/swf/GUI_ProfileSelect.qvf", "close", sample::kProfileBack},
+        {"data/swf/GUI_Options.qvf", "done", sample::kOptionsDone},
+        {"data/swf/GUI_Options.qvf", "cursor_area", sample::kOptionsCursorArea},
+        {"data/swf/GUI_Pause.qvf", "Resume", sample::kPauseResume},
+        {"data/swf/GUI_Pause.qvf", "Help", sample::kPauseHelp},
+        {"data/swf/GUI_sneakpeek.qvf", "close", sample::kSneakPeekClose},
+        {"data/swf/GUI_HelpInfo.qvf", "help_close", sample::kHelpClose},
+        {"data/swf/GUI_HUD.qvf", "menu_btn", sample::kHudMenu},
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "shop_door", sample::kShopDoor},
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "lantern_post", sample::kLanternPost},
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "to_lane", sample::kToLane},
@@ -319,8 +422,13 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         {"data/swf/screens/03_LanternShop.qvf", "oil_can", sample::kOilCan},
         {"data/swf/screens/03_LanternShop.qvf", "shop_exit", sample::kShopExit},
         {"data/swf/screens/03_LanternShop.qvf", "strongbox", sample::kStrongbox},
+        {"data/swf/screens/03_LanternShop.qvf", "storeroom_door", sample::kStoreRoomDoor},
+        {std::string("data/swf/screens/") + sample::kStoreRoom + ".qvf", "storeroom_exit", sample::kStoreRoomExit},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const sample::HiddenThing& thing : sample::kStoreRoomThings)
+        all.push_back({std::string("data/swf/screens/") + sample::kStoreRoom + ".qvf", thing.name, thing.place});
+    for (const Case& c : all) {
         SCOPED_TRACE(std::string(c.art) + " " + c.clip);
         auto* art = dynamic_cast<Sprite*>(adopt(loadBitmap(c.art.c_str())));
         ASSERT_TRUE(art);

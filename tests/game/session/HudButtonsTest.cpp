@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -187,6 +188,38 @@ TEST_F(HudButtonsTest, TheHelpScreenIsFilledAndClosedByItsButtonOrItsUnderlay) {
         EXPECT_EQ(hud()->helpScreen, nullptr) << closer;
         frame();
     }
+}
+
+TEST_F(HudButtonsTest, ThePauseMenusHelpHidesItsPanelUntilTheHelpScreenCloses) {
+    startHall();
+    const auto pauseMenus = [this] {
+        std::vector<MenuPause*> found;
+        for (int32_t i = 0; i < game->children.count(); ++i)
+            if (auto* pause = dynamic_cast<MenuPause*>(game->getChildAt(i))) found.push_back(pause);
+        return found;
+    };
+    hud()->openPauseMenu();
+    ASSERT_EQ(pauseMenus().size(), 1u);
+    MenuPause* pause = pauseMenus().front();
+    // The HUD keeps one pause menu: its button does not open a second.
+    hud()->openPauseMenu();
+    EXPECT_EQ(pauseMenus().size(), 1u);
+    ASSERT_TRUE(pause->helpButton);
+    QV::Event helpClick(QV::EVENT_CLICK, pause->helpButton);
+    pause->onHelp(&helpClick);
+    ASSERT_TRUE(hud()->helpScreen);
+    EXPECT_EQ(pause->panel->visible, 0);
+    // Above the pause menu, so its close button takes the click.
+    EXPECT_GT(game->getChildIndex(hud()->helpScreen), game->getChildIndex(pause));
+    hud()->closeHelp();
+    EXPECT_EQ(pause->panel->visible, 1);
+    QV::Handle<QV::DisplayObject> shown(pause);
+    pause->onResume(nullptr);
+    wait(300);
+    EXPECT_FALSE(shown.get());
+    // Gone, the menu can open again.
+    hud()->openPauseMenu();
+    EXPECT_EQ(pauseMenus().size(), 1u);
 }
 
 TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
