@@ -30,6 +30,8 @@ struct FoundItem {
     QV::Handle<QV::DisplayObject> picture;
     // Its flight into the inventory has started.
     bool shown = false;
+    // Counted as held without a flight: the game is going.
+    bool counted = false;
     bool withPopup = false;
 };
 
@@ -175,15 +177,8 @@ NewInventory::~NewInventory() {
     // Whatever has not started its flight is counted now (a flying item
     // already is); its actions are not run while the game goes.
     bool pending = !foundQueue.empty();
-    for (const std::unique_ptr<FoundItem>& record : foundQueue) {
-        if (!record->shown) {
-            auto it = itemCounts.find(record->itemId);
-            if (it == itemCounts.end()) it = itemCounts.emplace(record->itemId, PersistentInt(record->itemId, 0)).first;
-            if (it->second.getValue() == 0) addInventoryItem(record->itemId);
-            ++it->second;
-        }
-        detachAndDelete(record->picture.get());
-    }
+    countWaitingItems();
+    for (const std::unique_ptr<FoundItem>& record : foundQueue) detachAndDelete(record->picture.get());
     foundQueue.clear();
     // Both live on the application object, which may have gone first at shutdown.
     if (!popupAlive.get()) popup = nullptr;
@@ -635,6 +630,17 @@ void NewInventory::onPopupCloseClick(QV::Event*) {
     processFoundQueue();
 }
 
+void NewInventory::countWaitingItems() {
+    for (const std::unique_ptr<FoundItem>& record : foundQueue) {
+        if (record->shown || record->counted) continue;
+        auto it = itemCounts.find(record->itemId);
+        if (it == itemCounts.end()) it = itemCounts.emplace(record->itemId, PersistentInt(record->itemId, 0)).first;
+        if (it->second.getValue() == 0) addInventoryItem(record->itemId);
+        ++it->second;
+        record->counted = true;
+    }
+}
+
 bool NewInventory::flightUnderway() const {
     for (const std::unique_ptr<FoundItem>& record : foundQueue)
         if (record->shown) return true;
@@ -647,7 +653,7 @@ void NewInventory::processFoundQueue() {
     if (flightUnderway()) return;
     FoundItem* record = nullptr;
     for (const std::unique_ptr<FoundItem>& queued : foundQueue) {
-        if (queued->shown) continue;
+        if (queued->shown || queued->counted) continue;
         record = queued.get();
         break;
     }
