@@ -51,10 +51,6 @@ QV::DisplayObject* hudPart(const char* name) {
 
 bool puzzleInfoOffered() { return quickStartEnabled || getVariable("HINT_MIRROR_ACHIEVED").equals("true"); }
 
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 QV::Timeline* timelineOf(QV::DisplayObject* object) {
     auto* sprite = dynamic_cast<QV::Sprite*>(object);
     return sprite ? sprite->timeline.get() : nullptr;
@@ -313,15 +309,15 @@ void MinigameEntity::winGame() {
 
 void MinigameEntity::onLeaveStripClick(QV::Event*) {
     dropLeaveStrip();
-    setCursor("default");
+    setCursorNamed("default");
     leave();
 }
 
-void MinigameEntity::onLeaveStripOver(QV::Event*) { setCursor("south"); }
-void MinigameEntity::onLeaveStripOut(QV::Event*) { setCursor("default"); }
+void MinigameEntity::onLeaveStripOver(QV::Event*) { setCursorNamed("south"); }
+void MinigameEntity::onLeaveStripOut(QV::Event*) { setCursorNamed("default"); }
 void MinigameEntity::onCloseClick(QV::Event*) { leave(); }
-void MinigameEntity::onCloseOver(QV::Event*) { setCursor("hand"); }
-void MinigameEntity::onCloseOut(QV::Event*) { setCursor("default"); }
+void MinigameEntity::onCloseOver(QV::Event*) { setCursorNamed("hand"); }
+void MinigameEntity::onCloseOut(QV::Event*) { setCursorNamed("default"); }
 void MinigameEntity::onFrameRemoved(QV::Event*) { frameClip = nullptr; }
 
 void MinigameEntity::dropLeaveStrip() {
