@@ -8,7 +8,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/PointerTurn.h"
+#include "game/session/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
 #include "engine/display/Geometry.h"
-#include "game/minigames/GameDrag.h"
+#include "game/session/GameDrag.h"
 #include "game/minigames/Minigame.h"
 
 namespace QV {

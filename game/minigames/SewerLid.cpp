@@ -8,7 +8,7 @@
 #include "engine/display/PointerPosition.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/PersistentInt.h"
-#include "game/minigames/PointerTurn.h"
+#include "game/session/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Screen.h"

@@ -8,7 +8,7 @@
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
-#include "game/minigames/PointerTurn.h"
+#include "game/session/PointerTurn.h"
 #include "game/minigames/SewerLid.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"

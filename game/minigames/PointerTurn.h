@@ -1,3 +1,0 @@
-#pragma once
-
-#include "game/session/PointerTurn.h"
