@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/RenderDevice.h"
 #include "host/d3d9/BackBufferPng.h"
 #include "host/fs/PathLookup.h"
@@ -69,6 +71,17 @@ RunOptions readRunOptions() {
             debugLog("QV_RANDOM_SEED is not a whole number from 0 to 4294967295; the time seeds the random generator");
     }
     return options;
+}
+
+void chooseClock(bool replaying) {
+    if (replaying)
+        QV::FrameClock::install();
+    else
+        QV::FrameClock::remove();
+}
+
+std::chrono::milliseconds pauseAfterFrame() {
+    return std::chrono::milliseconds(std::max<uint32_t>(1, QV::FrameClock::aheadOfRealTime()));
 }
 
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,15 @@ struct RunOptions {
     std::optional<unsigned> randomSeed;
 };
 RunOptions readRunOptions();
+
+// A replay runs on frame time (QV::FrameClock), so that a recording plays
+// the same way every time, on a fast machine or a busy one; a live run on the
+// system's clock.
+void chooseClock(bool replaying);
+// The main loop's pause after a frame: 1 ms, and while a replay runs ahead of
+// real time, until real time has caught up, so a replay shows at the speed it
+// was played.
+std::chrono::milliseconds pauseAfterFrame();
 
 // With quitAtReplayEnd: true when a replay runs and can go no further, or its file cannot be read.
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay);

@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
@@ -108,6 +109,7 @@ bool Win32::tick() {
         QV::frameStamp = QV::systemMilliseconds();
         return true;
     }
+    if (QV::FrameClock::isInstalled()) QV::FrameClock::nextFrame();
     if (hasQueuedClicks()) {
         QV::beginFrame();
         QV::setProjection();

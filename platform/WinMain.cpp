@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     RunOptions options = readRunOptions();
     enterProgramFolder();
 
+    chooseClock(!replayPath.isNull());
     std::srand(options.randomSeed ? *options.randomSeed : static_cast<unsigned>(std::time(nullptr)));
 
     Win32* platform = new Win32;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
             debugLog("Replay over; the program ends");
             QV::windowAlive = false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(pauseAfterFrame());
     }
 
     if (!options.lastFramePng.empty()) writeLastFrame(options.lastFramePng);

@@ -81,6 +81,32 @@ Rect clipTo(Rect box, const Rect* clip) {
     return box;
 }
 
+// A child's rectangle joins the union only when it holds something.
+void uniteDrawn(Rect& united, bool& counted, const Rect& r) {
+    if (r.width == 0.0f && r.height == 0.0f) return;
+    unite(united, r, !counted);
+    counted = true;
+}
+
+// The box of the last filled path under m; false when no path is filled.
+bool filledPathRect(const Sprite* sprite, const Matrix& m, Rect& out) {
+    const Graphics* graphics = sprite->graphics.get();
+    if (!graphics) return false;
+    bool filled = false;
+    for (const GraphicsPath* path : graphics->paths) {
+        if (!path || !path->fill) continue;
+        filled = true;
+        out = EMPTY_RECT;
+        bool first = true;
+        for (const Point& p : path->points) {
+            const Point q = m.transformPoint(p);
+            unite(out, Rect{q.x, q.y, 0.0f, 0.0f}, first);
+            first = false;
+        }
+    }
+    return filled;
+}
+
 void flatten(const Point corners[4], float out[8]) {
     for (int i = 0; i < 4; ++i) {
         out[2 * i] = corners[i].x;
@@ -169,17 +195,16 @@ void drawSpriteGraphics(Sprite* sprite, const RenderState* state) {
                          path->fillColor[2] * state->color[2], path->fillColor[3] * state->color[3] * path->fillFactor);
             open = beginPrimitive(PRIMITIVE_TRIANGLE_LIST, path->points.count());
         }
-        Rect box = EMPTY_RECT;
-        bool first = true;
-        for (const Point& p : path->points) {
-            const Point q = m.transformPoint(p);
-            unite(box, Rect{q.x, q.y, 0.0f, 0.0f}, first);
-            first = false;
-            if (open) addPrimitiveVertex(q.x, q.y);
+        if (open) {
+            for (const Point& p : path->points) {
+                const Point q = m.transformPoint(p);
+                addPrimitiveVertex(q.x, q.y);
+            }
+            endPrimitive();
         }
-        if (open) endPrimitive();
-        sprite->screenRect = box;
     }
+    Rect box;
+    if (filledPathRect(sprite, m, box)) sprite->screenRect = box;
 }
 
 void renderChildren(System& runtime, DisplayObjectContainer* container, RenderState* state) {
@@ -196,11 +221,7 @@ void renderChildren(System& runtime, DisplayObjectContainer* container, RenderSt
         if (i >= children.count()) break;
         // It removed itself or was moved: what now lies here has not been drawn.
         if (children[i].get() != child) continue;
-        const Rect& r = child->screenRect;
-        if (r.width != 0.0f || r.height != 0.0f) {
-            unite(united, r, !counted);
-            counted = true;
-        }
+        uniteDrawn(united, counted, child->screenRect);
         ++i;
     }
     container->screenRect = united;
@@ -225,6 +246,31 @@ float glidePhase(double engineMs, float area) {
     const double k = std::trunc(engineMs + static_cast<double>(area));
     if (!std::isfinite(k)) return 0.0f;
     return static_cast<float>(std::fmod(k, 5000.0) / 2000.0);
+}
+
+Rect measureDisplayObject(DisplayObject* object, const Matrix& parentMatrix) {
+    if (!object) return EMPTY_RECT;
+    Matrix m;
+    Matrix::multiply(m, object->localMatrix, parentMatrix);
+    Rect box = EMPTY_RECT;
+    if (DisplayObjectContainer* container = object->asContainer()) {
+        bool counted = false;
+        for (const Handle<DisplayObject>& h : container->children) {
+            DisplayObject* child = h.get();
+            // Hidden children measure nothing; a mask is drawn only as its object's mask.
+            if (!child || !child->visible || child->maskedObject.get()) continue;
+            uniteDrawn(box, counted, measureDisplayObject(child, m));
+        }
+    }
+    if (dynamic_cast<TextField*>(object) || dynamic_cast<Bitmap*>(object)) {
+        Point corners[4];
+        m.transformRect(Rect{0.0f, 0.0f, object->getWidth(), object->getHeight()}, corners);
+        box = boundsOf(corners, 4);
+    } else if (auto* sprite = dynamic_cast<Sprite*>(object)) {
+        Rect paths;
+        if (filledPathRect(sprite, m, paths)) box = paths;
+    }
+    return box;
 }
 
 void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state) {

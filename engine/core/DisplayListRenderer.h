@@ -13,6 +13,12 @@ class System;
 // the runtime's glide bitmap.
 void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* state);
 
+// The screen rectangle the traversal would write for the object, were it
+// visible and drawn under a parent with that matrix, found without drawing:
+// so a size can be read before the first frame or while the object is hidden.
+// Clip rectangles are not applied; videos and effects measure nothing.
+Rect measureDisplayObject(DisplayObject* object, const Matrix& parentMatrix);
+
 // Texture coordinates (top-left, top-right, bottom-right, bottom-left) of a
 // bitmap showing the uv rectangle of a texture whose image fills uScale x
 // vScale of it, drawn width x height pixels at scale 1. With halfTexel each

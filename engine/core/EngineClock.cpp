@@ -26,6 +26,8 @@ uint32_t systemMilliseconds() { return timeSource(); }
 
 void setTimeSource(TimeSource source) { timeSource = source ? source : &steadyMilliseconds; }
 
+TimeSource currentTimeSource() { return timeSource; }
+
 void EngineClock::start() {
     startStamp = timeSource();
     pausedTotal = 0;

@@ -9,6 +9,7 @@ namespace QV {
 using TimeSource = uint32_t (*)();
 uint32_t systemMilliseconds();
 void setTimeSource(TimeSource source);  // null restores the steady clock
+TimeSource currentTimeSource();
 
 // Milliseconds since start minus the time spent paused; pauses nest.
 // Kept in double: a float32 millisecond count loses whole milliseconds

@@ -112,6 +112,8 @@ String getVariable(const String& name) {
     return it != variables.end() ? it->second : String("false");
 }
 
+bool variableIsTrue(const String& name) { return getVariable(name).equals("true"); }
+
 void setVariable(const String& name, const String& value) {
     gameState().variables[name] = value;
     updateTasks();

@@ -84,6 +84,8 @@ extern int32_t itemUseCount;
 
 // Variables. "false" for a name never set.
 QV::String getVariable(const QV::String& name);
+// Whether the variable reads "true".
+bool variableIsTrue(const QV::String& name);
 void setVariable(const QV::String& name, const QV::String& value);
 
 // Goals and the removed-goals list.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/app/StringTable.h"
@@ -48,8 +49,12 @@ QV::DisplayObjectContainer* place(QV::DisplayObject* clip, QV::TextField* keep, 
     marker->setEnabled(false, false);
     QV::DisplayObjectContainer* inner = marker->asContainer();
     if (QV::DisplayObject* first = inner ? inner->getChildAt(0) : nullptr) {
-        box.width = first->getWidth();
-        box.height = first->getHeight();
+        // Measured from the art in the clip's space, not from the last frame
+        // drawn: a clip just loaded has not been drawn, and one drawn scaled
+        // would scale its text twice.
+        const QV::Rect drawn = QV::measureDisplayObject(first, marker->localMatrix);
+        box.width = drawn.width;
+        box.height = drawn.height;
     }
     box.left = marker->localMatrix.tx - box.width / 2.0f;
     box.top = marker->localMatrix.ty - box.height / 2.0f;

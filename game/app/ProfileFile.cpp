@@ -188,14 +188,12 @@ bool readMap(std::map<String, Value>& map, ReadValue readValue) {
 
 enum class ReadResult { loaded, damaged, noLastLocation };
 
-// Items 5 to 31, into the store just reset and the options.
-ReadResult readItems() {
-    GameState& state = gameState();
+bool readGoals() {
     int32_t goalCount;
-    if (!readCount(goalCount)) return ReadResult::damaged;
+    if (!readCount(goalCount)) return false;
     if (static_cast<uint32_t>(goalCount) > maxProfileGoals) {
         logLine("Profile: " + std::to_string(goalCount) + " goals, more than " + std::to_string(maxProfileGoals));
-        return ReadResult::damaged;
+        return false;
     }
     for (int32_t i = 0; i < goalCount; ++i) {
         Goal goal;
@@ -203,41 +201,89 @@ ReadResult readItems() {
         goal.target = readString();
         goal.screen = readString();
         goal.window = readString();
-        state.goals.push(std::move(goal));
+        gameState().goals.push(std::move(goal));
     }
-    if (!readList(state.removedGoals) || !readLocations(state.mainChapter.screenValues) ||
-        !readLocations(state.bonusChapter.screenValues))
-        return ReadResult::damaged;
-    state.reservedString = readString();
-    if (!readHOLevels(state.hoLevels) || !readList(state.startedBlocks) || !readList(state.completedBlocks) ||
-        !readMap(state.variables, [] { return readString(); }))
-        return ReadResult::damaged;
+    return true;
+}
 
-    fullScreenOption = readBool();
-    soundVolumeOption = readFloat();
-    if (soundVolumeSetter) soundVolumeSetter(soundVolumeOption);
-    musicVolumeOption = readFloat();
-    if (musicVolumeSetter) musicVolumeSetter(musicVolumeOption);
-    voiceOption = readBool();
-    customCursorOption = readBool();
-    animatedWindows = readBool();
+bool readStringInto(String& text) {
+    text = readString();
+    return true;
+}
 
-    state.mainChapter.lastScreen = readString();
-    if (state.mainChapter.lastScreen.isEmpty() && !getVariable(String::borrow("BONUS_CHAPTER")).equals("true")) {
+bool readBoolInto(bool& option) {
+    option = readBool();
+    return true;
+}
+
+// The volumes reach the sound facade as soon as they are read.
+bool readVolume(float& option, void (*setter)(float)) {
+    option = readFloat();
+    if (setter) setter(option);
+    return true;
+}
+
+struct ItemReader {
+    const char* item;
+    bool (*read)();  // false when the file is damaged there
+};
+
+// Items 5 to 31 in file order, into the store just reset and the options.
+const ItemReader kItemReaders[] = {
+    {"goals", readGoals},
+    {"removed goals", [] { return readList(gameState().removedGoals); }},
+    {"location values", [] { return readLocations(gameState().mainChapter.screenValues); }},
+    {"bonus location values", [] { return readLocations(gameState().bonusChapter.screenValues); }},
+    {"reserved string", [] { return readStringInto(gameState().reservedString); }},
+    {"hidden-object levels", [] { return readHOLevels(gameState().hoLevels); }},
+    {"started blocks", [] { return readList(gameState().startedBlocks); }},
+    {"completed blocks", [] { return readList(gameState().completedBlocks); }},
+    {"variables", [] { return readMap(gameState().variables, [] { return readString(); }); }},
+    {"full screen", [] { return readBoolInto(fullScreenOption); }},
+    {"sound volume", [] { return readVolume(soundVolumeOption, soundVolumeSetter); }},
+    {"music volume", [] { return readVolume(musicVolumeOption, musicVolumeSetter); }},
+    {"voice", [] { return readBoolInto(voiceOption); }},
+    {"custom cursor", [] { return readBoolInto(customCursorOption); }},
+    {"animated windows", [] { return readBoolInto(animatedWindows); }},
+    {"last location", [] { return readStringInto(gameState().mainChapter.lastScreen); }},
+    {"bonus last location", [] { return readStringInto(gameState().bonusChapter.lastScreen); }},
+    {"previous location", [] { return readStringInto(gameState().mainChapter.previousScreen); }},
+    {"bonus previous location", [] { return readStringInto(gameState().bonusChapter.previousScreen); }},
+    {"reserved flag", [] { return readBoolInto(reservedOption); }},
+    {"held items", [] { return readList(gameState().mainChapter.heldItems); }},
+    {"bonus held items", [] { return readList(gameState().bonusChapter.heldItems); }},
+    {"used items", [] { return readList(gameState().usedItems); }},
+    {"journal page",
+     [] {
+         journalPage = readInt();
+         return true;
+     }},
+    {"journal pages", [] { return readList(gameState().journalPages); }},
+    {"collectibles", [] { return readList(gameState().collectibles); }},
+    {"named integers",
+     [] {
+         gameState().persistentInts.clear();
+         return readMap(gameState().persistentInts, [] { return readInt(); });
+     }},
+};
+
+// Every item the file holds is read, whatever the last location: a profile
+// that has none still keeps its collectibles, held items and named integers
+// for whoever reads them (the menu, the bonus content). A file that ends early
+// gives what it holds; the rest keeps its reset values.
+ReadResult readItems() {
+    for (const ItemReader& reader : kItemReaders) {
+        if (atEnd()) {
+            logLine(std::string("Profile: the file ends before its ") + reader.item);
+            break;
+        }
+        if (!reader.read()) return ReadResult::damaged;
+    }
+    // No location to go back to: the caller starts the story afresh.
+    if (gameState().mainChapter.lastScreen.isEmpty() && !getVariable(String::borrow("BONUS_CHAPTER")).equals("true")) {
         QV::debugLog("Profile: no last location outside the bonus chapter");
         return ReadResult::noLastLocation;
     }
-    state.bonusChapter.lastScreen = readString();
-    state.mainChapter.previousScreen = readString();
-    state.bonusChapter.previousScreen = readString();
-    reservedOption = readBool();
-    if (!readList(state.mainChapter.heldItems) || !readList(state.bonusChapter.heldItems) || !readList(state.usedItems))
-        return ReadResult::damaged;
-    journalPage = readInt();
-    state.persistentInts.clear();
-    if (!readList(state.journalPages) || !readList(state.collectibles) ||
-        !readMap(state.persistentInts, [] { return readInt(); }))
-        return ReadResult::damaged;
     return ReadResult::loaded;
 }
 

@@ -25,8 +25,9 @@ void saveProfile();
 bool writeProfile();
 
 // Resets the store and fills it from the listed profile whose stored name is
-// `name`. False when there is none or it is damaged; what a failure leaves
-// behind depends on how far the file was read.
+// `name`. False when there is none or it is damaged (the store is left empty),
+// and false too when it has no main-story last location outside the bonus
+// chapter: there is no game to continue, yet everything the file holds is in.
 bool loadProfile(const QV::String& name, bool includeTemporary);
 
 // Where a load applies the stored volumes as soon as it reads them: the

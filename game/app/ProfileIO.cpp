@@ -50,6 +50,8 @@ bool readCount(int32_t& count) {
     return false;
 }
 
+bool atEnd() { return !fileManager || fileManager->tell() >= fileManager->size(); }
+
 void writeInt(int32_t value) {
     if (fileManager) fileManager->writeInt(value);
 }

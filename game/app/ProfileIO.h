@@ -21,6 +21,8 @@ QV::String readString();
 // A list or map count. False (logged) when that many entries cannot fit in
 // the rest of the file, each taking at least 4 bytes; a negative count never fits.
 bool readCount(int32_t& count);
+// Whether nothing is left to read (also without an open file).
+bool atEnd();
 
 void writeInt(int32_t value);
 void writeBool(bool value);

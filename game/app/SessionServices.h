@@ -16,6 +16,9 @@ public:
     virtual void setJournalButtonVisible(bool visible) = 0;
     virtual void playJournalHintReceived() = 0;
     virtual void updateMirrorMasks() = 0;
+    // The found items still waiting to fly in are counted as held now: the
+    // game is about to go.
+    virtual void keepWaitingItems() = 0;
 };
 
 // The running game (Game).

@@ -18,8 +18,11 @@ void shakeScreen(const QV::String& kind) {
     currentScreen->shake(kind);
 }
 
-// The profile is written with the switch in it before the game goes.
+// The profile is written with the switch in it before the game goes, and
+// the menu reads it back: items still waiting in the found-item popup are
+// counted first, or only the going HUD would count them, after that read.
 void saveAndQuitToMenu() {
+    if (SessionHud* hud = stageRoot && runningSession ? runningSession->getHud() : nullptr) hud->keepWaitingItems();
     if (profileWriter) profileWriter();
     if (stageRoot) stageRoot->quitToMenu();
 }

@@ -8,6 +8,7 @@
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
+#include "game/minigames/ClipControl.h"
 #include "engine/media/SoundFacade.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -52,13 +53,10 @@ QV::DisplayObjectContainer* Minigame::containerPart(const char* name) const {
 
 QV::Sprite* Minigame::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
 
-QV::DisplayObject* Minigame::childOf(QV::DisplayObject* parent, const char* name) {
-    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-    return container ? container->getChildByName(name, true) : nullptr;
-}
+QV::DisplayObject* Minigame::childOf(QV::DisplayObject* parent, const char* name) { return ::childOf(parent, name); }
 
 void Minigame::showChild(QV::DisplayObject* parent, const char* name, bool shown) {
-    if (QV::DisplayObject* child = childOf(parent, name)) child->visible = shown ? 1 : 0;
+    setShown(childOf(parent, name), shown);
 }
 
 void Minigame::playEffect(const char* file, const char* group) { QV::playSound(file, group, 1.0f); }
@@ -111,7 +109,7 @@ void Minigame::showWarning(const QV::String& key) {
     warningMessage->show(key);
 }
 
-bool Minigame::isSet(const char* variable) { return getVariable(variable).equals("true"); }
+bool Minigame::isSet(const char* variable) { return variableIsTrue(variable); }
 
 bool Minigame::notFalse(const char* variable) { return !getVariable(variable).equals("false"); }
 

@@ -164,12 +164,18 @@ void ObjectStateEntity::makeSparkle(const QV::String& kind, QV::DisplayObject* c
     sparkleClips.push(sparkle);
 }
 
-void ObjectStateEntity::dropSparkle() {
+QV::DisplayObject* ObjectStateEntity::forgetSparkle() {
     QV::DisplayObject* sparkle = sparkleClip.get();
     sparkleClip.release();
-    if (!sparkle) return;
+    if (!sparkle) return nullptr;
     removeSparkleClip(sparkle);
     sparkle->removeEventListener(QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
+    return sparkle;
+}
+
+void ObjectStateEntity::dropSparkle() {
+    QV::DisplayObject* sparkle = forgetSparkle();
+    if (!sparkle) return;
     sparkle->removeFromParent();
     QV::deleteLater(sparkle);
 }
@@ -289,10 +295,4 @@ void ObjectStateEntity::applyCursorLater(int32_t) {
     if (!currentGame || currentGame->inputLockDepth == 0) setCursorOfProperties();
 }
 
-void ObjectStateEntity::onSparkleRemoved(QV::Event*) {
-    QV::DisplayObject* sparkle = sparkleClip.get();
-    sparkleClip.release();
-    if (!sparkle) return;
-    removeSparkleClip(sparkle);
-    sparkle->removeEventListener(QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
-}
+void ObjectStateEntity::onSparkleRemoved(QV::Event*) { forgetSparkle(); }

@@ -91,6 +91,8 @@ private:
     void wireEvent(XMLEntity* event, QV::DisplayObject* clip);
     void makeSparkle(const QV::String& kind, QV::DisplayObject* clip);
     void dropSparkle();
+    // Lets go of the sparkle clip without deleting it; null when there was none.
+    QV::DisplayObject* forgetSparkle();
     void unwire(QV::DisplayObject* clip);
     void setCursorOfProperties();
 

@@ -173,14 +173,6 @@ void CinematicBars::removeBlocker() {
 }
 
 void CinematicBars::removeAll() {
-    QV::Sprite* blocker = letterboxBlocker;
-    QV::Sprite* top = topBar;
-    QV::Sprite* bottom = bottomBar;
-    letterboxBlocker = nullptr;
-    topBar = nullptr;
-    bottomBar = nullptr;
     game.removeEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
-    forgetBar(blocker);
-    forgetBar(top);
-    forgetBar(bottom);
+    removeLetterbox();
 }

@@ -177,23 +177,14 @@ void Cursor::startDrag(InventoryItem* item) {
 }
 
 void Cursor::stopDrag(QV::Event*) {
-    if (InventoryItem* item = dragItem) {
-        if (QV::DisplayObject* icon = item->icon.get())
-            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
-        dragItem = nullptr;
-        item->returnToInventory();
-    }
+    returnDragItem();
     QV::setTimeout(this, kDropNameResetDelayMs, &Cursor::onNameResetDue);
     if (drawnCursor) cursorArea->addChild(drawnCursor);
     stopListeningForDrops();
 }
 
 void Cursor::cancelDrag(bool cancel) {
-    if (InventoryItem* item = dragItem) {
-        if (QV::DisplayObject* icon = item->icon.get())
-            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
-        dragItem = nullptr;
-        item->returnToInventory();
+    if (returnDragItem()) {
         // The item is back in the bar, so the hand is empty again.
         cancelNameResets();
         resetName();
@@ -201,6 +192,16 @@ void Cursor::cancelDrag(bool cancel) {
     }
     if (cancel) cancelTimers();
     stopListeningForDrops();
+}
+
+bool Cursor::returnDragItem() {
+    InventoryItem* item = dragItem;
+    if (!item) return false;
+    if (QV::DisplayObject* icon = item->icon.get())
+        icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+    dragItem = nullptr;
+    item->returnToInventory();
+    return true;
 }
 
 void Cursor::stopListeningForDrops() {

@@ -81,6 +81,8 @@ private:
     void checkFailedItemUse(int32_t itemUseSnapshot);
     void onDragItemDestroyed(QV::Event* event);
     void onNameResetDue(int32_t);
+    // The dragged item goes back to its slot; false when none was dragged.
+    bool returnDragItem();
     void stopListeningForDrops();
     void cancelNameResets();
     void unlockOverClick(int32_t);

@@ -34,6 +34,7 @@ public:
     void setJournalButtonVisible(bool visible) override;
     void playJournalHintReceived() override;
     void updateMirrorMasks() override;
+    void keepWaitingItems() override { countWaitingItems(); }
 
     // The book's animations as the journal opens and closes.
     void onJournalOpened();

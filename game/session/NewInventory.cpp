@@ -1,6 +1,7 @@
 #include "game/session/NewInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -29,6 +30,8 @@ struct FoundItem {
     QV::Handle<QV::DisplayObject> picture;
     // Its flight into the inventory has started.
     bool shown = false;
+    // Counted as held without a flight: the game is going.
+    bool counted = false;
     bool withPopup = false;
 };
 
@@ -86,6 +89,12 @@ void setColour(QV::DisplayObject* object, float r, float g, float b, float a) {
 QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
     QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
     return container ? container->getChildByName(childName, true) : nullptr;
+}
+
+// A scroll button shows its "over" or "down" face, or neither.
+void showScrollFaces(QV::Event* event, bool over, bool down) {
+    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 void detachAndDelete(QV::DisplayObject* object) {
@@ -168,15 +177,8 @@ NewInventory::~NewInventory() {
     // Whatever has not started its flight is counted now (a flying item
     // already is); its actions are not run while the game goes.
     bool pending = !foundQueue.empty();
-    for (const std::unique_ptr<FoundItem>& record : foundQueue) {
-        if (!record->shown) {
-            auto it = itemCounts.find(record->itemId);
-            if (it == itemCounts.end()) it = itemCounts.emplace(record->itemId, PersistentInt(record->itemId, 0)).first;
-            if (it->second.getValue() == 0) addInventoryItem(record->itemId);
-            ++it->second;
-        }
-        detachAndDelete(record->picture.get());
-    }
+    countWaitingItems();
+    for (const std::unique_ptr<FoundItem>& record : foundQueue) detachAndDelete(record->picture.get());
     foundQueue.clear();
     // Both live on the application object, which may have gone first at shutdown.
     if (!popupAlive.get()) popup = nullptr;
@@ -204,10 +206,11 @@ void NewInventory::dispatchHudEvent(int32_t type) {
 
 void NewInventory::onHintButtonClick(QV::Event*) { dispatchHudEvent(HUD_EVENT_HINT_CLICK); }
 
-// Moves the hidden bars below the visible area, each by its own height.
+// Moves the hidden bars below the visible area, each by its own height. The
+// height is measured from the art: a hidden bar was drawn with none.
 void NewInventory::placeHiddenBars(int32_t) {
-    if (hoBar) hoBar->setY(hoBar->getHeight());
-    if (puzzleBar) puzzleBar->setY(puzzleBar->getHeight());
+    for (QV::DisplayObjectContainer* bar : {hoBar, puzzleBar})
+        if (bar) bar->setY(QV::measureDisplayObject(bar, QV::Matrix()).height);
     updateScrollButtons();
 }
 
@@ -411,26 +414,16 @@ void NewInventory::onScrollButtonClick(QV::Event* event) {
         scrollRight(false);
 }
 
-void NewInventory::onScrollButtonOver(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOver(QV::Event* event) { showScrollFaces(event, true, false); }
 
-void NewInventory::onScrollButtonOut(QV::Event* event) {
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
-}
+void NewInventory::onScrollButtonOut(QV::Event* event) { showScrollFaces(event, false, false); }
 
 void NewInventory::onScrollButtonPress(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 0.0f);
-    setOpacity(childOf(event->target, "down"), 1.0f);
+    if (!busy) showScrollFaces(event, false, true);
 }
 
 void NewInventory::onScrollButtonRelease(QV::Event* event) {
-    if (busy) return;
-    setOpacity(childOf(event->target, "over"), 1.0f);
-    setOpacity(childOf(event->target, "down"), 0.0f);
+    if (!busy) showScrollFaces(event, true, false);
 }
 
 // ---- Announcing found items ----
@@ -637,6 +630,17 @@ void NewInventory::onPopupCloseClick(QV::Event*) {
     processFoundQueue();
 }
 
+void NewInventory::countWaitingItems() {
+    for (const std::unique_ptr<FoundItem>& record : foundQueue) {
+        if (record->shown || record->counted) continue;
+        auto it = itemCounts.find(record->itemId);
+        if (it == itemCounts.end()) it = itemCounts.emplace(record->itemId, PersistentInt(record->itemId, 0)).first;
+        if (it->second.getValue() == 0) addInventoryItem(record->itemId);
+        ++it->second;
+        record->counted = true;
+    }
+}
+
 bool NewInventory::flightUnderway() const {
     for (const std::unique_ptr<FoundItem>& record : foundQueue)
         if (record->shown) return true;
@@ -649,7 +653,7 @@ void NewInventory::processFoundQueue() {
     if (flightUnderway()) return;
     FoundItem* record = nullptr;
     for (const std::unique_ptr<FoundItem>& queued : foundQueue) {
-        if (queued->shown) continue;
+        if (queued->shown || queued->counted) continue;
         record = queued.get();
         break;
     }

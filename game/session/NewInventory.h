@@ -50,6 +50,10 @@ public:
     // sent, whose listener releases it. Missing popup art or pictures only
     // cost the show, never the item.
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
+    // The announced items that have not started their flight are counted as
+    // held at once, without a slot or their actions; they fly no more. For a
+    // game about to go, so that the save written before it holds them.
+    void countWaitingItems();
     // One more copy held; the first copy gets a slot and enters the game state's held items.
     void addItem(const QV::String& id);
     // The slot of an item whose count is already stored (a continued game).

@@ -23,8 +23,6 @@ constexpr float kButtonFadeSeconds = 0.5f;
 constexpr float kDoorFadeSeconds = 0.6f;
 constexpr float kRadiansToDegrees = 180.0f / 3.14159265f;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 }  // namespace
 
 AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
@@ -44,8 +42,8 @@ AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
         if (QV::DisplayObject* glow = button->getChildByName("glow", true)) glow->visible = 0;
         buttons.push(button);
     }
-    bool fitted = isTrue(kDialInserted);
-    bool opened = isTrue(kSafeOpened);
+    bool fitted = variableIsTrue(kDialInserted);
+    bool opened = variableIsTrue(kSafeOpened);
     if (fitted && !opened) {
         show("safe_dial", true);
         stopWaitingForTheDial();

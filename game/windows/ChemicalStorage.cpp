@@ -17,8 +17,6 @@ constexpr const char* kSolvedSection = "Section 121";
 constexpr const char* kGroup = "Sound";
 constexpr uint32_t kCodeCheckDelayMs = 400;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 }  // namespace
 
 StorageKeypadVerdict checkStorageCode(const QV::String& code) {
@@ -40,12 +38,12 @@ ChemicalStorage::ChemicalStorage(WindowEntity* host) : Custom_Window(host) {
         if (QV::Timeline* timeline = dust->timeline.get()) timeline->gotoAndStop(0u);
     }
     listenTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
-    bool powder = isTrue(kPowderInserted);
+    bool powder = variableIsTrue(kPowderInserted);
     if (powder && dust) {
         dust->visible = 1;
         gotoLabel(dust, "finish", false);
     }
-    if (powder && isTrue(kBlacklightInserted)) {
+    if (powder && variableIsTrue(kBlacklightInserted)) {
         stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
         armKeypad();
     }
@@ -74,7 +72,7 @@ void ChemicalStorage::setMainEnabled(bool enabled) {
 }
 
 void ChemicalStorage::onContentClick(QV::Event*) {
-    if (!isTrue(kPowderInserted)) {
+    if (!variableIsTrue(kPowderInserted)) {
         if (holding(kPowder)) {
             setVariable(kPowderInserted, "true");
             useUpItem(kPowder);

@@ -25,8 +25,6 @@ constexpr const char* kTimeSet = "CH4_MINI_CLICK_TIME_SET";
 constexpr const char* kPickInserted = "CH4_PICK_INSERTED";
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 }  // namespace
 
 float clockPointerAngle(const QV::Point& pivot, const QV::Point& pointer) {
@@ -57,7 +55,7 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         hand->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
         hand->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
     }
-    if (!isTrue(kHandsPlaced)) {
+    if (!variableIsTrue(kHandsPlaced)) {
         for (QV::DisplayObject* hand : {hourHand, minuteHand})
             if (hand) hand->visible = 0;
         if (!content) return;
@@ -69,11 +67,11 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         content->addChild(handsBlocker);
         return;
     }
-    if (!isTrue(kTimeSet)) return;
+    if (!variableIsTrue(kTimeSet)) return;
     if (hourHand) hourHand->localMatrix.setRotation(kSetHour);
     if (minuteHand) minuteHand->localMatrix.setRotation(kSetMinute);
     waitForThePick();
-    if (!isTrue(kPickInserted)) return;
+    if (!variableIsTrue(kPickInserted)) return;
     stopWaitingForThePick();
     gotoLabel(inside, "end", false);
     showPart("web", true);

@@ -28,8 +28,6 @@ constexpr float kPanelSeconds = 0.6f;
 constexpr uint32_t kKeyTurnMs = 500;
 constexpr float kKeyholeFadeSeconds = 0.8f;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 QV::String stripeName(int32_t n) { return QV::String("stripe_").concatInt(n); }
 
 QV::DisplayObjectContainer* childOf(QV::DisplayObjectContainer* parent, const QV::String& name) {
@@ -91,7 +89,7 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
             listenTo(arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onSuitButton);
     });
 
-    bool saved = isTrue(kSaved);
+    bool saved = variableIsTrue(kSaved);
     for (int32_t n = 1; n <= 5; ++n) {
         QV::String name = stripeName(n);
         int32_t number = saved ? PersistentInt(QV::String("Top_").concat(name), 0).getValue() : firstPosition(n, kNumberStripes);
@@ -108,7 +106,7 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
         for (const char* name : {"key", "key_turn"})
             if (QV::DisplayObject* piece = keyhole->getChildByName(name, true)) piece->visible = 0;
     }
-    if (isTrue(kSolved))
+    if (variableIsTrue(kSolved))
         showKeyhole();
     else
         showWarning("MINI_POKER_DOOR_MATCH");
@@ -220,7 +218,7 @@ void PokerDoor::showKeyhole() {
         if (panel) panel->visible = 0;
     if (!keyhole) return;
     keyhole->setEnabled(true, false);
-    if (isTrue(kKeyInserted))
+    if (variableIsTrue(kKeyInserted))
         showKey();
     else
         keyhole->addEventListener(QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);

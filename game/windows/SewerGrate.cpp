@@ -27,11 +27,9 @@ constexpr const char* kSoundGroup = "Sound";
 constexpr const char* kPiecesSection = "384";
 constexpr const char* kKeySection = "Section 100";
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
 int placedCount() {
     int placed = 0;
-    for (const Piece& piece : kPieces) placed += isTrue(piece.variable) ? 1 : 0;
+    for (const Piece& piece : kPieces) placed += variableIsTrue(piece.variable) ? 1 : 0;
     return placed;
 }
 
@@ -46,13 +44,13 @@ SewerGrate::SewerGrate(WindowEntity* host) : Custom_Window(host) {
     enableBackground();
     listenTo(part("Background"), QV::EVENT_CLICK, this, &SewerGrate::onBackgroundClick, &setSpyglassCursor);
     for (const Piece& piece : kPieces)
-        if (isTrue(piece.variable)) showPart(piece.part, true);
+        if (variableIsTrue(piece.variable)) showPart(piece.part, true);
     armPieces();
-    if (isTrue(kGumAttached)) {
+    if (variableIsTrue(kGumAttached)) {
         showPart("gum", false);
         showPart("gum_attached", true);
     }
-    if (isTrue(kTwineAttached)) {
+    if (variableIsTrue(kTwineAttached)) {
         showPart("twine", false);
         showPart("twine_attached", true);
     }
@@ -92,8 +90,8 @@ void SewerGrate::makeDraggable(const char* name, void (SewerGrate::*onDrop)(QV::
 
 void SewerGrate::armPieces() {
     if (placedCount() < 3) return;
-    bool twineLeft = !isTrue(kTwineAttached);
-    bool gumLeft = !isTrue(kGumAttached);
+    bool twineLeft = !variableIsTrue(kTwineAttached);
+    bool gumLeft = !variableIsTrue(kGumAttached);
     if (twineLeft) makeDraggable("twine", &SewerGrate::onPieceDrop);
     if (gumLeft) makeDraggable("gum", &SewerGrate::onPieceDrop);
     // The bamboo takes whichever piece is still to go on, or a window
@@ -103,7 +101,7 @@ void SewerGrate::armPieces() {
 }
 
 void SewerGrate::offerRod() {
-    if (!isTrue(kGumAttached) || !isTrue(kTwineAttached) || isTrue(kGotKey)) return;
+    if (!variableIsTrue(kGumAttached) || !variableIsTrue(kTwineAttached) || variableIsTrue(kGotKey)) return;
     for (const char* name : {"gum_attached", "twine_attached", "bamboo"}) showPart(name, false);
     makeDraggable("fishingRod", &SewerGrate::onRodDrop);
 }

@@ -41,6 +41,7 @@ public:
     }
     void playJournalHintReceived() override { calls.push_back("playJournalHintReceived"); }
     void updateMirrorMasks() override { calls.push_back("updateMirrorMasks"); }
+    void keepWaitingItems() override { calls.push_back("keepWaitingItems"); }
 
     int count(const std::string& call) const {
         int n = 0;

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
 #include "host/HostLog.h"
 #include "host/win/Shell.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -92,6 +96,22 @@ TEST(ProgramEntryTest, QuittingAtTheReplayEndWaitsForTheReplayToStop) {
     replay.step(platform);
     EXPECT_TRUE(replayIsOver(quit, replay));
     EXPECT_FALSE(replayIsOver(RunOptions{}, replay));
+}
+
+TEST(ProgramEntryTest, AReplayRunsOnFrameTimeALiveRunOnTheSystemClock) {
+    FakeClock real;
+    chooseClock(true);
+    EXPECT_TRUE(FrameClock::isInstalled());
+    // Pacing: a replay ahead of real time waits until real time has caught up.
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
+    for (int i = 0; i < 5; ++i) FrameClock::nextFrame();
+    real.advance(30);
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(5 * FrameClock::kFrameMs - 30));
+
+    chooseClock(false);
+    EXPECT_FALSE(FrameClock::isInstalled());
+    EXPECT_EQ(systemMilliseconds(), real.now());
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
 }
 
 class SurveyTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
 #include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Tween.h"
@@ -206,6 +207,37 @@ TEST_F(Win32Test, TheFrameReplaysARecordingOneRecordAFrameAtItsTime) {
     }
     EXPECT_TRUE(platform->tick());
     EXPECT_TRUE(platform->getReplay().hasEnded());
+}
+
+TEST_F(Win32Test, OnFrameTimeAReplayMeetsTheSameFramesOnAFastAndOnASlowMachine) {
+    File files;
+    test::TempFolder tmp;
+    std::string path =
+        tmp.write("take.rec", test::RecordingBuilder().move(0, 30, 40).press(600).release(640).move(700, 50, 60).bytes());
+    // The frame each stage event came in, with the real time each frame took;
+    // each replay on a platform of its own, as each run of the program.
+    auto replay = [&](uint32_t realMsPerFrame) {
+        TearDown();
+        SetUp();
+        FrameClock::install();
+        EngineClock::start();
+        platform->setReplayFile(String(path.c_str()));
+        heard.lines.clear();
+        std::vector<std::string> frames;
+        for (int frame = 1; frame <= 60; ++frame) {
+            clock.advance(realMsPerFrame);
+            const size_t before = heard.lines.size();
+            EXPECT_TRUE(platform->tick());
+            for (size_t i = before; i < heard.lines.size(); ++i)
+                frames.push_back(std::to_string(frame) + ": " + heard.lines[i]);
+        }
+        EXPECT_TRUE(platform->getReplay().hasEnded());
+        FrameClock::remove();
+        return frames;
+    };
+    const std::vector<std::string> fast = replay(5);
+    EXPECT_EQ(fast, (std::vector<std::string>{"1: 2003 30,40", "40: 2000 30,40", "44: 2003 50,60"}));
+    EXPECT_EQ(replay(1500), fast) << "a machine that takes 1.5 s a frame replays the same way";
 }
 
 TEST_F(Win32Test, ClosingEndsTheMainLoop) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/media/SoundFacade.h"
+#include "tests/support/SoundSettings.h"
 
 namespace QV::test {
 
@@ -14,9 +15,7 @@ void resetFacade() {
     releaseAllSounds();
     releaseAllMusic();
     MusicGroups.clear();
-    effectsVolume = 1.0f;
-    musicVolume = 1.0f;
-    soundsPaused = false;
+    resetSoundSettings();
 }
 
 }  // namespace

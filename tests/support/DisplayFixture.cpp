@@ -2,6 +2,8 @@
 
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Graphics.h"
+#include "engine/display/Sprite.h"
 
 namespace QV::test {
 
@@ -20,6 +22,15 @@ void EventLog::watch(DisplayObject* object, const std::string& label, std::initi
 }
 
 void EventLog::Watcher::onEvent(Event* event) { log->lines.push_back(label + " " + std::to_string(event->type)); }
+
+Sprite* DisplayFixture::rectSprite(DisplayObjectContainer* parent, const char* name, float x, float y, float w, float h) {
+    Sprite* s = make<Sprite>(name);
+    s->graphics->beginFill(1, 1, 1, 1, 1);
+    s->graphics->drawRect(0, 0, w, h);
+    s->setPosition(x, y);
+    parent->addChild(s);
+    return s;
+}
 
 void DisplayFixture::TearDown() {
     flushDeletions();

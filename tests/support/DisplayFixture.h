@@ -13,6 +13,7 @@
 
 namespace QV {
 class DisplayObjectContainer;
+class Sprite;
 }
 
 namespace QV::test {
@@ -54,6 +55,9 @@ protected:
         if (object) made.emplace_back(object);
         return object;
     }
+
+    // A sprite drawn as a w x h rectangle from its origin, added to the parent at (x, y).
+    Sprite* rectSprite(DisplayObjectContainer* parent, const char* name, float x, float y, float w = 40, float h = 40);
 
     void TearDown() override;
 

@@ -454,6 +454,42 @@ TEST_F(DisplayListRendererTest, SpriteGraphicsAreDrawnOverItsChildrenAndGiveItsR
     EXPECT_TRUE(rectIs(sprite->screenRect, 310, 305, 195, 200));
 }
 
+TEST_F(DisplayListRendererTest, MeasuringFindsTheRectangleDrawingWouldWriteWithoutDrawing) {
+    auto* root = make<DisplayObjectContainer>("root");
+    auto* outer = container(root, 100, 50);
+    outer->localMatrix.setScale(2);
+    place(solid(8, 8, WHITE), outer, 10, 5);
+    TextField* field = place(make<TextField>("label"), outer, 0, 40);
+    field->width = 30;
+    field->height = 10;
+    auto* shape = place(make<Sprite>("shape"), outer, 60, 0);
+    place(solid(4, 4, WHITE), shape, 500, 500);  // the filled path gives the sprite its rectangle
+    shape->graphics.get()->beginFill(1, 0, 0, 1, 1);
+    shape->graphics.get()->drawRect(-5, -5, 10, 20);
+    place(solid(20, 20, WHITE), outer, 300, 300)->visible = 0;
+    place(keep(new Bitmap()), outer, 400, 0);  // empty: not counted
+    auto* group = place(make<Sprite>("group"), root, 0, 0);  // no filled path: its children's union
+    place(solid(10, 10, WHITE), group, 700, 600);
+    place(solid(10, 10, WHITE), group, 720, 640);
+
+    const Matrix stage;
+    const Rect outerBefore = measureDisplayObject(outer, stage), groupBefore = measureDisplayObject(group, stage);
+    EXPECT_TRUE(rectIs(outerBefore, 100, 40, 130, 110));
+    EXPECT_TRUE(rectIs(measureDisplayObject(group, stage), 700, 600, 30, 50));
+    EXPECT_TRUE(rectIs(measureDisplayObject(field, outer->localMatrix), 100, 130, 60, 20));
+    outer->visible = 0;  // hidden, it still measures what it would draw
+    EXPECT_TRUE(rectIs(measureDisplayObject(outer, stage), 100, 40, 130, 110));
+    outer->visible = 1;
+
+    draw(root);
+    for (auto [object, before] : {std::pair<DisplayObject*, Rect>{outer, outerBefore}, {group, groupBefore}}) {
+        EXPECT_TRUE(rectIs(before, object->screenRect.x, object->screenRect.y, object->screenRect.width,
+                           object->screenRect.height))
+            << object->name.c_str();
+    }
+    EXPECT_TRUE(rectIs(measureDisplayObject(nullptr, stage), 0, 0, 0, 0));
+}
+
 TEST_F(DisplayListRendererTest, VideosAndEffectsAreDrawnByTheirManagersAndMayLeaveTheList) {
     auto* root = make<DisplayObjectContainer>("root");
     auto* video = place(make<Video>("clip"), root, 0, 0);

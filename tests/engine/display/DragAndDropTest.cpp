@@ -65,15 +65,6 @@ protected:
         parent->addChild(c);
         return c;
     }
-    // A sprite drawn as a w x h rectangle from its origin at (x, y).
-    Sprite* box(DisplayObjectContainer* parent, const char* name, float x, float y, float w = 40, float h = 40) {
-        Sprite* s = make<Sprite>(name);
-        s->graphics->beginFill(1, 1, 1, 1, 1);
-        s->graphics->drawRect(0, 0, w, h);
-        s->setPosition(x, y);
-        parent->addChild(s);
-        return s;
-    }
     void watchDrag(DisplayObject* piece) {
         for (int32_t type : {EVENT_DRAG_START, EVENT_DRAG_MOVE, EVENT_DROP})
             piece->addEventListener(type, &log, &DropLog::onEvent);
@@ -117,12 +108,12 @@ TEST_F(DragAndDropTest, PressDragFollowsOutsideTheDeadZoneAndDropsOnRelease) {
     // board lies below the tray, whose rectangle holds the piece wherever it goes.
     auto* board = layer(driver.stage, "board");
     auto* slotFrame = layer(board, "slotFrame");
-    Sprite* slot = box(slotFrame, "slot", 300, 100);
+    Sprite* slot = rectSprite(slotFrame, "slot", 300, 100);
     auto* tray = layer(driver.stage, "tray");
     auto* rack = layer(tray, "rack");
-    box(rack, "before", 0, 300);
-    Sprite* piece = box(rack, "piece", 100, 100);
-    box(rack, "after", 60, 300);
+    rectSprite(rack, "before", 0, 300);
+    Sprite* piece = rectSprite(rack, "piece", 100, 100);
+    rectSprite(rack, "after", 60, 300);
     piece->setDraggable(true);
     EXPECT_TRUE(logLines.contains("SETTING DRAG!!!!"));
     watchDrag(piece);
@@ -165,9 +156,9 @@ TEST_F(DragAndDropTest, PressDragFollowsOutsideTheDeadZoneAndDropsOnRelease) {
 
 TEST_F(DragAndDropTest, ClickInsideTheDeadZonePicksUpAndTheNextClickDrops) {
     auto* board = layer(driver.stage, "board");
-    Sprite* slot = box(board, "slot", 300, 100);
+    Sprite* slot = rectSprite(board, "slot", 300, 100);
     auto* tray = layer(driver.stage, "tray");
-    Sprite* piece = box(tray, "piece", 100, 100);
+    Sprite* piece = rectSprite(tray, "piece", 100, 100);
     piece->setDraggable(true);
     watchDrag(piece);
     watchClicks({slot, board});
@@ -197,12 +188,12 @@ TEST_F(DragAndDropTest, TheSearchCoversTheLayerAroundTheObjectOnly) {
     // so a slot of the scene is found and one beside the scene is not.
     auto* scene = layer(driver.stage, "scene");
     auto* table = layer(scene, "table");
-    Sprite* inScene = box(table, "inScene", 300, 100);
+    Sprite* inScene = rectSprite(table, "inScene", 300, 100);
     auto* hud = layer(driver.stage, "hud");
-    Sprite* outside = box(hud, "outside", 300, 300);
+    Sprite* outside = rectSprite(hud, "outside", 300, 300);
     auto* tray = layer(scene, "tray");
     auto* rack = layer(tray, "rack");
-    Sprite* piece = box(rack, "piece", 100, 100);
+    Sprite* piece = rectSprite(rack, "piece", 100, 100);
     piece->setDraggable(true);
     watchDrag(piece);
     watchClicks({inScene, table, outside, hud});
@@ -221,10 +212,10 @@ TEST_F(DragAndDropTest, TheSearchCoversTheLayerAroundTheObjectOnly) {
 }
 
 TEST_F(DragAndDropTest, ShallowObjectsSearchFromTheirHighestAncestor) {
-    Sprite* slot = box(driver.stage, "slot", 300, 100);
-    Sprite* direct = box(driver.stage, "direct", 100, 100);
+    Sprite* slot = rectSprite(driver.stage, "slot", 300, 100);
+    Sprite* direct = rectSprite(driver.stage, "direct", 100, 100);
     auto* tray = layer(driver.stage, "tray");
-    Sprite* nested = box(tray, "nested", 100, 300);
+    Sprite* nested = rectSprite(tray, "nested", 100, 300);
     watchClicks({slot});
     for (Sprite* piece : {direct, nested}) {
         piece->setDraggable(true);
@@ -240,14 +231,14 @@ TEST_F(DragAndDropTest, ShallowObjectsSearchFromTheirHighestAncestor) {
 
 TEST_F(DragAndDropTest, DeepestEnabledNonDraggableObjectIsTheTarget) {
     auto* table = layer(driver.stage, "table");
-    Sprite* cloth = box(table, "cloth", 280, 80, 100, 100);
-    Sprite* cup = box(cloth, "cup", 20, 20, 30, 30);  // at (300, 100) on the stage
-    Sprite* ghost = box(table, "ghost", 290, 90, 60, 60);
+    Sprite* cloth = rectSprite(table, "cloth", 280, 80, 100, 100);
+    Sprite* cup = rectSprite(cloth, "cup", 20, 20, 30, 30);  // at (300, 100) on the stage
+    Sprite* ghost = rectSprite(table, "ghost", 290, 90, 60, 60);
     ghost->setEnabled(false, false);
-    Sprite* other = box(table, "other", 295, 95, 20, 20);
+    Sprite* other = rectSprite(table, "other", 295, 95, 20, 20);
     other->setDraggable(true);
     auto* tray = layer(driver.stage, "tray");
-    Sprite* piece = box(tray, "piece", 100, 100);
+    Sprite* piece = rectSprite(tray, "piece", 100, 100);
     piece->setDraggable(true);
     watchDrag(piece);
     watchClicks({cloth, cup, ghost, other, table});
@@ -265,7 +256,7 @@ TEST_F(DragAndDropTest, DeepestEnabledNonDraggableObjectIsTheTarget) {
 }
 
 TEST_F(DragAndDropTest, DropClickOnADraggableReceiverIsSwallowed) {
-    Sprite* lid = box(driver.stage, "lid", 300, 100);
+    Sprite* lid = rectSprite(driver.stage, "lid", 300, 100);
     lid->setDraggable(true);
     lid->ignoreNextClick = 1;  // as a drop leaves each receiver, before its click
     MouseEvent click(EVENT_CLICK, lid, 310, 110);
@@ -279,8 +270,8 @@ TEST_F(DragAndDropTest, DropClickOnADraggableReceiverIsSwallowed) {
 
 TEST_F(DragAndDropTest, ACursorTakenElsewhereCancelsTheDrag) {
     auto* tray = layer(driver.stage, "tray");
-    Sprite* slot = box(driver.stage, "slot", 300, 100);
-    Sprite* piece = box(tray, "piece", 100, 100);
+    Sprite* slot = rectSprite(driver.stage, "slot", 300, 100);
+    Sprite* piece = rectSprite(tray, "piece", 100, 100);
     piece->setDraggable(true);
     watchDrag(piece);
     watchClicks({slot});
@@ -300,8 +291,8 @@ TEST_F(DragAndDropTest, ACursorTakenElsewhereCancelsTheDrag) {
 }
 
 TEST_F(DragAndDropTest, TurningDraggingOffIsADrop) {
-    Sprite* slot = box(driver.stage, "slot", 300, 100);
-    Sprite* piece = box(driver.stage, "piece", 100, 100);
+    Sprite* slot = rectSprite(driver.stage, "slot", 300, 100);
+    Sprite* piece = rectSprite(driver.stage, "piece", 100, 100);
     watchClicks({slot});
     piece->setDraggable(true);
     watchDrag(piece);
@@ -333,9 +324,9 @@ TEST_F(DragAndDropTest, TurningDraggingOffIsADrop) {
 
 TEST_F(DragAndDropTest, OneDraggedObjectAtATimeAndLockedAxesStay) {
     auto* tray = layer(driver.stage, "tray");
-    Sprite* first = box(tray, "first", 100, 100);
-    Sprite* second = box(tray, "second", 100, 300);
-    box(tray, "third", 400, 400);
+    Sprite* first = rectSprite(tray, "first", 100, 100);
+    Sprite* second = rectSprite(tray, "second", 100, 300);
+    rectSprite(tray, "third", 400, 400);
     first->setDraggable(true);
     second->setDraggable(true);
     first->lockY = 1;
@@ -357,7 +348,7 @@ TEST_F(DragAndDropTest, OneDraggedObjectAtATimeAndLockedAxesStay) {
 }
 
 TEST_F(DragAndDropTest, AnObjectDeletedWhileDraggedLeavesNoListenerOnTheStage) {
-    Sprite* piece = box(driver.stage, "piece", 100, 100);
+    Sprite* piece = rectSprite(driver.stage, "piece", 100, 100);
     piece->setDraggable(true);
     pressAt(110, 110);
     moveTo(150, 110);

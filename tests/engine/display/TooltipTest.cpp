@@ -60,14 +60,6 @@ protected:
         textFieldManager = nullptr;
     }
 
-    Sprite* hotspot(DisplayObjectContainer* parent, const char* name, float x, float y, float w, float h) {
-        Sprite* s = make<Sprite>(name);
-        s->graphics->beginFill(1, 1, 1, 1, 1);
-        s->graphics->drawRect(0, 0, w, h);
-        s->setPosition(x, y);
-        parent->addChild(s);
-        return s;
-    }
     // The pointer moves there and a frame runs: roll-over and roll-out follow.
     void pointTo(float x, float y) {
         driver.movePointer(x, y);
@@ -97,8 +89,8 @@ protected:
 using Position = std::pair<float, float>;
 
 TEST_F(TooltipTest, CursorTextFollowsThePointerAndStaysOnScreen) {
-    Sprite* door = hotspot(driver.stage, "door", 100, 100, 100, 60);
-    Sprite* corner = hotspot(driver.stage, "corner", 880, 660, 144, 108);
+    Sprite* door = rectSprite(driver.stage, "door", 100, 100, 100, 60);
+    Sprite* corner = rectSprite(driver.stage, "corner", 880, 660, 144, 108);
     Tooltip::add(door, String("TXT_CONTINUE"));
     Tooltip::add(corner, String("TXT_CONTINUE"), String("cursor_text"));
     ASSERT_EQ(Tooltip::items().count(), 2);
@@ -139,8 +131,8 @@ TEST_F(TooltipTest, CursorTextFollowsThePointerAndStaysOnScreen) {
 }
 
 TEST_F(TooltipTest, NavSitsBesideThePointerAndTypesItsTextOut) {
-    Sprite* left = hotspot(driver.stage, "left", 400, 300, 112, 50);    // to x 512
-    Sprite* right = hotspot(driver.stage, "right", 513, 300, 100, 50);  // from x 513
+    Sprite* left = rectSprite(driver.stage, "left", 400, 300, 112, 50);    // to x 512
+    Sprite* right = rectSprite(driver.stage, "right", 513, 300, 100, 50);  // from x 513
     Tooltip::add(left, String("TXT_DOOR"), String("nav"));
     Tooltip::add(right, String("TXT_NEWS"), String("nav"));
 
@@ -169,7 +161,7 @@ TEST_F(TooltipTest, NavSitsBesideThePointerAndTypesItsTextOut) {
 }
 
 TEST_F(TooltipTest, NavSplitsAtTheMiddleOfTheScreen) {
-    Sprite* wide = hotspot(driver.stage, "wide", 300, 300, 400, 50);
+    Sprite* wide = rectSprite(driver.stage, "wide", 300, 300, 400, 50);
     Tooltip::add(wide, String("TXT_DOOR"), String("nav"));
     struct Case {
         float x;
@@ -187,7 +179,7 @@ TEST_F(TooltipTest, NavSplitsAtTheMiddleOfTheScreen) {
 
 TEST_F(TooltipTest, NavWithAnEmptyTextShowsAnEmptyBoxThatDoesNotType) {
     strings[""] = "";
-    Sprite* spot = hotspot(driver.stage, "spot", 100, 100, 50, 50);
+    Sprite* spot = rectSprite(driver.stage, "spot", 100, 100, 50, 50);
     Tooltip::add(spot, String(""), String("nav"));
     pointTo(120, 120);
     TextField* field = box(spot);
@@ -198,7 +190,7 @@ TEST_F(TooltipTest, NavWithAnEmptyTextShowsAnEmptyBoxThatDoesNotType) {
 }
 
 TEST_F(TooltipTest, DropDownSlidesInAndLeavesAfterFiveSeconds) {
-    Sprite* sign = hotspot(driver.stage, "sign", 100, 100, 50, 50);
+    Sprite* sign = rectSprite(driver.stage, "sign", 100, 100, 50, 50);
     Tooltip::add(sign, String("TXT_NEWS"), String("drop_down"));
     pointTo(120, 120);
     Item* item = Tooltip::itemOf(sign);
@@ -242,7 +234,7 @@ TEST_F(TooltipTest, DropDownSlidesInAndLeavesAfterFiveSeconds) {
 }
 
 TEST_F(TooltipTest, AddingAgainReplacesTheTextAndShowsItAtOnce) {
-    Sprite* door = hotspot(driver.stage, "door", 100, 100, 50, 50);
+    Sprite* door = rectSprite(driver.stage, "door", 100, 100, 50, 50);
     Tooltip::add(door, String("TXT_DOOR"), String("cursor_text"));
     pointTo(120, 120);
     Tooltip::add(door, String("TXT_CONTINUE"), String("nav"));
@@ -261,7 +253,7 @@ TEST_F(TooltipTest, AddingAgainReplacesTheTextAndShowsItAtOnce) {
     driver.frame();
     EXPECT_EQ(fieldsIn(driver.stage), 1);
 
-    Sprite* sign = hotspot(driver.stage, "sign", 300, 100, 50, 50);
+    Sprite* sign = rectSprite(driver.stage, "sign", 300, 100, 50, 50);
     Tooltip::add(sign, String("TXT_NEWS"), String("drop_down"));
     Tooltip::show(Tooltip::itemOf(sign));
     Tooltip::show(Tooltip::itemOf(sign));
@@ -270,8 +262,8 @@ TEST_F(TooltipTest, AddingAgainReplacesTheTextAndShowsItAtOnce) {
 }
 
 TEST_F(TooltipTest, TheTargetLeavingTheListTakesItsTooltip) {
-    Sprite* door = hotspot(driver.stage, "door", 100, 100, 50, 50);
-    Sprite* key = hotspot(driver.stage, "key", 300, 100, 50, 50);
+    Sprite* door = rectSprite(driver.stage, "door", 100, 100, 50, 50);
+    Sprite* key = rectSprite(driver.stage, "key", 300, 100, 50, 50);
     Tooltip::add(door, String("TXT_DOOR"));
     Tooltip::add(key, String("TXT_DOOR"));
     pointTo(120, 120);
@@ -296,9 +288,9 @@ TEST_F(TooltipTest, TheTargetLeavingTheListTakesItsTooltip) {
 }
 
 TEST_F(TooltipTest, RemoveAndRemoveAllUnbindEverything) {
-    Sprite* door = hotspot(driver.stage, "door", 100, 100, 50, 50);
-    Sprite* sign = hotspot(driver.stage, "sign", 300, 100, 50, 50);
-    Sprite* nav = hotspot(driver.stage, "nav", 500, 100, 50, 50);
+    Sprite* door = rectSprite(driver.stage, "door", 100, 100, 50, 50);
+    Sprite* sign = rectSprite(driver.stage, "sign", 300, 100, 50, 50);
+    Sprite* nav = rectSprite(driver.stage, "nav", 500, 100, 50, 50);
     Tooltip::add(door, String("TXT_DOOR"));
     Tooltip::add(sign, String("TXT_NEWS"), String("drop_down"));
     Tooltip::add(nav, String("TXT_NEWS"), String("nav"));

@@ -63,7 +63,7 @@ protected:
         menu = loadSprite(menuArt(), "data/swf/menu.qvf");
         ASSERT_NE(menu, nullptr);
         driver->stage->addChild(menu);
-        driver->frame();  // measures the placeholders
+        driver->frame();  // on screen, as a menu is when its texts change
         play = menu->getChildByName(String("play"), true);
         quit = menu->getChildByName(String("quit"), true);
         ASSERT_NE(play, nullptr);
@@ -126,6 +126,38 @@ TEST_F(MarkerTextTest, TheTextFillsThePlaceholderBoxOfItsClip) {
     driver->frame();
     EXPECT_EQ(tagsOf(play), 1);
     EXPECT_STREQ(tagOf(play)->text.c_str(), "Play again");
+}
+
+TEST_F(MarkerTextTest, TheBoxIsTheArtsOwnWhetherOrNotItWasDrawn) {
+    // The text lives in the clip's space: neither a clip that has not been
+    // drawn yet nor one drawn at another scale changes the box.
+    struct Case {
+        const char* what;
+        float menuScale;
+        bool drawn;
+    } cases[] = {{"just loaded", 1.0f, false}, {"drawn", 1.0f, true}, {"drawn at half size", 0.5f, true}};
+    const float black[4] = {0, 0, 0, 1};
+    for (const Case& c : cases) {
+        Sprite* fresh = loadSprite(menuArt(), "data/swf/menu.qvf");
+        ASSERT_NE(fresh, nullptr);
+        fresh->localMatrix.setScale(c.menuScale);
+        driver->stage->addChild(fresh);
+        if (c.drawn) driver->frame();
+        DisplayObject* button = fresh->getChildByName(String("quit"), true);
+        TextField* created = createMarkerText(button, String("PLAIN"), String("Main"), 0, 0, false, String("center"),
+                                              1.0f, black);
+        ASSERT_NE(created, nullptr) << c.what;
+        EXPECT_EQ(at(created), (Position{10, 10})) << c.what;
+        EXPECT_EQ(created->width, 100.0f) << c.what;
+        EXPECT_EQ(created->height, 20.0f) << c.what;
+        TextField* label = setMarkerLabel(fresh->getChildByName(String("play"), true), String("x"));
+        ASSERT_NE(label, nullptr) << c.what;
+        EXPECT_EQ(label->width, 100.0f) << c.what;
+        EXPECT_EQ(label->height, 20.0f) << c.what;
+        fresh->removeFromParent();
+        deleteLater(fresh);
+        driver->frame();
+    }
 }
 
 TEST_F(MarkerTextTest, EntryAttributesStyleTheText) {

@@ -292,25 +292,78 @@ TEST_F(ProfileFileTest, AThousandGoalsLoadAndOneMoreDoesNot) {
     EXPECT_EQ(text(currentProfile), "Anna");
 }
 
-TEST_F(ProfileFileTest, WithoutALastLocationOnlyTheBonusChapterLoads) {
+TEST_F(ProfileFileTest, WithoutALastLocationEverySavedItemStillReadsBack) {
+    // Saved before the main story showed any location: the bonus content's
+    // count and the other late items must survive the next load and save.
+    fillStore();
+    gameState().mainChapter.lastScreen = "";
+    gameState().variables[String("BONUS_CHAPTER")] = "false";
+    gameState().persistentInts[String("HICO_COUNT")] = 12;
+    setCurrentProfile("Anna");
+    saveProfile();
+    const std::string saved = bytesOf("Anna.txt");
+    resetGameState();
+    fullScreenOption = voiceOption = customCursorOption = animatedWindows = reservedOption = true;
+    journalPage = 1;
+    appliedVolumes.clear();
+    LogCapture log;
+    EXPECT_FALSE(loadProfile("Anna", false));  // no game to continue
+    EXPECT_TRUE(log.contains("Profile: no last location outside the bonus chapter"));
+    EXPECT_EQ(appliedVolumes.size(), 2u);
+    // The next save (the menu's, say) writes the same file again.
+    saveProfile();
+    EXPECT_EQ(bytesOf("Anna.txt"), saved);
+    EXPECT_EQ(gameState().persistentInts.at("HICO_COUNT"), 12);
+    gameState().persistentInts.erase("HICO_COUNT");
+    gameState().variables.erase("BONUS_CHAPTER");
+    gameState().mainChapter.lastScreen = "hall";
+    expectFilled();
+}
+
+TEST_F(ProfileFileTest, WithoutALastLocationOnlyTheBonusChapterHasAGameToContinue) {
     ProfileContent c = filledContent("Anna");
     c.lastMain = "";
     c.variables = {{"BONUS_CHAPTER", "false"}};
     put("Anna.txt", profileFile(c));
     EXPECT_FALSE(loadProfile("Anna", false));
-    // Items up to the options are in, with the volumes applied; the rest is not.
-    EXPECT_EQ(gameState().goals.count(), 2);
-    EXPECT_EQ(texts(gameState().startedBlocks), (Strings{"b2", "b1"}));
-    EXPECT_FALSE(fullScreenOption);
-    EXPECT_EQ(appliedVolumes.size(), 2u);
-    EXPECT_EQ(gameState().mainChapter.heldItems.count(), 0);
-    EXPECT_TRUE(gameState().bonusChapter.lastScreen.isEmpty());
-    EXPECT_TRUE(gameState().persistentInts.empty());
+    EXPECT_EQ(texts(gameState().mainChapter.heldItems), (Strings{"key", "lamp"}));
 
     c.variables = {{"BONUS_CHAPTER", "true"}};
     put("Anna.txt", profileFile(c));
     EXPECT_TRUE(loadProfile("Anna", false));
     EXPECT_EQ(texts(gameState().mainChapter.heldItems), (Strings{"key", "lamp"}));
+    EXPECT_EQ(gameState().persistentInts.size(), 2u);
+}
+
+TEST_F(ProfileFileTest, AFileThatEndsEarlyKeepsWhatItHolds) {
+    const ProfileContent c = filledContent("Anna");
+    struct Case {
+        int lastItem;  // the file stops after this item
+        const char* missing;
+        bool answer;
+    };
+    const Case cases[] = {
+        {4, "goals", false},
+        {13, "full screen", false},
+        {20, "bonus last location", true},
+        {30, "named integers", true},
+    };
+    for (const Case& k : cases) {
+        ProfileBuilder b;
+        b.items(c, 1, k.lastItem);
+        put("Anna.txt", b.sealed());
+        setOptionsAside();
+        LogCapture log;
+        EXPECT_EQ(loadProfile("Anna", false), k.answer) << k.lastItem;
+        EXPECT_TRUE(log.contains(std::string("Profile: the file ends before its ") + k.missing)) << k.lastItem;
+        const GameState& s = gameState();
+        EXPECT_EQ(s.variables.size(), k.lastItem >= 13 ? 2u : 0u) << k.lastItem;
+        EXPECT_EQ(soundVolumeOption, k.lastItem >= 15 ? 0.25f : 0.9f) << k.lastItem;
+        EXPECT_EQ(text(s.mainChapter.lastScreen), k.lastItem >= 20 ? "hall" : "") << k.lastItem;
+        EXPECT_EQ(s.collectibles.count(), k.lastItem >= 30 ? 1 : 0) << k.lastItem;
+        EXPECT_EQ(journalPage, k.lastItem >= 28 ? 5 : 7) << k.lastItem;  // never a zero from past the end
+        EXPECT_TRUE(s.persistentInts.empty()) << k.lastItem;
+    }
 }
 
 TEST_F(ProfileFileTest, TheProfileIsFoundByTheNameStoredInIt) {

@@ -85,19 +85,21 @@ TEST_F(HudTest, TheArtIsBuiltFromItsFileAndTheHiddenBarsMoveBelowThemselves) {
     EXPECT_FLOAT_EQ(h->strip->localMatrix.tx, 229.0f);
     EXPECT_FLOAT_EQ(h->strip->localMatrix.ty, 700.0f);
 
-    // The location's switch to the inventory bar hid the others; the
-    // placement measures them as last drawn, so show them to measure them.
-    h->hoBar->visible = 1;
-    h->puzzleBar->visible = 1;
+    // The location's switch to the inventory bar hid the others: hidden, they
+    // still move down by the height they are drawn with.
+    ASSERT_FALSE(h->hoBar->visible || h->puzzleBar->visible);
     float barY = h->hoBar->localMatrix.ty;
     wait(30);
-    float hoHeight = h->hoBar->getHeight(), puzzleHeight = h->puzzleBar->getHeight();
-    EXPECT_GE(hoHeight, 86.0f);
-    EXPECT_GE(puzzleHeight, 40.0f);
     EXPECT_FLOAT_EQ(h->hoBar->localMatrix.ty, barY);
     wait(30);
-    EXPECT_FLOAT_EQ(h->hoBar->localMatrix.ty, hoHeight);
-    EXPECT_FLOAT_EQ(h->puzzleBar->localMatrix.ty, puzzleHeight);
+    const float hoY = h->hoBar->localMatrix.ty, puzzleY = h->puzzleBar->localMatrix.ty;
+    EXPECT_FLOAT_EQ(hoY, 86.0f);
+    EXPECT_FLOAT_EQ(puzzleY, 40.0f);
+    h->hoBar->visible = 1;
+    h->puzzleBar->visible = 1;
+    frame();
+    EXPECT_FLOAT_EQ(h->hoBar->getHeight(), hoY);
+    EXPECT_FLOAT_EQ(h->puzzleBar->getHeight(), puzzleY);
 
     watchBars();
     click("hint_btn");

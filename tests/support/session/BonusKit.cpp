@@ -236,8 +236,6 @@ BonusKit::~BonusKit() {
 void BonusKit::openHub(const std::vector<std::pair<std::string, std::string>>& variables) {
     // Stored as a profile holds them: the end-of-story variables' triggers would leave for the menu.
     for (const auto& [name, value] : variables) gameState().variables[String(name.c_str())] = String(value.c_str());
-    // A profile that never reached a location is read only up to there.
-    if (getLastScreen().isEmpty() && !getVariable("BONUS_CHAPTER").equals("true")) setLastScreen("hall");
     saveProfile();
     if (!main) return;
     main->showMainMenu();

@@ -24,6 +24,7 @@
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
+#include "tests/support/SoundSettings.h"
 
 namespace QV::test {
 
@@ -45,6 +46,7 @@ void resetSessionState() {
     cursorName = "";
     SoundGroups.clear();
     MusicGroups.clear();
+    resetSoundSettings();
 }
 
 namespace {

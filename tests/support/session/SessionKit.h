@@ -70,7 +70,8 @@ struct ArtObject {
 };
 
 // Empties what outlives a game: the game state, tweens, delayed calls, the
-// story's block names, the script values, the held item and the sound groups.
+// story's block names, the script values, the held item and the sound groups;
+// the sound volumes and pause flag go back to their start-up values.
 void resetSessionState();
 
 // Location art whose "content" sprite holds one child per object, in order.
