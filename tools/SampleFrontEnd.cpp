@@ -97,12 +97,13 @@ void loadingScreen(SampleFolder& folder, const Faces& faces) {
 
     // Frame 0 waits; "activate" lights the lantern, "finish" holds it.
     art.addBitmap("loading/lantern", lanternGlow(1.0f));
-    test::QvfSprite& anim = art.writer().sprite("Anim_LoadingScreen", 41);
-    anim.label(0, "idle").stop(0).label(1, "activate").label(8, "lighting").label(22, "laugh").label(40, "finish").stop(40);
+    // Short, as the fades around it take three seconds already.
+    test::QvfSprite& anim = art.writer().sprite("Anim_LoadingScreen", 10);
+    anim.label(0, "idle").stop(0).label(1, "activate").label(3, "lighting").label(6, "laugh").label(9, "finish").stop(9);
     anim.child("loading/lantern", "lantern")
-        .over(0, 41)
+        .over(0, 10)
         .frameKey(0, 1, at(-60, -60, 0.4f), 76)
-        .tween(1, 40, at(-60, -60, 0.4f), at(-150, -150, 1.0f), 0.3f, 1.0f);
+        .tween(1, 9, at(-60, -60, 0.4f), at(-150, -150, 1.0f), 0.3f, 1.0f);
     art.content().child("Anim_LoadingScreen", "Anim_LoadingScreen").place(512, 440);
 
     art.addBitmap("loading/click", words(faces.label, "Click to begin", 300, 40, rgb(255, 240, 210)));
