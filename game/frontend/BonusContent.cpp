@@ -29,12 +29,6 @@ const char* const kBonusStartLocation = "46_NAV_Gate";
 const char* const kBonusStartBlock = "LX Chapter_472";
 constexpr uint32_t kVinesPauseMs = 1500;
 
-bool isTrue(const char* variable) { return getVariable(variable).equals("true"); }
-
-void setCursorTo(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 void removeWithChildren(QV::DisplayObjectContainer*& clip) {
     if (!clip) return;
     clip->removeAndDeleteLater();
@@ -44,15 +38,15 @@ void removeWithChildren(QV::DisplayObjectContainer*& clip) {
 }  // namespace
 
 BonusContent::BonusContent() {
-    setCursorTo("default");
+    setCursorNamed("default");
     hubClip = loadArtClip(kHubArt, "Bonus content art missing");
     if (!hubClip) return;
     addChild(hubClip);
     for (const char* decoration : {"foregroud", "rain"})
         if (QV::DisplayObject* child = hubClip->getChildByName(decoration, true)) child->setEnabled(false, false);
 
-    bool storyDone = isTrue("END_OF_HL_G");
-    bool chapterDone = isTrue("END_OF_HL_G_LX");
+    bool storyDone = variableIsTrue("END_OF_HL_G");
+    bool chapterDone = variableIsTrue("END_OF_HL_G_LX");
     if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines")) {
         if (storyDone) {
             vines->visible = 0;
@@ -92,7 +86,7 @@ BonusContent::BonusContent() {
 }
 
 BonusContent::~BonusContent() {
-    setCursorTo("default");
+    setCursorNamed("default");
     QV::clearTimeoutsOf(this);
     if (book) QV::killTweensOf(book);
     if (caseFile) QV::killTweensOf(caseFile);

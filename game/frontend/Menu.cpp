@@ -57,10 +57,6 @@ void removeAndQueue(QV::DisplayObject* object) {
     QV::deleteLater(object);
 }
 
-void setCursorTo(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 }  // namespace
 
 Menu::Menu(Main* owner) : application(owner) {}
@@ -307,7 +303,7 @@ void Menu::selectProfile(const QV::String& name) {
     loadProfile(name, false);
     profileName = name;
     if (application) application->loadCursors(customCursorOption);
-    setCursorTo("default");
+    setCursorNamed("default");
     if (profileLabel) setMarkerLabel(profileLabel, profileName);
     setCurrentProfile(profileName);
 }

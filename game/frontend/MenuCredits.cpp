@@ -28,10 +28,6 @@ void whiteText(QV::DisplayObjectContainer* clip, const char* id) {
         field->setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void setCursorTo(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 void removeAndQueue(QV::DisplayObject* object) {
     if (!object) return;
     object->removeFromParent();
@@ -110,12 +106,12 @@ void MenuCredits::startScroll() {
 
 void MenuCredits::onCloseOver(QV::Event*) {
     setOverVisible(closeButton.get(), true);
-    setCursorTo("hand");
+    setCursorNamed("hand");
 }
 
 void MenuCredits::onCloseOut(QV::Event*) {
     setOverVisible(closeButton.get(), false);
-    setCursorTo("default");
+    setCursorNamed("default");
 }
 
 void MenuCredits::onClose(QV::Event*) {

@@ -29,8 +29,7 @@ Dials turnCrank(const Dials& dials, int32_t crank, float degrees) {
 }
 
 bool dialAtZero(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
-    if (a < 0.0f) a += 360.0f;
+    float a = wrapDegrees(degrees);
     return a < 6.0f || a > 354.0f;
 }
 

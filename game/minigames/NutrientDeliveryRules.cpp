@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/session/PointerTurn.h"
+
 namespace NutrientDeliveryRules {
 
 const std::array<PuzzlePiece, 5> kItems{
@@ -29,14 +31,8 @@ constexpr std::array<std::array<float, 3>, kColourCount> kAngles{{{60.0f, 180.0f
 
 const DialLink& linkOf(Colour clicked) { return kLinks[index(clicked)]; }
 
-float normalisedDegrees(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
-}
-
 bool valveOpensAt(Colour valve, float rotationDegrees) {
-    float r = normalisedDegrees(rotationDegrees);
+    float r = wrapDegrees(rotationDegrees);
     for (float angle : kAngles[index(valve)])
         if (r > angle - 1.0f && r < angle + 1.0f) return true;
     return false;

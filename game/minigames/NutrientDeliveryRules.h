@@ -32,8 +32,6 @@ constexpr std::array<Colour, 4> kValveOrder{Colour::Red, Colour::Blue, Colour::G
 // Whether a dial at this rotation opens its valve: strictly within one degree
 // of one of the valve's three angles, read in [0, 360).
 bool valveOpensAt(Colour valve, float rotationDegrees);
-// Degrees brought into [0, 360).
-float normalisedDegrees(float degrees);
 
 // Clamp positions along x in the valve's space.
 constexpr float kRightClosedX = 551.0f, kLeftClosedX = 459.0f;

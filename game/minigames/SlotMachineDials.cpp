@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/session/PointerTurn.h"
+
 namespace SlotMachineDials {
 
 namespace {
@@ -13,12 +15,6 @@ constexpr int32_t kHighestStop = 22;
 const std::array<DialTurn, kDialCount> kTurns{{{"dial1", {6, -6, 0}, {90.0f, -90.0f, 0.0f}},
                                                {"dial2", {-6, 6, -6}, {-90.0f, 90.0f, -90.0f}},
                                                {"dial3", {0, -6, 6}, {0.0f, -90.0f, 90.0f}}}};
-
-float normalised(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
-}
 
 }  // namespace
 
@@ -42,7 +38,7 @@ Machine turned(const Machine& machine, const DialTurn& turn) {
     Machine next = machine;
     for (size_t i = 0; i < kDialCount; ++i) {
         if (turn.reelDelta[i] != 0) next.reels[i] = movedReel(machine.reels[i], turn.reelDelta[i]);
-        if (turn.dialDelta[i] != 0.0f) next.dials[i] = normalised(machine.dials[i] + turn.dialDelta[i]);
+        if (turn.dialDelta[i] != 0.0f) next.dials[i] = wrapDegrees(machine.dials[i] + turn.dialDelta[i]);
     }
     return next;
 }

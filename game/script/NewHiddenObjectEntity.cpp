@@ -96,10 +96,6 @@ QV::String markerTool(const QV::String& marker) {
     return at == std::string_view::npos ? QV::String("") : QV::String(std::string(marker.view().substr(at + 5)).c_str());
 }
 
-void setCursor(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
-}
-
 CustomInventory* hud() { return currentGame ? currentGame->getInventory() : nullptr; }
 
 void dispatchOn(QV::DisplayObject* target, int32_t type) {
@@ -656,7 +652,7 @@ void NewHiddenObjectEntity::settleFlights() {
 void NewHiddenObjectEntity::onClosedClick(QV::Event* event) {
     QV::DisplayObject* closed = event ? event->target : nullptr;
     if (!closed) return;
-    setCursor("default");
+    setCursorNamed("default");
     overClickCount = 0;
     const QV::String x = withoutLast(closed->name, 7);
     if (QV::DisplayObject* exposed = childNamed(art(), x.concat("_exposed"))) {
@@ -666,8 +662,8 @@ void NewHiddenObjectEntity::onClosedClick(QV::Event* event) {
     QV::playSound(QV::String("data/audio/SFX/interactions/sfx_").concat(x).concat(".ogg"), "ho_sfx", 1.0f);
 }
 
-void NewHiddenObjectEntity::onHandOver(QV::Event*) { setCursor("hand"); }
-void NewHiddenObjectEntity::onDefaultOut(QV::Event*) { setCursor("default"); }
+void NewHiddenObjectEntity::onHandOver(QV::Event*) { setCursorNamed("hand"); }
+void NewHiddenObjectEntity::onDefaultOut(QV::Event*) { setCursorNamed("default"); }
 
 void NewHiddenObjectEntity::onOverClick(QV::Event*) {
     if (overClickActive) return;
@@ -703,7 +699,7 @@ void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
     if (CustomInventory* h = hud()) dispatchOn(h, HUD_EVENT_LEAVE_HO_SCENE);
 }
 
-void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursor("south"); }
+void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursorNamed("south"); }
 
 void NewHiddenObjectEntity::onDeveloperKey(QV::Event*) {
     for (const HOItemRef& item : getHOLevelState())
@@ -807,11 +803,11 @@ bool listed(const HOItemList& items, const QV::String& name) {
 
 void NewHiddenObjectEntity::onToolOver(QV::Event* event) {
     QV::DisplayObject* marker = markerOfTool(event ? event->target : nullptr);
-    if (marker && listed(items, markerItem(marker->name))) setCursor("hand");
+    if (marker && listed(items, markerItem(marker->name))) setCursorNamed("hand");
 }
 
 void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
-    setCursor("default");
+    setCursorNamed("default");
     QV::DisplayObject* tool = event ? event->target : nullptr;
     QV::DisplayObject* marker = markerOfTool(tool);
     if (!marker || !currentGame) return;
@@ -932,7 +928,7 @@ void NewHiddenObjectEntity::onContainerClick(QV::Event* event) {
 // clicks, the timeline plays from the frame and the watcher follows it.
 void NewHiddenObjectEntity::moveContainer(QV::Sprite* box, QV::DisplayObject* clicked, Handler click, uint32_t frame,
                                           Handler watcher) {
-    setCursor("default");
+    setCursorNamed("default");
     overClickCount = 0;
     clicked->removeEventListener(QV::EVENT_CLICK, this, click);
     clicked->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);

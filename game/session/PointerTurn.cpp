@@ -12,3 +12,10 @@ float shortTurn(float fromAngle, float toAngle, float fullTurn) {
     if (turn < -fullTurn / 2.0f) turn += fullTurn;
     return turn;
 }
+
+float wrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    // A tiny negative angle rounds up to 360 itself.
+    return d >= 360.0f ? 0.0f : d;
+}

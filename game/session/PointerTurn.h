@@ -11,3 +11,5 @@ float pointerAngle(const QV::Point& pivot, const QV::Point& pointer, float unitR
 // part does not jump when the pointer crosses the direction where the angle
 // wraps; `fullTurn` is a whole turn in the same units.
 float shortTurn(float fromAngle, float toAngle, float fullTurn);
+// Degrees brought into [0, 360).
+float wrapDegrees(float degrees);

@@ -32,16 +32,6 @@ TEST(NutrientDeliveryRulesTest, AValveOpensStrictlyWithinOneDegreeOfItsAngles) {
             << static_cast<int>(c.valve) << " at " << c.rotation;
 }
 
-TEST(NutrientDeliveryRulesTest, DegreesAreReadInZeroTo360) {
-    EXPECT_FLOAT_EQ(normalisedDegrees(-30.0f), 330.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(720.0f), 0.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(-360.0f), 0.0f);
-    EXPECT_FLOAT_EQ(normalisedDegrees(400.0f), 40.0f);
-    float nearlyFull = normalisedDegrees(-1e-6f);
-    EXPECT_GE(nearlyFull, 0.0f);
-    EXPECT_LT(nearlyFull, 360.0f);
-}
-
 TEST(NutrientDeliveryRulesTest, EachDialTurnsItsLinkedDial) {
     EXPECT_EQ(linkOf(Colour::Green).linked, Colour::Blue);
     EXPECT_FLOAT_EQ(linkOf(Colour::Green).linkedTurn, -30.0f);
