@@ -3,17 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ProfileBuilder.h"
-#include "tests/support/RecordingBuilder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/tools/ReplaySupport.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
@@ -24,51 +16,6 @@ namespace QV::test {
 namespace {
 
 using sample::Place;
-
-// Clicks one after the other, each a while after the one before so that the
-// screen it opens has settled.
-class ClickScript {
-public:
-    ClickScript& wait(int32_t ms) {
-        time += ms;
-        return *this;
-    }
-    ClickScript& click(int x, int y) {
-        lastX = x;
-        lastY = y;
-        recording.move(time, x, y).press(time + 20).release(time + 60);
-        lastRelease = time + 60;
-        time += kSettle;
-        return *this;
-    }
-    ClickScript& click(const Place& place) { return click(place.centreX(), place.centreY()); }
-    // A click while the pause menu holds the engine clock, whose time the
-    // records carry: they keep the time of the click that paused it. One
-    // record is replayed a frame, so the moves in front space the releases
-    // further apart than the engine's filter of quick repeats.
-    ClickScript& pausedClick(const Place& place) {
-        lastX = place.centreX();
-        lastY = place.centreY();
-        for (int i = 0; i < kPausedFrames; ++i) recording.move(lastRelease, lastX, lastY);
-        recording.press(lastRelease).release(lastRelease);
-        return *this;
-    }
-    // The recording, ending after the last wait: the replay runs until its last record.
-    RecordingBuilder end() const {
-        RecordingBuilder ended = recording;
-        ended.move(time, lastX, lastY);
-        return ended;
-    }
-
-private:
-    int lastX = 0;
-    int lastY = 0;
-    static constexpr int32_t kSettle = 900;
-    static constexpr int kPausedFrames = 150;
-    int32_t time = 0;
-    int32_t lastRelease = 0;
-    RecordingBuilder recording;
-};
 
 // Through the logos and the loading screen to the menu and its screens, then
 // the game: the pause menu and its help, the oil can from the shop, the flint
@@ -121,94 +68,6 @@ RecordingBuilder samplePlayThrough() {
     return script.wait(2500).end();
 }
 
-std::map<std::string, std::string> filesUnder(const std::string& root) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[std::filesystem::relative(entry.path(), root).string()] = {std::istreambuf_iterator<char>(in),
-                                                                        std::istreambuf_iterator<char>()};
-    }
-    return files;
-}
-
-constexpr const char* kPlayer = "Tester";
-constexpr const char* kProfileFolder = "Tarn Studios/Hollow Lanterns - Gallantry LX";
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A replay in the folder of the sample data, with a fresh save folder of its
-// own; started, it runs beside the others until collected.
-class Replay {
-public:
-    Replay(const TempFolder& folder, const std::string& name)
-        : folder(folder), name(name), saves(prepareSaves(folder, name)),
-          program(ChildProcess::start(QV_PROGRAM_PATH, {folder / "play.rec"}, folder.path(),
-                                      {{"SDL_VIDEODRIVER", "offscreen"},
-                                       {"ALSOFT_DRIVERS", "null"},
-                                       {"XDG_DATA_HOME", saves},
-                                       {"QV_QUIT_AT_REPLAY_END", "1"},
-                                       // The search scene picks its list at random.
-                                       {"QV_RANDOM_SEED", "7"},
-                                       {"QV_LAST_FRAME_PNG", folder / (name + ".png")}})) {}
-
-    // Waits for the program to end and reads what it left.
-    void collect() {
-        EXPECT_TRUE(program.finish());
-        log = program.output();
-        exitCode = program.exitCode();
-        saved = filesUnder(saves);
-        if (folder.exists(name + ".png")) lastFrame = folder.read(name + ".png");
-    }
-
-    std::string log;
-    int exitCode = -1;
-    // The save folder's files by path, and the last frame's PNG bytes.
-    std::map<std::string, std::string> saved;
-    std::string lastFrame;
-
-private:
-    // A replay cannot type the new player's name (it skips keys), so the
-    // player's profile is made beforehand, new and empty, as the name panel
-    // makes it.
-    static std::string prepareSaves(const TempFolder& folder, const std::string& name) {
-        const std::string saves = folder.makeFolder(name + "-saves");
-        ProfileContent player;
-        player.name = kPlayer;
-        writeFile(saves + "/" + kProfileFolder + "/" + kPlayer + ".txt", profileFile(player));
-        return saves;
-    }
-
-    const TempFolder& folder;
-    std::string name;
-    std::string saves;
-    ChildProcess program;
-};
-
-void expectInOrder(const std::string& log, const std::vector<std::string>& pieces) {
-    size_t at = 0;
-    for (const std::string& piece : pieces) {
-        const size_t found = log.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << log;
-        at = found + piece.size();
-    }
-}
-
-// A profile variable as the profile file holds it: length-prefixed name and value.
-std::string storedVariable(const std::string& name, const std::string& value) {
-    std::string bytes;
-    for (const std::string* text : {&name, &value}) {
-        const auto size = static_cast<uint32_t>(text->size());
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((size >> shift) & 0xFF));
-        bytes += *text;
-    }
-    return bytes;
-}
-
 TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
@@ -240,9 +99,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
 
     // The profile, written as the story ended, holds every step's flag.
-    const std::string profile = first.saved.count(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
-                                    ? first.saved.at(std::string(kProfileFolder) + "/" + kPlayer + ".txt")
-                                    : std::string();
+    const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty()) << "the player's profile is gone";
     for (const char* flag : {"OIL_TAKEN", "FLINT_TAKEN", "LOOK_TIP_SHOWN", "LANTERN_OILED", "LANTERN_LIT",
                              sample::kEndOfStory, sample::kLamplighterTalked, "PAGE_lamplighter", "JOURNAL_ACHIEVED"})

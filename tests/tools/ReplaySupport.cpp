@@ -1,0 +1,117 @@
+#include "tests/tools/ReplaySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace QV::test {
+
+ClickScript& ClickScript::click(int x, int y) {
+    lastX = x;
+    lastY = y;
+    recording.move(time, x, y).press(time + 20).release(time + 60);
+    lastRelease = time + 60;
+    time += kSettle;
+    return *this;
+}
+
+ClickScript& ClickScript::pausedClick(const sample::Place& place) {
+    lastX = place.centreX();
+    lastY = place.centreY();
+    for (int i = 0; i < kPausedFrames; ++i) recording.move(lastRelease, lastX, lastY);
+    recording.press(lastRelease).release(lastRelease);
+    return *this;
+}
+
+RecordingBuilder ClickScript::end() const {
+    RecordingBuilder ended = recording;
+    ended.move(time, lastX, lastY);
+    return ended;
+}
+
+std::map<std::string, std::string> filesUnder(const std::string& root) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), root).string()] = {std::istreambuf_iterator<char>(in),
+                                                                        std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+ProfileContent newPlayer() {
+    ProfileContent player;
+    player.name = kPlayer;
+    return player;
+}
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+ChildProcess::Environment replayEnvironment(const TempFolder& folder, const std::string& name,
+                                            const std::string& saves, const ChildProcess::Environment& extra) {
+    ChildProcess::Environment environment{{"SDL_VIDEODRIVER", "offscreen"},
+                                          {"ALSOFT_DRIVERS", "null"},
+                                          {"XDG_DATA_HOME", saves},
+                                          {"QV_QUIT_AT_REPLAY_END", "1"},
+                                          // The search scene picks its list at random.
+                                          {"QV_RANDOM_SEED", "7"},
+                                          {"QV_LAST_FRAME_PNG", folder / (name + ".png")}};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+}  // namespace
+
+Replay::Replay(const TempFolder& folder, const std::string& name, const ProfileContent& player,
+               const ChildProcess::Environment& extraEnvironment, const std::string& recording)
+    : folder(folder), name(name), saves(prepareSaves(folder, name, player)),
+      program(ChildProcess::start(QV_PROGRAM_PATH, {folder / recording}, folder.path(),
+                                  replayEnvironment(folder, name, saves, extraEnvironment))) {}
+
+void Replay::collect() {
+    EXPECT_TRUE(program.finish());
+    log = program.output();
+    exitCode = program.exitCode();
+    saved = filesUnder(saves);
+    if (folder.exists(name + ".png")) lastFrame = folder.read(name + ".png");
+}
+
+std::string Replay::profile() const {
+    const std::string path = std::string(kProfileFolder) + "/" + kPlayer + ".txt";
+    return saved.count(path) ? saved.at(path) : std::string();
+}
+
+std::string Replay::prepareSaves(const TempFolder& folder, const std::string& name, const ProfileContent& player) {
+    const std::string saves = folder.makeFolder(name + "-saves");
+    writeFile(saves + "/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
+    return saves;
+}
+
+void expectInOrder(const std::string& log, const std::vector<std::string>& pieces) {
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const size_t found = log.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << log;
+        at = found + piece.size();
+    }
+}
+
+std::string storedVariable(const std::string& name, const std::string& value) {
+    std::string bytes;
+    for (const std::string* text : {&name, &value}) {
+        const auto size = static_cast<uint32_t>(text->size());
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((size >> shift) & 0xFF));
+        bytes += *text;
+    }
+    return bytes;
+}
+
+}  // namespace QV::test

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the sample game's replay tests share: a script of clicks on the
+// sample art's places, turned into a recording, and the real program
+// replaying it headless with a save folder of its own.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProfileBuilder.h"
+#include "tests/support/RecordingBuilder.h"
+#include "tests/support/TempFolder.h"
+#include "tools/SamplePlaces.h"
+
+namespace QV::test {
+
+// Clicks one after the other, each a while after the one before so that the
+// screen it opens has settled.
+class ClickScript {
+public:
+    ClickScript& wait(int32_t ms) {
+        time += ms;
+        return *this;
+    }
+    ClickScript& click(int x, int y);
+    ClickScript& click(const sample::Place& place) { return click(place.centreX(), place.centreY()); }
+    // A click while the pause menu holds the engine clock, whose time the
+    // records carry: they keep the time of the click that paused it. One
+    // record is replayed a frame, so the moves in front space the releases
+    // further apart than the engine's filter of quick repeats.
+    ClickScript& pausedClick(const sample::Place& place);
+    // The recording, ending after the last wait: the replay runs until its last record.
+    RecordingBuilder end() const;
+
+private:
+    int lastX = 0;
+    int lastY = 0;
+    static constexpr int32_t kSettle = 900;
+    static constexpr int kPausedFrames = 150;
+    int32_t time = 0;
+    int32_t lastRelease = 0;
+    RecordingBuilder recording;
+};
+
+// Every file under the folder, by relative path.
+std::map<std::string, std::string> filesUnder(const std::string& root);
+
+inline constexpr const char* kPlayer = "Tester";
+inline constexpr const char* kProfileFolder = "Tarn Studios/Hollow Lanterns - Gallantry LX";
+
+// The player's new, empty profile, as the name panel makes it.
+ProfileContent newPlayer();
+
+// A replay of the folder's recording (default "play.rec") in the folder of
+// the sample data, with a fresh save folder of its own holding the player's
+// profile; started, it runs beside the others until collected. A replay
+// cannot type the new player's name (it skips keys), so the profile is made
+// beforehand.
+class Replay {
+public:
+    Replay(const TempFolder& folder, const std::string& name, const ProfileContent& player = newPlayer(),
+           const ChildProcess::Environment& extraEnvironment = {}, const std::string& recording = "play.rec");
+
+    // Waits for the program to end and reads what it left.
+    void collect();
+    // The player's profile file as the save folder holds it ("" when gone).
+    std::string profile() const;
+
+    std::string log;
+    int exitCode = -1;
+    // The save folder's files by path, and the last frame's PNG bytes.
+    std::map<std::string, std::string> saved;
+    std::string lastFrame;
+
+private:
+    static std::string prepareSaves(const TempFolder& folder, const std::string& name, const ProfileContent& player);
+
+    const TempFolder& folder;
+    std::string name;
+    std::string saves;
+    ChildProcess program;
+};
+
+// Fails the test unless the pieces occur in the log in this order.
+void expectInOrder(const std::string& log, const std::vector<std::string>& pieces);
+
+// A profile variable as the profile file holds it: length-prefixed name and value.
+std::string storedVariable(const std::string& name, const std::string& value);
+
+}  // namespace QV::test
