@@ -41,12 +41,14 @@ RecordingBuilder samplePlayThrough() {
     // In the shop the strongbox's close-up opens and closes again.
     script.click(sample::kShopDoor).click(sample::kStrongbox).click(sample::kWindowClose);
     script.click(sample::kOilCan).click(sample::kShopExit);
-    // In the lane the lamplighter speaks two lines (a click each once they
-    // have faded in), then her conversation opens: a click brings up the
-    // choices, two questions are asked and the promise ends it. Her film of
-    // the pond plays, then the journal opens on her page and closes, and the
-    // flint that the film showed is taken.
-    script.click(sample::kToLane).click(sample::kLamplighter).wait(800).click(512, 384).click(512, 384).wait(1500);
+    // In the lane a click where the flint will lie finds nothing yet. The
+    // lamplighter speaks two lines (a click each once they have faded in),
+    // then her conversation opens: a click brings up the choices, two
+    // questions are asked and the promise ends it. Her film of the pond
+    // plays, then the journal opens on her page and closes, and the flint
+    // that the film showed is taken.
+    script.click(sample::kToLane).click(sample::kFlint);
+    script.click(sample::kLamplighter).wait(800).click(512, 384).click(512, 384).wait(1500);
     script.click(512, 300);
     for (int choice = 0; choice < 3; ++choice) script.click(sample::dialogueChoice(choice));
     script.wait(4500).click(sample::kJournalButton).wait(600);
@@ -87,13 +89,16 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "Evaluating: portal", "clicked on object\nto_lane", "Evaluating: portal",
                    "clicked on object\nlamplighter", "Evaluating: startSpeech", "data/swf/dialogs/02_WillowLane",
                    "Evaluating: startDialog", "DLG_H_PROMISE", "\ninfo\n", "setSection id: promised",
-                   "Evaluating: startCutscene", "pagelamplighter_marker", "clicked on object\nflint", "Evaluating: item\nflint", "clicked on object\nto_square",
+                   "Evaluating: startCutscene", "pagelamplighter_marker", "clicked on object\nflint",
+                   "Evaluating: item\nflint", "clicked on object\nto_square",
                    "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
                    "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
                    "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
                    "clicked on object\nstoreroom_door", "Evaluating: startHOLevel", "Evaluating: showMessage",
                    "Evaluating: session", "change_profile_marker", "Replay: end of the recording", "Last frame written to ",
                    "exiting full screen"});
+    // The flint is taken only once the lamplighter's promise has shown it.
+    EXPECT_GT(first.log.find("Evaluating: item\nflint"), first.log.find("setSection id: promised"));
     for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
                               "Loading screen art missing", "has no art", "art missing"})
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
