@@ -8,6 +8,8 @@
 #include "tools/SampleFonts.h"
 #include "tools/SampleFrontEnd.h"
 #include "tools/SampleInterface.h"
+#include "tools/SampleJournal.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
 #include "tools/SampleStoryArt.h"
@@ -42,6 +44,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeSounds(data);
     writeStudioClip(data, signFont);
     writeFrontEnd(data, fontFolder);
+    writeLamplighter(data);
+    writeJournal(data, labelFont, {kLamplighterPage});
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

@@ -8,6 +8,7 @@
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleWindows.h"
@@ -83,14 +84,17 @@ std::string portal(const std::string& name, const std::string& cursor, const std
 }
 
 // An item on the floor: taking it plays a sound, hides the clip, raises a flag
-// and hands the item over.
-std::string pickup(const std::string& name, const std::string& tooltip, const std::string& flag) {
-    return objectXml({name,
+// and hands the item over. One that waits unseen shows once a script sets it "lying".
+std::string pickup(const std::string& name, const std::string& tooltip, const std::string& flag,
+                   bool waitsUnseen = false) {
+    ObjectSpec object{name,
                       {{"lying", "", "hand", tooltip,
                         soundAction("pickup") + "<setState object=\"" + name + "\" id=\"taken\"/><session id=\"" +
                             flag + "\"/><item id=\"" + name + "\"/>",
                         false, "item"},
-                       {"taken", "", "", "", "", true}}});
+                       {"taken", "", "", "", "", true}}};
+    if (waitsUnseen) object.states.insert(object.states.begin(), StateSpec("unseen", "", "", "", "", true));
+    return objectXml(object);
 }
 
 std::string block(const std::string& id, const std::string& body, const std::string& onEntry = "") {
@@ -328,12 +332,15 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     art.picture("background", bg);
     art.clip("flint", kFlint.x, kFlint.y, {{"stone", flintPicture()}});
     art.clip("to_square", kToSquare.x, kToSquare.y, {{"sign", signPicture(font, "Village Square", true)}});
+    addLamplighterClip(art);
     folder.write("data/swf/screens/02_WillowLane.qvf", art.bytes());
 
+    // The flint shows once the lamplighter has told where it lies.
     const std::string back = portal("to_square", "east", "TIP_TO_SQUARE", kFirstLocation);
     folder.write("data/xml/screens/02_WillowLane.xml",
-                 scriptDocument(block(kFirstBlock, back + pickup("flint", "TIP_FLINT", "FLINT_TAKEN")) +
-                                block(kEpilogueBlock, back)));
+                 scriptDocument(block(kFirstBlock, back + pickup("flint", "TIP_FLINT", "FLINT_TAKEN", true) +
+                                                       lamplighterScript()) +
+                                block(kEpilogueBlock, back + lamplighterThanksScript())));
 }
 
 void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {

@@ -76,6 +76,8 @@ test::PcmSpec musicLoop(const std::vector<std::vector<int>>& chords, const std::
 
 }  // namespace
 
+test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave) { return effect(seconds, std::move(wave)); }
+
 void writeSounds(SampleFolder& folder) {
     const auto write = [&folder](const std::string& path, const test::PcmSpec& spec) {
         folder.write(path, test::encodeOggVorbis(spec));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "tests/support/OggVorbisWriter.h"
+
 namespace QV::sample {
 
 class SampleFolder;
@@ -10,6 +14,9 @@ class GlyphRasterizer;
 void writeSounds(SampleFolder& folder);
 // The studio's logo clip, Ogg Theora, and its sound beside it.
 void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont);
+
+// A mono effect of that length; the wave gives the sample at a time in seconds.
+test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave);
 
 inline constexpr const char* kStudioClip = "data/videos/Tarn Studios.ogg";
 

@@ -105,4 +105,19 @@ inline constexpr Place kStoreRoomExit{412, 560, 200, 110};
 // A close-up window: the frame's close button, on the screen.
 inline constexpr Place kWindowClose{807, 30, 48, 48};
 
+// Willow Lane's lamplighter, who stands by the pond.
+inline constexpr Place kLamplighter{560, 288, 110, 260};
+// A conversation's choices: the game puts line n at (160, 668 + 25 n) in the
+// "dialog_options" clip, which the art moves up, clear of the HUD.
+inline constexpr float kDialogueChoicesShift = -250;
+inline constexpr Place dialogueChoice(int index) {
+    return {160, 668 + kDialogueChoicesShift + 25 * static_cast<float>(index), 300, 20};
+}
+// The HUD's journal button, and the journal's close button in the book,
+// which the game puts at (112, 100).
+inline constexpr Place kJournalButton{24, 668, 150, 44};
+inline constexpr float kJournalX = 112;
+inline constexpr float kJournalY = 100;
+inline constexpr Place kJournalClose{694, 14, 48, 48};
+
 }  // namespace QV::sample

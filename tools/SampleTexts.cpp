@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "tools/SampleFolder.h"
+#include "tools/SampleJournal.h"
+#include "tools/SampleLamplighter.h"
 
 namespace QV::sample {
 
@@ -96,7 +98,9 @@ const std::vector<Entry>& englishStrings() {
         {"TASK_LIGHT_LANTERN", "Light the lantern in the square"},
         {"GUIDE_TOC_1", "Chapter 1: The dark square"},
         {"GUIDE_1_1", "Walk into the lantern shop and take the can of oil from the counter."},
-        {"GUIDE_1_2", "Follow the sign to Willow Lane and pick up the flint by the pond."},
+        {"GUIDE_1_2",
+         "Follow the sign to Willow Lane and talk to the lamplighter by the pond. Promise to help, and her light "
+         "shows her flint by the water: pick it up. Her words are kept in the journal."},
         {"GUIDE_1_3", "Back in the square, use the oil on the lantern, then the flint."},
     };
     return entries;
@@ -130,8 +134,9 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto& [id, text] : englishStrings())
-        out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings()})
+        for (const auto& [id, text] : *table)
+            out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
     folder.write("data/xml/language_en.xml", out);
 }
@@ -146,7 +151,9 @@ void writeStoryFiles(SampleFolder& folder) {
 
     std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";
     addTask(tasks, "TASK_FIND_OIL", "03_LanternShop", "oil_can", {}, {{"session", "OIL_TAKEN"}});
-    addTask(tasks, "TASK_FIND_FLINT", "02_WillowLane", "flint", {{"task", "TASK_FIND_OIL"}},
+    addTask(tasks, "TASK_TALK_LAMPLIGHTER", "02_WillowLane", "lamplighter", {{"task", "TASK_FIND_OIL"}},
+            {{"session", kLamplighterTalked}});
+    addTask(tasks, "TASK_FIND_FLINT", "02_WillowLane", "flint", {{"task", "TASK_TALK_LAMPLIGHTER"}},
             {{"session", "FLINT_TAKEN"}});
     addTask(tasks, "TASK_LIGHT_LANTERN", kFirstLocation, "lantern_post",
             {{"session", "OIL_TAKEN"}, {"session", "FLINT_TAKEN"}}, {{"session", "LANTERN_LIT"}});

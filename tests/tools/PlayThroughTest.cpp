@@ -7,6 +7,7 @@
 
 #include "tests/tools/ReplaySupport.h"
 #include "tools/SampleData.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleTexts.h"
 #include "tools/SamplePlaces.h"
@@ -40,7 +41,19 @@ RecordingBuilder samplePlayThrough() {
     // In the shop the strongbox's close-up opens and closes again.
     script.click(sample::kShopDoor).click(sample::kStrongbox).click(sample::kWindowClose);
     script.click(sample::kOilCan).click(sample::kShopExit);
-    script.click(sample::kToLane).click(sample::kFlint).click(sample::kToSquare).wait(600);
+    // In the lane a click where the flint will lie finds nothing yet. The
+    // lamplighter speaks two lines (a click each once they have faded in),
+    // then her conversation opens: a click brings up the choices, two
+    // questions are asked and the promise ends it. Her film of the pond
+    // plays, then the journal opens on her page and closes, and the flint
+    // that the film showed is taken.
+    script.click(sample::kToLane).click(sample::kFlint);
+    script.click(sample::kLamplighter).wait(800).click(512, 384).click(512, 384).wait(1500);
+    script.click(512, 300);
+    for (int choice = 0; choice < 3; ++choice) script.click(sample::dialogueChoice(choice));
+    script.wait(4500).click(sample::kJournalButton).wait(600);
+    script.click(sample::kJournalClose.within(sample::kJournalX, sample::kJournalY));
+    script.click(sample::kFlint).click(sample::kToSquare).wait(600);
     // The oil first, then the flint: each taken from the bar's first slot.
     script.click(sample::inventorySlot(0)).click(sample::kLanternPost).wait(600);
     script.click(sample::inventorySlot(0)).click(sample::kLanternPost);
@@ -74,13 +87,18 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "Evaluating: portal", "clicked on object\nstrongbox", "DISABLING: safedoor",
                    "clicked on object\noil_can", "Evaluating: item\noil_can", "clicked on object\nshop_exit",
                    "Evaluating: portal", "clicked on object\nto_lane", "Evaluating: portal",
-                   "clicked on object\nflint", "Evaluating: item\nflint", "clicked on object\nto_square",
+                   "clicked on object\nlamplighter", "Evaluating: startSpeech", "data/swf/dialogs/02_WillowLane",
+                   "Evaluating: startDialog", "DLG_H_PROMISE", "\ninfo\n", "setSection id: promised",
+                   "Evaluating: startCutscene", "pagelamplighter_marker", "clicked on object\nflint",
+                   "Evaluating: item\nflint", "clicked on object\nto_square",
                    "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
                    "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
                    "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
                    "clicked on object\nstoreroom_door", "Evaluating: startHOLevel", "Evaluating: showMessage",
                    "Evaluating: session", "change_profile_marker", "Replay: end of the recording", "Last frame written to ",
                    "exiting full screen"});
+    // The flint is taken only once the lamplighter's promise has shown it.
+    EXPECT_GT(first.log.find("Evaluating: item\nflint"), first.log.find("setSection id: promised"));
     for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
                               "Loading screen art missing", "has no art", "art missing"})
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
@@ -89,7 +107,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty()) << "the player's profile is gone";
     for (const char* flag : {"OIL_TAKEN", "FLINT_TAKEN", "LOOK_TIP_SHOWN", "LANTERN_OILED", "LANTERN_LIT",
-                             sample::kEndOfStory})
+                             sample::kEndOfStory, sample::kLamplighterTalked, "PAGE_lamplighter", "JOURNAL_ACHIEVED"})
         EXPECT_NE(profile.find(storedVariable(flag, "true")), std::string::npos) << flag;
     // The story ended in the store room, with every thing on its list found.
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);

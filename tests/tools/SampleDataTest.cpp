@@ -22,6 +22,7 @@
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
 #include "tools/SampleData.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
@@ -419,6 +420,9 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "to_lane", sample::kToLane},
         {"data/swf/screens/02_WillowLane.qvf", "flint", sample::kFlint},
         {"data/swf/screens/02_WillowLane.qvf", "to_square", sample::kToSquare},
+        {"data/swf/screens/02_WillowLane.qvf", "lamplighter", sample::kLamplighter},
+        {"data/swf/GUI_HUD.qvf", "book", sample::kJournalButton},
+        {"data/swf/GUI_Journal.qvf", "close", sample::kJournalClose},
         {"data/swf/screens/03_LanternShop.qvf", "oil_can", sample::kOilCan},
         {"data/swf/screens/03_LanternShop.qvf", "shop_exit", sample::kShopExit},
         {"data/swf/screens/03_LanternShop.qvf", "strongbox", sample::kStrongbox},
@@ -459,16 +463,19 @@ TEST_F(SampleDataTest, TheStrongboxCloseUpHoldsTheSafesPartsAndTheFrameItsCloseB
     EXPECT_TRUE(close->getChildByName("over", true));
 }
 
-TEST_F(SampleDataTest, TheFilmEndsOnItsLastFrameAndTheTipHasItsFrameAndTextBox) {
-    // The cutscene watches its art's first child play up to the last frame.
-    auto* film = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//cutscenes//") + sample::kLanternFilm).c_str())));
-    ASSERT_TRUE(film);
-    auto* reel = dynamic_cast<Sprite*>(film->getChildAt(0));
-    ASSERT_TRUE(reel && reel->timeline);
-    EXPECT_GT(reel->timeline->frameCount, 30u);
-    // Played well past its length, it holds its last frame instead of looping.
-    for (uint32_t frame = 0; frame < reel->timeline->frameCount + 10; ++frame) reel->timeline->update(1000.0f / 30);
-    EXPECT_EQ(reel->timeline->currentFrame, reel->timeline->frameCount - 1);
+TEST_F(SampleDataTest, TheFilmsEndOnTheirLastFrameAndTheTipHasItsFrameAndTextBox) {
+    for (const char* name : {sample::kLanternFilm, sample::kPondFilm}) {
+        SCOPED_TRACE(name);
+        // The cutscene watches its art's first child play up to the last frame.
+        auto* film = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//cutscenes//") + name).c_str())));
+        ASSERT_TRUE(film);
+        auto* reel = dynamic_cast<Sprite*>(film->getChildAt(0));
+        ASSERT_TRUE(reel && reel->timeline);
+        EXPECT_GT(reel->timeline->frameCount, 30u);
+        // Played well past its length, it holds its last frame instead of looping.
+        for (uint32_t frame = 0; frame < reel->timeline->frameCount + 10; ++frame) reel->timeline->update(1000.0f / 30);
+        EXPECT_EQ(reel->timeline->currentFrame, reel->timeline->frameCount - 1);
+    }
 
     auto* tip = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data//swf//tutorial//") + sample::kLookTip + ".qvf").c_str())));
     ASSERT_TRUE(tip);
@@ -479,6 +486,75 @@ TEST_F(SampleDataTest, TheFilmEndsOnItsLastFrameAndTheTipHasItsFrameAndTextBox) 
     EXPECT_TRUE(tip->getChildByName("background", true));
     // A tip for any click has no marked area.
     EXPECT_FALSE(tip->getChildByName("clickArea", true));
+}
+
+// What the lane's spoken scene, conversation and journal page name: the
+// speaker's art and name, portraits, texts, the voice, and the journal's page.
+TEST_F(SampleDataTest, TheLamplightersTalkNamesArtTextsAVoiceAndAJournalPageThatExist) {
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    const auto load = [&](const std::string& path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path.c_str()))); };
+    const auto keyExists = [](const String& key) { return key.isEmpty() || hasString(key); };
+    std::unique_ptr<XML> lane = loadXml("data/xml/screens/02_WillowLane.xml");
+    ASSERT_TRUE(lane);
+    std::set<std::string> seen;
+    std::vector<std::string> pages;
+    forEachElement(*lane, [&](const XML& e) {
+        const std::string name = text(e.getName());
+        seen.insert(name);
+        if (name == "text") {
+            const std::string speaker = text(e.getAttribute("speakSrc"));
+            EXPECT_TRUE(load("data/swf/characters/" + speaker + ".qvf")) << speaker;
+            EXPECT_TRUE(hasString(e.getAttribute("speakSrc"))) << speaker;
+            EXPECT_TRUE(hasString(e.getAttribute("text"))) << text(e.getAttribute("text"));
+            if (!text(e.getAttribute("audio")).empty()) {
+                EXPECT_TRUE(exists(text(e.getAttribute("audio"))));
+            }
+        }
+        if (name == "dialogText" || name == "dialogOption") {
+            EXPECT_TRUE(exists("data/images/characters/" + text(e.getAttribute("src")) + ".png"))
+                << text(e.getAttribute("src"));
+            for (const char* key : {"text", "heading"})
+                EXPECT_TRUE(keyExists(e.getAttribute(key))) << text(e.getAttribute(key));
+        }
+        if (name == "cutsceneText") {
+            EXPECT_TRUE(hasString(e.getAttribute("value"))) << text(e.getAttribute("value"));
+        }
+        const std::string id = text(e.getAttribute("id"));
+        if (name == "session" && id.rfind("PAGE_", 0) == 0) pages.push_back(id.substr(5));
+    });
+    for (const char* element : {"speech", "dialog", "cutscene"}) EXPECT_TRUE(seen.count(element)) << element;
+    // The spoken scene's backdrop is named after the location.
+    EXPECT_TRUE(load("data/swf/dialogs/02_WillowLane.qvf"));
+
+    Sprite* panel = load("data/swf/speech.qvf");
+    ASSERT_TRUE(panel);
+    for (const char* part : {"background", "left", "right", "close"}) EXPECT_TRUE(panel->getChildByName(part, true)) << part;
+    // The game puts the choices into this clip: where it sits is where the replay clicks them.
+    Sprite* choices = load("data/swf/hud.qvf");
+    ASSERT_TRUE(choices);
+    DisplayObject* options = choices->getChildByName("dialog_options", true);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->localMatrix.ty, sample::kDialogueChoicesShift);
+
+    ASSERT_EQ(pages, std::vector<std::string>{sample::kLamplighterPage});
+    Sprite* book = load("data/swf/GUI_Journal.qvf");
+    ASSERT_TRUE(book);
+    auto* tabs = dynamic_cast<DisplayObjectContainer*>(book->getChildByName("tab", true));
+    ASSERT_TRUE(tabs);
+    for (const char* tab : {"clues", "illusions"}) {
+        auto* clip = dynamic_cast<DisplayObjectContainer*>(tabs->getChildByName(tab, true));
+        EXPECT_TRUE(clip && clip->getChildByName("over", true)) << tab;
+    }
+    for (const char* part : {"next", "previous", "close", "illusions"}) EXPECT_TRUE(book->getChildByName(part, true)) << part;
+    auto* clues = dynamic_cast<DisplayObjectContainer*>(book->getChildByName("clues", true));
+    ASSERT_TRUE(clues);
+    for (const std::string& page : pages) {
+        auto* clip = dynamic_cast<DisplayObjectContainer*>(clues->getChildByName(("page" + page).c_str(), true));
+        ASSERT_TRUE(clip) << page;
+        EXPECT_TRUE(clip->getChildByName(("page" + page + "_marker").c_str(), true)) << page;
+        EXPECT_TRUE(hasString(("GUI_JOURNAL_TEXT_" + page).c_str())) << page;
+    }
+    clearStrings();
 }
 
 TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {
