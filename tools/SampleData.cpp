@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "tools/GlyphRasterizer.h"
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleFonts.h"
 #include "tools/SampleFrontEnd.h"
@@ -46,6 +47,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeFrontEnd(data, fontFolder);
     writeLamplighter(data);
     writeJournal(data, labelFont, {kLamplighterPage});
+    writeBonusBook(data, signFont, labelFont);
+    writeGuideArt(data, labelFont);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

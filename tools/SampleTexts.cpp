@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
@@ -134,7 +135,7 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings()})
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
@@ -147,6 +148,8 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
                      "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
+                     // The bonus book's replay of the store room starts here.
+                     "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 
     std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";
