@@ -15,6 +15,7 @@
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
+#include "tools/SampleBonusHub.h"
 
 namespace QV::sample {
 
@@ -46,6 +47,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeFrontEnd(data, fontFolder);
     writeLamplighter(data);
     writeJournal(data, labelFont, {kLamplighterPage});
+    writeBonusHub(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

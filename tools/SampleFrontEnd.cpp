@@ -157,7 +157,7 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
     Canvas area(220, 220);
     area.rect(0, 0, 220, 220, solid(rgb(0, 0, 0, 0.01f)));
     art.addBitmap("bonus_area/area", area);
-    art.emptyClip(content, "bonus_area", 40, 500).child("bonus_area/area", "area");
+    art.emptyClip(content, "bonus_area", kMenuBonusArea.x, kMenuBonusArea.y).child("bonus_area/area", "area");
     folder.write("data/swf/GUI_MainMenu.qvf", art.bytes());
 }
 

@@ -120,4 +120,15 @@ inline constexpr float kJournalX = 112;
 inline constexpr float kJournalY = 100;
 inline constexpr Place kJournalClose{694, 14, 48, 48};
 
+// The main menu's lantern in the corner, which opens the bonus content.
+inline constexpr Place kMenuBonusArea{40, 500, 220, 220};
+// The bonus content hub, full screen: the garden gate to the bonus chapter
+// (under the vines while it is locked), the other buttons in a column.
+inline constexpr Place kHubPlay{92, 200, 360, 330};
+inline constexpr Place kHubPuzzles{612, 210, 300, 60};
+inline constexpr Place kHubCaseFiles{612, 290, 300, 60};
+inline constexpr Place kHubExtras{612, 370, 300, 60};
+inline constexpr Place kHubMusic{612, 450, 300, 60};
+inline constexpr Place kHubExit{612, 550, 300, 60};
+
 }  // namespace QV::sample

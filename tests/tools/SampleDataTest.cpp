@@ -394,6 +394,42 @@ TEST_F(SampleDataTest, TheMenuScreensHoldTheirPartsWhereTheirCodeLooks) {
     EXPECT_TRUE(has(help, "underlay"));
 }
 
+// The hub finds its buttons and the vines among its art's own children.
+TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
+    auto* hub = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/Bonus_Content.qvf")));
+    ASSERT_TRUE(hub);
+    const struct {
+        const char* name;
+        sample::Place place;
+    } buttons[] = {{"play", sample::kHubPlay},       {"puzzles", sample::kHubPuzzles}, {"casefiles", sample::kHubCaseFiles},
+                   {"extras", sample::kHubExtras}, {"music", sample::kHubMusic},     {"exit", sample::kHubExit}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        DisplayObject* found = hub->getChildByName(b.name, false);
+        DisplayObjectContainer* button = found ? found->asContainer() : nullptr;
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->getChildByName("over", false));
+        EXPECT_EQ(button->localMatrix.tx, b.place.x);
+        EXPECT_EQ(button->localMatrix.ty, b.place.y);
+    }
+    for (const char* decoration : {"foregroud", "rain"}) EXPECT_TRUE(hub->getChildByName(decoration, false)) << decoration;
+
+    // The vines cover the gate, above it, and stand still until a click shakes them.
+    auto* vines = dynamic_cast<Sprite*>(hub->getChildByName("Anim_Vines", false));
+    ASSERT_TRUE(vines && vines->timeline);
+    EXPECT_GE(vines->timeline->frameCount, 2u);
+    EXPECT_EQ(vines->localMatrix.tx, sample::kHubPlay.x);
+    EXPECT_EQ(vines->localMatrix.ty, sample::kHubPlay.y);
+    EXPECT_GT(hub->getChildIndex(vines), hub->getChildIndex(hub->getChildByName("play", false)));
+
+    auto* menu = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_MainMenu.qvf")));
+    ASSERT_TRUE(menu);
+    DisplayObject* area = menu->getChildByName("bonus_area", false);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->localMatrix.tx, sample::kMenuBonusArea.x);
+    EXPECT_EQ(area->localMatrix.ty, sample::kMenuBonusArea.y);
+}
+
 TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
     struct Case {
         std::string art;
