@@ -167,4 +167,101 @@ void writeBonusHub(SampleFolder& folder, const std::string& fontFolder) {
     folder.write("data/swf/Bonus_Content.qvf", art.bytes());
 }
 
+namespace {
+
+// A text box the game fills: the clip `name` at (cx, cy) holding its placeholder.
+void textBox(SceneArt& art, test::QvfSprite& parent, const std::string& name, float cx, float cy, int width, int height) {
+    art.marker(art.emptyClip(parent, name, cx, cy), name + "_marker", 0, 0, width, height);
+}
+
+// A close button with its painted cross.
+void closeButton(SceneArt& art, test::QvfSprite& parent, const GlyphRasterizer& font, const Place& place) {
+    const int width = static_cast<int>(place.width), height = static_cast<int>(place.height);
+    art.button(parent, "close", buttonPicture(&font, "X", width, height, false), buttonPicture(&font, "X", width, height, true),
+               place.x, place.y);
+}
+
+// The case files: a pinned sheet of paper, where the game writes six lines in black.
+void caseFiles(SampleFolder& folder, const HubFaces& faces) {
+    SceneArt art;
+    test::QvfSprite& content = art.content();
+    art.addBitmap("dim", Canvas(1024, 768, rgb(0, 0, 0, 0.55f)));
+    content.child("dim", "dim");
+    Canvas sheet(780, 600);
+    sheet.roundedRect(0, 0, 780, 600, 10, solid(rgb(0, 0, 0, 0.35f)));
+    sheet.rect(6, 4, 766, 590, vertical(4, rgb(244, 236, 214), 594, rgb(220, 206, 176)));
+    for (float y = 170; y < 580; y += 64) sheet.rect(40, y, 700, 1.5f, solid(rgb(120, 140, 170, 0.4f)));
+    sheet.rect(90, 4, 2, 590, solid(rgb(200, 90, 90, 0.4f)));
+    sheet.ellipse(390, 24, 12, 12, radial(386, 20, 14, rgb(250, 120, 100), rgb(150, 30, 30)));
+    sheet.text(faces.title, "Case Files", 390, 110, rgb(70, 44, 30), Align::Centre);
+    sheet.grain(0.04f, 83);
+    art.picture("sheet", sheet, 122, 84);
+    for (int n = 1; n <= 6; ++n)
+        textBox(art, content, "text" + std::to_string(n), 512, 244 + 64 * static_cast<float>(n - 1), 680, 30);
+    closeButton(art, content, faces.label, kCaseFileClose);
+    folder.write("data/swf/GUI_casefile.qvf", art.bytes());
+}
+
+// The cover of another game on the shelf: a coloured box with a picture on it.
+Canvas storeCover(int index, bool over) {
+    const Place place = storeButton(index);
+    Canvas c(static_cast<int>(place.width), static_cast<int>(place.height));
+    const Rgba tones[] = {rgb(60, 70, 140), rgb(120, 50, 60), rgb(50, 110, 80), rgb(130, 100, 40)};
+    const Rgba tone = tones[index % 4];
+    if (over) c.roundedRect(0, 0, place.width, place.height, 18, solid(rgb(255, 214, 130)));
+    c.roundedRect(6, 6, place.width - 12, place.height - 12, 14, vertical(6, mix(tone, rgb(255, 255, 255), 0.25f), place.height, mix(tone, rgb(0, 0, 0), 0.5f)));
+    c.glow(place.width / 2, 90, 70, rgb(255, 236, 190, 0.45f));
+    c.ellipse(place.width / 2, 90, 28 + 6 * static_cast<float>(index), 28, solid(mix(tone, rgb(255, 240, 200), 0.6f)));
+    c.rect(20, 176, place.width - 40, 46, solid(rgb(0, 0, 0, 0.45f)));
+    return c;
+}
+
+// More Games: the distributor's other games, four boxes under a header.
+void moreGames(SampleFolder& folder, const HubFaces& faces) {
+    SceneArt art;
+    test::QvfSprite& content = art.content();
+    art.picture("panel", darkPanelPicture(824, 680, 85));
+    textBox(art, content, "header", 412, 56, 500, 40);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "store_" + std::to_string(i + 1);
+        const Place place = storeButton(i);
+        test::QvfSprite& button = art.button(content, name, storeCover(i, false), storeCover(i, true), place.x, place.y);
+        art.marker(button, name + "_marker", place.width / 2, 199, static_cast<int>(place.width) - 50, 34);
+    }
+    closeButton(art, content, faces.label, kMoreGamesClose);
+    folder.write("data/swf/GUI_moregames.qvf", art.bytes());
+}
+
+}  // namespace
+
+void writeBonusScreens(SampleFolder& folder, const std::string& fontFolder) {
+    const HubFaces faces(fontFolder);
+    caseFiles(folder, faces);
+    moreGames(folder, faces);
+}
+
+const std::vector<std::pair<const char*, const char*>>& bonusStrings() {
+    static const std::vector<std::pair<const char*, const char*>> entries = {
+        {"GUI_CONTENTS_LOCKED", "Not open yet"},
+        {"GUI_BONUS_LOCKED_play", "Finish the story to open the bonus chapter."},
+        {"GUI_BONUS_LOCKED_puzzles", "Finish the bonus chapter to replay the puzzles and searches."},
+        {"GUI_BONUS_LOCKED_casefiles", "Finish the story to read the case files."},
+        {"GUI_BONUS_LOCKED_music", "Finish the bonus chapter to hear the music."},
+        {"GUI_BONUS_LOCKED_wallpaper", "Find 10 hidden illusions to open the wallpapers."},
+        {"GUI_BONUS_LOCKED_gallery", "Find all 15 hidden illusions to open the gallery."},
+        {"LX_CASEFILE_1", "The square's lantern went out on the night of the first frost."},
+        {"LX_CASEFILE_2", "Oil: bought at the lantern shop, where the strongbox keeps its code."},
+        {"LX_CASEFILE_3", "The lamplighter of Willow Lane has tended the lamps for forty years."},
+        {"LX_CASEFILE_4", "Her flint was lost by the pond, and her light showed where."},
+        {"LX_CASEFILE_5", "Her bell, key, candle, spectacles and teapot lay in the store room."},
+        {"LX_CASEFILE_6", "Open question: who has been walking at night by the old gate?"},
+        {"GUI_MORE_GAMES_LABEL", "More Games"},
+        {"GUI_MORE_GAMES_store_1", "The Bell Tower"},
+        {"GUI_MORE_GAMES_store_2", "Night Ferry"},
+        {"GUI_MORE_GAMES_store_3", "The Glasshouse"},
+        {"GUI_MORE_GAMES_store_4", "Marrow Fen"},
+    };
+    return entries;
+}
+
 }  // namespace QV::sample

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QV::sample {
 
@@ -12,5 +14,14 @@ class SampleFolder;
 // "puzzles", "casefiles", "extras", "music" and "exit", each with its "over"
 // highlight, at the places tools/SamplePlaces.h gives.
 void writeBonusHub(SampleFolder& folder, const std::string& fontFolder);
+
+// The hub's case files "data/swf/GUI_casefile.qvf" (a sheet with "close" and
+// the text boxes "text1" to "text6") and the main menu's More Games panel
+// "data/swf/GUI_moregames.qvf" ("header", "close" and the four store buttons
+// "store_1" to "store_4", each with "over" and its caption's box).
+void writeBonusScreens(SampleFolder& folder, const std::string& fontFolder);
+
+// The texts of the hub, its locks, the case files and More Games.
+const std::vector<std::pair<const char*, const char*>>& bonusStrings();
 
 }  // namespace QV::sample

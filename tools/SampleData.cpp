@@ -48,6 +48,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeLamplighter(data);
     writeJournal(data, labelFont, {kLamplighterPage});
     writeBonusHub(data, fontFolder);
+    writeBonusScreens(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

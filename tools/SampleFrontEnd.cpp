@@ -133,7 +133,8 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
                    {"options", "Options", kMenuOptions},
                    {"credits", "Credits", kMenuCredits},
                    {"sneakpeek", "Sneak Peek", kMenuSneakPeek},
-                   {"exit", "Quit", kMenuQuit}};
+                   {"exit", "Quit", kMenuQuit},
+                   {"moregames", "More Games", kMenuMoreGames}};
     for (const auto& b : buttons) {
         const int width = static_cast<int>(b.place.width), height = static_cast<int>(b.place.height);
         art.button(content, b.name, buttonPicture(&faces.label, b.label, width, height, false),

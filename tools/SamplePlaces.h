@@ -131,4 +131,17 @@ inline constexpr Place kHubExtras{612, 370, 300, 60};
 inline constexpr Place kHubMusic{612, 450, 300, 60};
 inline constexpr Place kHubExit{612, 550, 300, 60};
 
+// The case-file sheet over the hub, and its close button.
+inline constexpr Place kCaseFileClose{822, 100, 48, 48};
+// The main menu's More Games button, under the column of the others.
+inline constexpr Place kMenuMoreGames{412, 556, 200, 48};
+// The More Games panel, which the game puts at (100, 30): its close button and
+// the four store buttons, two by two, in it.
+inline constexpr float kMoreGamesX = 100;
+inline constexpr float kMoreGamesY = 30;
+inline constexpr Place kMoreGamesClose{760, 16, 48, 48};
+inline constexpr Place storeButton(int index) {
+    return {52 + 380 * static_cast<float>(index % 2), 110 + 270 * static_cast<float>(index / 2), 340, 240};
+}
+
 }  // namespace QV::sample

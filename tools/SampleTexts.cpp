@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
@@ -134,7 +135,7 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings()})
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &bonusStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
