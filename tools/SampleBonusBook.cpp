@@ -499,8 +499,6 @@ const std::vector<std::pair<const char*, const char*>>& bonusBookStrings() {
         {"GUI_WALLPAPER", "Wallpapers"},
         {"GUI_GALLERY", "Concept art"},
         {"GUI_STATEGY_GUIDE", "Strategy guide"},
-        {"GUI_BONUS_LOCKED_wallpaper", "Find ten hidden lanterns to open the wallpapers."},
-        {"GUI_BONUS_LOCKED_gallery", "Find fifteen hidden lanterns to open the concept art."},
         {"GUI_LX_PUZZLES", "Play the puzzles again"},
         {"GUI_LX_HOS", "Search the scenes again"},
         {"GUI_LX_PLAY_BTN", "Play"},

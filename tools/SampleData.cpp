@@ -16,6 +16,7 @@
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
+#include "tools/SampleBonusHub.h"
 
 namespace QV::sample {
 
@@ -49,6 +50,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeJournal(data, labelFont, {kLamplighterPage});
     writeBonusBook(data, signFont, labelFont);
     writeGuideArt(data, labelFont);
+    writeBonusHub(data, fontFolder);
+    writeBonusScreens(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

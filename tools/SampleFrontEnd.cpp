@@ -133,7 +133,8 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
                    {"options", "Options", kMenuOptions},
                    {"credits", "Credits", kMenuCredits},
                    {"sneakpeek", "Sneak Peek", kMenuSneakPeek},
-                   {"exit", "Quit", kMenuQuit}};
+                   {"exit", "Quit", kMenuQuit},
+                   {"moregames", "More Games", kMenuMoreGames}};
     for (const auto& b : buttons) {
         const int width = static_cast<int>(b.place.width), height = static_cast<int>(b.place.height);
         art.button(content, b.name, buttonPicture(&faces.label, b.label, width, height, false),
@@ -157,7 +158,7 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
     Canvas area(220, 220);
     area.rect(0, 0, 220, 220, solid(rgb(0, 0, 0, 0.01f)));
     art.addBitmap("bonus_area/area", area);
-    art.emptyClip(content, "bonus_area", 40, 500).child("bonus_area/area", "area");
+    art.emptyClip(content, "bonus_area", kMenuBonusArea.x, kMenuBonusArea.y).child("bonus_area/area", "area");
     folder.write("data/swf/GUI_MainMenu.qvf", art.bytes());
 }
 

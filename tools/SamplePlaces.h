@@ -156,4 +156,28 @@ inline constexpr Place kGuideBack{400, 668, 48, 48};
 inline constexpr Place kGuideForward{576, 668, 48, 48};
 inline constexpr Place kGuideHome{72, 670, 160, 44};
 
+// The main menu's lantern in the corner, which opens the bonus content.
+inline constexpr Place kMenuBonusArea{40, 500, 220, 220};
+// The bonus content hub, full screen: the garden gate to the bonus chapter
+// (under the vines while it is locked), the other buttons in a column.
+inline constexpr Place kHubPlay{92, 200, 360, 330};
+inline constexpr Place kHubPuzzles{612, 210, 300, 60};
+inline constexpr Place kHubCaseFiles{612, 290, 300, 60};
+inline constexpr Place kHubExtras{612, 370, 300, 60};
+inline constexpr Place kHubMusic{612, 450, 300, 60};
+inline constexpr Place kHubExit{612, 550, 300, 60};
+
+// The case-file sheet over the hub, and its close button.
+inline constexpr Place kCaseFileClose{822, 100, 48, 48};
+// The main menu's More Games button, under the column of the others.
+inline constexpr Place kMenuMoreGames{412, 556, 200, 48};
+// The More Games panel, which the game puts at (100, 30): its close button and
+// the four store buttons, two by two, in it.
+inline constexpr float kMoreGamesX = 100;
+inline constexpr float kMoreGamesY = 30;
+inline constexpr Place kMoreGamesClose{760, 16, 48, 48};
+inline constexpr Place storeButton(int index) {
+    return {52 + 380 * static_cast<float>(index % 2), 110 + 270 * static_cast<float>(index / 2), 340, 240};
+}
+
 }  // namespace QV::sample

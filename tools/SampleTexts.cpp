@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
@@ -135,7 +136,8 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &bonusBookStrings()})
+    for (const auto* table :
+         {&englishStrings(), &lamplighterStrings(), &journalStrings(), &bonusStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
