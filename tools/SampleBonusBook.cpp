@@ -72,8 +72,8 @@ Canvas closePicture(bool over) {
 }
 
 // The open book: a leather cover, two dark pages with gilt edges and a ribbon
-// for the title; each page kind has its own tint and emblem.
-Canvas bookPicture(Rgba tint, int emblem, uint32_t seed) {
+// for the title; each page kind has its own tint.
+Canvas bookPicture(Rgba tint, uint32_t seed) {
     Canvas c(kBookWidth, kBookHeight);
     c.roundedRect(0, 10, kBookWidth, kBookHeight - 10, 30, vertical(10, rgb(110, 40, 34), kBookHeight, rgb(50, 16, 16)));
     for (int side = 0; side < 2; ++side) {
@@ -85,14 +85,6 @@ Canvas bookPicture(Rgba tint, int emblem, uint32_t seed) {
     c.rect(436, 20, 8, kBookHeight - 40, vertical(20, rgb(40, 14, 12), kBookHeight - 20, rgb(20, 6, 6)));
     // The title ribbon across the fold.
     c.polygon({{160, 36}, {720, 36}, {700, 60}, {720, 84}, {160, 84}, {180, 60}}, vertical(36, tint, 84, mix(tint, rgb(0, 0, 0), 0.5f)));
-    // The emblem, faint, in the middle of the left page.
-    const Rgba faint = rgb(255, 240, 200, 0.08f);
-    switch (emblem % 4) {
-        case 0: c.ellipse(230, 420, 120, 120, solid(faint)); break;
-        case 1: c.polygon({{230, 280}, {340, 520}, {120, 520}}, solid(faint)); break;
-        case 2: c.rect(130, 320, 200, 200, solid(faint)); break;
-        default: c.polygon({{230, 300}, {330, 420}, {230, 540}, {130, 420}}, solid(faint)); break;
-    }
     c.grain(0.04f, seed);
     return c;
 }
@@ -121,8 +113,9 @@ test::QvfSprite& variantButton(SceneArt& art, test::QvfSprite& parent, const std
     const int w = static_cast<int>(place.width), h = static_cast<int>(place.height);
     const std::string label = std::to_string(variant);
     test::QvfSprite& button = clipIn(art, parent, symbol, name, place.x, place.y);
-    Canvas solved = buttonPicture(&font, label, w, h, false);
-    solved.ellipse(static_cast<float>(w) - 10, 10, 8, 8, solid(rgb(120, 220, 110)));
+    // Gilt, within the button's outline, so that "up" covers it whole.
+    Canvas solved = buttonPicture(&font, label, w, h, true);
+    solved.ellipse(static_cast<float>(w) - 14, 14, 6, 6, solid(rgb(60, 160, 70)));
     pictureIn(art, button, symbol + "/solved", "solved", solved, 0, 0);
     pictureIn(art, button, symbol + "/up", "up", buttonPicture(&font, label, w, h, false), 0, 0);
     pictureIn(art, button, symbol + "/over", "over", buttonPicture(&font, label, w, h, true), 0, 0);
@@ -269,10 +262,9 @@ test::QvfSprite& replayEntry(SceneArt& art, test::QvfSprite& page, const std::st
 
 void puzzlePage(SceneArt& art, const Fonts& fonts) {
     test::QvfSprite& page = pageClip(art, "puzzle");
-    const char* const titles[] = {"The suit door", "The dice table", "The music box", "The cage"};
     for (int n = 1; n <= 4; ++n) {
         const std::string name = "puz_" + std::to_string(n);
-        test::QvfSprite& entry = replayEntry(art, page, name, n - 1, fonts.title, titles[n - 1]);
+        test::QvfSprite& entry = replayEntry(art, page, name, n - 1, fonts.title, "Puzzle " + std::to_string(n));
         for (int v = 1; v <= 4; ++v)
             variantButton(art, entry, "entry/" + name + "/play_" + std::to_string(v), "play_" + std::to_string(v),
                           fonts.label, v);
@@ -400,11 +392,8 @@ void selectionBook(SampleFolder& folder, const Fonts& fonts) {
                                       {"bg_concept", rgb(150, 100, 60)}, {"bg_wallapaper", rgb(60, 90, 150)},
                                       {"bg_extras", rgb(150, 60, 60)},  {"bg_music", rgb(60, 120, 140)},
                                       {"bg_challenges", rgb(130, 90, 40)}};
-    int emblem = 0;
-    for (const Background& background : backgrounds) {
-        art.picture(background.name, bookPicture(background.tint, emblem, 100u + static_cast<uint32_t>(emblem)), 0, 0);
-        ++emblem;
-    }
+    uint32_t seed = 100;
+    for (const Background& background : backgrounds) art.picture(background.name, bookPicture(background.tint, seed++), 0, 0);
     challengesPage(art);
     extrasPage(art);
     hiddenObjectPage(art, fonts);
