@@ -412,6 +412,23 @@ void selectionBook(SampleFolder& folder, const Fonts& fonts) {
     folder.write("data/swf/GUI_LX_selection.qvf", art.bytes());
 }
 
+// Where the book's puzzle replays run. The sample has none of the puzzles
+// they replay, so the screen says so; the HUD's menu leads back.
+void puzzleReplayScreen(SampleFolder& folder, const Fonts& fonts) {
+    Canvas bg(1024, 768);
+    bg.fill(vertical(0, rgb(30, 24, 50), 768, rgb(12, 10, 20)));
+    bg.glow(512, 300, 420, rgb(255, 200, 120, 0.12f));
+    bg.text(fonts.title, "No puzzle to play again here yet", 512, 300, kInk, Align::Centre);
+    bg.text(fonts.label, "The sample game has none of the puzzles the book lists.", 512, 350, kInk, Align::Centre);
+    bg.text(fonts.label, "The Menu button below leads back to the main menu.", 512, 380, kInk, Align::Centre);
+    bg.grain(0.04f, 140);
+    SceneArt art;
+    art.picture("background", bg);
+    folder.write("data/swf/screens/LX_screen.qvf", art.bytes());
+    folder.write("data/xml/screens/LX_screen.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<screen>\n<location>\n</location>\n</screen>\n");
+}
+
 }  // namespace
 
 std::string wallpaperFile(int wallpaper, int size) {
@@ -425,6 +442,7 @@ std::pair<int, int> wallpaperSize(int size) { return size == 1 ? std::pair{800, 
 void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, const GlyphRasterizer& labelFont) {
     const Fonts fonts{titleFont, labelFont};
     selectionBook(folder, fonts);
+    puzzleReplayScreen(folder, fonts);
     for (int n = 1; n <= kWallpapers; ++n)
         for (int k = 1; k <= kWallpaperSizes; ++k) {
             const auto [width, height] = wallpaperSize(k);

@@ -728,6 +728,8 @@ TEST_F(SampleDataTest, TheSelectionBookHoldsEveryPagesPartsAndTheFilesItsEntries
             EXPECT_TRUE(button(variant) && has(variant, "up")) << name << " play_" << v;
         }
     }
+    // The puzzles' replays run on a screen of their own.
+    EXPECT_TRUE(exists("data/swf/screens/LX_screen.qvf") && exists("data/xml/screens/LX_screen.xml"));
     DisplayObjectContainer* scene = in(in(book, "ho"), sample::kStoreRoomReplayEntry);
     ASSERT_TRUE(textBox(scene));
     EXPECT_TRUE(has(scene, std::string("lock") + (sample::kStoreRoomReplayEntry + 1)));
