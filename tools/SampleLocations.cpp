@@ -367,14 +367,17 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
     art.picture("background", bg);
     art.clip("oil_can", kOilCan.x, kOilCan.y, {{"can", oilCanPicture()}});
     art.clip("shop_exit", kShopExit.x, kShopExit.y, {{"arrow", arrowGlow(true)}});
-    art.clip("strongbox", kStrongbox.x, kStrongbox.y, {{"shut", strongboxPicture()}, {"open", openStrongboxPicture()}});
-    art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y, {{"closed", doorPicture()}, {"open", openDoorPicture()}});
+    art.clip("strongbox", kStrongbox.x, kStrongbox.y,
+             {{"shut", strongboxPicture()}, {"open", openStrongboxPicture()}});
+    art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y,
+             {{"closed", doorPicture()}, {"open", openDoorPicture()}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);
     // The strongbox opens a close-up of its lock; the door at the back is locked.
     folder.write("data/xml/screens/03_LanternShop.xml",
-                 scriptDocument(block(kFirstBlock, exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript(),
+                 scriptDocument(block(kFirstBlock,
+                                      exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript(),
                                       strongboxArrival()) +
                                 block(kEpilogueBlock, exit + strongboxScript() + storeRoomDoorScript(),
                                       strongboxArrival())));

@@ -8,7 +8,6 @@
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
-#include "tools/SampleLocations.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
@@ -95,7 +94,8 @@ Canvas lockPlatePicture() {
     c.roundedRect(270, 20, 484, 570, 24, vertical(20, rgb(86, 88, 100), 590, rgb(40, 40, 50)));
     c.roundedRect(284, 34, 456, 542, 18, vertical(34, rgb(64, 66, 78), 576, rgb(30, 30, 40)));
     for (float x : {296.0f, 728.0f})
-        for (float y = 50; y < 580; y += 64) c.ellipse(x, y, 5, 5, radial(x - 1, y - 1, 6, rgb(180, 180, 190), rgb(60, 60, 70)));
+        for (float y = 50; y < 580; y += 64)
+            c.ellipse(x, y, 5, 5, radial(x - 1, y - 1, 6, rgb(180, 180, 190), rgb(60, 60, 70)));
     c.rect(300, 572, 424, 14, solid(rgb(20, 20, 26)));
     c.roundedRect(760, 560, 60, 40, 6, vertical(560, rgb(90, 90, 100), 600, rgb(40, 40, 50)));
     // The key, turned in its hole at the plate's right.
@@ -240,7 +240,8 @@ std::string strongboxScript() {
     return std::string("    <object name=\"strongbox\">\n") +
            clickState("shut", "shut", "spyglass", "TIP_STRONGBOX", "<openWindow id=\"strongbox\"/>") +
            clickState("open", "open", "", "TIP_STRONGBOX_OPEN", "") + "    </object>\n" +
-           "    <window id=\"strongbox\" src=\"" + kStrongboxWindow + "\"><session id=\"CH2_SAFE_DIAL_INSERTED\"/></window>\n" +
+           "    <window id=\"strongbox\" src=\"" + kStrongboxWindow +
+           "\"><session id=\"CH2_SAFE_DIAL_INSERTED\"/></window>\n" +
            // The safe's solved section: every block of the shop has one and
            // each is run, so the key is given once and each shows its strongbox open.
            "    <section id=\"70\">\n      <requirement type=\"session\" id=\"" + kBrassKeyTaken +
@@ -270,7 +271,9 @@ std::string storeRoomDoorScript() {
 }
 
 void writeLocks(SampleFolder& folder, const GlyphRasterizer& font) {
-    folder.write(std::string("data/images/items/INV_") + kBrassKey + "_Small.png", keyIcon().png());
+    // The bar shows the small picture; the large one flies to the bar when the key is given.
+    for (const char* size : {"_Small.png", "_Large.png"})
+        folder.write(std::string("data/images/items/INV_") + kBrassKey + size, keyIcon().png());
     lampLock(folder, font);
     lockSounds(folder);
 }
@@ -282,8 +285,9 @@ const std::vector<std::pair<const char*, const char*>>& lockStrings() {
         {"TIP_STOREROOM_LOCKED", "The store room door is locked"},
         {"TIP_STOREROOM_LAMPS", "The door's lamp lock"},
         {"PUZ_FLOOR_SELECTION_DEFAULT", "Light the lamps."},
-        {"PUZ_FLOOR_SELECTION_HINT",
-         "Light all sixteen lamps. A lamp switches itself and the lamps beside, above and below it."},
+        {"PUZ_FLOOR_SELECTION_HINT", "Light all sixteen lamps."},
+        // The HUD's label over its skip button, shown while a puzzle runs.
+        {"GUI_SKIP", "Stuck?"},
     };
     return entries;
 }

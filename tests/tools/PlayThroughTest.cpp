@@ -139,7 +139,8 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
                    "setSection id: strongbox_shown", "Disabling state shut", "clicked on object\nstoreroom_door",
                    "setSection id: unlock_storeroom", "brass_key_REMOVED 1", "Minigame mode", "Clicked x: ",
-                   "MinigameEntity::winGame()", "clicked on object\nstoreroom_door", "Evaluating: startHOLevel", "Evaluating: showMessage",
+                   "MinigameEntity::winGame()", "clicked on object\nstoreroom_door", "Evaluating: startHOLevel",
+                   "Evaluating: showMessage",
                    "Evaluating: session", "change_profile_marker", "Replay: end of the recording", "Last frame written to ",
                    "exiting full screen"});
     // The flint is taken only once the lamplighter's promise has shown it.

@@ -248,8 +248,11 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
                 EXPECT_TRUE(art->getChildByName((thing + "_full").c_str(), true)) << thing;
                 EXPECT_TRUE(hasString(e.getAttribute("id"))) << thing;
             }
+            // An item given has its picture in the bar and the one that flies there.
             if (name == "item" && text(e.getAttribute("remove")) != "true") {
-                EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + "_Small.png"));
+                for (const char* size : {"_Small.png", "_Large.png"})
+                    EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + size))
+                        << text(e.getAttribute("id")) << size;
             }
         });
         EXPECT_GT(objects, 0);
