@@ -6,6 +6,7 @@
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
+#include "tools/SampleLocks.h"
 
 namespace QV::sample {
 
@@ -134,7 +135,7 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings()})
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
