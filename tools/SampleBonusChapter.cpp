@@ -63,14 +63,15 @@ Canvas illusionPicture(int index) {
     const Place& place = kBonusIllusions[0];
     Canvas c(static_cast<int>(place.width), static_cast<int>(place.height));
     const float cx = place.width / 2, cy = place.height / 2;
-    const Rgba tint = mix(rgb(200, 220, 255), rgb(255, 210, 150), static_cast<float>(index % 5) / 4);
-    c.glow(cx, cy, cx, rgb(255, 240, 200, 0.35f));
+    // Faint, so that they take some finding against the night.
+    const Rgba tint = mix(rgb(170, 190, 220, 0.5f), rgb(220, 190, 140, 0.5f), static_cast<float>(index % 5) / 4);
+    c.glow(cx, cy, cx * 0.8f, rgb(255, 240, 200, 0.15f));
     const float tilt = 0.3f * std::sin(static_cast<float>(index));
     for (float side : {-1.0f, 1.0f}) {
-        c.ellipse(cx + side * 11, cy - 5 + side * tilt * 6, 11, 8, solid(mix(tint, rgb(255, 255, 255, 0.9f), 0.3f)));
+        c.ellipse(cx + side * 11, cy - 5 + side * tilt * 6, 11, 8, solid(mix(tint, rgb(255, 255, 255, 0.6f), 0.3f)));
         c.ellipse(cx + side * 8, cy + 7, 7, 5, solid(tint));
     }
-    c.ellipse(cx, cy, 3, 11, solid(rgb(90, 70, 60)));
+    c.ellipse(cx, cy, 3, 11, solid(rgb(90, 70, 60, 0.6f)));
     return c;
 }
 

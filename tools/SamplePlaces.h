@@ -153,4 +153,10 @@ inline constexpr Place kBonusIllusions[] = {
 };
 inline constexpr Place kBonusGate{412, 250, 200, 300};
 
+// The message box, which the game puts at (239, 235), and its one button in
+// the middle, which closes it.
+inline constexpr float kMessageBoxX = 239;
+inline constexpr float kMessageBoxY = 235;
+inline constexpr Place kMessageBoxCentre{193, 228, 160, 44};
+
 }  // namespace QV::sample

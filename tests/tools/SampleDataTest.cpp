@@ -430,6 +430,13 @@ TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
     ASSERT_TRUE(area);
     EXPECT_EQ(area->localMatrix.tx, sample::kMenuBonusArea.x);
     EXPECT_EQ(area->localMatrix.ty, sample::kMenuBonusArea.y);
+
+    // A locked button's message is closed with the box's middle button.
+    auto* popup = dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//GUI_MessagePopup.qvf")));
+    DisplayObject* ok = popup ? popup->getChildByName("center", true) : nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->localMatrix.tx, sample::kMessageBoxCentre.x);
+    EXPECT_EQ(ok->localMatrix.ty, sample::kMessageBoxCentre.y);
 }
 
 // The hub's screens, the texts it asks for, and the menu's way to More Games.
