@@ -96,11 +96,7 @@ TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBo
     // The chapter kept its own last location beside the story's.
     EXPECT_NE(profile.find(ProfileBuilder().string(sample::kBonusLocation).bytes()), std::string::npos);
     EXPECT_NE(profile.find(ProfileBuilder().string(sample::kStoreRoom).bytes()), std::string::npos);
-    ASSERT_FALSE(first.lastFrame.empty());
-
-    ASSERT_EQ(second.exitCode, 0) << second.log;
-    EXPECT_TRUE(second.saved == first.saved) << "the two replays saved different profiles";
-    EXPECT_TRUE(second.lastFrame == first.lastFrame) << "the two replays ended on different frames";
+    expectSameEnd(first, second);
 }
 
 }  // namespace
