@@ -11,6 +11,7 @@
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
+#include "tools/SampleLocks.h"
 #include "tools/SampleMedia.h"
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleWindows.h"
@@ -47,6 +48,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeStudioClip(data, signFont);
     writeFrontEnd(data, fontFolder);
     writeLamplighter(data);
+    writeLocks(data, labelFont);
     writeJournal(data, labelFont, {kLamplighterPage});
     writeBonusHub(data, fontFolder);
     writeBonusScreens(data, fontFolder);

@@ -149,8 +149,11 @@ void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     writeHud(folder, labelFont);
     writeSparkle(folder);
     writeSearchEffects(folder);
-    for (const char* id : {"oil_can", "flint"})
+    for (const char* id : {"oil_can", "flint"}) {
         folder.write(std::string("data/images/items/INV_") + id + "_Small.png", itemIcon(id).png());
+        // What flies to the bar when the item is found.
+        folder.write(std::string("data/images/items/INV_") + id + "_Large.png", itemIcon(id).png());
+    }
     folder.write("data/images/items/NO_ITEM.png", itemIcon("").png());
 }
 

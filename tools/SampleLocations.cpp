@@ -10,9 +10,9 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLamplighter.h"
+#include "tools/SampleLocks.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
-#include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 #include "tools/SceneArt.h"
 
@@ -368,19 +368,20 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
     art.picture("background", bg);
     art.clip("oil_can", kOilCan.x, kOilCan.y, {{"can", oilCanPicture()}});
     art.clip("shop_exit", kShopExit.x, kShopExit.y, {{"arrow", arrowGlow(true)}});
-    art.clip("strongbox", kStrongbox.x, kStrongbox.y, {{"shut", strongboxPicture()}});
-    art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y, {{"closed", doorPicture()}});
+    art.clip("strongbox", kStrongbox.x, kStrongbox.y,
+             {{"shut", strongboxPicture()}, {"open", openStrongboxPicture()}});
+    art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y,
+             {{"closed", doorPicture()}, {"open", openDoorPicture()}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);
-    // The strongbox opens a close-up of its lock.
-    const std::string strongbox =
-        objectXml({"strongbox", {{"shut", "", "spyglass", "TIP_STRONGBOX", "<openWindow id=\"strongbox\"/>"}}}) +
-        "    <window id=\"strongbox\" src=\"" + std::string(kStrongboxWindow) + "\"/>\n";
+    // The strongbox opens a close-up of its lock; the door at the back is locked.
     folder.write("data/xml/screens/03_LanternShop.xml",
-                 scriptDocument(block(kFirstBlock, exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongbox) +
-                                block(kEpilogueBlock, exit + portal("storeroom_door", "north", "TIP_STOREROOM_DOOR",
-                                                                    kStoreRoom))));
+                 scriptDocument(block(kFirstBlock,
+                                      exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript(),
+                                      strongboxArrival()) +
+                                block(kEpilogueBlock, exit + strongboxScript() + storeRoomDoorScript(),
+                                      strongboxArrival())));
 }
 
 Canvas bellPicture() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 namespace QV::sample {
 
 // Where the sample art puts what a player clicks, in screen pixels. The art is
@@ -158,5 +161,32 @@ inline constexpr Place kBonusGate{412, 250, 200, 300};
 inline constexpr float kMessageBoxX = 239;
 inline constexpr float kMessageBoxY = 235;
 inline constexpr Place kMessageBoxCentre{193, 228, 160, 44};
+
+// The store-room door's lamp lock, full screen: sixteen lamps in four rows of
+// four, numbered 1 to 17 in row order without 13.
+inline constexpr float kLampLockLeft = 308;
+inline constexpr float kLampLockTop = 150;
+inline constexpr float kLampSize = 90;
+inline constexpr float kLampStep = 106;
+inline constexpr Place lampTile(int number) {
+    const int index = number < 13 ? number - 1 : number - 2;
+    return {kLampLockLeft + kLampStep * static_cast<float>(index % 4),
+            kLampLockTop + kLampStep * static_cast<float>(index / 4), kLampSize, kLampSize};
+}
+
+// The strongbox's close-up, whose content the window puts at (192, 90): the
+// dial, and the buttons 2 to 9 round it, clockwise from the top.
+inline constexpr float kStrongboxContentX = 192;
+inline constexpr float kStrongboxContentY = 90;
+inline constexpr float kSafeDialX = 320;
+inline constexpr float kSafeDialY = 240;
+inline constexpr float kSafeButtonRadius = 125;
+inline constexpr float kSafeButtonSize = 44;
+// A button in the content.
+inline Place safeButton(int digit) {
+    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(digit - 2) / 8;
+    return {kSafeDialX + kSafeButtonRadius * std::sin(angle) - kSafeButtonSize / 2,
+            kSafeDialY - kSafeButtonRadius * std::cos(angle) - kSafeButtonSize / 2, kSafeButtonSize, kSafeButtonSize};
+}
 
 }  // namespace QV::sample

@@ -8,6 +8,7 @@
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
+#include "tools/SampleLocks.h"
 
 namespace QV::sample {
 
@@ -136,8 +137,8 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &bonusStrings(),
-                              &bonusChapterStrings()})
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(),
+                              &bonusStrings(), &bonusChapterStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";

@@ -1,7 +1,5 @@
 #include "tools/SampleWindows.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
 #include "tools/Canvas.h"
@@ -17,7 +15,7 @@ namespace {
 
 // Where a rectangular window's root stands on the screen, where its frame art
 // stands from the root, and the content's size.
-constexpr float kRootX = 192, kRootY = 90;
+constexpr float kRootX = kStrongboxContentX, kRootY = kStrongboxContentY;
 constexpr float kFrameX = -45, kFrameY = -98;
 constexpr float kContentWidth = 640, kContentHeight = 480;
 
@@ -69,7 +67,7 @@ void strongbox(SampleFolder& folder, const GlyphRasterizer& font) {
     art.clip("open", 140, 40, {{"coins", open}});
 
     // The dial turns round its centre, towards the last button pressed.
-    constexpr float kDialX = 320, kDialY = 240;
+    constexpr float kDialX = kSafeDialX, kDialY = kSafeDialY;
     Canvas dial = disc(120, rgb(230, 230, 240), rgb(110, 110, 130));
     dial.line({60, 60}, {60, 6}, 6, solid(rgb(180, 40, 30)));
     art.addBitmap("safe_dial/dial", dial);
@@ -85,10 +83,10 @@ void strongbox(SampleFolder& folder, const GlyphRasterizer& font) {
         glow.text(font, label, 22, 28, rgb(90, 40, 10), Align::Centre);
         art.addBitmap("button/face" + label, face);
         art.addBitmap("button/glow" + label, glow);
-        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(digit - 2) / 8;
         const std::string name = "button" + std::to_string(digit);
-        test::QvfSprite& button = art.emptyClip(art.content(), name, kDialX + 125 * std::sin(angle),
-                                                kDialY - 125 * std::cos(angle));
+        const Place place = safeButton(digit);
+        test::QvfSprite& button = art.emptyClip(art.content(), name, place.x + kSafeButtonSize / 2,
+                                                place.y + kSafeButtonSize / 2);
         button.child("button/face" + label, "face").place(-22, -22);
         button.child("button/glow" + label, "glow").place(-22, -22);
     }

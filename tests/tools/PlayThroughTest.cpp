@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/tools/ReplaySupport.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
+#include "tools/SampleLocks.h"
 #include "tools/SampleTexts.h"
 #include "tools/SamplePlaces.h"
 
@@ -17,10 +21,36 @@ namespace {
 
 using sample::Place;
 
+// The fewest lamps that light the whole lamp lock from dark, found by trying
+// every set: a lamp switches itself and its neighbours in the 4 x 4 grid.
+std::vector<int> lampLockSolution() {
+    const auto numberAt = [](int index) { return index < 12 ? index + 1 : index + 2; };
+    std::vector<int> best;
+    for (uint32_t set = 1; set < (1u << 16); ++set) {
+        if (!best.empty() && std::popcount(set) >= static_cast<int>(best.size())) continue;
+        uint32_t lit = 0;
+        for (int i = 0; i < 16; ++i) {
+            if (!(set & (1u << i))) continue;
+            const int row = i / 4, column = i % 4;
+            lit ^= 1u << i;
+            if (row > 0) lit ^= 1u << (i - 4);
+            if (row < 3) lit ^= 1u << (i + 4);
+            if (column > 0) lit ^= 1u << (i - 1);
+            if (column < 3) lit ^= 1u << (i + 1);
+        }
+        if (lit != 0xffffu) continue;
+        best.clear();
+        for (int i = 0; i < 16; ++i)
+            if (set & (1u << i)) best.push_back(numberAt(i));
+    }
+    return best;
+}
+
 // Through the logos and the loading screen to the menu and its screens, then
-// the game: the pause menu and its help, the oil can from the shop, the flint
-// from the lane, both used on the square's lantern, the film, the store
-// room's search and the end of the story, which leads back to the menu.
+// the game: the pause menu and its help, the oil can and the strongbox's key
+// from the shop, the flint from the lane, oil and flint used on the square's
+// lantern, the film, the key and the lamp lock of the store-room door, the
+// store room's search and the end of the story, which leads back to the menu.
 RecordingBuilder samplePlayThrough() {
     ClickScript script;
     // A click skips the publisher logo, another the studio clip; the loading
@@ -38,9 +68,12 @@ RecordingBuilder samplePlayThrough() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
     script.click(sample::kHudMenu).pausedClick(inPause(sample::kPauseHelp)).pausedClick(sample::kHelpClose);
     script.pausedClick(inPause(sample::kPauseResume));
-    // In the shop the strongbox's close-up opens and closes again.
-    script.click(sample::kShopDoor).click(sample::kStrongbox).click(sample::kWindowClose);
-    script.click(sample::kOilCan).click(sample::kShopExit);
+    // In the shop the oil can is taken; then the strongbox's close-up opens,
+    // its code on the dial opens the safe and gives the key, and it closes.
+    script.click(sample::kShopDoor).click(sample::kOilCan).click(sample::kStrongbox);
+    for (int digit : {2, 9, 7, 4})
+        script.click(sample::safeButton(digit).within(sample::kStrongboxContentX, sample::kStrongboxContentY));
+    script.wait(1500).click(sample::kWindowClose).click(sample::kShopExit);
     // In the lane a click where the flint will lie finds nothing yet. The
     // lamplighter speaks two lines (a click each once they have faded in),
     // then her conversation opens: a click brings up the choices, two
@@ -54,15 +87,24 @@ RecordingBuilder samplePlayThrough() {
     script.wait(4500).click(sample::kJournalButton).wait(600);
     script.click(sample::kJournalClose.within(sample::kJournalX, sample::kJournalY));
     script.click(sample::kFlint).click(sample::kToSquare).wait(600);
-    // The oil first, then the flint: each taken from the bar's first slot.
+    // The oil first, from the bar's first slot; then the flint, which is
+    // second once the oil has gone (the key is first).
     script.click(sample::inventorySlot(0)).click(sample::kLanternPost).wait(600);
-    script.click(sample::inventorySlot(0)).click(sample::kLanternPost);
+    script.click(sample::inventorySlot(1)).click(sample::kLanternPost);
     // The film plays, then the chapter's message: a click closes it (or it
     // goes by itself after a while).
     script.wait(8000).click(512, 300);
+    // The store-room door is locked: a click without the key is refused; the
+    // key, the only thing left in the bar, opens its lamp lock. The lamps
+    // that light them all are clicked, the bolt draws back while the bells
+    // ring, and the door opens.
+    script.click(sample::kShopDoor).click(sample::kStoreRoomDoor);
+    script.click(sample::inventorySlot(0)).click(sample::kStoreRoomDoor).wait(600);
+    for (int lamp : lampLockSolution()) script.click(sample::lampTile(lamp));
+    script.wait(5000);
     // The store room behind the shop: every thing on the list is found, and
     // the message that ends the story is clicked away.
-    script.click(sample::kShopDoor).click(sample::kStoreRoomDoor).wait(600);
+    script.click(sample::kStoreRoomDoor).wait(600);
     // One find at a time: a find's flight to the list may pass over the next thing.
     for (const sample::HiddenThing& thing : sample::kStoreRoomThings) script.click(thing.place).wait(2100);
     script.wait(1500).click(512, 300).wait(6000);
@@ -84,8 +126,9 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     expectInOrder(first.log,
                   {"_currentLogoId:0", "_currentLogoId:1", "_currentLogoId:2", "window_marker", "Created game",
                    "Evaluating: startTutorial", "Help_marker", "talkcursor_marker", "clicked on object\nshop_door",
-                   "Evaluating: portal", "clicked on object\nstrongbox", "DISABLING: safedoor",
-                   "clicked on object\noil_can", "Evaluating: item\noil_can", "clicked on object\nshop_exit",
+                   "Evaluating: portal", "clicked on object\noil_can", "Evaluating: item\noil_can",
+                   "clicked on object\nstrongbox", "DISABLING: safedoor", "Evaluating: item\nbrass_key",
+                   "clicked on object\nshop_exit",
                    "Evaluating: portal", "clicked on object\nto_lane", "Evaluating: portal",
                    "clicked on object\nlamplighter", "Evaluating: startSpeech", "data/swf/dialogs/02_WillowLane",
                    "Evaluating: startDialog", "DLG_H_PROMISE", "\ninfo\n", "setSection id: promised",
@@ -94,7 +137,10 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
                    "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
                    "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
-                   "clicked on object\nstoreroom_door", "Evaluating: startHOLevel", "Evaluating: showMessage",
+                   "setSection id: strongbox_shown", "Disabling state shut", "clicked on object\nstoreroom_door",
+                   "setSection id: unlock_storeroom", "brass_key_REMOVED 1", "Minigame mode", "Clicked x: ",
+                   "MinigameEntity::winGame()", "clicked on object\nstoreroom_door", "Evaluating: startHOLevel",
+                   "Evaluating: showMessage",
                    "Evaluating: session", "change_profile_marker", "Replay: end of the recording", "Last frame written to ",
                    "exiting full screen"});
     // The flint is taken only once the lamplighter's promise has shown it.
@@ -107,7 +153,9 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty()) << "the player's profile is gone";
     for (const char* flag : {"OIL_TAKEN", "FLINT_TAKEN", "LOOK_TIP_SHOWN", "LANTERN_OILED", "LANTERN_LIT",
-                             sample::kEndOfStory, sample::kLamplighterTalked, "PAGE_lamplighter", "JOURNAL_ACHIEVED"})
+                             sample::kEndOfStory, sample::kLamplighterTalked, "PAGE_lamplighter", "JOURNAL_ACHIEVED",
+                             "CH3_AUCTION_SAFE_OPENED", sample::kBrassKeyTaken, sample::kStoreRoomKeyUsed,
+                             sample::kStoreRoomUnlocked})
         EXPECT_NE(profile.find(storedVariable(flag, "true")), std::string::npos) << flag;
     // The story ended in the store room, with every thing on its list found.
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);

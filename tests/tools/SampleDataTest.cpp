@@ -25,6 +25,7 @@
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
+#include "tools/SampleLocks.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
@@ -249,8 +250,11 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
                 EXPECT_TRUE(art->getChildByName((thing + "_full").c_str(), true)) << thing;
                 EXPECT_TRUE(hasString(e.getAttribute("id"))) << thing;
             }
+            // An item given has its picture in the bar and the one that flies there.
             if (name == "item" && text(e.getAttribute("remove")) != "true") {
-                EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + "_Small.png"));
+                for (const char* size : {"_Small.png", "_Large.png"})
+                    EXPECT_TRUE(exists("data/images/items/INV_" + text(e.getAttribute("id")) + size))
+                        << text(e.getAttribute("id")) << size;
             }
         });
         EXPECT_GT(objects, 0);
@@ -607,6 +611,71 @@ TEST_F(SampleDataTest, TheStrongboxCloseUpHoldsTheSafesPartsAndTheFrameItsCloseB
     auto* close = dynamic_cast<DisplayObjectContainer*>(frame->getChildByName("close", true));
     ASSERT_TRUE(close);
     EXPECT_TRUE(close->getChildByName("over", true));
+}
+
+// The strongbox's key and the store-room door's lamp lock: what the safe and
+// the floor of lamps look for, where the replay clicks, and the shop's frames
+// for an open strongbox and an open door.
+TEST_F(SampleDataTest, TheLocksArtHoldsWhatTheSafeAndTheLampLockLookFor) {
+    const auto load = [&](const std::string& path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path.c_str()))); };
+    const auto centreOf = [](const DisplayObject* clip) { return Point{clip->localMatrix.tx, clip->localMatrix.ty}; };
+
+    Sprite* safe = load(std::string("data//swf//windows//") + sample::kStrongboxWindow + ".qvf");
+    ASSERT_TRUE(safe);
+    for (int digit = 2; digit <= 9; ++digit) {
+        DisplayObject* button = safe->getChildByName(("button" + std::to_string(digit)).c_str(), true);
+        ASSERT_TRUE(button) << digit;
+        const sample::Place place = sample::safeButton(digit);
+        EXPECT_NEAR(centreOf(button).x, static_cast<float>(place.centreX()), 1.0f) << digit;
+        EXPECT_NEAR(centreOf(button).y, static_cast<float>(place.centreY()), 1.0f) << digit;
+    }
+
+    Sprite* lock = load(sample::kLampLockArt);
+    ASSERT_TRUE(lock);
+    for (int number = 1; number <= 17; ++number) {
+        if (number == 13) continue;
+        SCOPED_TRACE(number);
+        DisplayObject* tile = lock->getChildByName(("n" + std::to_string(number)).c_str(), false);
+        DisplayObject* light = lock->getChildByName(("on" + std::to_string(number)).c_str(), false);
+        ASSERT_TRUE(tile && light);
+        const sample::Place place = sample::lampTile(number);
+        EXPECT_EQ(tile->localMatrix.tx, place.x);
+        EXPECT_EQ(tile->localMatrix.ty, place.y);
+        EXPECT_EQ(light->localMatrix.tx, place.x);
+        EXPECT_EQ(light->localMatrix.ty, place.y);
+        // The lights lie over every tile, so that a lit lamp's glow is not cut by its neighbours.
+        EXPECT_GT(lock->getChildIndex(light), lock->getChildIndex(lock->getChildByName("n17", false)));
+    }
+    for (const char* part : {"number13", "light", "shadow"}) EXPECT_TRUE(lock->getChildByName(part, false)) << part;
+    // The rod plays once from its second frame past every bell to "end", and stays there.
+    auto* rod = dynamic_cast<Sprite*>(lock->getChildByName("rrod", false));
+    ASSERT_TRUE(rod && rod->timeline);
+    EXPECT_GT(rod->timeline->frameCount, 79u);
+    rod->timeline->gotoAndPlay(1u);
+    for (uint32_t frame = 0; frame < rod->timeline->frameCount + 10; ++frame) rod->timeline->update(1000.0f / 30);
+    EXPECT_EQ(text(rod->timeline->getCurrentLabel()), "end");
+    EXPECT_EQ(rod->timeline->currentFrame, rod->timeline->frameCount - 1);
+
+    Sprite* shop = load("data/swf/screens/03_LanternShop.qvf");
+    ASSERT_TRUE(shop);
+    for (const auto& [clip, labels] : std::vector<std::pair<const char*, std::set<std::string>>>{
+             {"strongbox", {"shut", "open"}}, {"storeroom_door", {"closed", "open"}}}) {
+        auto* sprite = dynamic_cast<Sprite*>(shop->getChildByName(clip, true));
+        ASSERT_TRUE(sprite && sprite->timeline) << clip;
+        std::set<std::string> found;
+        for (const TimelineLabel& label : sprite->timeline->labels) found.insert(text(label.name));
+        EXPECT_EQ(found, labels) << clip;
+    }
+
+    EXPECT_TRUE(exists(std::string("data/images/items/INV_") + sample::kBrassKey + "_Small.png"));
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    for (const char* key : {"ITEM_brass_key", "PUZ_FLOOR_SELECTION_HINT", "PUZ_FLOOR_SELECTION_DEFAULT"})
+        EXPECT_TRUE(hasString(key)) << key;
+    clearStrings();
+    for (const char* sound : {"data/audio/SFX/LX/sfx_button_click2.ogg", "data/audio/SFX/CH1/sfx_safe_open.ogg",
+                              "data/audio/SFX/CH4/sfx_button_click.ogg", "data/audio/SFX/CH4/sfx_bell_1.ogg.ogg",
+                              "data/audio/SFX/CH4/sfx_bell_4.ogg.ogg"})
+        EXPECT_TRUE(exists(sound)) << sound;
 }
 
 TEST_F(SampleDataTest, TheFilmsEndOnTheirLastFrameAndTheTipHasItsFrameAndTextBox) {

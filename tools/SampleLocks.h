@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QV::sample {
+
+class Canvas;
+class GlyphRasterizer;
+class SampleFolder;
+
+// The lantern shop's two locks. The strongbox's dial takes a code; open, it
+// gives a brass key. The key goes into the store-room door, whose lock is a
+// floor of sixteen lamps: a lamp switches itself and its neighbours, and once
+// all burn the bolt draws back, four bells ring and the door opens.
+inline constexpr const char* kBrassKey = "brass_key";
+// Set when the strongbox gave its key.
+inline constexpr const char* kBrassKeyTaken = "BRASS_KEY_TAKEN";
+// Set when the key went into the store-room door.
+inline constexpr const char* kStoreRoomKeyUsed = "STOREROOM_KEY_USED";
+// Set when the lamps were all lit: the door is open for good.
+inline constexpr const char* kStoreRoomUnlocked = "STOREROOM_UNLOCKED";
+// The lamp lock's art: the floor selection puzzle's file.
+inline constexpr const char* kLampLockArt = "data/swf/minigames/27_PUZ_FloorSelection.qvf";
+
+// The shop's strongbox clip, its door open and empty.
+Canvas openStrongboxPicture();
+// The store-room door standing open.
+Canvas openDoorPicture();
+
+// The shop's script for the strongbox, its close-up and the key it gives; in
+// each block that shows the strongbox.
+std::string strongboxScript();
+// What the shop runs on arrival in such a block: a strongbox opened earlier
+// shows open.
+std::string strongboxArrival();
+// The store-room door after the first chapter: locked, then the lamp lock,
+// then the way through.
+std::string storeRoomDoorScript();
+
+// The key's inventory picture, the lamp lock's art and the locks' sounds.
+void writeLocks(SampleFolder& folder, const GlyphRasterizer& font);
+
+// The locks' texts.
+const std::vector<std::pair<const char*, const char*>>& lockStrings();
+
+}  // namespace QV::sample
