@@ -241,14 +241,15 @@ void writeBonusScreens(SampleFolder& folder, const std::string& fontFolder) {
 }
 
 const std::vector<std::pair<const char*, const char*>>& bonusStrings() {
+    // The message box writes each on one line: they stay short.
     static const std::vector<std::pair<const char*, const char*>> entries = {
         {"GUI_CONTENTS_LOCKED", "Not open yet"},
-        {"GUI_BONUS_LOCKED_play", "Finish the story to open the bonus chapter."},
-        {"GUI_BONUS_LOCKED_puzzles", "Finish the bonus chapter to replay the puzzles and searches."},
-        {"GUI_BONUS_LOCKED_casefiles", "Finish the story to read the case files."},
-        {"GUI_BONUS_LOCKED_music", "Finish the bonus chapter to hear the music."},
-        {"GUI_BONUS_LOCKED_wallpaper", "Find 10 hidden illusions to open the wallpapers."},
-        {"GUI_BONUS_LOCKED_gallery", "Find all 15 hidden illusions to open the gallery."},
+        {"GUI_BONUS_LOCKED_play", "Finish the story first."},
+        {"GUI_BONUS_LOCKED_puzzles", "Finish the bonus chapter first."},
+        {"GUI_BONUS_LOCKED_casefiles", "Finish the story first."},
+        {"GUI_BONUS_LOCKED_music", "Finish the bonus chapter first."},
+        {"GUI_BONUS_LOCKED_wallpaper", "Find 10 illusions first."},
+        {"GUI_BONUS_LOCKED_gallery", "Find all 15 illusions first."},
         {"LX_CASEFILE_1", "The square's lantern went out on the night of the first frost."},
         {"LX_CASEFILE_2", "Oil: bought at the lantern shop, where the strongbox keeps its code."},
         {"LX_CASEFILE_3", "The lamplighter of Willow Lane has tended the lamps for forty years."},

@@ -18,6 +18,7 @@
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 #include "tools/SampleBonusHub.h"
+#include "tools/SampleBonusChapter.h"
 
 namespace QV::sample {
 
@@ -54,6 +55,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeGuideArt(data, labelFont);
     writeBonusHub(data, fontFolder);
     writeBonusScreens(data, fontFolder);
+    writeBonusChapter(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

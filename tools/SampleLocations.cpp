@@ -7,6 +7,7 @@
 
 #include "tools/Canvas.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLamplighter.h"
@@ -495,7 +496,7 @@ void storeRoom(SampleFolder& folder) {
 }  // namespace
 
 std::vector<std::string> sampleLocationIds() {
-    return {kFirstLocation, "02_WillowLane", "03_LanternShop", kStoreRoom};
+    return {kFirstLocation, "02_WillowLane", "03_LanternShop", kStoreRoom, kBonusLocation};
 }
 
 void writeLocations(SampleFolder& folder, const GlyphRasterizer& signFont) {

@@ -183,6 +183,21 @@ inline constexpr Place storeButton(int index) {
     return {52 + 380 * static_cast<float>(index % 2), 110 + 270 * static_cast<float>(index / 2), 340, 240};
 }
 
+// The bonus chapter's gate: fifteen hidden illusions about the garden, and
+// the old gate itself, which ends the chapter.
+inline constexpr Place kBonusIllusions[] = {
+    {80, 220, 56, 56},  {200, 330, 56, 56}, {90, 470, 56, 56},  {260, 560, 56, 56}, {330, 230, 56, 56},
+    {560, 130, 56, 56}, {700, 200, 56, 56}, {860, 160, 56, 56}, {930, 320, 56, 56}, {780, 420, 56, 56},
+    {880, 560, 56, 56}, {660, 590, 56, 56}, {480, 600, 56, 56}, {340, 420, 56, 56}, {650, 330, 56, 56},
+};
+inline constexpr Place kBonusGate{412, 250, 200, 300};
+
+// The message box, which the game puts at (239, 235), and its one button in
+// the middle, which closes it.
+inline constexpr float kMessageBoxX = 239;
+inline constexpr float kMessageBoxY = 235;
+inline constexpr Place kMessageBoxCentre{193, 228, 160, 44};
+
 // The store-room door's lamp lock, full screen: sixteen lamps in four rows of
 // four, numbered 1 to 17 in row order without 13.
 inline constexpr float kLampLockLeft = 308;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
@@ -138,7 +139,7 @@ std::string xmlEscaped(const std::string& text) {
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
     for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(),
-                              &bonusStrings(), &bonusBookStrings()})
+                              &bonusStrings(), &bonusChapterStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
@@ -153,6 +154,7 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
                      // The bonus book's replay of the store room starts here.
                      "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
+                     "    <block id=\"" + kBonusBlock + "\" label=\"The old gate\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 
     std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";

@@ -18,8 +18,6 @@ namespace {
 
 using sample::Place;
 
-// The message box's OK, where the game puts the box.
-constexpr Place kMessageOk{432, 463, 160, 44};
 
 Place inBook(const Place& place) { return place.within(sample::kBookX, sample::kBookY); }
 // A place in an entry of a book's page.
@@ -44,7 +42,7 @@ RecordingBuilder bookWalk() {
     // the first picture of the second page is shown large.
     script.click(sample::kHubExtras).wait(300).click(inBook(sample::kBookWallpapers)).wait(300);
     script.click(inEntry(sample::bookWallpaper(0), sample::bookWallpaperSize(0))).wait(300);
-    script.click(kMessageOk).wait(300);
+    script.click(sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY)).wait(300);
     script.click(inBook(sample::kBookClose)).wait(300).click(inBook(sample::kBookGallery)).wait(300);
     script.click(inBook(sample::kBookForward));
     const Place slot = sample::bookGallerySlot(0);
@@ -106,11 +104,7 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     ASSERT_FALSE(profile.empty());
     EXPECT_NE(profile.find(storedVariable("BONUS_PLAY", "true")), std::string::npos);
     EXPECT_NE(profile.find(sample::kStoreRoomReplayBlock), std::string::npos);
-    ASSERT_FALSE(first.lastFrame.empty());
-
-    ASSERT_EQ(second.exitCode, 0) << second.log;
-    EXPECT_TRUE(second.saved == first.saved) << "the two replays saved different profiles";
-    EXPECT_TRUE(second.lastFrame == first.lastFrame) << "the two replays ended on different frames";
+    expectSameEnd(first, second);
     EXPECT_TRUE(filesUnder(folder / "second-documents") == documents);
 }
 

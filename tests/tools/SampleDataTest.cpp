@@ -23,6 +23,7 @@
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
@@ -210,7 +211,8 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
     });
     std::set<std::string> locations;
     for (const std::string& id : sample::sampleLocationIds()) locations.insert(id);
-    std::set<std::string> reached{sample::kFirstLocation};
+    // The bonus chapter is entered from the bonus content, not by a way in the story.
+    std::set<std::string> reached{sample::kFirstLocation, sample::kBonusLocation};
 
     for (const std::string& id : sample::sampleLocationIds()) {
         SCOPED_TRACE(id);
@@ -436,6 +438,13 @@ TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
     ASSERT_TRUE(area);
     EXPECT_EQ(area->localMatrix.tx, sample::kMenuBonusArea.x);
     EXPECT_EQ(area->localMatrix.ty, sample::kMenuBonusArea.y);
+
+    // A locked button's message is closed with the box's middle button.
+    auto* popup = dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//GUI_MessagePopup.qvf")));
+    DisplayObject* ok = popup ? popup->getChildByName("center", true) : nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->localMatrix.tx, sample::kMessageBoxCentre.x);
+    EXPECT_EQ(ok->localMatrix.ty, sample::kMessageBoxCentre.y);
 }
 
 // The hub's screens, the texts it asks for, and the menu's way to More Games.
@@ -493,6 +502,49 @@ TEST_F(SampleDataTest, TheCaseFilesAndMoreGamesHoldTheirBoxesButtonsAndTexts) {
     EXPECT_TRUE(hasOver(menuButton));
     EXPECT_EQ(menuButton->localMatrix.tx, sample::kMenuMoreGames.x);
     EXPECT_EQ(menuButton->localMatrix.ty, sample::kMenuMoreGames.y);
+    clearStrings();
+}
+
+// The game takes every top-level "HICO_" child for a click area and looks for
+// its "HICO_OBJ_" partner beside it; the HUD's tab shows the count by name.
+TEST_F(SampleDataTest, TheBonusChapterHidesFifteenIllusionsAndTheTabCanCountThemAll) {
+    auto* gate = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data/swf/screens/") + sample::kBonusLocation + ".qvf").c_str())));
+    ASSERT_TRUE(gate);
+    int areas = 0;
+    for (int32_t i = 0; i < gate->children.count(); ++i) {
+        const std::string name = gate->getChildAt(i) ? gate->getChildAt(i)->name.c_str() : "";
+        if (name.find("HICO_") != std::string::npos && name.find("_OBJ_") == std::string::npos) ++areas;
+    }
+    EXPECT_EQ(areas, static_cast<int>(std::size(sample::kBonusIllusions)));
+    for (size_t n = 1; n <= std::size(sample::kBonusIllusions); ++n) {
+        const std::string suffix = std::to_string(n);
+        SCOPED_TRACE(suffix);
+        DisplayObject* area = gate->getChildByName(("HICO_" + suffix).c_str(), true);
+        auto* object = dynamic_cast<Sprite*>(gate->getChildByName(("HICO_OBJ_" + suffix).c_str(), true));
+        ASSERT_TRUE(area && object);
+        EXPECT_EQ(area->localMatrix.tx, sample::kBonusIllusions[n - 1].x);
+        EXPECT_EQ(area->localMatrix.ty, sample::kBonusIllusions[n - 1].y);
+        EXPECT_EQ(object->localMatrix.tx, area->localMatrix.tx);
+        // Over its object, so that the click finds the area.
+        EXPECT_GT(gate->getChildIndex(area), gate->getChildIndex(object));
+    }
+    DisplayObject* door = gate->getChildByName("old_gate", true);
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->localMatrix.tx, sample::kBonusGate.x);
+    EXPECT_EQ(door->localMatrix.ty, sample::kBonusGate.y);
+
+    EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//HICO_Animation.qvf"))));
+    auto* tab = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_illusion_tab.qvf")));
+    ASSERT_TRUE(tab);
+    auto* label = dynamic_cast<DisplayObjectContainer*>(tab->getChildByName("label", true));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->getChildByName("label_marker", true));
+    auto* numbers = dynamic_cast<DisplayObjectContainer*>(tab->getChildByName("numbers", true));
+    ASSERT_TRUE(numbers);
+    for (size_t count = 1; count <= std::size(sample::kBonusIllusions); ++count)
+        EXPECT_TRUE(numbers->getChildByName(("c_" + std::to_string(count)).c_str(), true)) << count;
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    EXPECT_TRUE(hasString("FOUND_HICO_1"));
     clearStrings();
 }
 
