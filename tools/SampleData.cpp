@@ -16,6 +16,8 @@
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
+#include "tools/SampleBonusHub.h"
+#include "tools/SampleBonusChapter.h"
 
 namespace QV::sample {
 
@@ -48,6 +50,9 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeLamplighter(data);
     writeLocks(data, labelFont);
     writeJournal(data, labelFont, {kLamplighterPage});
+    writeBonusHub(data, fontFolder);
+    writeBonusScreens(data, fontFolder);
+    writeBonusChapter(data, fontFolder);
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

@@ -133,7 +133,8 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
                    {"options", "Options", kMenuOptions},
                    {"credits", "Credits", kMenuCredits},
                    {"sneakpeek", "Sneak Peek", kMenuSneakPeek},
-                   {"exit", "Quit", kMenuQuit}};
+                   {"exit", "Quit", kMenuQuit},
+                   {"moregames", "More Games", kMenuMoreGames}};
     for (const auto& b : buttons) {
         const int width = static_cast<int>(b.place.width), height = static_cast<int>(b.place.height);
         art.button(content, b.name, buttonPicture(&faces.label, b.label, width, height, false),
@@ -157,7 +158,7 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
     Canvas area(220, 220);
     area.rect(0, 0, 220, 220, solid(rgb(0, 0, 0, 0.01f)));
     art.addBitmap("bonus_area/area", area);
-    art.emptyClip(content, "bonus_area", 40, 500).child("bonus_area/area", "area");
+    art.emptyClip(content, "bonus_area", kMenuBonusArea.x, kMenuBonusArea.y).child("bonus_area/area", "area");
     folder.write("data/swf/GUI_MainMenu.qvf", art.bytes());
 }
 
@@ -176,12 +177,14 @@ void credits(SampleFolder& folder, const Faces& faces) {
 void messagePopup(SampleFolder& folder) {
     SceneArt art;
     test::QvfSprite& content = art.content();
-    art.picture("panel", panelPicture(546, 300, 29));
+    // Dark, as the box writes its texts in white.
+    art.picture("panel", darkPanelPicture(546, 300, 29));
     art.marker(art.emptyClip(content, "header", 273, 35), "header_marker", 0, 0, 500, 30);
     art.marker(art.emptyClip(content, "message", 273, 130), "message_marker", 0, 0, 500, 120);
-    for (const auto& [name, x] : {std::pair{"left", 130.0f}, std::pair{"right", 416.0f}, std::pair{"center", 273.0f}}) {
+    for (const auto& [name, x] : {std::pair{"left", 130.0f}, std::pair{"right", 416.0f},
+                                  std::pair{"center", static_cast<float>(kMessageBoxCentre.centreX())}}) {
         test::QvfSprite& button = art.button(content, name, buttonPicture(nullptr, "", 160, 44, false),
-                                             buttonPicture(nullptr, "", 160, 44, true), x - 80, 228);
+                                             buttonPicture(nullptr, "", 160, 44, true), x - 80, kMessageBoxCentre.y);
         art.marker(button, std::string(name) + "_marker", 80, 22, 150, 30);
     }
     folder.write("data/swf/GUI_MessagePopup.qvf", art.bytes());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/Canvas.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLamplighter.h"
@@ -482,7 +483,7 @@ void storeRoom(SampleFolder& folder) {
 }  // namespace
 
 std::vector<std::string> sampleLocationIds() {
-    return {kFirstLocation, "02_WillowLane", "03_LanternShop", kStoreRoom};
+    return {kFirstLocation, "02_WillowLane", "03_LanternShop", kStoreRoom, kBonusLocation};
 }
 
 void writeLocations(SampleFolder& folder, const GlyphRasterizer& signFont) {

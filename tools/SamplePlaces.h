@@ -123,6 +123,45 @@ inline constexpr float kJournalX = 112;
 inline constexpr float kJournalY = 100;
 inline constexpr Place kJournalClose{694, 14, 48, 48};
 
+// The main menu's lantern in the corner, which opens the bonus content.
+inline constexpr Place kMenuBonusArea{40, 500, 220, 220};
+// The bonus content hub, full screen: the garden gate to the bonus chapter
+// (under the vines while it is locked), the other buttons in a column.
+inline constexpr Place kHubPlay{92, 200, 360, 330};
+inline constexpr Place kHubPuzzles{612, 210, 300, 60};
+inline constexpr Place kHubCaseFiles{612, 290, 300, 60};
+inline constexpr Place kHubExtras{612, 370, 300, 60};
+inline constexpr Place kHubMusic{612, 450, 300, 60};
+inline constexpr Place kHubExit{612, 550, 300, 60};
+
+// The case-file sheet over the hub, and its close button.
+inline constexpr Place kCaseFileClose{822, 100, 48, 48};
+// The main menu's More Games button, under the column of the others.
+inline constexpr Place kMenuMoreGames{412, 556, 200, 48};
+// The More Games panel, which the game puts at (100, 30): its close button and
+// the four store buttons, two by two, in it.
+inline constexpr float kMoreGamesX = 100;
+inline constexpr float kMoreGamesY = 30;
+inline constexpr Place kMoreGamesClose{760, 16, 48, 48};
+inline constexpr Place storeButton(int index) {
+    return {52 + 380 * static_cast<float>(index % 2), 110 + 270 * static_cast<float>(index / 2), 340, 240};
+}
+
+// The bonus chapter's gate: fifteen hidden illusions about the garden, and
+// the old gate itself, which ends the chapter.
+inline constexpr Place kBonusIllusions[] = {
+    {80, 220, 56, 56},  {200, 330, 56, 56}, {90, 470, 56, 56},  {260, 560, 56, 56}, {330, 230, 56, 56},
+    {560, 130, 56, 56}, {700, 200, 56, 56}, {860, 160, 56, 56}, {930, 320, 56, 56}, {780, 420, 56, 56},
+    {880, 560, 56, 56}, {660, 590, 56, 56}, {480, 600, 56, 56}, {340, 420, 56, 56}, {650, 330, 56, 56},
+};
+inline constexpr Place kBonusGate{412, 250, 200, 300};
+
+// The message box, which the game puts at (239, 235), and its one button in
+// the middle, which closes it.
+inline constexpr float kMessageBoxX = 239;
+inline constexpr float kMessageBoxY = 235;
+inline constexpr Place kMessageBoxCentre{193, 228, 160, 44};
+
 // The store-room door's lamp lock, full screen: sixteen lamps in four rows of
 // four, numbered 1 to 17 in row order without 13.
 inline constexpr float kLampLockLeft = 308;

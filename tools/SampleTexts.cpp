@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/SampleBonusChapter.h"
+#include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
@@ -135,7 +137,8 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings()})
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(),
+                              &bonusStrings(), &bonusChapterStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
@@ -148,6 +151,7 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
                      "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
+                     "    <block id=\"" + kBonusBlock + "\" label=\"The old gate\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 
     std::string tasks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tasks>\n";

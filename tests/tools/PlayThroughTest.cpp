@@ -161,11 +161,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);
     for (const sample::HiddenThing& thing : sample::kStoreRoomThings)
         EXPECT_NE(profile.find(thing.name), std::string::npos) << thing.name;
-    ASSERT_FALSE(first.lastFrame.empty());
-
-    ASSERT_EQ(second.exitCode, 0) << second.log;
-    EXPECT_TRUE(second.saved == first.saved) << "the two replays saved different profiles";
-    EXPECT_TRUE(second.lastFrame == first.lastFrame) << "the two replays ended on different frames";
+    expectSameEnd(first, second);
 }
 
 }  // namespace

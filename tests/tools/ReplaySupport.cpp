@@ -104,6 +104,13 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& piece
     }
 }
 
+void expectSameEnd(const Replay& first, const Replay& second) {
+    ASSERT_FALSE(first.lastFrame.empty());
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_TRUE(second.saved == first.saved) << "the two replays saved different profiles";
+    EXPECT_TRUE(second.lastFrame == first.lastFrame) << "the two replays ended on different frames";
+}
+
 std::string storedVariable(const std::string& name, const std::string& value) {
     std::string bytes;
     for (const std::string* text : {&name, &value}) {

@@ -87,6 +87,10 @@ private:
 // Fails the test unless the pieces occur in the log in this order.
 void expectInOrder(const std::string& log, const std::vector<std::string>& pieces);
 
+// Fails the test unless both replays ended well, on a last frame, with the
+// same saved files and the same last frame.
+void expectSameEnd(const Replay& first, const Replay& second);
+
 // A profile variable as the profile file holds it: length-prefixed name and value.
 std::string storedVariable(const std::string& name, const std::string& value);
 

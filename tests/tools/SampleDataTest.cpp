@@ -21,6 +21,7 @@
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
@@ -192,7 +193,8 @@ TEST_F(SampleDataTest, EveryLocationsArtHoldsTheClipsItsScriptNamesAndItsLinksLe
     });
     std::set<std::string> locations;
     for (const std::string& id : sample::sampleLocationIds()) locations.insert(id);
-    std::set<std::string> reached{sample::kFirstLocation};
+    // The bonus chapter is entered from the bonus content, not by a way in the story.
+    std::set<std::string> reached{sample::kFirstLocation, sample::kBonusLocation};
 
     for (const std::string& id : sample::sampleLocationIds()) {
         SCOPED_TRACE(id);
@@ -396,6 +398,160 @@ TEST_F(SampleDataTest, TheMenuScreensHoldTheirPartsWhereTheirCodeLooks) {
         EXPECT_TRUE(textBox(in(help, clip))) << clip;
     EXPECT_TRUE(has(in(help, "help_close"), "over"));
     EXPECT_TRUE(has(help, "underlay"));
+}
+
+// The hub finds its buttons and the vines among its art's own children.
+TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
+    auto* hub = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/Bonus_Content.qvf")));
+    ASSERT_TRUE(hub);
+    const struct {
+        const char* name;
+        sample::Place place;
+    } buttons[] = {{"play", sample::kHubPlay},           {"puzzles", sample::kHubPuzzles},
+                   {"casefiles", sample::kHubCaseFiles}, {"extras", sample::kHubExtras},
+                   {"music", sample::kHubMusic},         {"exit", sample::kHubExit}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        DisplayObject* found = hub->getChildByName(b.name, true);
+        DisplayObjectContainer* button = found ? found->asContainer() : nullptr;
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->getChildByName("over", true));
+        EXPECT_EQ(button->localMatrix.tx, b.place.x);
+        EXPECT_EQ(button->localMatrix.ty, b.place.y);
+    }
+    for (const char* decoration : {"foregroud", "rain"})
+        EXPECT_TRUE(hub->getChildByName(decoration, true)) << decoration;
+
+    // The vines cover the gate, above it, and stand still until a click shakes them.
+    auto* vines = dynamic_cast<Sprite*>(hub->getChildByName("Anim_Vines", true));
+    ASSERT_TRUE(vines && vines->timeline);
+    EXPECT_GE(vines->timeline->frameCount, 2u);
+    EXPECT_EQ(vines->localMatrix.tx, sample::kHubPlay.x);
+    EXPECT_EQ(vines->localMatrix.ty, sample::kHubPlay.y);
+    EXPECT_GT(hub->getChildIndex(vines), hub->getChildIndex(hub->getChildByName("play", true)));
+    // The shake the hub plays from frame 1 ends back on the still frame, stopped,
+    // within the time the hub ignores clicks on them.
+    vines->timeline->gotoAndPlay(1u);
+    for (int frame = 0; frame < 45 && vines->timeline->playing; ++frame)
+        vines->timeline->update(static_cast<float>(FRAME_MS));
+    EXPECT_FALSE(vines->timeline->playing);
+    EXPECT_EQ(vines->timeline->currentFrame, 0u);
+
+    auto* menu = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_MainMenu.qvf")));
+    ASSERT_TRUE(menu);
+    DisplayObject* area = menu->getChildByName("bonus_area", true);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->localMatrix.tx, sample::kMenuBonusArea.x);
+    EXPECT_EQ(area->localMatrix.ty, sample::kMenuBonusArea.y);
+
+    // A locked button's message is closed with the box's middle button.
+    auto* popup = dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//GUI_MessagePopup.qvf")));
+    DisplayObject* ok = popup ? popup->getChildByName("center", true) : nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->localMatrix.tx, sample::kMessageBoxCentre.x);
+    EXPECT_EQ(ok->localMatrix.ty, sample::kMessageBoxCentre.y);
+}
+
+// The hub's screens, the texts it asks for, and the menu's way to More Games.
+TEST_F(SampleDataTest, TheCaseFilesAndMoreGamesHoldTheirBoxesButtonsAndTexts) {
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    const auto load = [&](const char* path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path))); };
+    const auto in = [](DisplayObject* parent, const std::string& name) -> DisplayObjectContainer* {
+        DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+        DisplayObject* found = container ? container->getChildByName(name.c_str(), true) : nullptr;
+        return found ? found->asContainer() : nullptr;
+    };
+    const auto textBox = [&](DisplayObject* clip) {
+        DisplayObjectContainer* marker = clip ? in(clip, std::string(clip->name.c_str()) + "_marker") : nullptr;
+        return marker && marker->getChildAt(0) && marker->getChildAt(0)->getWidth() > 0;
+    };
+    const auto hasOver = [](DisplayObject* button) {
+        DisplayObjectContainer* container = button ? button->asContainer() : nullptr;
+        return container && container->getChildByName("over", true);
+    };
+
+    Sprite* sheet = load("data/swf/GUI_casefile.qvf");
+    ASSERT_TRUE(sheet);
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_TRUE(textBox(in(sheet, "text" + std::to_string(n)))) << n;
+        EXPECT_TRUE(hasString(("LX_CASEFILE_" + std::to_string(n)).c_str())) << n;
+    }
+    ASSERT_TRUE(in(sheet, "close"));
+    EXPECT_TRUE(hasOver(in(sheet, "close")));
+    EXPECT_EQ(in(sheet, "close")->localMatrix.tx, sample::kCaseFileClose.x);
+    EXPECT_EQ(in(sheet, "close")->localMatrix.ty, sample::kCaseFileClose.y);
+    EXPECT_TRUE(hasString("GUI_CONTENTS_LOCKED"));
+    for (const char* lock : {"play", "puzzles", "casefiles", "music", "wallpaper", "gallery"})
+        EXPECT_TRUE(hasString((std::string("GUI_BONUS_LOCKED_") + lock).c_str())) << lock;
+
+    Sprite* panel = load("data/swf/GUI_moregames.qvf");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(textBox(in(panel, "header")));
+    EXPECT_TRUE(hasString("GUI_MORE_GAMES_LABEL"));
+    EXPECT_TRUE(hasOver(in(panel, "close")));
+    EXPECT_EQ(in(panel, "close")->localMatrix.tx, sample::kMoreGamesClose.x);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "store_" + std::to_string(i + 1);
+        SCOPED_TRACE(name);
+        DisplayObjectContainer* store = in(panel, name);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(hasOver(store));
+        EXPECT_TRUE(textBox(store));
+        EXPECT_TRUE(hasString(("GUI_MORE_GAMES_" + name).c_str()));
+        EXPECT_EQ(store->localMatrix.tx, sample::storeButton(i).x);
+        EXPECT_EQ(store->localMatrix.ty, sample::storeButton(i).y);
+    }
+
+    DisplayObjectContainer* menuButton = in(load("data/swf/GUI_MainMenu.qvf"), "moregames");
+    ASSERT_TRUE(menuButton);
+    EXPECT_TRUE(hasOver(menuButton));
+    EXPECT_EQ(menuButton->localMatrix.tx, sample::kMenuMoreGames.x);
+    EXPECT_EQ(menuButton->localMatrix.ty, sample::kMenuMoreGames.y);
+    clearStrings();
+}
+
+// The game takes every top-level "HICO_" child for a click area and looks for
+// its "HICO_OBJ_" partner beside it; the HUD's tab shows the count by name.
+TEST_F(SampleDataTest, TheBonusChapterHidesFifteenIllusionsAndTheTabCanCountThemAll) {
+    auto* gate = dynamic_cast<Sprite*>(
+        adopt(loadBitmap((std::string("data/swf/screens/") + sample::kBonusLocation + ".qvf").c_str())));
+    ASSERT_TRUE(gate);
+    int areas = 0;
+    for (int32_t i = 0; i < gate->children.count(); ++i) {
+        const std::string name = gate->getChildAt(i) ? gate->getChildAt(i)->name.c_str() : "";
+        if (name.find("HICO_") != std::string::npos && name.find("_OBJ_") == std::string::npos) ++areas;
+    }
+    EXPECT_EQ(areas, static_cast<int>(std::size(sample::kBonusIllusions)));
+    for (size_t n = 1; n <= std::size(sample::kBonusIllusions); ++n) {
+        const std::string suffix = std::to_string(n);
+        SCOPED_TRACE(suffix);
+        DisplayObject* area = gate->getChildByName(("HICO_" + suffix).c_str(), true);
+        auto* object = dynamic_cast<Sprite*>(gate->getChildByName(("HICO_OBJ_" + suffix).c_str(), true));
+        ASSERT_TRUE(area && object);
+        EXPECT_EQ(area->localMatrix.tx, sample::kBonusIllusions[n - 1].x);
+        EXPECT_EQ(area->localMatrix.ty, sample::kBonusIllusions[n - 1].y);
+        EXPECT_EQ(object->localMatrix.tx, area->localMatrix.tx);
+        // Over its object, so that the click finds the area.
+        EXPECT_GT(gate->getChildIndex(area), gate->getChildIndex(object));
+    }
+    DisplayObject* door = gate->getChildByName("old_gate", true);
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->localMatrix.tx, sample::kBonusGate.x);
+    EXPECT_EQ(door->localMatrix.ty, sample::kBonusGate.y);
+
+    EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//HICO_Animation.qvf"))));
+    auto* tab = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_illusion_tab.qvf")));
+    ASSERT_TRUE(tab);
+    auto* label = dynamic_cast<DisplayObjectContainer*>(tab->getChildByName("label", true));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->getChildByName("label_marker", true));
+    auto* numbers = dynamic_cast<DisplayObjectContainer*>(tab->getChildByName("numbers", true));
+    ASSERT_TRUE(numbers);
+    for (size_t count = 1; count <= std::size(sample::kBonusIllusions); ++count)
+        EXPECT_TRUE(numbers->getChildByName(("c_" + std::to_string(count)).c_str(), true)) << count;
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    EXPECT_TRUE(hasString("FOUND_HICO_1"));
+    clearStrings();
 }
 
 TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
