@@ -27,7 +27,8 @@ Canvas gateBackdrop() {
     c.rect(0, 190, 1024, 16, solid(rgb(90, 88, 96)));
     // The wall's stones, and the gate's pillars either side of it.
     for (float y = 214; y < 600; y += 32)
-        for (float x = std::fmod(y, 64.0f) / 2; x < 1024; x += 64) c.rect(x, y, 60, 28, solid(rgb(255, 255, 255, 0.03f)));
+        for (float x = std::fmod(y, 64.0f) / 2; x < 1024; x += 64)
+            c.rect(x, y, 60, 28, solid(rgb(255, 255, 255, 0.03f)));
     for (float x : {372.0f, 616.0f}) {
         c.rect(x, 210, 36, 360, vertical(210, rgb(110, 104, 110), 570, rgb(50, 46, 52)));
         c.ellipse(x + 18, 204, 22, 14, solid(rgb(120, 114, 120)));
@@ -109,10 +110,10 @@ void gateLocation(SampleFolder& folder) {
         "      </state>\n    </object>\n" +
         // The chapter's end saves and returns to the menu.
         "    <message id=\"bonus_end\" text=\"MSG_BONUS_END\"><close><session id=\"" + kEndOfBonusChapter +
-        "\"/></close></message>\n" +
-        "    <audio id=\"door\" type=\"sound\" src=\"" + kDoorSound + "\" channel=\"sfx\" loop=\"false\" volume=\"1\"/>\n" +
-        "    <audio id=\"music\" type=\"music\" src=\"" + kVillageMusic +
-        "\" channel=\"Ambient\" loop=\"true\" volume=\"1\"/>\n" + "  </block>\n</location>\n</screen>\n";
+        "\"/></close></message>\n" + "    <audio id=\"door\" type=\"sound\" src=\"" + kDoorSound +
+        "\" channel=\"sfx\" loop=\"false\" volume=\"1\"/>\n" + "    <audio id=\"music\" type=\"music\" src=\"" +
+        kVillageMusic + "\" channel=\"Ambient\" loop=\"true\" volume=\"1\"/>\n" +
+        "  </block>\n</location>\n</screen>\n";
     folder.write(std::string("data/xml/screens/") + kBonusLocation + ".xml", script);
 }
 

@@ -61,7 +61,8 @@ Canvas gatePicture(const GlyphRasterizer& font, const Place& place, bool over) {
     opening.push_back({w - 46, archBottom});
     c.polygon(opening, over ? vertical(archTop, rgb(255, 220, 150), archBottom, rgb(200, 140, 70))
                             : vertical(archTop, rgb(40, 50, 70), archBottom, rgb(20, 26, 36)));
-    for (float x = 62; x < w - 50; x += 26) c.rect(x, archTop + 40, 6, archBottom - archTop - 40, solid(rgb(26, 22, 24)));
+    for (float x = 62; x < w - 50; x += 26)
+        c.rect(x, archTop + 40, 6, archBottom - archTop - 40, solid(rgb(26, 22, 24)));
     c.rect(46, archBottom - 70, w - 92, 8, solid(rgb(26, 22, 24)));
     c.roundedRect(10, h - 50, w - 20, 44, 14,
                   over ? vertical(h - 50, rgb(250, 214, 140), h - 6, rgb(190, 130, 60))
@@ -105,7 +106,8 @@ std::vector<Pt> scattered(int count, uint32_t seed, float width, float height) {
 // Rain over the garden: one picture of streaks sliding down and round.
 Canvas rainPicture() {
     Canvas c(1024, 384);
-    for (const Pt& p : scattered(160, 5, 1024, 384)) c.line(p, {p.x - 4, p.y + 22}, 1.5f, solid(rgb(190, 210, 240, 0.35f)));
+    for (const Pt& p : scattered(160, 5, 1024, 384))
+        c.line(p, {p.x - 4, p.y + 22}, 1.5f, solid(rgb(190, 210, 240, 0.35f)));
     return c;
 }
 
@@ -134,8 +136,10 @@ void writeBonusHub(SampleFolder& folder, const std::string& fontFolder) {
         const char* name;
         const char* label;
         Place place;
-    } buttons[] = {{"puzzles", "Challenges", kHubPuzzles}, {"casefiles", "Case Files", kHubCaseFiles},
-                   {"extras", "Extras", kHubExtras},       {"music", "Music", kHubMusic},
+    } buttons[] = {{"puzzles", "Challenges", kHubPuzzles},
+                   {"casefiles", "Case Files", kHubCaseFiles},
+                   {"extras", "Extras", kHubExtras},
+                   {"music", "Music", kHubMusic},
                    {"exit", "Back to the Menu", kHubExit}};
     for (const auto& b : buttons) {
         const int width = static_cast<int>(b.place.width), height = static_cast<int>(b.place.height);
@@ -170,15 +174,16 @@ void writeBonusHub(SampleFolder& folder, const std::string& fontFolder) {
 namespace {
 
 // A text box the game fills: the clip `name` at (cx, cy) holding its placeholder.
-void textBox(SceneArt& art, test::QvfSprite& parent, const std::string& name, float cx, float cy, int width, int height) {
+void textBox(SceneArt& art, test::QvfSprite& parent, const std::string& name, float cx, float cy, int width,
+             int height) {
     art.marker(art.emptyClip(parent, name, cx, cy), name + "_marker", 0, 0, width, height);
 }
 
 // A close button with its painted cross.
 void closeButton(SceneArt& art, test::QvfSprite& parent, const GlyphRasterizer& font, const Place& place) {
     const int width = static_cast<int>(place.width), height = static_cast<int>(place.height);
-    art.button(parent, "close", buttonPicture(&font, "X", width, height, false), buttonPicture(&font, "X", width, height, true),
-               place.x, place.y);
+    art.button(parent, "close", buttonPicture(&font, "X", width, height, false),
+               buttonPicture(&font, "X", width, height, true), place.x, place.y);
 }
 
 // The case files: a pinned sheet of paper, where the game writes six lines in black.
@@ -209,7 +214,8 @@ Canvas storeCover(int index, bool over) {
     const Rgba tones[] = {rgb(60, 70, 140), rgb(120, 50, 60), rgb(50, 110, 80), rgb(130, 100, 40)};
     const Rgba tone = tones[index % 4];
     if (over) c.roundedRect(0, 0, place.width, place.height, 18, solid(rgb(255, 214, 130)));
-    c.roundedRect(6, 6, place.width - 12, place.height - 12, 14, vertical(6, mix(tone, rgb(255, 255, 255), 0.25f), place.height, mix(tone, rgb(0, 0, 0), 0.5f)));
+    c.roundedRect(6, 6, place.width - 12, place.height - 12, 14,
+                  vertical(6, mix(tone, rgb(255, 255, 255), 0.25f), place.height, mix(tone, rgb(0, 0, 0), 0.5f)));
     c.glow(place.width / 2, 90, 70, rgb(255, 236, 190, 0.45f));
     c.ellipse(place.width / 2, 90, 28 + 6 * static_cast<float>(index), 28, solid(mix(tone, rgb(255, 240, 200), 0.6f)));
     c.rect(20, 176, place.width - 40, 46, solid(rgb(0, 0, 0, 0.45f)));
@@ -225,7 +231,8 @@ void moreGames(SampleFolder& folder, const HubFaces& faces) {
     for (int i = 0; i < 4; ++i) {
         const std::string name = "store_" + std::to_string(i + 1);
         const Place place = storeButton(i);
-        test::QvfSprite& button = art.button(content, name, storeCover(i, false), storeCover(i, true), place.x, place.y);
+        test::QvfSprite& button =
+            art.button(content, name, storeCover(i, false), storeCover(i, true), place.x, place.y);
         art.marker(button, name + "_marker", place.width / 2, 199, static_cast<int>(place.width) - 50, 34);
     }
     closeButton(art, content, faces.label, kMoreGamesClose);

@@ -38,7 +38,8 @@ RecordingBuilder bonusPlayThrough() {
     // The lantern in the corner opens the hub. The challenges are still
     // locked: their message is closed again.
     script.click(sample::kMenuBonusArea).wait(600);
-    script.click(sample::kHubPuzzles).click(sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY));
+    script.click(sample::kHubPuzzles)
+        .click(sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY));
     script.click(sample::kHubCaseFiles).click(sample::kCaseFileClose);
     // The bonus chapter: every illusion at the gate is found, one after the
     // other, then the gate's message ends the chapter and the menu returns.
@@ -66,13 +67,21 @@ TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBo
     ASSERT_EQ(first.exitCode, 0) << first.log;
     // Each screen's boxes are filled as it opens; a panel left open would
     // stand in the way of the next click.
-    std::vector<std::string> order{"_currentLogoId:2", "Main menu shown", "hover: over moregames", "store_4_marker",
-                                   "hover: over close data/swf/GUI_moregames.qvf", "hover: area bonus_area",
-                                   "hover: over puzzles data/swf/Bonus_Content.qvf", "message_marker",
+    std::vector<std::string> order{"_currentLogoId:2",
+                                   "Main menu shown",
+                                   "hover: over moregames",
+                                   "store_4_marker",
+                                   "hover: over close data/swf/GUI_moregames.qvf",
+                                   "hover: area bonus_area",
+                                   "hover: over puzzles data/swf/Bonus_Content.qvf",
+                                   "message_marker",
                                    "hover: over center data//swf//GUI_MessagePopup.qvf",
-                                   "hover: over casefiles data/swf/Bonus_Content.qvf", "text6_marker",
+                                   "hover: over casefiles data/swf/Bonus_Content.qvf",
+                                   "text6_marker",
                                    "hover: over close data/swf/GUI_casefile.qvf",
-                                   "hover: over play data/swf/Bonus_Content.qvf", "Created game", sample::kBonusBlock};
+                                   "hover: over play data/swf/Bonus_Content.qvf",
+                                   "Created game",
+                                   sample::kBonusBlock};
     for (size_t n = 1; n <= std::size(sample::kBonusIllusions); ++n) {
         order.push_back("hover: area HICO_" + std::to_string(n) + " " + sample::kBonusLocation);
         order.push_back("label_marker");
@@ -81,7 +90,8 @@ TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBo
                              "Main menu shown", "Replay: end of the recording", "Last frame written to "})
         order.push_back(step);
     expectInOrder(first.log, order);
-    for (const char* fault : {"ERROR: Unable", "art missing", "has no art", "Failed to load screen", "Failed to load xml"})
+    for (const char* fault :
+         {"ERROR: Unable", "art missing", "has no art", "Failed to load screen", "Failed to load xml"})
         EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
 
     const std::string profile = first.profile();

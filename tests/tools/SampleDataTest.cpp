@@ -411,8 +411,9 @@ TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
     const struct {
         const char* name;
         sample::Place place;
-    } buttons[] = {{"play", sample::kHubPlay},       {"puzzles", sample::kHubPuzzles}, {"casefiles", sample::kHubCaseFiles},
-                   {"extras", sample::kHubExtras}, {"music", sample::kHubMusic},     {"exit", sample::kHubExit}};
+    } buttons[] = {{"play", sample::kHubPlay},           {"puzzles", sample::kHubPuzzles},
+                   {"casefiles", sample::kHubCaseFiles}, {"extras", sample::kHubExtras},
+                   {"music", sample::kHubMusic},         {"exit", sample::kHubExit}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
         DisplayObject* found = hub->getChildByName(b.name, true);
@@ -422,7 +423,8 @@ TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
         EXPECT_EQ(button->localMatrix.tx, b.place.x);
         EXPECT_EQ(button->localMatrix.ty, b.place.y);
     }
-    for (const char* decoration : {"foregroud", "rain"}) EXPECT_TRUE(hub->getChildByName(decoration, true)) << decoration;
+    for (const char* decoration : {"foregroud", "rain"})
+        EXPECT_TRUE(hub->getChildByName(decoration, true)) << decoration;
 
     // The vines cover the gate, above it, and stand still until a click shakes them.
     auto* vines = dynamic_cast<Sprite*>(hub->getChildByName("Anim_Vines", true));
@@ -431,6 +433,13 @@ TEST_F(SampleDataTest, TheBonusHubHoldsItsSixButtonsTheVinesAndItsDecoration) {
     EXPECT_EQ(vines->localMatrix.tx, sample::kHubPlay.x);
     EXPECT_EQ(vines->localMatrix.ty, sample::kHubPlay.y);
     EXPECT_GT(hub->getChildIndex(vines), hub->getChildIndex(hub->getChildByName("play", true)));
+    // The shake the hub plays from frame 1 ends back on the still frame, stopped,
+    // within the time the hub ignores clicks on them.
+    vines->timeline->gotoAndPlay(1u);
+    for (int frame = 0; frame < 45 && vines->timeline->playing; ++frame)
+        vines->timeline->update(static_cast<float>(FRAME_MS));
+    EXPECT_FALSE(vines->timeline->playing);
+    EXPECT_EQ(vines->timeline->currentFrame, 0u);
 
     auto* menu = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_MainMenu.qvf")));
     ASSERT_TRUE(menu);
@@ -508,7 +517,8 @@ TEST_F(SampleDataTest, TheCaseFilesAndMoreGamesHoldTheirBoxesButtonsAndTexts) {
 // The game takes every top-level "HICO_" child for a click area and looks for
 // its "HICO_OBJ_" partner beside it; the HUD's tab shows the count by name.
 TEST_F(SampleDataTest, TheBonusChapterHidesFifteenIllusionsAndTheTabCanCountThemAll) {
-    auto* gate = dynamic_cast<Sprite*>(adopt(loadBitmap((std::string("data/swf/screens/") + sample::kBonusLocation + ".qvf").c_str())));
+    auto* gate = dynamic_cast<Sprite*>(
+        adopt(loadBitmap((std::string("data/swf/screens/") + sample::kBonusLocation + ".qvf").c_str())));
     ASSERT_TRUE(gate);
     int areas = 0;
     for (int32_t i = 0; i < gate->children.count(); ++i) {
