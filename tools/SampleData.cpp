@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "tools/GlyphRasterizer.h"
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleFonts.h"
 #include "tools/SampleFrontEnd.h"
@@ -50,6 +51,8 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeLamplighter(data);
     writeLocks(data, labelFont);
     writeJournal(data, labelFont, {kLamplighterPage});
+    writeBonusBook(data, signFont, labelFont);
+    writeGuideArt(data, labelFont);
     writeBonusHub(data, fontFolder);
     writeBonusScreens(data, fontFolder);
     writeBonusChapter(data, fontFolder);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/Canvas.h"
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
@@ -440,6 +441,17 @@ Canvas thingPicture(const std::string& name) {
     return teapotPicture();
 }
 
+// The store room again, for the bonus book's replay: the same art and list at
+// the replay's own block; the game returns to the book once all are found.
+void storeRoomReplay(SampleFolder& folder, const SceneArt& art) {
+    folder.write(std::string("data/swf/screens/") + kStoreRoomReplay + ".qvf", art.bytes());
+    std::string level = "    <HOLevel id=\"lamplighter\" qty=\"" + std::to_string(std::size(kStoreRoomThings)) + "\">";
+    for (const HiddenThing& thing : kStoreRoomThings) level += std::string("<HOrequired id=\"") + thing.name + "\"/>";
+    level += "</HOLevel>\n";
+    folder.write(std::string("data/xml/screens/") + kStoreRoomReplay + ".xml",
+                 scriptDocument(block(kStoreRoomReplayBlock, level, "<startHOLevel id=\"lamplighter\"/>")));
+}
+
 // The lamplighter's store room, a hidden-object scene: her five things lie
 // among the clutter; finding all of them ends the story.
 void storeRoom(SampleFolder& folder) {
@@ -478,6 +490,7 @@ void storeRoom(SampleFolder& folder) {
              "\"/></close></message>\n";
     folder.write(std::string("data/xml/screens/") + kStoreRoom + ".xml",
                  scriptDocument(block(kEpilogueBlock, exit + level, "<startHOLevel id=\"lamplighter\"/>")));
+    storeRoomReplay(folder, art);
 }
 
 }  // namespace

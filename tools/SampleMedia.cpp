@@ -78,6 +78,11 @@ test::PcmSpec musicLoop(const std::vector<std::vector<int>>& chords, const std::
 
 test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave) { return effect(seconds, std::move(wave)); }
 
+test::PcmSpec musicPiece(const std::vector<std::vector<int>>& chords, const std::vector<int>& melody,
+                         double chordSeconds) {
+    return musicLoop(chords, melody, chordSeconds);
+}
+
 void writeSounds(SampleFolder& folder) {
     const auto write = [&folder](const std::string& path, const test::PcmSpec& spec) {
         folder.write(path, test::encodeOggVorbis(spec));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "tests/support/OggVorbisWriter.h"
 
@@ -17,6 +18,10 @@ void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont);
 
 // A mono effect of that length; the wave gives the sample at a time in seconds.
 test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave);
+// A looping piece of music: chords (semitones from A4) of the given length,
+// and a melody note on every beat.
+test::PcmSpec musicPiece(const std::vector<std::vector<int>>& chords, const std::vector<int>& melody,
+                         double chordSeconds);
 
 inline constexpr const char* kStudioClip = "data/videos/Tarn Studios.ogg";
 

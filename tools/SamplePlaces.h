@@ -123,6 +123,42 @@ inline constexpr float kJournalX = 112;
 inline constexpr float kJournalY = 100;
 inline constexpr Place kJournalClose{694, 14, 48, 48};
 
+// The bonus content's selection book, which the game puts at (72, 30); places in it.
+inline constexpr float kBookX = 72;
+inline constexpr float kBookY = 30;
+inline constexpr Place kBookClose{806, 14, 48, 48};
+inline constexpr Place kBookBack{330, 630, 48, 48};
+inline constexpr Place kBookForward{502, 630, 48, 48};
+// The challenges page's two buttons and the extras page's three.
+inline constexpr Place kBookPuzzles{120, 300, 260, 60};
+inline constexpr Place kBookHiddenObjects{500, 300, 260, 60};
+inline constexpr Place kBookWallpapers{120, 230, 260, 60};
+inline constexpr Place kBookGallery{500, 230, 260, 60};
+inline constexpr Place kBookGuide{310, 380, 260, 60};
+// A replay page's entries, two a row, and the play button in a hidden-object entry.
+inline constexpr Place bookEntry(int index) {
+    return {40 + 420 * static_cast<float>(index % 2), 120 + 165 * static_cast<float>(index / 2), 380, 150};
+}
+inline constexpr Place kBookEntryPlay{240, 90, 120, 44};
+// A puzzle entry's variant buttons, from 0.
+inline constexpr Place bookVariant(int index) { return {20 + 64 * static_cast<float>(index), 90, 56, 44}; }
+// A wallpaper entry (two side by side) and its size buttons, from 0.
+inline constexpr Place bookWallpaper(int index) { return {40 + 420 * static_cast<float>(index), 120, 380, 300}; }
+inline constexpr Place bookWallpaperSize(int index) { return {30 + 170 * static_cast<float>(index), 220, 150, 44}; }
+// The gallery's five thumbnail slots and its large picture's top left.
+inline constexpr Place bookGallerySlot(int index) { return {44 + 160 * static_cast<float>(index), 470, 150, 113}; }
+inline constexpr float kBookPictureX = 220;
+inline constexpr float kBookPictureY = 110;
+// The music page's tracks, one below the other, and the play (or pause) button in one.
+inline constexpr Place bookTrack(int index) { return {120, 130 + 110 * static_cast<float>(index), 640, 90}; }
+inline constexpr Place kBookTrackPlay{560, 20, 56, 50};
+
+// The strategy guide, over the whole screen: its buttons.
+inline constexpr Place kGuideClose{930, 24, 48, 48};
+inline constexpr Place kGuideBack{400, 668, 48, 48};
+inline constexpr Place kGuideForward{576, 668, 48, 48};
+inline constexpr Place kGuideHome{72, 670, 160, 44};
+
 // The main menu's lantern in the corner, which opens the bonus content.
 inline constexpr Place kMenuBonusArea{40, 500, 220, 220};
 // The bonus content hub, full screen: the garden gate to the bonus chapter

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
@@ -138,7 +139,7 @@ std::string xmlEscaped(const std::string& text) {
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
     for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(),
-                              &bonusStrings(), &bonusChapterStrings()})
+                              &bonusStrings(), &bonusChapterStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
@@ -151,6 +152,8 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
                      "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
+                     // The bonus book's replay of the store room starts here.
+                     "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
                      "    <block id=\"" + kBonusBlock + "\" label=\"The old gate\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 

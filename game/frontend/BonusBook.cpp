@@ -58,6 +58,14 @@ void BonusContent::dropBook() {
     book = nullptr;
     puzzlePage = hiddenObjectPage = wallpaperPage = musicPage = galleryPage = extrasPage = challengesPage = nullptr;
     // The large picture went with the book.
+    forgetGalleryPicture();
+}
+
+// Its removal, later, must not reach the hub: a new picture may stand in its
+// place by then, or the hub be gone.
+void BonusContent::forgetGalleryPicture() {
+    if (galleryPicture)
+        galleryPicture->removeEventListener(QV::EVENT_REMOVED, this, &BonusContent::onGalleryPictureRemoved);
     galleryPicture = nullptr;
 }
 

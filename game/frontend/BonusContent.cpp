@@ -90,6 +90,7 @@ BonusContent::~BonusContent() {
     QV::clearTimeoutsOf(this);
     if (book) QV::killTweensOf(book);
     if (caseFile) QV::killTweensOf(caseFile);
+    forgetGalleryPicture();
     removeWithChildren(hubClip);
     removeWithChildren(book);
     emptyEntryLists();

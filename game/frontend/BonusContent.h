@@ -121,6 +121,8 @@ private:
     void emptyEntryLists();
     void dropBook();
     void dropDimmer();
+    // Lets go of the large gallery picture and of its removal listener.
+    void forgetGalleryPicture();
     // A page of the book shown and enabled, with its background and white title.
     void openPage(QV::DisplayObjectContainer* page, const char* background, const char* title, bool whiteTitle);
     // A labelled button of the challenges and extras pages.

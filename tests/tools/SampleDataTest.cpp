@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileManager.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
@@ -21,6 +22,7 @@
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
@@ -49,6 +51,22 @@ void forEachElement(const XML& root, const std::function<void(const XML&)>& visi
         std::unique_ptr<XML> child(root.getChildAt(i));
         if (child) forEachElement(*child, visit);
     }
+}
+
+// The screens find their parts by name among a parent's own children.
+DisplayObjectContainer* in(DisplayObject* parent, const std::string& name) {
+    DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+    DisplayObject* found = container ? container->getChildByName(name.c_str(), true) : nullptr;
+    return found ? found->asContainer() : nullptr;
+}
+bool has(DisplayObject* parent, const std::string& name) {
+    DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
+    return container && container->getChildByName(name.c_str(), true);
+}
+// A text box: the clip, its "<clip>_marker" and the placeholder inside that sizes the text.
+bool textBox(DisplayObject* clip) {
+    DisplayObjectContainer* marker = clip ? in(clip, std::string(clip->name.c_str()) + "_marker") : nullptr;
+    return marker && marker->getChildAt(0) && marker->getChildAt(0)->getWidth() > 0;
 }
 
 // The sample data written once into a temporary folder for every test, and
@@ -340,20 +358,6 @@ TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreen
 // each name is looked for exactly where the screen's code looks.
 TEST_F(SampleDataTest, TheMenuScreensHoldTheirPartsWhereTheirCodeLooks) {
     const auto load = [&](const char* path) { return dynamic_cast<Sprite*>(adopt(loadBitmap(path))); };
-    const auto in = [](DisplayObject* parent, const std::string& name) -> DisplayObjectContainer* {
-        DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-        DisplayObject* found = container ? container->getChildByName(name.c_str(), true) : nullptr;
-        return found ? found->asContainer() : nullptr;
-    };
-    const auto has = [](DisplayObject* parent, const std::string& name) {
-        DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-        return container && container->getChildByName(name.c_str(), true);
-    };
-    // A text box: the clip, its "<clip>_marker" and the placeholder inside that sizes the text.
-    const auto textBox = [&](DisplayObject* clip) {
-        DisplayObjectContainer* marker = clip ? in(clip, std::string(clip->name.c_str()) + "_marker") : nullptr;
-        return marker && marker->getChildAt(0) && marker->getChildAt(0)->getWidth() > 0;
-    };
 
     Sprite* list = load("data/swf/GUI_ProfileSelect.qvf");
     ASSERT_TRUE(list);
@@ -814,6 +818,153 @@ TEST_F(SampleDataTest, ASecondRunReplacesTheFolderWithTheSameFiles) {
     const std::string firstArt = std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf";
     EXPECT_EQ(again.read(firstArt), data->read(firstArt));
     EXPECT_EQ(again.read("data/fonts/font1.png"), data->read("data/fonts/font1.png"));
+}
+
+// The bonus book finds its parts by name among a parent's own children; each
+// part is looked for where the book's pages look, and what an entry opens,
+// shows or saves is a file of the data.
+TEST_F(SampleDataTest, TheSelectionBookHoldsEveryPagesPartsAndTheFilesItsEntriesOpen) {
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    const auto button = [&](DisplayObject* clip) { return clip && has(clip, "over"); };
+    const auto pictureSize = [&](const std::string& path) {
+        DisplayObject* picture = adopt(loadBitmap(path.c_str()));
+        return picture ? std::pair<float, float>{picture->getWidth(), picture->getHeight()} : std::pair<float, float>{};
+    };
+
+    auto* book = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_LX_selection.qvf")));
+    ASSERT_TRUE(book);
+    for (const char* background :
+         {"bg_puzzle", "bg_ho", "bg_concept", "bg_wallapaper", "bg_extras", "bg_music", "bg_challenges"})
+        EXPECT_TRUE(has(book, background)) << background;
+    for (const char* page : {"challenges", "extras", "ho", "wallpaper", "music", "puzzle", "gallery"})
+        EXPECT_TRUE(textBox(in(book, page))) << page;
+    for (const char* control : {"nav_back", "nav_forward", "close"}) EXPECT_TRUE(button(in(book, control))) << control;
+
+    DisplayObjectContainer* challenges = in(book, "challenges");
+    for (const char* name : {"puzzle", "ho"}) EXPECT_TRUE(button(in(challenges, name)) && textBox(in(challenges, name)));
+    DisplayObjectContainer* extras = in(book, "extras");
+    for (const char* name : {"wallpaper", "gallery", "strategyguide"})
+        EXPECT_TRUE(button(in(extras, name)) && textBox(in(extras, name))) << name;
+
+    // Replay entries: the locked text's box, the lock named by the entry's
+    // last three letters, and the buttons that start the replay.
+    DisplayObjectContainer* puzzles = in(book, "puzzle");
+    for (int n = 1; n <= 4; ++n) {
+        const std::string name = "puz_" + std::to_string(n);
+        DisplayObjectContainer* entry = in(puzzles, name);
+        ASSERT_TRUE(textBox(entry)) << name;
+        EXPECT_TRUE(has(entry, "lock" + name.substr(name.size() - 3))) << name;
+        for (int v = 1; v <= 4; ++v) {
+            DisplayObjectContainer* variant = in(entry, "play_" + std::to_string(v));
+            EXPECT_TRUE(button(variant) && has(variant, "up")) << name << " play_" << v;
+        }
+    }
+    // The puzzles' replays run on a screen of their own.
+    EXPECT_TRUE(exists("data/swf/screens/LX_screen.qvf") && exists("data/xml/screens/LX_screen.xml"));
+    DisplayObjectContainer* scene = in(in(book, "ho"), sample::kStoreRoomReplayEntry);
+    ASSERT_TRUE(textBox(scene));
+    EXPECT_TRUE(has(scene, std::string("lock") + (sample::kStoreRoomReplayEntry + 1)));
+    EXPECT_TRUE(button(in(scene, "play")) && textBox(in(scene, "play")));
+
+    // Every wallpaper has its preview of its own name and a button for each
+    // size, whose file is a picture of that size.
+    DisplayObjectContainer* wallpapers = in(book, "wallpaper");
+    for (int n = 1; n <= sample::kWallpapers; ++n) {
+        const std::string name = "wallpaper_" + std::to_string(n);
+        DisplayObjectContainer* entry = in(wallpapers, name);
+        ASSERT_TRUE(has(entry, name)) << name;
+        for (int k = 1; k <= sample::kWallpaperSizes; ++k) {
+            const std::string size = "size_" + std::to_string(k);
+            EXPECT_TRUE(button(in(entry, size)) && textBox(in(entry, size))) << name << " " << size;
+            const auto [width, height] = sample::wallpaperSize(k);
+            EXPECT_EQ(pictureSize(sample::wallpaperFile(n, k)), (std::pair<float, float>(width, height)))
+                << name << " " << size;
+            EXPECT_TRUE(hasString((name + "_" + size).c_str())) << "the saved copy's name";
+            EXPECT_TRUE(hasString(("GUI_LX_WALLPAPER_SIZE_" + std::to_string(k)).c_str()));
+        }
+    }
+
+    // More pictures than the five slots, so the gallery pages; each has its large picture.
+    DisplayObjectContainer* gallery = in(book, "gallery");
+    EXPECT_GT(sample::kGalleryPictures, 5);
+    EXPECT_TRUE(has(gallery, "gallerytext_lang_"));
+    EXPECT_TRUE(has(gallery, "large_target"));
+    EXPECT_TRUE(textBox(in(gallery, "page")));
+    for (int k = 1; k <= 5; ++k)
+        for (const char* part : {"target", "over", "up"})
+            EXPECT_TRUE(has(in(gallery, "thumbnail_" + std::to_string(k)), part)) << k << " " << part;
+    for (int n = 1; n <= sample::kGalleryPictures; ++n) {
+        EXPECT_TRUE(has(in(gallery, "thumbnails"), "fullscreen_" + std::to_string(n))) << n;
+        EXPECT_GT(pictureSize(sample::galleryFile(n)).first, 0) << n;
+    }
+
+    // The tracks, titled by their place among the page's children, play the
+    // files of the player's table.
+    DisplayObjectContainer* music = in(book, "music");
+    const char* const played[] = {"data/audio/music/MUS_MainTheme.ogg", "data/audio/music/MUS_Mysterious.ogg",
+                                  "data/audio/music/MUS_Searching.ogg"};
+    ASSERT_EQ(std::size(played), static_cast<size_t>(sample::kMusicTracks));
+    for (int n = 1; n <= sample::kMusicTracks; ++n) {
+        const std::string name = "track_" + std::to_string(n);
+        DisplayObjectContainer* entry = in(music, name);
+        ASSERT_TRUE(textBox(entry)) << name;
+        for (const char* part : {"foreground", "background"}) EXPECT_TRUE(has(entry, part)) << name << " " << part;
+        for (const char* part : {"play", "pause"}) EXPECT_TRUE(button(in(entry, part))) << name << " " << part;
+        EXPECT_TRUE(hasString(("GUI_LX_TRACK_" + std::to_string(music->getChildIndex(entry))).c_str())) << name;
+        // Looked up as the game does, whatever the letters' case.
+        EXPECT_TRUE(fileExists(played[n - 1])) << played[n - 1];
+    }
+
+    for (const char* key : {"GUI_LX_CHALLENGES", "GUI_PUZZLES", "GUI_HOS", "GUI_LX_EXTRAS", "GUI_WALLPAPER",
+                            "GUI_GALLERY", "GUI_STATEGY_GUIDE", "GUI_LX_PUZZLES", "GUI_LX_HOS", "GUI_LX_PLAY_BTN",
+                            "GUI_LX_WALLPAPER", "GUI_LX_WALLPAPER_SAVED", "GUI_LX_FILE_EXISTS", "GUI_LX_SAVE_FAILED",
+                            "GUI_LX_GALLERY", "GUI_LX_MUSIC", "GUI_BONUS_LOCKED_wallpaper", "GUI_BONUS_LOCKED_gallery"})
+        EXPECT_TRUE(hasString(key)) << key;
+    clearStrings();
+}
+
+// The store room's replay: the same scene at the block the book starts it with.
+TEST_F(SampleDataTest, TheStoreRoomsReplayIsTheSameSceneAtABlockOfTheStory) {
+    const std::string art = std::string("data/swf/screens/") + sample::kStoreRoomReplay + ".qvf";
+    EXPECT_EQ(fileBytes(data->path() + "/" + art),
+              fileBytes(data->path() + "/data/swf/screens/" + sample::kStoreRoom + ".qvf"));
+    std::unique_ptr<XML> story = loadXml("data//xml//levels//start.xml");
+    ASSERT_TRUE(story);
+    std::set<std::string> storyBlocks;
+    forEachElement(*story, [&](const XML& e) {
+        if (text(e.getName()) == "block") storyBlocks.insert(text(e.getAttribute("id")));
+    });
+    EXPECT_TRUE(storyBlocks.count(sample::kStoreRoomReplayBlock));
+    std::unique_ptr<XML> script = loadXml(std::string("data/xml/screens/") + sample::kStoreRoomReplay + ".xml");
+    ASSERT_TRUE(script);
+    std::set<std::string> blocks;
+    std::set<std::string> things;
+    forEachElement(*script, [&](const XML& e) {
+        if (text(e.getName()) == "block") blocks.insert(text(e.getAttribute("id")));
+        if (text(e.getName()) == "HOrequired") things.insert(text(e.getAttribute("id")));
+    });
+    EXPECT_EQ(blocks, std::set<std::string>{sample::kStoreRoomReplayBlock});
+    std::set<std::string> listed;
+    for (const sample::HiddenThing& thing : sample::kStoreRoomThings) listed.insert(thing.name);
+    EXPECT_EQ(things, listed);
+}
+
+// The strategy guide's book: the frame that its texts go behind, the
+// contents' entry, the page number and the four buttons with their looks.
+TEST_F(SampleDataTest, TheGuideArtHoldsItsFrameContentsPageNumberAndButtons) {
+    auto* guide = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_Guide.qvf")));
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->getChildByName("base_default", true));
+    DisplayObjectContainer* entry = in(in(in(guide, "pages"), "page0"), "li0");
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(in(entry, "li0_marker") && entry->getChildByName("over", true));
+    EXPECT_TRUE(in(in(guide, "page_number"), "page_number_marker"));
+    EXPECT_TRUE(in(in(guide, "nav_home"), "nav_home_marker"));
+    for (const char* name : {"nav_back", "nav_forward", "nav_home", "close"})
+        for (const char* look : {"default", "over", "down"}) EXPECT_TRUE(in(guide, name) && in(guide, name)->getChildByName(look, true)) << name << " " << look;
+    // The texts go behind the frame: the paper must lie below it.
+    EXPECT_LT(guide->getChildIndex(guide->getChildByName("paper", true)),
+              guide->getChildIndex(guide->getChildByName("base_default", true)));
 }
 
 }  // namespace

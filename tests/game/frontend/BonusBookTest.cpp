@@ -165,6 +165,27 @@ TEST_F(BonusBookTest, TheGalleryPagesByFiveAndShowsThePictureChosenLargeWithItsN
     EXPECT_TRUE(log.contains("data/images/gallery/fullscreen_2.jpg"));
 }
 
+// The large picture leaves with its book, at the end of the frame: by then a
+// fresh book may show a picture of its own, or the hub be gone.
+TEST_F(BonusBookTest, ALargeGalleryPictureLeavingWithItsBookTouchesNeitherTheNextPictureNorTheHub) {
+    BookLayout layout;
+    layout.galleryPictures = {1, 2};
+    writeBook(layout);
+    folder.write("data/images/gallery/fullscreen_1.jpg", jpeg(40, 30));
+    openAll(15);
+    openExtras();
+    hub()->onGalleryButton(nullptr);
+    hub()->onGalleryButton(nullptr);
+    wait(50);
+    ASSERT_TRUE(hub()->galleryPicture) << "the second book's picture is still known";
+    EXPECT_EQ(hub()->galleryPicture->getParent(), hub()->galleryPage);
+
+    // Under the address sanitizer, a removal that reached the deleted hub ends the test.
+    hub()->onExit(nullptr);
+    wait(50);
+    EXPECT_EQ(hub(), nullptr);
+}
+
 TEST_F(BonusBookTest, TheWallpaperAndGalleryButtonsOpenWithTenAndFifteenCollectibles) {
     struct Case {
         int found;

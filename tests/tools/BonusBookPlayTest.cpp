@@ -1,0 +1,112 @@
+// Replays a walk through the bonus content's selection book with the real
+// program, headless, for a player who has finished the story and the bonus
+// chapter: a search scene replayed to its end, a wallpaper saved, the concept
+// art paged, the strategy guide read and a track played.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/ReplaySupport.h"
+#include "tools/SampleBonusBook.h"
+#include "tools/SampleData.h"
+#include "tools/SamplePlaces.h"
+#include "tools/SampleTexts.h"
+
+namespace QV::test {
+namespace {
+
+using sample::Place;
+
+
+Place inBook(const Place& place) { return place.within(sample::kBookX, sample::kBookY); }
+// A place in an entry of a book's page.
+Place inEntry(const Place& entry, const Place& place) { return inBook(place.within(entry.x, entry.y)); }
+
+RecordingBuilder bookWalk() {
+    ClickScript script;
+    // The logos and the loading screen, as in the play-through.
+    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.click(sample::kMenuBonusArea).wait(600);
+    // The challenges: a look at the puzzles, and the book closes; then the
+    // search scenes: the store room is replayed and every thing on its list
+    // found, which leads back to the book.
+    script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookPuzzles)).wait(300);
+    script.click(inBook(sample::kBookClose)).wait(600);
+    script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookHiddenObjects)).wait(300);
+    script.click(inEntry(sample::bookEntry(0), sample::kBookEntryPlay)).wait(1500);
+    for (const sample::HiddenThing& thing : sample::kStoreRoomThings) script.click(thing.place).wait(2100);
+    script.wait(2500).click(inBook(sample::kBookClose)).wait(300);
+    // The extras: a wallpaper saved in the first size (the message says so),
+    // then back to the extras and on to the concept art, paged forward, where
+    // the first picture of the second page is shown large.
+    script.click(sample::kHubExtras).wait(300).click(inBook(sample::kBookWallpapers)).wait(300);
+    script.click(inEntry(sample::bookWallpaper(0), sample::bookWallpaperSize(0))).wait(300);
+    script.click(sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY)).wait(300);
+    script.click(inBook(sample::kBookClose)).wait(300).click(inBook(sample::kBookGallery)).wait(300);
+    script.click(inBook(sample::kBookForward));
+    const Place slot = sample::bookGallerySlot(0);
+    script.click(inBook({slot.x + 6, slot.y + 5, 138, 103})).wait(300);
+    // The strategy guide over the hub: a page on, then closed.
+    script.click(inBook(sample::kBookClose)).wait(300).click(inBook(sample::kBookGuide)).wait(300);
+    script.click(sample::kGuideForward).click(sample::kGuideClose);
+    // The music: the first track plays a while, then the book closes and the hub goes.
+    script.click(sample::kHubMusic).wait(300).click(inEntry(sample::bookTrack(0), sample::kBookTrackPlay)).wait(1500);
+    script.click(inBook(sample::kBookClose)).wait(300).click(sample::kHubExit);
+    return script.wait(2500).end();
+}
+
+// Finished the story and the bonus chapter, with every hidden lantern found.
+ProfileContent finishedPlayer() {
+    ProfileContent player = newPlayer();
+    player.variables = {{sample::kEndOfStory, "true"}, {"END_OF_HL_G_LX", "true"}};
+    player.namedInts = {{"HICO_COUNT", 15}};
+    return player;
+}
+
+// The documents folder of the user, through the XDG user folders.
+ChildProcess::Environment documentsIn(const TempFolder& folder, const std::string& name) {
+    const std::string home = folder.makeFolder(name + "-home");
+    const std::string config = folder.makeFolder(name + "-config");
+    const std::string documents = folder.makeFolder(name + "-documents");
+    folder.write(name + "-config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents + "\"\n");
+    return {{"HOME", home}, {"XDG_CONFIG_HOME", config}};
+}
+
+TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpensTheGuideAndPlaysMusic) {
+    TempFolder folder;
+    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    folder.write("play.rec", bookWalk().bytes());
+
+    Replay first(folder, "first", finishedPlayer(), documentsIn(folder, "first"));
+    Replay second(folder, "second", finishedPlayer(), documentsIn(folder, "second"));
+    first.collect();
+    second.collect();
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    expectInOrder(first.log, {"challenges_marker", "ho_marker", "play_marker", std::string("\n") + sample::kStoreRoomReplayEntry + "\n",
+                              "Created game", "Evaluating: startHOLevel", "ho_marker", "play_marker",
+                              "extras_marker", "wallpaper_marker", "size_1_marker", "message_marker",
+                              "extras_marker", "gallery_marker", "page_marker", "li0_marker", "music_marker",
+                              "track_1_marker", "Replay: end of the recording"});
+    for (const char* fault : {"ERROR: Unable", "art missing", "Not saved", "Failed to load bitmap 'data/images"}) {
+        const size_t at = first.log.find(fault);
+        EXPECT_EQ(at, std::string::npos) << first.log.substr(at == std::string::npos ? 0 : at, 200);
+    }
+
+    // The wallpaper saved under its name from the texts, a copy of the program's file.
+    const auto documents = filesUnder(folder / "first-documents");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents.begin()->first, "Hollow Lanterns - Dusk 800 x 600.jpg");
+    EXPECT_EQ(documents.begin()->second, folder.read(sample::wallpaperFile(1, 1)));
+
+    // The replay ran as a replay, and its search was stored.
+    const std::string profile = first.profile();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_NE(profile.find(storedVariable("BONUS_PLAY", "true")), std::string::npos);
+    EXPECT_NE(profile.find(sample::kStoreRoomReplayBlock), std::string::npos);
+    expectSameEnd(first, second);
+    EXPECT_TRUE(filesUnder(folder / "second-documents") == documents);
+}
+
+}  // namespace
+}  // namespace QV::test

@@ -1,0 +1,532 @@
+#include "tools/SampleBonusBook.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <tuple>
+
+#include "tests/support/JpegWriter.h"
+#include "tests/support/OggVorbisWriter.h"
+#include "tools/Canvas.h"
+#include "tools/GlyphRasterizer.h"
+#include "tools/PaintedPieces.h"
+#include "tools/SampleFolder.h"
+#include "tools/SampleMedia.h"
+#include "tools/SamplePlaces.h"
+#include "tools/SceneArt.h"
+
+namespace QV::sample {
+
+namespace {
+
+constexpr int kBookWidth = 880;
+constexpr int kBookHeight = 708;
+const Rgba kInk = rgb(250, 232, 200);
+
+// ---- pieces of art -------------------------------------------------------
+
+// Clips and pictures of the book are looked up by their names in their
+// parent, so many share a name; their symbols are named by path instead.
+test::QvfSprite& clipIn(SceneArt& art, test::QvfSprite& parent, const std::string& symbol,
+                        const std::string& name, float x, float y) {
+    test::QvfSprite& sprite = art.writer().sprite(symbol);
+    parent.child(symbol, name).place(x, y);
+    return sprite;
+}
+
+void pictureIn(SceneArt& art, test::QvfSprite& parent, const std::string& symbol, const std::string& name,
+               const Canvas& canvas, float x, float y) {
+    art.addBitmap(symbol, canvas);
+    parent.child(symbol, name).place(x, y);
+}
+
+// A button with its highlight "over" on top; its label goes in "<name>_marker".
+test::QvfSprite& buttonIn(SceneArt& art, test::QvfSprite& parent, const std::string& symbol, const std::string& name,
+                          const Place& place, const GlyphRasterizer* font = nullptr, const std::string& label = "") {
+    const int w = static_cast<int>(place.width), h = static_cast<int>(place.height);
+    test::QvfSprite& button = clipIn(art, parent, symbol, name, place.x, place.y);
+    pictureIn(art, button, symbol + "/default", "default", buttonPicture(font, label, w, h, false), 0, 0);
+    pictureIn(art, button, symbol + "/over", "over", buttonPicture(font, label, w, h, true), 0, 0);
+    if (label.empty()) art.marker(button, name + "_marker", place.width / 2, place.height / 2, w - 12, h - 14);
+    return button;
+}
+
+Canvas arrowPicture(bool forward, bool over) {
+    Canvas c(48, 48);
+    if (over) c.glow(24, 24, 24, rgb(255, 210, 120, 0.6f));
+    c.ellipse(24, 24, 21, 21, over ? vertical(3, rgb(250, 214, 140), 45, rgb(190, 130, 60))
+                                   : vertical(3, rgb(132, 92, 60), 45, rgb(70, 44, 30)));
+    const float tip = forward ? 34.0f : 14.0f, back = forward ? 17.0f : 31.0f;
+    c.polygon({{back, 12}, {tip, 24}, {back, 36}}, solid(over ? rgb(60, 30, 10) : kInk));
+    return c;
+}
+
+Canvas closePicture(bool over) {
+    Canvas c(48, 48);
+    if (over) c.glow(24, 24, 24, rgb(255, 210, 120, 0.6f));
+    c.ellipse(24, 24, 21, 21, over ? solid(rgb(250, 214, 140)) : vertical(3, rgb(132, 92, 60), 45, rgb(70, 44, 30)));
+    const Rgba cross = over ? rgb(60, 30, 10) : kInk;
+    c.line({15, 15}, {33, 33}, 5, solid(cross));
+    c.line({33, 15}, {15, 33}, 5, solid(cross));
+    return c;
+}
+
+// The open book: a leather cover, two dark pages with gilt edges and a ribbon
+// for the title; each page kind has its own tint.
+Canvas bookPicture(Rgba tint, uint32_t seed) {
+    Canvas c(kBookWidth, kBookHeight);
+    c.roundedRect(0, 10, kBookWidth, kBookHeight - 10, 30, vertical(10, rgb(110, 40, 34), kBookHeight, rgb(50, 16, 16)));
+    for (int side = 0; side < 2; ++side) {
+        const float x = side ? 446.0f : 22.0f;
+        c.roundedRect(x, 26, 412, kBookHeight - 52, 14, vertical(26, rgb(214, 176, 96), kBookHeight - 26, rgb(140, 100, 50)));
+        c.roundedRect(x + 5, 31, 402, kBookHeight - 62, 12,
+                      vertical(31, mix(rgb(48, 40, 52), tint, 0.35f), kBookHeight - 31, rgb(20, 16, 24)));
+    }
+    c.rect(436, 20, 8, kBookHeight - 40, vertical(20, rgb(40, 14, 12), kBookHeight - 20, rgb(20, 6, 6)));
+    // The title ribbon across the fold.
+    c.polygon({{160, 36}, {720, 36}, {700, 60}, {720, 84}, {160, 84}, {180, 60}}, vertical(36, tint, 84, mix(tint, rgb(0, 0, 0), 0.5f)));
+    c.grain(0.04f, seed);
+    return c;
+}
+
+// A dark card that an entry's parts lie on, its name painted at the top.
+Canvas cardPicture(const GlyphRasterizer& font, const std::string& title, int width, int height, uint32_t seed) {
+    Canvas c = darkPanelPicture(width, height, seed);
+    c.text(font, title, static_cast<float>(width) / 2, 36, kInk, Align::Centre);
+    return c;
+}
+
+Canvas lockPicture() {
+    Canvas c(44, 54);
+    c.ellipse(22, 18, 13, 14, solid(rgb(170, 160, 150)));
+    c.ellipse(22, 18, 8, 9, solid(rgb(0, 0, 0, 0)));
+    c.rect(14, 18, 16, 10, solid(rgb(0, 0, 0, 0)));
+    c.roundedRect(4, 22, 36, 30, 5, vertical(22, rgb(220, 180, 80), 52, rgb(140, 100, 40)));
+    c.ellipse(22, 36, 4, 4, solid(rgb(40, 30, 20)));
+    return c;
+}
+
+// A variant button: "up" (not solved) lies over the solved look, "over" on top.
+test::QvfSprite& variantButton(SceneArt& art, test::QvfSprite& parent, const std::string& symbol,
+                               const std::string& name, const GlyphRasterizer& font, int variant) {
+    const Place place = bookVariant(variant - 1);
+    const int w = static_cast<int>(place.width), h = static_cast<int>(place.height);
+    const std::string label = std::to_string(variant);
+    test::QvfSprite& button = clipIn(art, parent, symbol, name, place.x, place.y);
+    // Gilt, within the button's outline, so that "up" covers it whole.
+    Canvas solved = buttonPicture(&font, label, w, h, true);
+    solved.ellipse(static_cast<float>(w) - 14, 14, 6, 6, solid(rgb(60, 160, 70)));
+    pictureIn(art, button, symbol + "/solved", "solved", solved, 0, 0);
+    pictureIn(art, button, symbol + "/up", "up", buttonPicture(&font, label, w, h, false), 0, 0);
+    pictureIn(art, button, symbol + "/over", "over", buttonPicture(&font, label, w, h, true), 0, 0);
+    return button;
+}
+
+// ---- pictures the pages show and save ------------------------------------
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+float randomIn(uint32_t& state, float from, float to) {
+    return from + (to - from) * static_cast<float>(nextRandom(state) % 10000) / 10000.0f;
+}
+
+// A village at dusk under lanterns, painted at any size: the wallpapers.
+Canvas wallpaperPicture(int wallpaper, int width, int height) {
+    Canvas c(width, height);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const Rgba high = wallpaper == 1 ? rgb(18, 20, 58) : rgb(12, 30, 40);
+    const Rgba low = wallpaper == 1 ? rgb(232, 140, 92) : rgb(120, 170, 160);
+    c.fill(vertical(0, high, h * 0.65f, low));
+    uint32_t seed = 17u + static_cast<uint32_t>(wallpaper);
+    for (int i = 0; i < 80; ++i)
+        c.glow(randomIn(seed, 0, w), randomIn(seed, 0, h * 0.4f), w / 300, rgb(255, 250, 230, randomIn(seed, 0.4f, 0.9f)));
+    std::vector<Pt> hill{{0, h}, {0, h * 0.7f}};
+    for (float x = 0; x <= w; x += w / 64) hill.push_back({x, h * (0.66f + 0.05f * std::sin(x / w * 9 + wallpaper))});
+    hill.push_back({w, h});
+    c.polygon(hill, vertical(h * 0.6f, rgb(40, 34, 70), h, rgb(14, 10, 24)));
+    for (int i = 0; i < 5; ++i) {
+        const float x = w * (0.12f + 0.19f * static_cast<float>(i)), top = h * (0.45f + 0.04f * std::sin(i * 1.7f));
+        c.rect(x - w / 300, top, w / 150, h - top, solid(rgb(30, 26, 36)));
+        c.glow(x, top, w / 14, rgb(255, 200, 100, 0.7f));
+        c.roundedRect(x - w / 90, top - h / 40, w / 45, h / 22, w / 200, vertical(top - h / 40, rgb(255, 240, 170), top + h / 40, rgb(240, 150, 60)));
+    }
+    c.grain(0.04f, seed);
+    return c;
+}
+
+// Concept art: sepia sketches of the sample's places and things.
+Canvas conceptPicture(int number, int width, int height) {
+    Canvas c(width, height);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    c.fill(radial(w / 2, h / 2, w * 0.7f, rgb(236, 220, 186), rgb(190, 160, 120)));
+    const Rgba ink = rgb(90, 60, 40, 0.85f);
+    const float t = std::max(1.5f, w / 160);
+    uint32_t seed = 90u + static_cast<uint32_t>(number);
+    switch (number % 7) {
+        case 1:  // the lantern post
+            c.line({w / 2, h * 0.35f}, {w / 2, h * 0.92f}, t * 2, solid(ink));
+            c.polygon({{w * 0.42f, h * 0.15f}, {w * 0.58f, h * 0.15f}, {w * 0.55f, h * 0.35f}, {w * 0.45f, h * 0.35f}},
+                      solid(rgb(200, 140, 60, 0.6f)));
+            c.glow(w / 2, h * 0.25f, w / 5, rgb(255, 220, 120, 0.5f));
+            break;
+        case 2:  // cottages
+            for (int i = 0; i < 3; ++i) {
+                const float x = w * (0.1f + 0.3f * static_cast<float>(i)), g = h * 0.8f;
+                c.rect(x, g - h * 0.3f, w * 0.22f, h * 0.3f, solid(rgb(150, 110, 80, 0.5f)));
+                c.polygon({{x - w * 0.02f, g - h * 0.3f}, {x + w * 0.11f, g - h * 0.5f}, {x + w * 0.24f, g - h * 0.3f}}, solid(ink));
+            }
+            break;
+        case 3:  // the willow
+            c.line({w * 0.45f, h * 0.9f}, {w * 0.5f, h * 0.3f}, t * 3, solid(ink));
+            for (int i = 0; i < 40; ++i) {
+                const float x = randomIn(seed, w * 0.2f, w * 0.8f), top = randomIn(seed, h * 0.2f, h * 0.35f);
+                c.line({x, top}, {x + randomIn(seed, -8, 8), top + randomIn(seed, h * 0.2f, h * 0.5f)}, t, solid(rgb(80, 110, 60, 0.6f)));
+            }
+            break;
+        case 4:  // the oil can
+            c.roundedRect(w * 0.3f, h * 0.35f, w * 0.4f, h * 0.45f, w * 0.04f, solid(rgb(170, 60, 40, 0.6f)));
+            c.line({w * 0.62f, h * 0.4f}, {w * 0.85f, h * 0.18f}, t * 2, solid(ink));
+            break;
+        case 5:  // the lamplighter
+            c.ellipse(w / 2, h * 0.25f, w * 0.07f, w * 0.07f, solid(ink));
+            c.polygon({{w * 0.38f, h * 0.9f}, {w * 0.5f, h * 0.32f}, {w * 0.62f, h * 0.9f}}, solid(rgb(60, 70, 110, 0.6f)));
+            c.line({w * 0.58f, h * 0.5f}, {w * 0.75f, h * 0.15f}, t, solid(ink));
+            break;
+        case 6:  // the store room's shelves
+            for (float y : {0.3f, 0.55f, 0.8f}) c.rect(w * 0.08f, h * y, w * 0.84f, h * 0.03f, solid(ink));
+            for (int i = 0; i < 12; ++i)
+                c.rect(randomIn(seed, w * 0.1f, w * 0.85f), h * (0.3f + 0.25f * static_cast<float>(i % 3)) - h * 0.1f,
+                       w * 0.06f, h * 0.1f, solid(rgb(120, 90, 60, 0.5f)));
+            break;
+        default:  // the strongbox
+            c.roundedRect(w * 0.25f, h * 0.3f, w * 0.5f, h * 0.45f, w * 0.03f, solid(rgb(100, 110, 124, 0.6f)));
+            c.ellipse(w / 2, h * 0.52f, w * 0.08f, w * 0.08f, solid(ink));
+            break;
+    }
+    c.grain(0.05f, seed);
+    return c;
+}
+
+std::string jpeg(const Canvas& canvas) {
+    std::vector<uint8_t> samples;
+    samples.reserve(static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()) * 3);
+    for (uint32_t p : canvas.argb())
+        samples.insert(samples.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+    return test::encodeJpeg(canvas.width(), canvas.height(), 3, samples, 88);
+}
+
+// ---- the pages ------------------------------------------------------------
+
+struct Fonts {
+    const GlyphRasterizer& title;
+    const GlyphRasterizer& label;
+};
+
+// A page clip at the book's corner with its title's placeholder on the ribbon.
+test::QvfSprite& pageClip(SceneArt& art, const std::string& name) {
+    test::QvfSprite& page = clipIn(art, art.content(), "page/" + name, name, 0, 0);
+    art.marker(page, name + "_marker", 440, 60, 480, 36);
+    return page;
+}
+
+void challengesPage(SceneArt& art) {
+    test::QvfSprite& page = pageClip(art, "challenges");
+    buttonIn(art, page, "challenges/puzzle", "puzzle", kBookPuzzles);
+    buttonIn(art, page, "challenges/ho", "ho", kBookHiddenObjects);
+}
+
+void extrasPage(SceneArt& art) {
+    test::QvfSprite& page = pageClip(art, "extras");
+    buttonIn(art, page, "extras/wallpaper", "wallpaper", kBookWallpapers);
+    buttonIn(art, page, "extras/gallery", "gallery", kBookGallery);
+    buttonIn(art, page, "extras/strategyguide", "strategyguide", kBookGuide);
+}
+
+// The lock picture's name: "lock" and the last three letters of the entry's.
+std::string lockName(const std::string& entry) { return "lock" + entry.substr(entry.size() - 3); }
+
+// An entry's parts that every replay entry has: its card, the placeholder of
+// the locked text and the lock.
+test::QvfSprite& replayEntry(SceneArt& art, test::QvfSprite& page, const std::string& name, int index,
+                             const GlyphRasterizer& font, const std::string& title) {
+    const Place place = bookEntry(index);
+    test::QvfSprite& entry = clipIn(art, page, "entry/" + name, name, place.x, place.y);
+    pictureIn(art, entry, "entry/" + name + "/card", "card",
+              cardPicture(font, title, static_cast<int>(place.width), static_cast<int>(place.height), 60u + index), 0, 0);
+    art.marker(entry, name + "_marker", place.width / 2, 62, 300, 28);
+    pictureIn(art, entry, "entry/" + name + "/lock", lockName(name), lockPicture(), place.width - 56, 8);
+    return entry;
+}
+
+void puzzlePage(SceneArt& art, const Fonts& fonts) {
+    test::QvfSprite& page = pageClip(art, "puzzle");
+    for (int n = 1; n <= 4; ++n) {
+        const std::string name = "puz_" + std::to_string(n);
+        test::QvfSprite& entry = replayEntry(art, page, name, n - 1, fonts.title, "Puzzle " + std::to_string(n));
+        for (int v = 1; v <= 4; ++v)
+            variantButton(art, entry, "entry/" + name + "/play_" + std::to_string(v), "play_" + std::to_string(v),
+                          fonts.label, v);
+    }
+}
+
+// The store room, small, for its replay's entry.
+Canvas storeRoomThumbnail() {
+    Canvas c(150, 100);
+    c.fill(vertical(0, rgb(60, 44, 40), 100, rgb(26, 18, 18)));
+    for (float y : {30.0f, 55.0f, 80.0f}) c.rect(8, y, 134, 4, solid(rgb(130, 88, 52)));
+    uint32_t seed = 3;
+    for (int i = 0; i < 14; ++i)
+        c.rect(randomIn(seed, 10, 130), 30.0f + 25.0f * static_cast<float>(i % 3) - 12, 8, 12,
+               solid(mix(rgb(120, 90, 70), rgb(70, 80, 96), randomIn(seed, 0, 1))));
+    c.glow(100, 14, 40, rgb(255, 180, 100, 0.3f));
+    return c;
+}
+
+void hiddenObjectPage(SceneArt& art, const Fonts& fonts) {
+    test::QvfSprite& page = pageClip(art, "ho");
+    test::QvfSprite& entry = replayEntry(art, page, kStoreRoomReplayEntry, 0, fonts.title, "The store room");
+    pictureIn(art, entry, "entry/ho/thumbnail", "thumbnail", storeRoomThumbnail(), 40, 44);
+    buttonIn(art, entry, "entry/ho/play", "play", kBookEntryPlay);
+}
+
+void wallpaperPage(SceneArt& art, const Fonts& fonts) {
+    test::QvfSprite& page = pageClip(art, "wallpaper");
+    for (int n = 1; n <= kWallpapers; ++n) {
+        const std::string name = "wallpaper_" + std::to_string(n);
+        const Place place = bookWallpaper(n - 1);
+        test::QvfSprite& entry = clipIn(art, page, "entry/" + name, name, place.x, place.y);
+        pictureIn(art, entry, "entry/" + name + "/card", "card",
+                  cardPicture(fonts.title, "Wallpaper " + std::to_string(n), static_cast<int>(place.width),
+                              static_cast<int>(place.height), 70u + n),
+                  0, 0);
+        // The preview has the entry's own name.
+        pictureIn(art, entry, "entry/" + name + "/preview", name, wallpaperPicture(n, 200, 150), 90, 56);
+        for (int k = 1; k <= kWallpaperSizes; ++k)
+            buttonIn(art, entry, "entry/" + name + "/size_" + std::to_string(k), "size_" + std::to_string(k),
+                     bookWallpaperSize(k - 1));
+    }
+}
+
+// A slot's frame: "up" lies over its picture, "over" lights it.
+Canvas slotFrame(bool over) {
+    const Place slot = bookGallerySlot(0);
+    Canvas c(static_cast<int>(slot.width), static_cast<int>(slot.height));
+    const Rgba edge = over ? rgb(255, 220, 140) : rgb(200, 150, 80);
+    for (const auto& [from, to] : {std::pair<Pt, Pt>{{0, 3}, {150, 3}}, {{0, 110}, {150, 110}}, {{3, 0}, {3, 113}}, {{147, 0}, {147, 113}}})
+        c.line(from, to, over ? 6.0f : 4.0f, solid(edge));
+    return c;
+}
+
+void galleryPage(SceneArt& art, const Fonts& fonts) {
+    test::QvfSprite& page = pageClip(art, "gallery");
+    Canvas caption(300, 30);
+    caption.text(fonts.label, "Concept art of the village", 150, 22, kInk, Align::Centre);
+    pictureIn(art, page, "gallery/caption", "gallerytext_lang_", caption, 290, 440);
+    // A slot puts its picture's centre at its target and (69, 51.5): the
+    // pictures are 138 x 103, 6 and 5 pixels inside the frame.
+    for (int k = 1; k <= 5; ++k) {
+        const Place slot = bookGallerySlot(k - 1);
+        test::QvfSprite& clip = clipIn(art, page, "gallery/slot_" + std::to_string(k), "thumbnail_" + std::to_string(k),
+                                       slot.x, slot.y);
+        pictureIn(art, clip, "gallery/target", "target", Canvas(4, 4, rgb(255, 255, 255, 0.5f)), 6 - 69, 5 - 51.5f);
+        pictureIn(art, clip, "gallery/up", "up", slotFrame(false), 0, 0);
+        pictureIn(art, clip, "gallery/over", "over", slotFrame(true), 0, 0);
+    }
+    test::QvfSprite& pictures = clipIn(art, page, "gallery/thumbnails", "thumbnails", 0, 0);
+    for (int n = 1; n <= kGalleryPictures; ++n)
+        pictureIn(art, pictures, "gallery/fullscreen_" + std::to_string(n), "fullscreen_" + std::to_string(n),
+                  conceptPicture(n, 138, 103), 0, 0);
+    // The large picture goes 5 left of and 7 above its target.
+    pictureIn(art, page, "gallery/large_target", "large_target", Canvas(4, 4), kBookPictureX + 5, kBookPictureY + 7);
+    art.marker(clipIn(art, page, "gallery/page", "page", 440, 610), "page_marker", 0, 0, 160, 30);
+}
+
+void musicPage(SceneArt& art, const Fonts& fonts) {
+    // The title's placeholder comes first: a track's title key is numbered by
+    // its place among the page's children, so the tracks are 1 and on.
+    test::QvfSprite& page = pageClip(art, "music");
+    for (int n = 1; n <= kMusicTracks; ++n) {
+        const std::string name = "track_" + std::to_string(n);
+        const Place place = bookTrack(n - 1);
+        const int w = static_cast<int>(place.width), h = static_cast<int>(place.height);
+        test::QvfSprite& entry = clipIn(art, page, "entry/" + name, name, place.x, place.y);
+        pictureIn(art, entry, "entry/" + name + "/background", "background", darkPanelPicture(w, h, 80u + n), 0, 0);
+        Canvas notes(60, 60);
+        notes.ellipse(20, 44, 10, 8, solid(kInk));
+        notes.ellipse(44, 38, 10, 8, solid(kInk));
+        notes.line({29, 44}, {29, 10}, 3, solid(kInk));
+        notes.line({53, 38}, {53, 6}, 3, solid(kInk));
+        notes.line({29, 10}, {53, 6}, 5, solid(kInk));
+        pictureIn(art, entry, "entry/" + name + "/foreground", "foreground", notes, 20, 15);
+        art.marker(entry, name + "_marker", 300, 45, 400, 30);
+        for (const char* button : {"play", "pause"}) {
+            const std::string symbol = "entry/" + name + "/" + button;
+            test::QvfSprite& clip = clipIn(art, entry, symbol, button, kBookTrackPlay.x, kBookTrackPlay.y);
+            for (bool over : {false, true}) {
+                Canvas c = buttonPicture(nullptr, "", static_cast<int>(kBookTrackPlay.width),
+                                         static_cast<int>(kBookTrackPlay.height), over);
+                const Rgba mark = over ? rgb(60, 30, 10) : kInk;
+                if (std::string(button) == "play") {
+                    c.polygon({{21, 14}, {38, 25}, {21, 36}}, solid(mark));
+                } else {
+                    c.rect(19, 14, 6, 22, solid(mark));
+                    c.rect(31, 14, 6, 22, solid(mark));
+                }
+                pictureIn(art, clip, symbol + (over ? "/over" : "/default"), over ? "over" : "default", c, 0, 0);
+            }
+        }
+    }
+    (void)fonts;
+}
+
+void selectionBook(SampleFolder& folder, const Fonts& fonts) {
+    SceneArt art;
+    struct Background {
+        const char* name;
+        Rgba tint;
+    };
+    // The wallpaper page's background is spelt as its art names it.
+    const Background backgrounds[] = {{"bg_puzzle", rgb(110, 70, 150)}, {"bg_ho", rgb(60, 110, 90)},
+                                      {"bg_concept", rgb(150, 100, 60)}, {"bg_wallapaper", rgb(60, 90, 150)},
+                                      {"bg_extras", rgb(150, 60, 60)},  {"bg_music", rgb(60, 120, 140)},
+                                      {"bg_challenges", rgb(130, 90, 40)}};
+    uint32_t seed = 100;
+    for (const Background& background : backgrounds) art.picture(background.name, bookPicture(background.tint, seed++), 0, 0);
+    challengesPage(art);
+    extrasPage(art);
+    hiddenObjectPage(art, fonts);
+    wallpaperPage(art, fonts);
+    musicPage(art, fonts);
+    puzzlePage(art, fonts);
+    galleryPage(art, fonts);
+    for (const auto& [name, place, forward] : {std::tuple{"nav_back", kBookBack, false}, std::tuple{"nav_forward", kBookForward, true}}) {
+        test::QvfSprite& arrow = clipIn(art, art.content(), std::string("book/") + name, name, place.x, place.y);
+        pictureIn(art, arrow, std::string("book/") + name + "/default", "default", arrowPicture(forward, false), 0, 0);
+        pictureIn(art, arrow, std::string("book/") + name + "/over", "over", arrowPicture(forward, true), 0, 0);
+    }
+    test::QvfSprite& close = clipIn(art, art.content(), "book/close", "close", kBookClose.x, kBookClose.y);
+    pictureIn(art, close, "book/close/default", "default", closePicture(false), 0, 0);
+    pictureIn(art, close, "book/close/over", "over", closePicture(true), 0, 0);
+    folder.write("data/swf/GUI_LX_selection.qvf", art.bytes());
+}
+
+// Where the book's puzzle replays run. The sample has none of the puzzles
+// they replay, so the screen says so; the HUD's menu leads back.
+void puzzleReplayScreen(SampleFolder& folder, const Fonts& fonts) {
+    Canvas bg(1024, 768);
+    bg.fill(vertical(0, rgb(30, 24, 50), 768, rgb(12, 10, 20)));
+    bg.glow(512, 300, 420, rgb(255, 200, 120, 0.12f));
+    bg.text(fonts.title, "No puzzle to play again here yet", 512, 300, kInk, Align::Centre);
+    bg.text(fonts.label, "The sample game has none of the puzzles the book lists.", 512, 350, kInk, Align::Centre);
+    bg.text(fonts.label, "The Menu button below leads back to the main menu.", 512, 380, kInk, Align::Centre);
+    bg.grain(0.04f, 140);
+    SceneArt art;
+    art.picture("background", bg);
+    folder.write("data/swf/screens/LX_screen.qvf", art.bytes());
+    folder.write("data/xml/screens/LX_screen.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<screen>\n<location>\n</location>\n</screen>\n");
+}
+
+}  // namespace
+
+std::string wallpaperFile(int wallpaper, int size) {
+    return "data/images/wallpapers/wallpaper_" + std::to_string(wallpaper) + "_size_" + std::to_string(size) + ".jpg";
+}
+
+std::string galleryFile(int picture) { return "data/images/gallery/fullscreen_" + std::to_string(picture) + ".jpg"; }
+
+std::pair<int, int> wallpaperSize(int size) { return size == 1 ? std::pair{800, 600} : std::pair{1024, 768}; }
+
+void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, const GlyphRasterizer& labelFont) {
+    const Fonts fonts{titleFont, labelFont};
+    selectionBook(folder, fonts);
+    puzzleReplayScreen(folder, fonts);
+    for (int n = 1; n <= kWallpapers; ++n)
+        for (int k = 1; k <= kWallpaperSizes; ++k) {
+            const auto [width, height] = wallpaperSize(k);
+            folder.write(wallpaperFile(n, k), jpeg(wallpaperPicture(n, width, height)));
+        }
+    for (int n = 1; n <= kGalleryPictures; ++n) folder.write(galleryFile(n), jpeg(conceptPicture(n, 440, 330)));
+    // The player's tracks beyond the menu's own (track_3 plays the menu music).
+    folder.write("data/audio/Music/MUS_MainTheme.ogg",
+                 test::encodeOggVorbis(musicPiece({{-9, -5, 0}, {-7, -3, 2}, {-12, -8, -5}, {-5, -1, 2}},
+                                                  {12, 14, 16, 19, 16, 14, 12, 7}, 2.5)));
+    folder.write("data/audio/Music/MUS_Mysterious.ogg",
+                 test::encodeOggVorbis(musicPiece({{-13, -10, -6}, {-15, -11, -8}}, {3, 6, 10, 6, 1, 6, 10, 13}, 3.0)));
+}
+
+void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
+    SceneArt art;
+    test::QvfSprite& content = art.content();
+    // The paper behind the texts, then the pages' placeholders, then the
+    // frame ("base_default"), in front of which nothing but the buttons lies.
+    Canvas paper(1024, 768);
+    paper.rect(60, 40, 904, 680, vertical(40, rgb(40, 30, 40), 720, rgb(16, 12, 20)));
+    paper.grain(0.04f, 123);
+    pictureIn(art, content, "guide/paper", "paper", paper, 0, 0);
+    test::QvfSprite& pages = clipIn(art, content, "guide/pages", "pages", 0, 0);
+    test::QvfSprite& contents = clipIn(art, pages, "guide/page0", "page0", 0, 0);
+    test::QvfSprite& entry = clipIn(art, contents, "guide/li0", "li0", 160, 170);
+    Canvas highlight(500, 36);
+    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(255, 220, 140, 0.25f)));
+    pictureIn(art, entry, "guide/li0/over", "over", highlight, 0, 0);
+    art.marker(entry, "li0_marker", 250, 18, 480, 30);
+    Canvas frame(1024, 768);
+    // Even-odd: the outline and the opening in one path leave the middle clear.
+    frame.polygon({{30, 14}, {994, 14}, {994, 754}, {30, 754}, {30, 14}, {60, 40}, {60, 720}, {964, 720}, {964, 40}, {60, 40}},
+                  vertical(14, rgb(110, 40, 34), 754, rgb(50, 16, 16)));
+    pictureIn(art, content, "guide/frame", "base_default", frame, 0, 0);
+    art.marker(clipIn(art, content, "guide/page_number", "page_number", 512, 690), "page_number_marker", 0, 0, 120, 28);
+    const auto guideButton = [&](const std::string& name, const Place& place, const Canvas& up,
+                                 const Canvas& over) -> test::QvfSprite& {
+        test::QvfSprite& button = clipIn(art, content, "guide/" + name, name, place.x, place.y);
+        pictureIn(art, button, "guide/" + name + "/default", "default", up, 0, 0);
+        pictureIn(art, button, "guide/" + name + "/over", "over", over, 0, 0);
+        pictureIn(art, button, "guide/" + name + "/down", "down", over, 0, 0);
+        return button;
+    };
+    guideButton("nav_back", kGuideBack, arrowPicture(false, false), arrowPicture(false, true));
+    guideButton("nav_forward", kGuideForward, arrowPicture(true, false), arrowPicture(true, true));
+    test::QvfSprite& home = guideButton("nav_home", kGuideHome, buttonPicture(nullptr, "", 160, 44, false),
+                                        buttonPicture(nullptr, "", 160, 44, true));
+    art.marker(home, "nav_home_marker", 80, 22, 150, 30);
+    guideButton("close", kGuideClose, closePicture(false), closePicture(true));
+    (void)labelFont;
+    folder.write("data/swf/GUI_Guide.qvf", art.bytes());
+}
+
+const std::vector<std::pair<const char*, const char*>>& bonusBookStrings() {
+    static const std::vector<std::pair<const char*, const char*>> entries = {
+        {"GUI_LX_CHALLENGES", "Challenges"},
+        {"GUI_PUZZLES", "Puzzles"},
+        {"GUI_HOS", "Search scenes"},
+        {"GUI_LX_EXTRAS", "Extras"},
+        {"GUI_WALLPAPER", "Wallpapers"},
+        {"GUI_GALLERY", "Concept art"},
+        {"GUI_STATEGY_GUIDE", "Strategy guide"},
+        {"GUI_LX_PUZZLES", "Play the puzzles again"},
+        {"GUI_LX_HOS", "Search the scenes again"},
+        {"GUI_LX_PLAY_BTN", "Play"},
+        {"GUI_LX_LOCKED", "Finish the story to open"},
+        {"GUI_LX_WALLPAPER", "Wallpapers"},
+        {"GUI_LX_WALLPAPER_SIZE_1", "800 x 600"},
+        {"GUI_LX_WALLPAPER_SIZE_2", "1024 x 768"},
+        {"GUI_LX_WALLPAPER_SAVED", "The wallpaper is saved in your Documents folder."},
+        {"GUI_LX_FILE_EXISTS", "Your Documents folder already holds this file."},
+        {"GUI_LX_SAVE_FAILED", "The file could not be saved."},
+        {"wallpaper_1_size_1", "Hollow Lanterns - Dusk 800 x 600"},
+        {"wallpaper_1_size_2", "Hollow Lanterns - Dusk 1024 x 768"},
+        {"wallpaper_2_size_1", "Hollow Lanterns - Night 800 x 600"},
+        {"wallpaper_2_size_2", "Hollow Lanterns - Night 1024 x 768"},
+        {"GUI_LX_GALLERY", "Concept art"},
+        {"GUI_LX_MUSIC", "Music"},
+        {"GUI_LX_TRACK_1", "Main theme"},
+        {"GUI_LX_TRACK_2", "Mysterious"},
+        {"GUI_LX_TRACK_3", "Searching"},
+    };
+    return entries;
+}
+
+}  // namespace QV::sample
