@@ -80,6 +80,42 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     folder.write("data/swf/GUI_HUD.qvf", hud.bytes());
 }
 
+// The HUD's strategy-guide tab, above the hint button. The HUD moves the art
+// to x 841 and writes the tab's label into its marker.
+void writeGuideButton(SampleFolder& folder) {
+    SceneArt art;
+    const float left = kHudGuide.x - kGuideButtonLeft;
+    const int width = static_cast<int>(kHudGuide.width), height = static_cast<int>(kHudGuide.height);
+    test::QvfSprite& tab = art.button(art.content(), "nav_guide", buttonPicture(nullptr, "", width, height, false),
+                                      buttonPicture(nullptr, "", width, height, true), left, kHudGuide.y);
+    art.marker(tab, "nav_guide_marker", kHudGuide.width / 2, kHudGuide.height / 2, width - 10, height - 4);
+    folder.write("data/swf/guide_button.qvf", art.bytes());
+}
+
+// The found-item popup: a panel with its texts' places, the place of the
+// item's name and an OK button, all of which the game fills.
+void writeFoundItemPopup(SampleFolder& folder, const GlyphRasterizer& font) {
+    SceneArt art;
+    constexpr float width = 390, height = 506;
+    Canvas panel(static_cast<int>(width), static_cast<int>(height));
+    panel.roundedRect(0, 0, width, height, 24, vertical(0, rgb(70, 48, 36, 0.97f), height, rgb(30, 20, 16, 0.97f)));
+    panel.roundedRect(8, 8, width - 16, height - 16, 18, solid(rgb(220, 170, 100, 0.25f)));
+    panel.roundedRect(95, 153, 200, 200, 16, solid(rgb(20, 14, 10, 0.6f)));
+    art.picture("panel", panel);
+    const auto text = [&](const std::string& name, float cy, int boxHeight) {
+        art.marker(art.emptyClip(art.content(), name, 0, 0), name + "_marker", width / 2, cy, 340, boxHeight);
+    };
+    text("congrats", 60, 36);
+    text("youFound", 110, 30);
+    text("itemName", 390, 30);
+    const Place ok = kPopupOk.within(-kPopupX, -kPopupY);
+    const int okWidth = static_cast<int>(ok.width), okHeight = static_cast<int>(ok.height);
+    test::QvfSprite& button = art.button(art.content(), "button1", buttonPicture(&font, "", okWidth, okHeight, false),
+                                         buttonPicture(&font, "", okWidth, okHeight, true), ok.x, ok.y);
+    art.marker(button, "button1_marker", ok.width / 2, ok.height / 2, okWidth - 10, okHeight - 8);
+    folder.write("data/swf/GUI_InventoryPopUp.qvf", art.bytes());
+}
+
 // A twinkle that grows, fades and starts again.
 void writeSparkle(SampleFolder& folder) {
     test::QvfWriter art;
@@ -147,6 +183,8 @@ Canvas itemIcon(const std::string& id) {
 void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     folder.write("data/images/glide.png", glidePicture().png());
     writeHud(folder, labelFont);
+    writeGuideButton(folder);
+    writeFoundItemPopup(folder, labelFont);
     writeSparkle(folder);
     writeSearchEffects(folder);
     for (const char* id : {"oil_can", "flint"}) {

@@ -282,6 +282,7 @@ const std::vector<std::pair<const char*, const char*>>& lockStrings() {
     static const std::vector<std::pair<const char*, const char*>> entries = {
         {"TIP_STRONGBOX_OPEN", "The strongbox stands open"},
         {"ITEM_brass_key", "Brass key"},
+        {"brass_key", "Brass key"},
         {"TIP_STOREROOM_LOCKED", "The store room door is locked"},
         {"TIP_STOREROOM_LAMPS", "The door's lamp lock"},
         {"PUZ_FLOOR_SELECTION_DEFAULT", "Light the lamps."},

@@ -77,6 +77,17 @@ inline constexpr Place kHelpClose{804, 140, 48, 48};
 // The inventory bar's slots, where the HUD puts them (the art leaves room).
 inline constexpr Place inventorySlot(int index) { return {229 + 85 * static_cast<float>(index), 700, 80, 68}; }
 
+// The HUD's strategy-guide tab, above the hint button; the HUD puts its art
+// at x 841.
+inline constexpr float kGuideButtonLeft = 841;
+inline constexpr Place kHudGuide{841, 618, 170, 28};
+
+// The found-item popup, which the game puts at (317, 81), and its OK button
+// on the screen.
+inline constexpr float kPopupX = 317;
+inline constexpr float kPopupY = 81;
+inline constexpr Place kPopupOk{kPopupX + 115, kPopupY + 436, 160, 44};
+
 // The HUD's menu button.
 inline constexpr Place kHudMenu{24, 716, 150, 44};
 

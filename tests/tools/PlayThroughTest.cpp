@@ -68,12 +68,17 @@ RecordingBuilder samplePlayThrough() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
     script.click(sample::kHudMenu).pausedClick(inPause(sample::kPauseHelp)).pausedClick(sample::kHelpClose);
     script.pausedClick(inPause(sample::kPauseResume));
+    // The HUD's tab opens the strategy guide; its X closes it.
+    script.click(sample::kHudGuide).wait(600).click(sample::kGuideClose);
     // In the shop the oil can is taken; then the strongbox's close-up opens,
     // its code on the dial opens the safe and gives the key, and it closes.
-    script.click(sample::kShopDoor).click(sample::kOilCan).click(sample::kStrongbox);
+    // Each item found shows in the popup, whose OK sends it to the bar.
+    script.click(sample::kShopDoor).click(sample::kOilCan).wait(600).click(sample::kPopupOk).wait(1000);
+    script.click(sample::kStrongbox);
     for (int digit : {2, 9, 7, 4})
         script.click(sample::safeButton(digit).within(sample::kStrongboxContentX, sample::kStrongboxContentY));
-    script.wait(1500).click(sample::kWindowClose).click(sample::kShopExit);
+    script.wait(1500).click(sample::kPopupOk).wait(1000);
+    script.click(sample::kWindowClose).click(sample::kShopExit);
     // In the lane a click where the flint will lie finds nothing yet. The
     // lamplighter speaks two lines (a click each once they have faded in),
     // then her conversation opens: a click brings up the choices, two
@@ -86,7 +91,8 @@ RecordingBuilder samplePlayThrough() {
     for (int choice = 0; choice < 3; ++choice) script.click(sample::dialogueChoice(choice));
     script.wait(4500).click(sample::kJournalButton).wait(600);
     script.click(sample::kJournalClose.within(sample::kJournalX, sample::kJournalY));
-    script.click(sample::kFlint).click(sample::kToSquare).wait(600);
+    script.click(sample::kFlint).wait(600).click(sample::kPopupOk).wait(1000);
+    script.click(sample::kToSquare).wait(600);
     // The oil first, from the bar's first slot; then the flint, which is
     // second once the oil has gone (the key is first).
     script.click(sample::inventorySlot(0)).click(sample::kLanternPost).wait(600);
@@ -146,8 +152,11 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     // The flint is taken only once the lamplighter's promise has shown it.
     EXPECT_GT(first.log.find("Evaluating: item\nflint"), first.log.find("setSection id: promised"));
     for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
-                              "Loading screen art missing", "has no art", "art missing"})
-        EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
+                              "Loading screen art missing", "has no art", "art missing",
+                              "Failed to load bitmap"}) {
+        const size_t at = first.log.find(fault);
+        EXPECT_EQ(at, std::string::npos) << first.log.substr(at == std::string::npos ? 0 : at, 200);
+    }
 
     // The profile, written as the story ended, holds every step's flag.
     const std::string profile = first.profile();

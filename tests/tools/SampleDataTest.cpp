@@ -306,6 +306,26 @@ TEST_F(SampleDataTest, TheHudArtHoldsEveryClipTheHudLooksFor) {
     // Buttons show "over" on roll-over.
     for (const char* button : {"hint_btn", "menu_btn", "book"}) EXPECT_TRUE(inside(button, "over")) << button;
     EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//sparkle_item.qvf"))));
+    // The guide's tab, in art of its own that the HUD moves to x 841.
+    auto* guide = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/guide_button.qvf")));
+    ASSERT_TRUE(guide);
+    auto* tab = dynamic_cast<DisplayObjectContainer*>(guide->getChildByName("nav_guide", true));
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->getChildByName("over", true));
+    EXPECT_TRUE(tab->getChildByName("nav_guide_marker", true));
+    EXPECT_EQ(tab->localMatrix.tx + sample::kGuideButtonLeft, sample::kHudGuide.x);
+    EXPECT_EQ(tab->localMatrix.ty, sample::kHudGuide.y);
+    // The found-item popup's texts and its OK button, each with the marker the game writes into.
+    auto* popup = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_InventoryPopUp.qvf")));
+    ASSERT_TRUE(popup);
+    for (const std::string name : {"congrats", "youFound", "itemName", "button1"}) {
+        auto* clip = dynamic_cast<DisplayObjectContainer*>(popup->getChildByName(name.c_str(), true));
+        ASSERT_TRUE(clip) << name;
+        EXPECT_TRUE(clip->getChildByName((name + "_marker").c_str(), true)) << name;
+    }
+    DisplayObject* ok = popup->getChildByName("button1", true);
+    EXPECT_EQ(ok->localMatrix.tx + sample::kPopupX, sample::kPopupOk.x);
+    EXPECT_EQ(ok->localMatrix.ty + sample::kPopupY, sample::kPopupOk.y);
 }
 
 TEST_F(SampleDataTest, TheFrontEndArtHoldsTheClipsLabelsAndPlaceholdersTheScreensDrive) {
