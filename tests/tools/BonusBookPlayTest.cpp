@@ -88,10 +88,7 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
                               "extras_marker", "wallpaper_marker", "size_1_marker", "message_marker",
                               "extras_marker", "gallery_marker", "page_marker", "li0_marker", "music_marker",
                               "track_1_marker", "Replay: end of the recording"});
-    for (const char* fault : {"ERROR: Unable", "art missing", "Not saved", "Failed to load bitmap 'data/images"}) {
-        const size_t at = first.log.find(fault);
-        EXPECT_EQ(at, std::string::npos) << first.log.substr(at == std::string::npos ? 0 : at, 200);
-    }
+    expectNoneOf(first.log, {"ERROR: Unable", "art missing", "Not saved", "Failed to load bitmap 'data/images"});
 
     // The wallpaper saved under its name from the texts, a copy of the program's file.
     const auto documents = filesUnder(folder / "first-documents");

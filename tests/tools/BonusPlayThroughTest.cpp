@@ -90,9 +90,7 @@ TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBo
                              "Main menu shown", "Replay: end of the recording", "Last frame written to "})
         order.push_back(step);
     expectInOrder(first.log, order);
-    for (const char* fault :
-         {"ERROR: Unable", "art missing", "has no art", "Failed to load screen", "Failed to load xml"})
-        EXPECT_EQ(first.log.find(fault), std::string::npos) << fault;
+    expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load screen", "Failed to load xml"});
 
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty()) << "the player's profile is gone";

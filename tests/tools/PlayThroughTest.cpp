@@ -151,12 +151,8 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "exiting full screen"});
     // The flint is taken only once the lamplighter's promise has shown it.
     EXPECT_GT(first.log.find("Evaluating: item\nflint"), first.log.find("setSection id: promised"));
-    for (const char* fault : {"ERROR: Unable", "Main menu art missing", "Publisher logo missing",
-                              "Loading screen art missing", "has no art", "art missing",
-                              "Failed to load bitmap"}) {
-        const size_t at = first.log.find(fault);
-        EXPECT_EQ(at, std::string::npos) << first.log.substr(at == std::string::npos ? 0 : at, 200);
-    }
+    expectNoneOf(first.log, {"ERROR: Unable", "Publisher logo missing", "has no art", "art missing",
+                             "Failed to load bitmap"});
 
     // The profile, written as the story ended, holds every step's flag.
     const std::string profile = first.profile();

@@ -104,6 +104,13 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& piece
     }
 }
 
+void expectNoneOf(const std::string& log, const std::vector<std::string>& faults) {
+    for (const std::string& fault : faults) {
+        const size_t at = log.find(fault);
+        EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 200);
+    }
+}
+
 void expectSameEnd(const Replay& first, const Replay& second) {
     ASSERT_FALSE(first.lastFrame.empty());
     ASSERT_EQ(second.exitCode, 0) << second.log;
@@ -112,13 +119,7 @@ void expectSameEnd(const Replay& first, const Replay& second) {
 }
 
 std::string storedVariable(const std::string& name, const std::string& value) {
-    std::string bytes;
-    for (const std::string* text : {&name, &value}) {
-        const auto size = static_cast<uint32_t>(text->size());
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((size >> shift) & 0xFF));
-        bytes += *text;
-    }
-    return bytes;
+    return ProfileBuilder().string(name).string(value).bytes();
 }
 
 }  // namespace QV::test

@@ -87,6 +87,10 @@ private:
 // Fails the test unless the pieces occur in the log in this order.
 void expectInOrder(const std::string& log, const std::vector<std::string>& pieces);
 
+// Fails the test for each of the lines' starts that the log holds, showing
+// the log from there.
+void expectNoneOf(const std::string& log, const std::vector<std::string>& faults);
+
 // Fails the test unless both replays ended well, on a last frame, with the
 // same saved files and the same last frame.
 void expectSameEnd(const Replay& first, const Replay& second);
