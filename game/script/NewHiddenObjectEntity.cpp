@@ -437,8 +437,10 @@ void NewHiddenObjectEntity::complete(int32_t) {
     QV::clearTimeoutsOf(this);
     pendingEnables.clear();
     // A flight whose call was dropped never spins.
-    for (const auto& [flightId, flight] : flights)
-        std::erase_if(spins, [&](const auto& s) { return s->clip.get() == flight->clip.get(); });
+    for (const auto& entry : flights) {
+        const auto* flightClip = entry.second->clip.get();
+        std::erase_if(spins, [flightClip](const auto& s) { return s->clip.get() == flightClip; });
+    }
     findsInFlight = static_cast<int32_t>(spins.size());
     flights.clear();
     // The penalty's end was among the calls dropped: its clip goes now rather
