@@ -333,11 +333,7 @@ void Main::shutdown() {
         }
     }
     // A save the game still owes is written now, so closing the window loses nothing.
-    if (currentGame && currentGame->savePending && currentGame->pendingOperations == 0 && profileWriter) {
-        debugLog("Saving the pending progress before the program ends");
-        profileWriter();
-        currentGame->savePending = false;
-    }
+    if (currentGame) currentGame->saveAtExit();
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::send();
     instance = nullptr;
     instanceShutDown = true;

@@ -98,7 +98,7 @@ void Menu::build() {
         bonusArea->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
     }
     setButtonsActive(true);
-    selectProfile(currentProfileName());
+    showProfile(currentProfileName());
 }
 
 void Menu::forgetButtons(QV::Event*) {
@@ -231,7 +231,7 @@ void Menu::playMenuMusic(int32_t musicPlaying) {
         fullScreenOption = true;
         saveProfile();
     }
-    selectProfile(currentProfileName());
+    showProfile(currentProfileName());
 }
 
 void Menu::onWindowModeMessageClosed(QV::Event*) {
@@ -269,9 +269,9 @@ void Menu::checkProfiles() {
         showCorruptProfileMessage();
     } else {
         profileName = rememberedProfile();
-        loadProfile(profileName, false);
+        readProfile(profileName);
     }
-    selectProfile(currentProfileName());
+    showProfile(currentProfileName());
 }
 
 void Menu::showCorruptProfileMessage() {
@@ -293,14 +293,27 @@ void Menu::onCorruptProfileConfirmed(QV::Event*) {
         setButtonsActive(false);
         return;
     }
+    // Damaged files went meanwhile: read again.
     profileName = name;
-    loadProfile(profileName, false);
-    selectProfile(currentProfileName());
+    profileRead = "";
+    readProfile(profileName);
+    showProfile(currentProfileName());
     setButtonsActive(true);
 }
 
 void Menu::selectProfile(const QV::String& name) {
+    profileRead = "";
+    showProfile(name);
+}
+
+void Menu::readProfile(const QV::String& name) {
+    if (!profileRead.isEmpty() && profileRead == name) return;
     loadProfile(name, false);
+    profileRead = name;
+}
+
+void Menu::showProfile(const QV::String& name) {
+    readProfile(name);
     profileName = name;
     if (application) application->loadCursors(customCursorOption);
     setCursorNamed("default");

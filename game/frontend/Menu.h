@@ -38,7 +38,7 @@ public:
     // The profile start-up: a first start opens the new-profile panel, a
     // damaged profile shows its message, otherwise the current profile loads.
     void checkProfiles();
-    // Loads and shows the profile as the current one.
+    // Loads and shows the profile as the current one (another panel chose it).
     void selectProfile(const QV::String& name);
     QV::String getProfileName() const { return profileName; }
     // Removes and deletes the menu's clips before the game starts.
@@ -102,6 +102,12 @@ public:
     bool buttonsActive = false;
 
 private:
+    // Shows the profile as the current one, reading it from disk only when
+    // this menu has not read it yet: memory holds what was read or saved since.
+    void showProfile(const QV::String& name);
+    void readProfile(const QV::String& name);
+    // The profile this menu read last; empty before the first.
+    QV::String profileRead{""};
     void onPlay(QV::Event* event);
     void beginGame();
     void onOptions(QV::Event* event);

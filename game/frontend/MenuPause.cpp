@@ -219,6 +219,8 @@ void MenuPause::quitConfirmed(QV::Event*) {
     forgetMenuBox(dialogueBox, this, &MenuPause::quitCancelled);
     dropMenuBox(dialogueBox);
     close();
+    // An item found just before is the player's too.
+    if (currentGame) currentGame->countWaitingItems();
     saveProfile();
     endPause();
     QV::releaseAllSounds();

@@ -1,5 +1,6 @@
 #include "game/minigames/Minigame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/DebugLog.h"
@@ -25,7 +26,7 @@ Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
     QV::clearTimeoutsOf(this);
-    for (int32_t held = inputLock.release(); held > 0 && currentGame; --held) currentGame->setEnabled(true, false);
+    inputLock.clear();
     if (currentMinigame == this) currentMinigame = nullptr;
 }
 
@@ -124,13 +125,15 @@ void Minigame::useUpItem(const QV::String& itemId) {
 }
 
 void Minigame::lockInput() {
-    if (!currentGame) return;
-    currentGame->setEnabled(false, false);
-    inputLock.take();
+    if (currentGame) inputLock.push_back(currentGame->takeHold(HoldKind::inputLock));
 }
 
 void Minigame::releaseInput() {
-    if (inputLock.releaseOne() > 0 && currentGame) currentGame->setEnabled(true, false);
+    if (!inputLock.empty()) inputLock.pop_back();
+}
+
+bool Minigame::holdsInputLock() const {
+    return std::any_of(inputLock.begin(), inputLock.end(), [](const GameHold& lock) { return lock.held(); });
 }
 
 int32_t Minigame::variantOf(const char* baseKey) const {

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 #include "game/minigames/PuzzlePieces.h"
-#include "game/script/VisitHold.h"
+#include "game/session/GameHold.h"
 #include "game/session/SpriteLabels.h"
 
 class MessageEntity;
@@ -97,7 +98,7 @@ protected:
     // given back then, and only those.
     void lockInput();
     void releaseInput();
-    bool holdsInputLock() const { return inputLock.count() > 0; }
+    bool holdsInputLock() const;
 
     // The variant from the host's `src`: 1 to 4 for the base key followed by
     // "_1" to "_4", else -1.
@@ -116,6 +117,6 @@ protected:
     std::unique_ptr<MessageEntity> warningMessage;
 
 private:
-    VisitHold inputLock;
+    std::vector<GameHold> inputLock;
 };
 

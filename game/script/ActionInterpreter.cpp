@@ -81,10 +81,7 @@ Flow startCompleteBlock(XMLEntity* scope, const QV::XML* a) {
         if (XMLEntity* b = h.get(); b && isBlockStarted(getId(b))) b->enable();
     }
     if (!match) return Flow::Next;
-    if (currentGame) {
-        currentGame->scheduleSave();
-        currentGame->savePending = true;
-    }
+    if (currentGame) currentGame->markProgress();
     if (matched.get()) evaluateActions(match, match->element.get(), 0);
     return Flow::Next;
 }
@@ -190,10 +187,7 @@ Flow session(XMLEntity*, const QV::XML* a) {
     QV::String value = a->getAttribute("value");
     setVariable(id, value.isEmpty() ? QV::String("true") : value);
     // A variable set by script is progress: it is saved 3 s later.
-    if (currentGame) {
-        currentGame->savePending = true;
-        currentGame->scheduleSave();
-    }
+    if (currentGame) currentGame->markProgress();
     return Flow::Next;
 }
 
@@ -212,7 +206,6 @@ Flow openWindow(XMLEntity* scope, const QV::XML* a) {
     if (!window) return Flow::Next;
     if (holdsItem()) keepHeldItem = true;
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::windowOpen(window->getPath());
-    if (currentGame) currentGame->addPendingOperation();
     window->open();
     return Flow::Next;
 }
@@ -259,7 +252,9 @@ Flow setState(XMLEntity* scope, const QV::XML* a) {
         if (!o) continue;
         debugLog(QV::String("object: ").concat(o->name).c_str());
         if (o->name.equals(object) || o->name.equals(objectId)) {
+            // The state is stored for the location: progress.
             o->setState(idOf(a));
+            if (currentGame) currentGame->markProgress();
             break;
         }
     }

@@ -287,7 +287,6 @@ void CutsceneEntity::onFadedOut() {
 void CutsceneEntity::onFadedIn() {
     detachDelete(skipText);
     stopDetachDelete(fadeOverlay);
-    if (currentGame) currentGame->setEnabled(true, false);
     restoreSparkles();
     // Pending subtitles go before the actions run: the actions may start
     // delays of their own in this entity's name, or end the location.

@@ -30,14 +30,14 @@ int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int
         QV::String id = item->getAttribute("id");
         debugLog(id.c_str());
         if (item->getAttribute("remove").equals("true")) {
-            if (currentGame) currentGame->savePending = true;
+            if (currentGame) currentGame->markProgress();
             if (CustomInventory* hud = gameInventory()) hud->removeItem(id, true);
             break;
         }
         noteTotal(id, item->getAttribute("total"));
         CustomInventory* hud = gameInventory();
         if (!hud) continue;
-        if (currentGame) currentGame->savePending = true;
+        if (currentGame) currentGame->markProgress();
         if (item->getAttribute("silent").equals("true"))
             hud->showFoundPopup(id, false, nullptr, nullptr);
         else

@@ -1,5 +1,7 @@
 #include "game/script/MessageEntity.h"
 
+#include <utility>
+
 #include "engine/core/DebugLog.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
@@ -91,16 +93,12 @@ void MessageEntity::show(const QV::String& key) {
 
     MessageEntity* shown = currentMessage.get();
     if (!shown) {
-        currentGame->addPendingOperation();
-        pending.take();
+        holdPendingOperation();
         band->localMatrix.setScaleX(0.1f);
         QV::tweenToCallback(band, kOpenSeconds, QV::TWEEN_SCALE_X, 1.0f, this, &MessageEntity::onOpened);
     } else if (shown != this) {
         shown->close();
-        if (currentGame) {
-            currentGame->addPendingOperation();
-            pending.take();
-        }
+        holdPendingOperation();
         layer->addChild(text);
     } else {
         layer->addChild(text);
@@ -153,10 +151,14 @@ void MessageEntity::close() {
     stopListeningToStage();
     // Taken out first: the close actions may change the location, after
     // which the count is no longer this box's to lower.
-    VisitHold held = pending;
-    pending = VisitHold();
+    GameHold held = std::move(pending);
     if (closeNode) evaluateActions(this, closeNode.get(), 0);
-    if (held.release() > 0 && currentGame) currentGame->releasePendingOperation();
+    held.release();
+}
+
+// One pending operation at most, however often the box is shown again.
+void MessageEntity::holdPendingOperation() {
+    if (!pending.held() && currentGame) pending = currentGame->takeHold(HoldKind::pendingOperation);
 }
 
 void MessageEntity::removeDisplays() {

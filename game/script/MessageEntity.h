@@ -7,7 +7,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
-#include "game/script/VisitHold.h"
+#include "game/session/GameHold.h"
 #include "game/script/XMLEntity.h"
 
 namespace QV {
@@ -56,10 +56,11 @@ private:
     void onStageClick(QV::Event* event);
     void onContainerRemoved(QV::Event* event);
     void removeDisplays();
+    void holdPendingOperation();
     void stopListeningToStage();
 
     // The game's pending operation, while this box holds it.
-    VisitHold pending;
+    GameHold pending;
     // Where the click listener was added.
     QV::Handle<QV::DisplayObjectContainer> stage;
 };

@@ -581,7 +581,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     o->setEnabled(false, false);
     overClickCount = 0;
     // The find is saved even when the game closes before the flight ends.
-    if (currentGame) currentGame->savePending = true;
+    if (currentGame) currentGame->markProgress();
 
     QV::playSound("data//audio//SFX//Game//sfx_ho_find.ogg", "sfx", 1.0f);
     if (CustomInventory* h = hud()) dispatchOn(h, HUD_EVENT_HO_COUNT_CHANGED);

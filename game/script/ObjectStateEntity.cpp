@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
@@ -89,6 +90,15 @@ ObjectStateEntity::~ObjectStateEntity() {
     if (QV::DisplayObject* clip = wired.get()) unwire(clip);
     unbindState(this);
     dropSparkle();
+    giveBackHolds();
+}
+
+void ObjectStateEntity::giveBackHolds() {
+    for (GameHold& lock : inputLocks) lock.release();
+    inputLocks.clear();
+    for (GameHold& entry : cinematicEntries)
+        if (currentGame) currentGame->leaveCinematicModeLater(std::move(entry));
+    cinematicEntries.clear();
 }
 
 void ObjectStateEntity::parseAttributes(const QV::XML* element) { id = attributeOf(element, "id"); }
@@ -120,12 +130,8 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
     } else if (name.equals("lockInput")) {
         bool cinematic = value.equals("cinematic");
         if (!currentGame || !(cinematic || value.equals("true"))) return;
-        currentGame->setEnabled(false, false);
-        inputLocks.take();
-        if (cinematic) {
-            currentGame->enterCinematicMode();
-            ++cinematicEntries;
-        }
+        inputLocks.push_back(currentGame->takeHold(HoldKind::inputLock));
+        if (cinematic) cinematicEntries.push_back(currentGame->takeHold(HoldKind::cinematicEntry));
     } else if (name.equals("visible")) {
         clip->visible = value.equals("no") || value.equals("false") ? 0 : 1;
     } else if (name.equals("frame")) {
@@ -214,13 +220,7 @@ void ObjectStateEntity::disable() {
         hovered = false;
     }
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
-    int32_t locks = inputLocks.release();
-    int32_t cinematic = cinematicEntries;
-    cinematicEntries = 0;
-    if (currentGame) {
-        for (int32_t i = 0; i < locks; ++i) currentGame->setEnabled(true, false);
-        for (int32_t i = 0; i < cinematic; ++i) currentGame->leaveCinematicModeLater();
-    }
+    giveBackHolds();
     if (clip) removeStateTooltip(clip);
     tooltipText = "";
     debugLog(QV::String("Disabling state ").concat(id).c_str());

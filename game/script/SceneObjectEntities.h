@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Array.h"
 #include "engine/core/Handle.h"
@@ -8,7 +9,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
-#include "game/script/VisitHold.h"
+#include "game/session/GameHold.h"
 #include "game/script/XMLEntity.h"
 
 class ObjectStateEntity;
@@ -95,12 +96,14 @@ private:
     QV::DisplayObject* forgetSparkle();
     void unwire(QV::DisplayObject* clip);
     void setCursorOfProperties();
+    // The input locks at once, the cinematic entries 1500 ms later.
+    void giveBackHolds();
 
     // The clip the state's listeners were added to.
     QV::Handle<QV::DisplayObject> wired;
-    // The input locks the state took, and whether it entered cinematic mode.
-    VisitHold inputLocks;
-    int32_t cinematicEntries = 0;
+    // The input locks and cinematic entries the state took.
+    std::vector<GameHold> inputLocks;
+    std::vector<GameHold> cinematicEntries;
 };
 
 // Known only inside "state". Creates no child entities.

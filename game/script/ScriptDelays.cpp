@@ -63,8 +63,10 @@ void startDelay(XMLEntity* scope, const QV::XML* action) {
     auto record = std::make_unique<DelayRecord>();
     record->element = keepElement(action);
     record->childCount = action ? action->getChildCount() : 0;
-    if (locksInput(action) && currentGame) currentGame->setEnabled(false, false);
-    if (currentGame) currentGame->addPendingOperation();
+    if (currentGame) {
+        if (locksInput(action)) record->inputLock = currentGame->takeHold(HoldKind::inputLock);
+        record->running = currentGame->takeHold(HoldKind::runningScript);
+    }
     int32_t time = scriptInt(attributeOf(action, "time"));
     // A negative time would read as a wait of 49 days, leaving the input locked.
     if (time < 0) {
@@ -81,7 +83,7 @@ void scheduleDelay(XMLEntity* scope, uint32_t milliseconds, std::unique_ptr<Dela
     auto key = static_cast<int32_t>(nextKey++);
     scheduledDelays()[key] = ScheduledDelay{QV::Handle<XMLEntity>(scope), std::move(record)};
     countRunningDelays();
-    QV::addTimeout(QV::makeTimeout(scope, QV::Callback<int32_t>::function(&delayElapsed), milliseconds, key));
+    QV::setTimeoutFunction(&delayElapsed, milliseconds, key);
 }
 
 void cancelDelaysOf(const XMLEntity* scope) {
@@ -92,8 +94,9 @@ void onDelayDone(XMLEntity* scope, DelayRecord* record) {
     countRunningDelays();
     const QV::XML* element = record ? record->element.get() : nullptr;
     evaluateActions(scope, element, 0);
-    if (!currentGame) return;
-    if (locksInput(element)) currentGame->setEnabled(true, false);
-    currentGame->releasePendingOperation();
-    currentGame->scheduleSave();
+    if (record) {
+        record->inputLock.release();
+        record->running.release();
+    }
+    if (currentGame) currentGame->scheduleSave();
 }

@@ -89,7 +89,6 @@ void SpeechEntity::start() {
         debugLog("ERROR: No game to play the speech in.");
         return;
     }
-    currentGame->setEnabled(true, false);
     if (WindowEntity* window = currentGame->openWindow) {
         debugLog(window->id.c_str());
         window->close();

@@ -28,7 +28,10 @@ void BlockEntity::call(const QV::String& blockId) {
         debugLog("ERROR: Screen inactive.");
     bool matched = false;
     for (XMLEntity* block : blocks) matched = matched || getId(block) == blockId;
-    if (matched && currentGame) StoryGraph::completeBlock(currentGame->storyGraph, blockId);
+    if (matched && currentGame) {
+        StoryGraph::completeBlock(currentGame->storyGraph, blockId);
+        currentGame->markProgress();
+    }
     // Completing may run script; the blocks are walked by handle.
     QV::Array<QV::Handle<XMLEntity>> handles = handlesOf(blocks);
     for (const QV::Handle<XMLEntity>& h : handles) {

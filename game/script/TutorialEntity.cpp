@@ -126,15 +126,12 @@ void TutorialEntity::start() {
 
     p->alpha = 0.0f;
     p->setEnabled(true, false);
-    if (inputLock.count() == 0) {
-        inputLock.take();
-        currentGame->setEnabled(false, false);
-    }
+    if (!inputLock.held()) inputLock = currentGame->takeHold(HoldKind::inputLock);
     QV::tweenToCallback(p, kFadeInSeconds, QV::TWEEN_ALPHA, 1.0f, this, &TutorialEntity::onFadedIn);
 }
 
 void TutorialEntity::releaseInputLock() {
-    if (inputLock.release() > 0 && currentGame) currentGame->setEnabled(true, false);
+    inputLock.release();
 }
 
 void TutorialEntity::onFadedIn() {

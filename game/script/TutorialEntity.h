@@ -9,7 +9,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/TextField.h"
 #include "engine/display/XML.h"
-#include "game/script/VisitHold.h"
+#include "game/session/GameHold.h"
 #include "game/script/XMLEntity.h"
 
 // "tutorial": a hint panel that fades in over the game while the game's
@@ -57,7 +57,7 @@ public:
     QV::Handle<QV::DisplayObjectContainer> border;
     QV::Handle<QV::TextField> message;
     // The game's input lock taken while the panel fades in.
-    VisitHold inputLock;
+    GameHold inputLock;
     int32_t frameCount = 0;
     bool finished = false;
 

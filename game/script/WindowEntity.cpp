@@ -137,7 +137,8 @@ void WindowEntity::open() {
         return;
     }
     setSparkleAlpha(0.0f);
-    currentGame->addPendingOperation();
+    // Held from the opening to the closing, however often it is opened.
+    if (!openHold.held()) openHold = currentGame->takeHold(HoldKind::pendingOperation);
     currentGame->openWindow = this;
 
     root = new QV::DisplayObjectContainer();
@@ -155,7 +156,6 @@ void WindowEntity::open() {
         // Nothing to show: the window stays closed and the location goes on.
         if (loaded) QV::deleteLater(loaded);
         debugLog(QV::String("ERROR: The window '").concat(id).concat("' has no art.").c_str());
-        currentGame->releasePendingOperation();
         close();
         return;
     }
@@ -195,7 +195,6 @@ void WindowEntity::open() {
     prepareFrame(offsetX, offsetY);
 
     userArea->addChild(root);
-    currentGame->releasePendingOperation();
     currentGame->scheduleSave();
 
     // The window's own actions may close it again, or even reopen it; either
@@ -309,7 +308,7 @@ void WindowEntity::close() {
     if (id.equals("6") && getVariable("GOT_BELL").equals("true") &&
         !getVariable("CH5_VISAGE_FLASH_LIGHT").equals("true"))
         BlockEntity::call("Chapter 5_555");
-    if (currentGame) currentGame->releasePendingOperation();
+    openHold.release();
     runOnEntities(this, "content", &XMLEntity::disable);
     puzzle.reset();
     removeLayers();

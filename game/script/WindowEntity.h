@@ -8,6 +8,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
+#include "game/session/GameHold.h"
 
 namespace QV {
 class Sprite;
@@ -109,6 +110,8 @@ private:
     QV::DisplayObjectContainer* closeButton = nullptr;
     // The stage this window's opening disabled, until it is given back.
     QV::Handle<QV::DisplayObjectContainer> disabledStage;
+    // The game's pending operation while the window is open.
+    GameHold openHold;
 };
 
 // Known only inside "window": its children are enabled while the window is open.

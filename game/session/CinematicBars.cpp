@@ -57,7 +57,6 @@ void CinematicBars::slideHud(bool in, bool killHudTweens) {
 }
 
 void CinematicBars::enterCinematicMode() {
-    ++game.cinematicDepth;
     if (game.cinematicDepth != 1 || topBar || bottomBar) return;
     topBar = addBar(kCinematicBarHeight, -kCinematicBarHeight);
     topBar->addEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
@@ -69,7 +68,6 @@ void CinematicBars::enterCinematicMode() {
 }
 
 void CinematicBars::leaveCinematicMode() {
-    if (game.cinematicDepth > 0) --game.cinematicDepth;
     if (game.cinematicDepth != 0) return;
     QV::clearTimeoutsOf(&game);
     if (!topBar || !bottomBar) return;

@@ -20,10 +20,11 @@ public:
     CinematicBars(const CinematicBars&) = delete;
     CinematicBars& operator=(const CinematicBars&) = delete;
 
-    // One level deeper; the first level brings the bars in and the HUD out.
+    // The Game's cinematic depth went up: at the first level the bars come
+    // in and the HUD goes out.
     void enterCinematicMode();
-    // One level out, never below 0; at 0 the Game's delayed calls are
-    // dropped and the bars slide out with the HUD back in.
+    // The depth went down: at 0 the Game's delayed calls are dropped and the
+    // bars slide out with the HUD back in.
     void leaveCinematicMode();
     void showLetterbox();
     // Stops, detaches and deletes whatever bars and blocker are set.

@@ -92,7 +92,6 @@ CustomInventory::CustomInventory() {
     wireGuideButton();
     if (QV::DisplayObject* background = childOf(inventoryBar, "background")) background->setEnabled(true, false);
     wireJournalButton();
-    addEventListener(HUD_EVENT_POPUP_CLOSED, this, &CustomInventory::onPopupClosed);
     if (QV::DisplayObject* foreground = hudArt ? hudArt->getChildByName("forground", true) : nullptr) {
         foreground->setEnabled(true, false);
         foreground->setHitTestMode(1);
@@ -329,6 +328,7 @@ void CustomInventory::showIllusionTab() {
     QV::DisplayObject* tab = loadArt("data/swf/GUI_illusion_tab.qvf");
     PersistentInt found("HICO_COUNT", 0);
     ++found;
+    if (currentGame) currentGame->markProgress();
     if (!tab) return;
     illusionTab = tab;
     tab->name = "illusion tab";
@@ -432,10 +432,6 @@ void CustomInventory::onPopupButtonClick(QV::Event* event) {
         showChild(button, "over", false);
     }
     popupButton.release();
-}
-
-void CustomInventory::onPopupClosed(QV::Event*) {
-    if (currentGame) currentGame->releasePendingOperation();
 }
 
 void CustomInventory::onLeaveHOScene(QV::Event*) {

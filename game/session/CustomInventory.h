@@ -90,7 +90,6 @@ private:
     void onPopupButtonOver(QV::Event* event);
     void onPopupButtonOut(QV::Event* event);
     void onPopupButtonClick(QV::Event* event);
-    void onPopupClosed(QV::Event* event);
     void onLeaveHOScene(QV::Event* event);
     void onHOLevelComplete(QV::Event* event);
     void onHOCountChanged(QV::Event* event);

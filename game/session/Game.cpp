@@ -84,7 +84,6 @@ RunningGame& RunningGame::operator=(Game* game) {
 RunningGame::operator Game*() const { return dynamic_cast<Game*>(runningSession); }
 
 void Game::start() {
-    cinematicDepth = 0;
     levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
     std::unique_ptr<QV::XML> story(levelDocument && levelDocument->getChildCount() > 0 ? levelDocument->getChildAt(0)
                                                                                        : nullptr);
@@ -107,32 +106,112 @@ void Game::startBlockAndShowScreen(const QV::String& screenId, const QV::String&
 }
 
 Game::~Game() {
+    // Holds still kept anywhere end here; none reaches back into a game going.
+    endVisit();
     removeScreen();
     QV::clearTimeoutsOf(this);
     tasks.reset();
     if (currentGame == this) currentGame = nullptr;
 }
 
-void Game::setEnabled(bool enabled, bool notify) {
-    inputLockDepth += enabled ? -1 : 1;
-    if (inputLockDepth < 0) inputLockDepth = 0;
-    bool unlocked = inputLockDepth == 0;
-    if (unlocked) debugLog("");
+void Game::setEnabled(bool, bool notify) {
+    bool unlocked = lockDepth == 0;
     mouseEnabled = unlocked ? 1 : 0;
     if (!notify) return;
     QV::Event event(unlocked ? QV::EVENT_ENABLED : QV::EVENT_DISABLED, this);
     dispatchEvent(&event);
 }
 
+GameHold Game::takeHold(HoldKind kind) {
+    ++live[static_cast<size_t>(kind)];
+    holdsChanged(kind, true);
+    return GameHold(*this, kind, visit);
+}
+
+int32_t Game::liveHolds(HoldKind kind) const { return live[static_cast<size_t>(kind)]; }
+
+void Game::giveBack(HoldKind kind, uint32_t takenIn) {
+    int32_t& count = live[static_cast<size_t>(kind)];
+    if (takenIn != visit || count <= 0) return;
+    --count;
+    holdsChanged(kind, false);
+}
+
+void Game::holdsChanged(HoldKind kind, bool raised) {
+    switch (kind) {
+        case HoldKind::inputLock:
+            lockDepth = liveHolds(HoldKind::inputLock);
+            if (lockDepth == 0) debugLog("");
+            setEnabled(lockDepth == 0, false);
+            break;
+        case HoldKind::pendingOperation:
+        case HoldKind::runningScript:
+            pendingCount = static_cast<uint32_t>(liveHolds(HoldKind::pendingOperation) +
+                                                 liveHolds(HoldKind::runningScript));
+            break;
+        case HoldKind::cinematicEntry:
+            cinematicCount = liveHolds(HoldKind::cinematicEntry);
+            if (raised)
+                enterCinematicMode();
+            else
+                leaveCinematicMode();
+            break;
+    }
+}
+
+int32_t Game::endVisit() {
+    int32_t cinematic = cinematicCount;
+    ++visit;
+    live.fill(0);
+    pendingCount = 0;
+    lockDepth = 0;
+    cinematicCount = 0;
+    leavingEntries.clear();
+    applicationEntries.clear();
+    return cinematic;
+}
+
+void Game::leaveCinematicModeLater(GameHold entry) {
+    if (!entry.held()) return;
+    leavingEntries.push_back(std::move(entry));
+    QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout);
+}
+
+void Game::onLeaveCinematicTimeout(int32_t) {
+    if (leavingEntries.empty()) return;
+    GameHold entry = std::move(leavingEntries.front());
+    leavingEntries.pop_front();
+    entry.release();
+}
+
+void Game::markProgress() {
+    saveOwed = true;
+    scheduleSave();
+}
+
+void Game::countWaitingItems() {
+    if (hud && hud->countWaitingItems() > 0) markProgress();
+}
+
+void Game::saveAtExit() {
+    countWaitingItems();
+    if (!saveOwed || liveHolds(HoldKind::runningScript) > 0 || !profileWriter) return;
+    debugLog("Saving the pending progress before the program ends");
+    profileWriter();
+    saveOwed = false;
+}
+
 bool Game::showScreen(const QV::String& id) {
     QV::clearTimeout(this, &Game::sparkleRandomObject);
     QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
-    pendingOperations = 0;
-    inputLockDepth = 0;
+    int32_t cinematic = endVisit();
     debugLog("");
     mouseEnabled = 1;
     QV::Tooltip::removeAll();
-    if (id.isEmpty()) return false;
+    if (id.isEmpty()) {
+        if (cinematic > 0) leaveEndedCinematicMode();
+        return false;
+    }
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
@@ -149,9 +228,18 @@ bool Game::showScreen(const QV::String& id) {
     }
     screen->loadScript();
     if (!getVariable("BONUS_PLAY").equals("true")) setLastScreen(screen->getScreenId());
-    savePending = true;
+    // Cinematic mode goes with the visit, unless the new location entered it again.
+    if (cinematic > 0 && cinematicCount == 0) leaveEndedCinematicMode();
+    saveOwed = true;
     updateTasks();
     return true;
+}
+
+void Game::leaveEndedCinematicMode() {
+    leaveCinematicMode();
+    // Leaving drops the game's delayed calls; the new visit keeps its sparkle.
+    QV::clearTimeout(this, &Game::sparkleRandomObject);
+    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
 }
 
 void Game::walkToScreen(const QV::String& id) {
@@ -164,10 +252,8 @@ void Game::walkToScreen(const QV::String& id) {
     if (Main* main = application()) main->setEnabled(false, false);
 }
 
-// Releases one input-lock level it did not take: harmless, since the switch
-// resets the lock, and without a switch the lock is most likely 0 already.
+// The walk takes no input-lock level, so it gives none back.
 void Game::onWalkFadedOut() {
-    setEnabled(true, false);
     if (fadeOverlay) {
         fadeOverlay->alpha = 1.0f;
         QV::killTweensOf(fadeOverlay);
@@ -195,15 +281,21 @@ void Game::showLetterbox() { cinematicBars.showLetterbox(); }
 
 void Game::enterCinematicMode() { cinematicBars.enterCinematicMode(); }
 
-void Game::leaveCinematicMode() { cinematicBars.leaveCinematicMode(); }
+void Game::leaveCinematicMode() {
+    cinematicBars.leaveCinematicMode();
+    // Back at depth 0 the game's delayed calls are gone, and with them the
+    // calls that would give these entries back: none of them is live.
+    if (cinematicCount == 0) leavingEntries.clear();
+}
 
-void Game::leaveCinematicModeLater() { QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout); }
+void Game::onApplicationDisabled(QV::Event*) { applicationEntries.push_back(takeHold(HoldKind::cinematicEntry)); }
 
-void Game::onLeaveCinematicTimeout(int32_t) { leaveCinematicMode(); }
-
-void Game::onApplicationDisabled(QV::Event*) { enterCinematicMode(); }
-
-void Game::onApplicationEnabled(QV::Event*) { leaveCinematicModeLater(); }
+void Game::onApplicationEnabled(QV::Event*) {
+    if (applicationEntries.empty()) return;
+    GameHold entry = std::move(applicationEntries.back());
+    applicationEntries.pop_back();
+    leaveCinematicModeLater(std::move(entry));
+}
 
 void Game::sparkleRandomObject(int32_t) {
     int32_t count = sparkleClips.count();
@@ -284,18 +376,12 @@ CustomInventory* Game::getInventory() {
     return hud;
 }
 
-void Game::addPendingOperation() { ++pendingOperations; }
-
-void Game::releasePendingOperation() {
-    if (pendingOperations > 0) --pendingOperations;
-}
-
-void Game::scheduleSave() { saveDueTime = static_cast<uint32_t>(QV::EngineClock::now() + kSaveDelayMs); }
+void Game::scheduleSave() { dueTime = static_cast<uint32_t>(QV::EngineClock::now() + kSaveDelayMs); }
 
 void Game::onFrame(QV::Event*) {
-    if (pendingOperations != 0 || !savePending || QV::EngineClock::now() < saveDueTime) return;
+    if (pendingCount != 0 || !saveOwed || QV::EngineClock::now() < dueTime) return;
     if (profileWriter) profileWriter();
-    savePending = false;
+    saveOwed = false;
 }
 
 QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->id : QV::String(""); }
@@ -312,7 +398,7 @@ QV::String Game::getScreenName() { return currentScreen ? currentScreen->getScre
 
 QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::String(""); }
 
-void Game::clearSavePending() { savePending = false; }
+void Game::clearSavePending() { saveOwed = false; }
 
 void Game::showTutorialOptions() { tutorialPrompt.show(); }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -9,6 +12,7 @@
 #include "engine/display/XML.h"
 #include "game/app/SessionServices.h"
 #include "game/session/CinematicBars.h"
+#include "game/session/GameHold.h"
 #include "game/session/ItemUseRemark.h"
 #include "game/session/StoryGraph.h"
 #include "game/session/Tasks.h"
@@ -27,10 +31,18 @@ class SpeechEntity;
 class WindowEntity;
 
 // The root of one running game: the user area that holds the location, the
-// HUD above it, the nested input lock, the count of scripted operations still
-// running and the autosave that waits for them. While it is `currentGame` it
+// HUD above it, the holds on it (input lock, pending operations, cinematic
+// mode) and the autosave that waits for them. While it is `currentGame` it
 // is also the session the game-state store calls through `runningSession`.
 class Game : public QV::DisplayObjectContainer, public SessionServices {
+    // What the live holds of the current visit add up to; read through the
+    // public views below, changed only by the holds and the progress calls.
+    uint32_t pendingCount = 0;
+    int32_t lockDepth = 0;
+    int32_t cinematicCount = 0;
+    bool saveOwed = false;
+    uint32_t dueTime = 0;
+
 public:
     Game();
     ~Game() override;
@@ -41,13 +53,33 @@ public:
     // Starts the story block, then shows the location: a new or a continued game.
     void startBlockAndShowScreen(const QV::String& screenId, const QV::String& blockId);
 
-    // The nested input lock: false adds a level, true removes one (never
-    // below 0). The Game takes the mouse only at level 0; with notify it
-    // sends event 10 at level 0 and event 9 otherwise.
-    void setEnabled(bool enabled, bool notify) override;
+    // Holds: one input-lock level (the Game takes the mouse only while none is
+    // held), one pending operation (no autosave while any is held; a running
+    // script also keeps the save at exit back) or one cinematic entry (the
+    // first brings the bars in). The hold ends with the current visit.
+    GameHold takeHold(HoldKind kind);
+    // The live holds of that kind in the current visit.
+    int32_t liveHolds(HoldKind kind) const;
+    // A location visit: bumped by every location switch, which ends the holds
+    // of the visit before.
+    uint32_t visitNumber() const { return visit; }
+    // Gives the cinematic entry back 1500 ms from now. The call belongs to the
+    // game, so it still comes when whoever took the entry is gone by then.
+    void leaveCinematicModeLater(GameHold entry);
 
-    // Replaces the current location; false only for an empty id. Resets the
-    // pending operations and the input lock, re-arms the sparkle and marks a save.
+    // Progress: saved state changed, so a save is owed, due 3000 ms from now.
+    void markProgress();
+    // The save falls due 3000 ms from now; whether one is owed is unchanged.
+    void scheduleSave();
+    // The save when the program ends: the items still waiting in the found-item
+    // popup are counted, then an owed save is written unless a script is still
+    // running (its remaining actions cannot be saved).
+    void saveAtExit();
+    // The items still waiting in the found-item popup are counted as found now.
+    void countWaitingItems();
+
+    // Replaces the current location; false only for an empty id. Ends the
+    // holds of the visit before, re-arms the sparkle and marks a save.
     bool showScreen(const QV::String& id);
     // The walk to another location: footsteps, a fade to black over 0.4 s
     // while the stage ignores the mouse, the location switch, and a fade back
@@ -55,15 +87,6 @@ public:
     void walkToScreen(const QV::String& id);
     // The letterbox of the "cinematic" action.
     void showLetterbox();
-    // Nested cinematic mode; leaving at depth 0 keeps 0. Back at depth 0 the
-    // game's delayed calls are dropped (the sparkle comes back with the next
-    // location). The application object's events 9 and 10 enter and, 1500 ms
-    // later, leave it.
-    void enterCinematicMode();
-    void leaveCinematicMode();
-    // One level out, 1500 ms from now. The call belongs to the game, so it
-    // still comes when whatever asked for it is gone by then.
-    void leaveCinematicModeLater();
     // Every 10 s one of the sparkle clips plays its sparkle.
     void sparkleRandomObject(int32_t = 0);
     // Deletes the current location and queues the HUD and the user area for
@@ -78,12 +101,6 @@ public:
     // Each logs and answers null when there is none.
     Screen* getScreen();
     CustomInventory* getInventory();
-
-    void addPendingOperation();
-    // Never below 0.
-    void releasePendingOperation();
-    // The save falls due 3000 ms from now; whether one is pending is unchanged.
-    void scheduleSave();
 
     // SessionServices. The id of the running hidden-object level is empty when none runs.
     QV::String getCurrentHOLevelId() override;
@@ -115,13 +132,14 @@ public:
     QV::Array<std::unique_ptr<StoryGraph>> storyGraphs;
     // The parsed level file, held while the game runs.
     std::unique_ptr<QV::XML> levelDocument;
-    // Scripted operations still running; no autosave while above 0.
-    uint32_t pendingOperations = 0;
-    // Engine-clock milliseconds of the earliest autosave.
-    uint32_t saveDueTime = 0;
-    bool savePending = false;
-    int32_t inputLockDepth = 0;
-    int32_t cinematicDepth = 0;
+    // Read-only views. Scripted operations still running (no autosave while
+    // above 0); the engine-clock milliseconds of the earliest autosave; whether
+    // a save is owed; the input-lock depth; the cinematic depth.
+    const uint32_t& pendingOperations = pendingCount;
+    const uint32_t& saveDueTime = dueTime;
+    const bool& savePending = saveOwed;
+    const int32_t& inputLockDepth = lockDepth;
+    const int32_t& cinematicDepth = cinematicCount;
     // The overlays over the location: cinematic bars and letterbox, the
     // tutorial prompt, the failed-use remark.
     CinematicBars cinematicBars{*this};
@@ -134,6 +152,26 @@ public:
     QV::String walkTarget{""};
 
 private:
+    uint32_t visit = 0;
+    std::array<int32_t, kHoldKinds> live{};
+    // Cinematic entries to give back, oldest first; each has its call queued.
+    std::deque<GameHold> leavingEntries;
+    // The application object's events 9 and 10 enter and leave cinematic mode.
+    std::vector<GameHold> applicationEntries;
+
+private:
+    friend class GameHold;
+    // The mouse flag follows the input lock, whatever is asked; with notify
+    // it sends event 10 when the lock is free and event 9 otherwise.
+    void setEnabled(bool enabled, bool notify) override;
+    void giveBack(HoldKind kind, uint32_t takenIn);
+    void holdsChanged(HoldKind kind, bool raised);
+    // Ends the holds of the visit that is going; cinematic mode left with them
+    // goes once the new location has taken its own.
+    int32_t endVisit();
+    void leaveEndedCinematicMode();
+    void enterCinematicMode();
+    void leaveCinematicMode();
     void onFrame(QV::Event* event);
     void onApplicationDisabled(QV::Event* event);
     void onApplicationEnabled(QV::Event* event);

@@ -251,13 +251,14 @@ void HudHints::grantHintMirror() {
     mirrorAnim->visible = 1;
     if (QV::Timeline* t = timelineOf(mirrorAnim)) t->gotoAndPlay(1u);
     if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
-    if (currentGame) currentGame->setEnabled(false, false);
+    if (currentGame && !revealLock.held()) revealLock = currentGame->takeHold(HoldKind::inputLock);
     if (QV::Timeline* t = timelineOf(masks)) t->gotoAndStop(1u);
     if (!revealing) mirrorAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
     revealing = true;
 }
 
 void HudHints::stopReveal() {
+    revealLock.release();
     if (!revealing) return;
     revealing = false;
     if (mirrorAnim) mirrorAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
@@ -281,7 +282,6 @@ void HudHints::onMirrorRevealFrame(QV::Event*) {
     if (t) t->gotoAndStop(0u);
     stopReveal();
     mirrorAnim->visible = 0;
-    if (currentGame) currentGame->setEnabled(true, false);
     if (currentMinigame) currentMinigame->win();
 }
 

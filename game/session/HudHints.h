@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "game/session/GameHold.h"
 
 namespace QV {
 class DisplayObject;
@@ -66,6 +67,8 @@ public:
     // The game whose frames drive the recharge.
     QV::Handle<QV::DisplayObject> rechargeHost;
     bool revealing = false;
+    // The game's input stays locked while the reveal runs.
+    GameHold revealLock;
 
 private:
     void setLabel(const char* id);

@@ -140,6 +140,7 @@ void Journal::build() {
     if (n != seenPages) {
         journalPage = n % 2 == 1 ? n : n - 1;
         seenPages = n;
+        if (currentGame) currentGame->markProgress();
     }
     page = journalPage;
     showPages(page);
@@ -229,6 +230,7 @@ void Journal::showPages(int32_t p) {
     leftPage = rightPage = nullptr;
     if (p > getJournalPages().count()) return;
     page = p;
+    if (journalPage != p && currentGame) currentGame->markProgress();
     journalPage = p;
     leftPage = showPage(cluesSection, p, 0.0f);
     rightPage = showPage(rightPages, p + 1, -10.0f);

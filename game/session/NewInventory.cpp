@@ -176,7 +176,6 @@ NewInventory::~NewInventory() {
     QV::clearTimeoutsOf(this);
     // Whatever has not started its flight is counted now (a flying item
     // already is); its actions are not run while the game goes.
-    bool pending = !foundQueue.empty();
     countWaitingItems();
     for (const std::unique_ptr<FoundItem>& record : foundQueue) detachAndDelete(record->picture.get());
     foundQueue.clear();
@@ -185,7 +184,7 @@ NewInventory::~NewInventory() {
     if (!dimAlive.get()) dimLayer = nullptr;
     if (!popup) popupShadow = nullptr;
     removeFoundPopup();
-    if (pending && currentGame) currentGame->releasePendingOperation();
+    queueHold.release();
     if (hudArt) {
         if (QV::DisplayObject* hint = hudArt->getChildByName("hint_btn", true))
             hint->removeEventListener(QV::EVENT_CLICK, this, &NewInventory::onHintButtonClick);
@@ -446,7 +445,7 @@ void NewInventory::showFoundPopup(const QV::String& id, bool withPopup, XMLEntit
     if (!picture) debugLog(QV::String("Unable to load inventory image: ").concat(path).c_str());
     if (picture) picture->name = QV::String("found ").concat(id);
     record->picture = picture;
-    if (foundQueue.empty() && currentGame) currentGame->addPendingOperation();
+    if (!queueHold.held() && currentGame) queueHold = currentGame->takeHold(HoldKind::pendingOperation);
     FoundItem& queued = *record;
     foundQueue.push_back(std::move(record));
 
@@ -585,10 +584,7 @@ void NewInventory::replaceDimLayer() {
     dimLayer->name = "inventory dim";
     dimLayer->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 0.5f, 1.0f);
     dimLayer->graphics.get()->drawRect(0.0f, 0.0f, static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight));
-    if (currentGame) {
-        currentGame->setEnabled(false, false);
-        dimLockHeld = true;
-    }
+    if (currentGame) dimLock = currentGame->takeHold(HoldKind::inputLock);
     dimLayer->alpha = 0.0f;
     QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &NewInventory::onDimFadedIn);
     stageOr(this)->addChild(dimLayer);
@@ -596,11 +592,7 @@ void NewInventory::replaceDimLayer() {
 
 void NewInventory::onDimFadedIn() { releaseDimLock(); }
 
-void NewInventory::releaseDimLock() {
-    if (!dimLockHeld) return;
-    dimLockHeld = false;
-    if (currentGame) currentGame->setEnabled(true, false);
-}
+void NewInventory::releaseDimLock() { dimLock.release(); }
 
 void NewInventory::listenForPopupClose() {
     stopListeningForPopupClose();
@@ -630,7 +622,8 @@ void NewInventory::onPopupCloseClick(QV::Event*) {
     processFoundQueue();
 }
 
-void NewInventory::countWaitingItems() {
+int32_t NewInventory::countWaitingItems() {
+    int32_t counted = 0;
     for (const std::unique_ptr<FoundItem>& record : foundQueue) {
         if (record->shown || record->counted) continue;
         auto it = itemCounts.find(record->itemId);
@@ -638,7 +631,9 @@ void NewInventory::countWaitingItems() {
         if (it->second.getValue() == 0) addInventoryItem(record->itemId);
         ++it->second;
         record->counted = true;
+        ++counted;
     }
+    return counted;
 }
 
 bool NewInventory::flightUnderway() const {
@@ -752,6 +747,7 @@ void NewInventory::onFoundItemArrived() {
                                     &NewInventory::removeFoundPopup);
         }
         showActiveWindows();
+        queueHold.release();
         dispatchHudEvent(HUD_EVENT_POPUP_CLOSED);
         if (!self.get()) return;
     }

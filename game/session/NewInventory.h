@@ -13,6 +13,7 @@
 #include "engine/display/Geometry.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
+#include "game/session/GameHold.h"
 
 class InventoryItem;
 class HiddenObjectList;
@@ -47,13 +48,14 @@ public:
     // children run as actions in that scope on arrival (skipped when the
     // scope has gone meanwhile). The queue holds one pending operation of the
     // game from its first announcement until it empties and event 12006 is
-    // sent, whose listener releases it. Missing popup art or pictures only
+    // sent. Missing popup art or pictures only
     // cost the show, never the item.
     void showFoundPopup(const QV::String& id, bool withPopup, XMLEntity* scope, const QV::XML* element);
     // The announced items that have not started their flight are counted as
     // held at once, without a slot or their actions; they fly no more. For a
     // game about to go, so that the save written before it holds them.
-    void countWaitingItems();
+    // Answers how many were counted.
+    int32_t countWaitingItems();
     // One more copy held; the first copy gets a slot and enters the game state's held items.
     void addItem(const QV::String& id);
     // The slot of an item whose count is already stored (a continued game).
@@ -153,8 +155,10 @@ private:
     std::deque<std::unique_ptr<FoundItem>> foundQueue;
     // The popup is fading out towards its removal.
     bool popupClosing = false;
-    // The current dim layer still holds the input lock of its fade-in.
-    bool dimLockHeld = false;
+    // The input lock of the current dim layer's fade-in, while it runs.
+    GameHold dimLock;
+    // The game's pending operation, held while the queue is not empty.
+    GameHold queueHold;
     // The object the popup's close clicks are heard on, besides the dim layer.
     QV::Handle<QV::DisplayObject> popupCloser;
     QV::Handle<QV::DisplayObject> popupAlive;

@@ -40,6 +40,10 @@ Custom_Window::~Custom_Window() {
     }
 }
 
+void Custom_Window::lockInput() {
+    if (!inputLock.held() && currentGame) inputLock = currentGame->takeHold(HoldKind::inputLock);
+}
+
 void Custom_Window::closeMessage() {
     if (!message) return;
     delete message;

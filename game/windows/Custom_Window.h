@@ -6,7 +6,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
-#include "game/script/GameInputLock.h"
+#include "game/session/GameHold.h"
 #include "game/session/SpriteLabels.h"
 
 class MessageEntity;
@@ -51,7 +51,7 @@ protected:
     void showWarning(const QV::String& key);
     // One level of the game's input lock, taken once and given back once: a
     // window closed meanwhile gives back only what its puzzle took.
-    void lockInput() { inputLock.lock(); }
+    void lockInput();
     void releaseInput() { inputLock.release(); }
     bool holdsInputLock() const { return inputLock.held(); }
     // Takes one of the item from the HUD inventory as used up.
@@ -64,7 +64,7 @@ protected:
     static bool holding(const char* itemId);
 
 private:
-    GameInputLock inputLock;
+    GameHold inputLock;
 };
 
 // The inline form of running a section: in every block of the current

@@ -34,6 +34,7 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
+#include "game/session/Screen.h"
 #include "host/videoclip/VideoClipManager.h"
 #include "host/win/Message.h"
 #include "platform/InitApplication.h"
@@ -409,8 +410,7 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         run.frames(10);  // the buttons fade in
         say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
         main->startGame();
-        currentGame->savePending = true;
-        currentGame->scheduleSave();
+        currentGame->markProgress();
         setVariable("SHUTDOWN_NOTE", "kept");
     });
     std::string out = finish(child);
@@ -427,6 +427,48 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
     std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/Ann.txt");
     EXPECT_NE(saved.find("SHUTDOWN_NOTE"), std::string::npos) << "the save written at shutdown holds the last change";
     EXPECT_NE(saved.find("END_OF_HL_G"), std::string::npos);
+}
+
+// Closing the window mid-game: what the player has is written, unless a
+// script delay is still scheduled, whose remaining actions cannot be saved.
+TEST_F(MainStartTest, ShutdownWritesWhatThePlayerHasUnlessAScriptIsStillRunning) {
+    struct Row {
+        const char* profile;
+        const char* actions;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"Ann", "<actions><session id=\"EXIT_NOTE\"/><item id=\"brass_key\"/></actions>", true},
+        {"Bea", "<actions><session id=\"EXIT_NOTE\"/><delay time=\"600000\"><goal id=\"g\"/></delay></actions>",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.profile);
+        std::string name = row.profile;
+        folder.write("data/xml/exit.xml", row.actions);
+        ChildProcess child = start(Machine{}, [name] {
+            createDirectories(profileFolder());
+            createProfile(name.c_str());
+        }, [](Driver& run) {
+            run.frames(20);
+            run.click(512, 330);  // "play"
+            run.frames(20);
+            std::unique_ptr<XML> script(XML::load("data/xml/exit.xml"));
+            say("game", currentGame != nullptr && currentScreen != nullptr);
+            if (currentScreen) evaluateActions(currentScreen->entityPart(), script.get(), 0);
+            run.frames(2);
+            say("pending", currentGame ? static_cast<long>(currentGame->pendingOperations) : -1L);
+        });
+        std::string out = finish(child);
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        auto v = said(out);
+        EXPECT_EQ(v["game"], "1") << out;
+        EXPECT_EQ(v["pending"], "1") << "the popup or the delay is still pending at the end";
+        std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/" + name + ".txt");
+        EXPECT_EQ(saved.find("EXIT_NOTE") != std::string::npos, row.saved) << out;
+        if (row.saved) EXPECT_NE(saved.find("brass_key"), std::string::npos) << "the waiting item is counted first";
+        EXPECT_EQ(out.find("Saving the pending progress before the program ends") != std::string::npos, row.saved);
+    }
 }
 
 }  // namespace

@@ -406,12 +406,12 @@ TEST_F(BombDefuseTest, ClosedMidAnimationItGivesBackOnlyItsOwnLockAndStopsItsLoo
     ASSERT_TRUE(open());
     click("MIDDLE_Puzzle/button_2");
     // Someone else's level: the puzzle must leave it in place.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     host()->leave();
     frame();
     EXPECT_EQ(currentMinigame, nullptr);
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     EXPECT_EQ(text(getVariable("BOMB_LEFT")), "true");
     EXPECT_EQ(text(getVariable("BOMB_DEFUSE_MIDDLE_COMPLETED")), "false");
     expectClosed();

@@ -262,11 +262,11 @@ TEST_F(FamilyDoorTest, LeavingGivesBackTheInputLevelsTheDoorHoldsAndNoOthers) {
 
     // Reopened at rest, while something else holds the input.
     ASSERT_TRUE(startPuzzle());
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     host()->tearDown();
     frame();
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     expectClosed();
 }
 
@@ -278,11 +278,11 @@ TEST_F(FamilyDoorTest, AfterAChangeOfLocationTheDoorGivesBackNothing) {
     EXPECT_EQ(game->inputLockDepth, 1);
     // The new location starts from no lock and takes one of its own before the door is gone.
     game->showScreen("hall");
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     frame();
     EXPECT_EQ(currentMinigame, nullptr);
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
 }
 
 }  // namespace

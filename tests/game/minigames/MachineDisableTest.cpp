@@ -307,12 +307,12 @@ TEST_F(MachineDisableTest, LeavingWhileTheGearsTurnGivesTheInputBack) {
     turn(kSolution.back(), 0);
     EXPECT_EQ(game->inputLockDepth, 1);
     // Something else holds the input too: only the puzzle's own level goes.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     host()->leave();
     EXPECT_FALSE(won());
     frame();
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     expectClosed();
 }
 

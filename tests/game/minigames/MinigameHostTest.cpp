@@ -12,6 +12,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/PuzzleRegistration.h"
+#include "game/script/ScriptGlobals.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -244,6 +245,21 @@ TEST_F(MinigameHostTest, TheButtonWinsTheRunningPuzzleAndASecondStartBuildsAFres
     EXPECT_LT(host()->skipMeterProgress, 1.5f);
     click("button");
     EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "true");
+    expectClosed();
+}
+
+TEST_F(MinigameHostTest, ADelayInThePrizeOutlivesThePuzzleAndRunsItsActions) {
+    setVariable("TEST_GEM_INSERTED", "true");
+    writePuzzleLocation("TEST_SOCKET", R"(<delay time="500" lockInput="true"><session id="PRIZE_TAKEN"/></delay>)");
+    ASSERT_TRUE(startPuzzle());
+    click("button");
+    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    wait(600);
+    EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "true");
+    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->pendingOperations, 0u);
     expectClosed();
 }
 

@@ -228,11 +228,11 @@ TEST_F(NewMirrorTest, ASwapGivesBackOnlyTheInputLockItTook) {
     // meanwhile something else holds a level of the game's lock.
     pick(4);
     pick(12);
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     spinFrames();
     EXPECT_EQ(slotOf(12), 10);
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     EXPECT_FALSE(won());
     swap(8, 7);
     EXPECT_TRUE(won());

@@ -204,7 +204,7 @@ TEST_F(SuitDoorTest, ASkippedReplayBoardShowsTheEndPictureMarksItsReplayAndGives
     allPinsIn();
     open("SUITDOOR_2");
     // Something else holds the input already: the door takes a level of its own.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     currentMinigame->skip();
     EXPECT_EQ(game->inputLockDepth, 2);
     EXPECT_FALSE(won());
@@ -213,7 +213,7 @@ TEST_F(SuitDoorTest, ASkippedReplayBoardShowsTheEndPictureMarksItsReplayAndGives
     EXPECT_EQ(text(getVariable("puz_1play_2_completed")), "true");
     EXPECT_EQ(text(getVariable("puz_1play_1_completed")), "false");
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     expectClosed();
 }
 

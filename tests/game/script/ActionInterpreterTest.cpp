@@ -134,19 +134,19 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          "save due+3000 X=true coin#1 coin_REMOVED#0 coin_TOTAL#3 key#1"},
         {"a stored total stays; null and 0 store none",
          R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
-         "save a#1 b#1 coin#1 coin_REMOVED#0 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
+         "save due+3000 a#1 b#1 coin#1 coin_REMOVED#0 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
         {"removing an item never added marks a save and changes no count", R"(<a><item id="key" remove="true"/></a>)",
-         1, "save"},
+         1, "save due+3000"},
         {"a held item is removed and counted as used up",
          R"(<a><item id="key"/><session id="A"/><item id="key" remove="true"/></a>)", 1,
          "save due+3000 A=true key#0 key_REMOVED#1"},
         {"an item then a goal removal", R"(<a><item id="key"/><goal id="g1" remove="true"/></a>)", 1,
-         "save key#1 removed:g1"},
+         "save due+3000 key#1 removed:g1"},
         {"a batch ended by a removal keeps the item it announced",
-         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "save key#1"},
+         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "save due+3000 key#1"},
         {"items after a removal form a batch of their own",
          R"(<a><item id="old" remove="true"/><item id="key"/><item id="coin" silent="true"/></a>)", 1,
-         "save coin#1 key#1"},
+         "save due+3000 coin#1 key#1"},
         {"goals are added and removed",
          R"(<a><goal id="x" value="findKey" screen="hall" target="door"/><goal id="findKey" remove="true"/></a>)", 1,
          "goal:findKey removed:findKey"},
@@ -323,7 +323,7 @@ TEST_F(ActionInterpreterTest, ADelayCancelledWithItsLocationNeverEnds) {
     game->showScreen("cellar");
     frame();
     // Leaving resets the counts; destroying the old location's entities cancels the call.
-    game->savePending = false;
+    game->clearSavePending();
     EXPECT_EQ(effects(), "at:cellar");
     wait(1000);
     EXPECT_EQ(effects(), "at:cellar");
@@ -420,7 +420,7 @@ TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
     EXPECT_EQ(run(hall(), R"(<a><delay time="100"><goal value="late"/></delay></a>)"), 1);
     wait(100);
     currentGame = game;
-    game->savePending = false;
+    game->clearSavePending();
     // Without the game's story graph, completing the hall starts nothing.
     EXPECT_EQ(effects(), "A=true goal:completeActions goal:greeted goal:passed goal:late unstarted:hall complete:hall");
 }
@@ -433,7 +433,7 @@ TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
     // the wrapper of its element from that inner run has gone.
     run(hall(), R"(<a><item id="key"><goal value="tookKey"/><item id="coin"><goal value="tookCoin"/></item></item>
                    <item id="gem" silent="true"><goal value="never"/></item></a>)");
-    EXPECT_EQ(effects(), "save coin#1 gem#1 key#1 goal:tookKey goal:tookCoin");
+    EXPECT_EQ(effects(), "save due+3000 coin#1 gem#1 key#1 goal:tookKey goal:tookCoin");
     // Once for the key and the coin it brought, once for the gem.
     EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12006", "hud 12006"}));
     for (const char* id : {"key", "coin", "gem"}) {
@@ -443,9 +443,9 @@ TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
     std::unique_ptr<QV::XML> needsKey = tables.parse(R"(<s><requirement type="item" id="key" value="true"/></s>)");
     EXPECT_TRUE(checkRequirements(needsKey.get()));
 
-    // Nothing holds the autosave back.
+    // Nothing holds the autosave back once it is due.
     int before = saves;
-    frame();
+    wait(3000);
     EXPECT_EQ(saves, before + 1);
     EXPECT_FALSE(game->savePending);
 

@@ -44,8 +44,7 @@ protected:
         }
         game->showScreen(id.c_str());
         frame();
-        game->savePending = false;
-        game->saveDueTime = 0;
+        game->clearSavePending();
         keepHeldItem = false;
         takeBaseline();
     }

@@ -244,9 +244,9 @@ TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
     clearRecords();
     const int savesBefore = saves;
     click("key");
-    // The find is stored at once and saved without waiting for the flight.
+    // The find is stored at once and owed to the profile without waiting for the flight.
     EXPECT_TRUE(stored("key")->found);
-    EXPECT_GT(saves, savesBefore);
+    EXPECT_TRUE(game->savePending);
     EXPECT_EQ(sounds(), (QV::test::Lines{"sfx data//audio//SFX//Game//sfx_ho_find.ogg"}));
     // The found animation leaves the location for the Game container and flies.
     QV::DisplayObject* full = find("key_full");
@@ -259,6 +259,8 @@ TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
     EXPECT_EQ(level()->findsInFlight, 0);
     EXPECT_FLOAT_EQ(full->alpha, 0.0f);
     EXPECT_FALSE(object("key")->mouseEnabled);
+    wait(3000);
+    EXPECT_GT(saves, savesBefore);
 
     // A group: each member counts down; the kind reads "default" at one left.
     findItem("coin2");

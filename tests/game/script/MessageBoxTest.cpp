@@ -26,6 +26,8 @@ constexpr const char* kHall = R"(<screen><location>
     <message id="film" text="MSG_FILM" type="cinematic"/>
     <message id="stay" text="MSG_STAY" type="overClick"><close><goal value="closedStay"/></close></message>
     <message id="other" text="NO_SUCH_KEY"><close><goal value="closedOther"/></close></message>
+    <message id="first" text="MSG_HELLO"><close><showMessage id="second"/></close></message>
+    <message id="second" text="MSG_STAY"/>
   </block>
 </location></screen>)";
 
@@ -79,7 +81,7 @@ protected:
 TEST_F(MessageBoxTest, ABoxStretchesOpenShowsItsTextAndClosesOnAClickAfterShrinking) {
     int32_t shows = messageShowCount;
     int savesBefore = saves;
-    game->savePending = true;
+    game->markProgress();
     show("hello");
     MessageEntity* hello = message("hello");
     EXPECT_EQ(messageShowCount, shows + 1);
@@ -117,9 +119,8 @@ TEST_F(MessageBoxTest, ABoxStretchesOpenShowsItsTextAndClosesOnAClickAfterShrink
     EXPECT_FLOAT_EQ(band->getScaleX(), 1.0f);
     EXPECT_EQ(field->getParent(), hello->container.get());
 
-    // No autosave while the box holds its pending operation.
-    game->saveDueTime = 0;
-    steps(2);
+    // No autosave while the box holds its pending operation, though it is due.
+    steps(85);
     EXPECT_EQ(saves, savesBefore);
 
     QV::Handle<QV::TextField> oldField(field);
@@ -202,9 +203,22 @@ TEST_F(MessageBoxTest, APuzzleWarningShownTwiceKeepsOneBoxAndOnePendingOperation
     EXPECT_EQ(game->pendingOperations, 0u);
 }
 
+TEST_F(MessageBoxTest, ABoxShownAgainByTheBoxItReplacesHoldsOneOperationAndGivesItBack) {
+    show("first");
+    steps(10);
+    // The first box's close actions show the second again while it replaces the first.
+    show("second");
+    EXPECT_EQ(currentMessage.get(), message("second"));
+    EXPECT_EQ(game->pendingOperations, 1u);
+    clickStage();
+    steps(30);
+    EXPECT_FALSE(currentMessage.get());
+    EXPECT_EQ(game->pendingOperations, 0u);
+}
+
 TEST_F(MessageBoxTest, OnlyABoxThatHoldsThePendingOperationGivesItBack) {
     // Someone else's operation: boxes never shown, or closed already, leave it alone.
-    game->addPendingOperation();
+    GameHold other = game->takeHold(HoldKind::pendingOperation);
     delete new MessageEntity();
     EXPECT_EQ(game->pendingOperations, 1u);
     auto closed = std::make_unique<MessageEntity>();
@@ -219,7 +233,7 @@ TEST_F(MessageBoxTest, OnlyABoxThatHoldsThePendingOperationGivesItBack) {
     // actions and without taking the new location's operation.
     show("hello");
     game->showScreen("hall");
-    game->addPendingOperation();
+    GameHold arrival = game->takeHold(HoldKind::pendingOperation);
     step();
     EXPECT_EQ(game->pendingOperations, 1u);
     EXPECT_EQ(goals(), std::vector<std::string>{});

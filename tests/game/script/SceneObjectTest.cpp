@@ -273,22 +273,29 @@ TEST_F(SceneObjectTest, ACinematicStateLeavesCinematicModeThroughTheGameEvenWhen
     setState("door", "closed");
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->cinematicDepth, 1);
-    // The location goes before the 1500 ms are up; the game still leaves the mode.
-    game->showScreen("hall");
     step(1400);
     EXPECT_EQ(game->cinematicDepth, 1);
     step(100);
+    EXPECT_EQ(game->cinematicDepth, 0);
+
+    // The location goes before the 1500 ms are up: the entry ends with its
+    // visit, and the mode with it.
+    setState("door", "film");
+    setState("door", "closed");
+    game->showScreen("hall");
+    EXPECT_EQ(game->cinematicDepth, 0);
+    step(1500);
     EXPECT_EQ(game->cinematicDepth, 0);
 }
 
 TEST_F(SceneObjectTest, AStateGivesBackOnlyTheLocksItTook) {
     showHall();
     // A lock held by someone else survives a "lockGame" state, which took none.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     setState("door", "ajar");
     setState("door", "closed");
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
 
     // Every change of state ends with the lock depth back at 0.
     for (const char* state : {"open", "closed", "open", "open", "film", "ajar", "closed"}) {
@@ -363,11 +370,11 @@ TEST_F(SceneObjectTest, TheCursorFollowsTheStateOnRollOverAndAfter125MsUnderTheP
     EXPECT_EQ(cursors(), std::vector<std::string>{"hand.ani"});
 
     cursors().clear();
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     setState("door", "closed");
     steps(5);
     EXPECT_EQ(std::count(cursors().begin(), cursors().end(), "hand.ani"), 0);
-    game->setEnabled(true, false);
+    lock.release();
 
     // Rolling off the door shows the default cursor.
     step();

@@ -120,11 +120,12 @@ protected:
 TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameBack) {
     ASSERT_TRUE(output.ready());
     SpeechEntity* s = speech("talk");
-    game->setEnabled(false, false);
+    GameHold outside = game->takeHold(HoldKind::inputLock);
     start("talk");
     EXPECT_EQ(game->currentSpeech, s);
-    // It gives back one level of the input lock.
-    EXPECT_EQ(game->inputLockDepth, 0);
+    // It gives back no lock that it did not take.
+    EXPECT_EQ(game->inputLockDepth, 1);
+    outside.release();
     EXPECT_EQ(hudEvents, (std::vector<int32_t>{HUD_EVENT_SLIDE_OUT}));
     EXPECT_FLOAT_EQ(locationArt()->alpha, 0.0f);
     ASSERT_TRUE(s->root.get());

@@ -19,6 +19,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/QvfWriter.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/WindowKit.h"
@@ -51,6 +52,9 @@ constexpr const char* kHall = R"(<screen><location>
     <window id="missing" src="no_such_art" type="circle"><goal value="missing"/></window>
     <window id="walkaway" src="desk" type="circle"><portal target="cellar"/></window>
     <window id="6" src="desk" type="circle"/>
+    <window id="film" src="desk" type="circle">
+      <content><object name="lamp"><state id="rolling"><property name="lockInput" value="cinematic"/></state></object></content>
+    </window>
   </block>
   <block id="Chapter 5_555"/>
 </location></screen>)";
@@ -248,8 +252,8 @@ TEST_F(WindowEntityTest, AWindowOpensAgainAfterClosingAndASecondOpenWhileOpenCha
 
     WindowWatch first(w);
     closeWindow("closeup");
-    // The second open action's operation is still counted.
-    game->pendingOperations = 0;
+    // Opened twice, it held one operation, and gave it back.
+    EXPECT_EQ(game->pendingOperations, 0u);
     first.expectClosedClean(stage());
 
     openWindow("closeup");
@@ -398,6 +402,37 @@ TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlas
         closeWindow("6");
         EXPECT_EQ(isBlockComplete("Chapter 5_555"), c.called);
     }
+}
+
+TEST_F(WindowEntityTest, TheBellsBlockCompletedByTheClosingIsSavedWithinTheAutosavesDelay) {
+    animatedWindows = false;
+    showHall();
+    setVariable("GOT_BELL", "true");
+    openWindow("6");
+    closeWindow("6");
+    ASSERT_TRUE(isBlockComplete("Chapter 5_555"));
+    EXPECT_EQ(game->pendingOperations, 0u);
+    wait(3100);
+    readSavedProfile();
+    EXPECT_TRUE(isBlockComplete("Chapter 5_555"));
+}
+
+TEST_F(WindowEntityTest, ACinematicStateInAnOpenWindowLeavesCinematicModeWithItsLocation) {
+    animatedWindows = false;
+    showHall();
+    openWindow("film");
+    EXPECT_EQ(game->cinematicDepth, 1);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    ASSERT_TRUE(game->cinematicBars.topBar);
+    QV::test::EventLog hudSlides;
+    hudSlides.watch(game->hud, "hud", {HUD_EVENT_SLIDE_IN});
+    run(R"(<a><portal target="cellar"/></a>)", hall());
+    wait(1600);
+    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(game->cinematicDepth, 0);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_FALSE(game->cinematicBars.topBar) << "the bars went out";
+    EXPECT_EQ(hudSlides.lines, (Lines{"hud 12000"})) << "the HUD came back";
 }
 
 TEST_F(WindowEntityTest, AGameEndedWhileAWindowOpensLeavesNothingBehind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/display/EventTypes.h"
@@ -37,13 +38,26 @@ protected:
         QV::MouseEvent event(QV::EVENT_CLICK, game);
         game->dispatchEvent(&event);
     }
+    // Cinematic entries taken and given back as an object state does.
+    void enter() { entries.push_back(game->takeHold(HoldKind::cinematicEntry)); }
+    void leave() {
+        if (entries.empty()) return;
+        entries.back().release();
+        entries.pop_back();
+    }
+    void leaveLater() {
+        if (entries.empty()) return;
+        game->leaveCinematicModeLater(std::move(entries.back()));
+        entries.pop_back();
+    }
     std::vector<int32_t> hudEvents;
+    std::vector<GameHold> entries;
 };
 
 }  // namespace
 
 TEST_F(CinematicBarsTest, NestedCinematicModeSlidesTheBarsInOnceAndOutAfterTheLastLevel) {
-    game->enterCinematicMode();
+    enter();
     ASSERT_TRUE(bars().topBar && bars().bottomBar);
     QV::Handle<QV::Sprite> top(bars().topBar);
     EXPECT_EQ(topY(), -80.0f);
@@ -59,14 +73,14 @@ TEST_F(CinematicBarsTest, NestedCinematicModeSlidesTheBarsInOnceAndOutAfterTheLa
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->mouseEnabled, 1);
 
-    game->enterCinematicMode();
+    enter();
     EXPECT_EQ(game->cinematicDepth, 2);
     EXPECT_EQ(bars().topBar, top.get());
-    game->leaveCinematicModeLater();
+    leaveLater();
     advance(1500);
     EXPECT_EQ(game->cinematicDepth, 1);
     EXPECT_FLOAT_EQ(topY(), 0.0f);
-    game->leaveCinematicModeLater();
+    leaveLater();
     advance(1450);
     EXPECT_FLOAT_EQ(topY(), 0.0f);
     advance(50);
@@ -79,21 +93,21 @@ TEST_F(CinematicBarsTest, NestedCinematicModeSlidesTheBarsInOnceAndOutAfterTheLa
     EXPECT_FALSE(bars().bottomBar);
     EXPECT_FALSE(top.get());
 
-    // Leaving at depth 0 stays at 0 and builds nothing.
-    game->leaveCinematicMode();
+    // With nothing left to give back the depth stays 0 and nothing is built.
+    leave();
     EXPECT_EQ(game->cinematicDepth, 0);
     EXPECT_FALSE(bars().topBar);
     // A new first level brings new bars.
-    game->enterCinematicMode();
+    enter();
     EXPECT_TRUE(bars().topBar);
 }
 
 TEST_F(CinematicBarsTest, EnteringWhileTheBarsSlideOutRaisesTheDepthOnly) {
-    game->enterCinematicMode();
+    enter();
     advance(700);
-    game->leaveCinematicMode();
+    leave();
     advance(300);
-    game->enterCinematicMode();
+    enter();
     EXPECT_EQ(game->cinematicDepth, 1);
     advance(400);
     EXPECT_FALSE(bars().topBar);
@@ -118,8 +132,8 @@ TEST_F(CinematicBarsTest, TheLetterboxWaitsForItsBarsThenOneClickSlidesItOut) {
     EXPECT_FLOAT_EQ(bottomY(), 723.0f);
     EXPECT_EQ(hudEvents.size(), 1u);
     // Cinematic mode builds no bars of its own over the letterbox.
-    game->enterCinematicMode();
-    game->leaveCinematicModeLater();
+    enter();
+    leaveLater();
     EXPECT_FLOAT_EQ(bottomY(), 723.0f);
 
     click();
@@ -140,8 +154,8 @@ TEST_F(CinematicBarsTest, CinematicModeTakesTheLetterboxBlockerWithTheSharedBars
     game->showLetterbox();
     advance(700);
     QV::Handle<QV::Sprite> blocker(bars().letterboxBlocker);
-    game->enterCinematicMode();
-    game->leaveCinematicMode();
+    enter();
+    leave();
     advance(700);
     EXPECT_FALSE(bars().topBar);
     EXPECT_FALSE(bars().letterboxBlocker);
@@ -156,11 +170,11 @@ TEST_F(CinematicBarsTest, CinematicModeTakesTheLetterboxBlockerWithTheSharedBars
 TEST_F(CinematicBarsTest, WithoutAHudTheBarsStillSlide) {
     game->hud->removeAndDeleteLater();
     game->hud = nullptr;
-    game->enterCinematicMode();
+    enter();
     EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 1);
     advance(700);
     EXPECT_FLOAT_EQ(topY(), 0.0f);
-    game->leaveCinematicMode();
+    leave();
     advance(700);
     EXPECT_FALSE(bars().topBar);
     EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 2);

@@ -213,8 +213,10 @@ TEST_F(GameSessionTest, TheApplicationsEventsNestCinematicModeUntilTheGameEnds) 
     EXPECT_EQ(game->cinematicDepth, 2);
     wait(200);
     EXPECT_EQ(game->cinematicDepth, 1);
-    game->leaveCinematicMode();
-    game->leaveCinematicMode();
+    // One more end than beginnings: the extra one has nothing to give back.
+    main->dispatchEvent(&enabled);
+    main->dispatchEvent(&enabled);
+    wait(1600);
     EXPECT_EQ(game->cinematicDepth, 0);
     // The kit checks that the game leaves no listener on Main.
 }

@@ -26,66 +26,56 @@ namespace {
 class GameTest : public SessionFixture {
 protected:
     void SetUp() override { startGame(); }
-
-    void markSaveDue() {
-        game->savePending = true;
-        game->saveDueTime = 0;
-    }
 };
 
 }  // namespace
 
-TEST_F(GameTest, TheInputLockNestsAndUnlocksOnlyAtLevelZero) {
+TEST_F(GameTest, TheInputLockNestsAndUnlocksOnlyWhenEveryLockIsGivenBack) {
     EventLog events;
     events.watch(game, "game", {QV::EVENT_DISABLED, QV::EVENT_ENABLED});
-    game->setEnabled(false, false);
-    game->setEnabled(false, false);
+    GameHold first = game->takeHold(HoldKind::inputLock);
+    GameHold second = game->takeHold(HoldKind::inputLock);
     EXPECT_EQ(game->inputLockDepth, 2);
     EXPECT_EQ(game->mouseEnabled, 0);
-    game->setEnabled(true, true);
+    first.release();
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_EQ(game->mouseEnabled, 0);
-    game->setEnabled(true, true);
+    second.release();
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->mouseEnabled, 1);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"game 9", "game 10"}));
+    // The lock tells nobody: the application's events 9 and 10 are cinematic mode's.
+    EXPECT_TRUE(events.lines.empty());
 
-    // Extra releases stay at 0 and still enable the mouse.
-    game->mouseEnabled = 0;
-    game->setEnabled(true, true);
+    // A hold given back again changes nothing.
+    second.release();
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->mouseEnabled, 1);
-    game->setEnabled(true, false);
-    EXPECT_EQ(events.lines.size(), 3u);
-    EXPECT_EQ(events.lines.back(), "game 10");
 }
 
 TEST_F(GameTest, TheAutosaveWaitsForEveryPendingOperationAndTheDueTime) {
-    game->addPendingOperation();
-    game->addPendingOperation();
-    game->savePending = true;
-    game->scheduleSave();
+    GameHold first = game->takeHold(HoldKind::pendingOperation);
+    GameHold second = game->takeHold(HoldKind::runningScript);
+    game->markProgress();
     frame(5000);
-    game->releasePendingOperation();
+    first.release();
     frame();
     EXPECT_EQ(saves, 0);
-    game->releasePendingOperation();
+    second.release();
     frame();
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(game->savePending);
     frame();
     EXPECT_EQ(saves, 1);
 
-    // Releases never go below 0.
-    game->releasePendingOperation();
+    // A hold gives back only once.
+    first.release();
     EXPECT_EQ(game->pendingOperations, 0u);
-    game->addPendingOperation();
+    GameHold third = game->takeHold(HoldKind::pendingOperation);
     EXPECT_EQ(game->pendingOperations, 1u);
 }
 
-TEST_F(GameTest, AScheduledSaveFallsDue3000MsAfterTheLastSchedule) {
-    game->savePending = true;
-    game->scheduleSave();
+TEST_F(GameTest, ASaveFallsDue3000MsAfterTheLastProgressOrSchedule) {
+    game->markProgress();
     frame(2000);
     game->scheduleSave();
     frame(2999);
@@ -99,22 +89,19 @@ TEST_F(GameTest, AScheduledSaveFallsDue3000MsAfterTheLastSchedule) {
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(GameTest, ALocationSwitchClearsTheCountersAndMarksASave) {
-    game->addPendingOperation();
-    game->addPendingOperation();
-    game->setEnabled(false, false);
-    game->setEnabled(false, false);
-    game->savePending = false;
-    game->saveDueTime = 0xFFFFFFFFu;
+TEST_F(GameTest, ALocationSwitchEndsTheHoldsOfTheVisitAndMarksASave) {
+    GameHold operation = game->takeHold(HoldKind::pendingOperation);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
+    GameHold secondLock = game->takeHold(HoldKind::inputLock);
+    game->markProgress();
+    frame(3000);
+    EXPECT_EQ(saves, 0);
     ASSERT_TRUE(game->showScreen("hall"));
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->mouseEnabled, 1);
     EXPECT_TRUE(game->savePending);
-    // The due time is left alone.
-    frame();
-    EXPECT_EQ(saves, 0);
-    game->saveDueTime = 0;
+    // The due time is left alone: the save owed comes right after the switch.
     frame();
     EXPECT_EQ(saves, 1);
 }
@@ -132,12 +119,12 @@ TEST_F(GameTest, ALocationSwitchIsASurveyItemOnlyInSurveyBuilds) {
     QV::SurveyTracker::reset();
 }
 
-TEST_F(GameTest, AnEmptyLocationIdOnlyResetsTheCounters) {
+TEST_F(GameTest, AnEmptyLocationIdOnlyEndsTheHoldsOfTheVisit) {
     game->showScreen("hall");
     Screen* hall = currentScreen;
-    game->savePending = false;
-    game->addPendingOperation();
-    game->setEnabled(false, false);
+    game->clearSavePending();
+    GameHold operation = game->takeHold(HoldKind::pendingOperation);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     EXPECT_FALSE(game->showScreen(""));
     EXPECT_EQ(currentScreen, hall);
     EXPECT_EQ(game->pendingOperations, 0u);
@@ -200,17 +187,6 @@ TEST_F(GameTest, ALocationSwitchLeavesNoTooltipOnScreen) {
     EXPECT_EQ(userArea->children.count(), 1);  // the cellar's art alone
 }
 
-TEST_F(GameTest, TheHudReleasesOneOperationWhenTheFoundItemQueueEmpties) {
-    game->addPendingOperation();
-    game->addPendingOperation();
-    QV::Event closed(HUD_EVENT_POPUP_CLOSED, game->hud);
-    game->hud->dispatchEvent(&closed);
-    EXPECT_EQ(game->pendingOperations, 1u);
-    game->hud->dispatchEvent(&closed);
-    game->hud->dispatchEvent(&closed);
-    EXPECT_EQ(game->pendingOperations, 0u);
-}
-
 TEST_F(GameTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
     game->showScreen("hall");
     game->showScreen("desk");
@@ -256,7 +232,7 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     currentHOLevel = nullptr;
 
     // Starting the new-game block writes the profile at once and clears the pending save.
-    game->savePending = true;
+    game->markProgress();
     markBlockStarted("box_item 49");
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(game->savePending);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,10 @@ TEST_F(HudButtonsTest, EachButtonOpensItsFeatureInALocationAndDuringAHiddenObjec
 TEST_F(HudButtonsTest, TheButtonsDoNothingWhileTheGameCannotTakeClicks) {
     struct Row {
         const char* label;
-        void (*close)(Game*);
-        void (*open)(Game*);
+        std::function<void(Game*)> close;
+        std::function<void(Game*)> open;
     };
+    GameHold lock;
     const Row rows[] = {
         {"the hand tutorial is pending",
          [](Game*) {
@@ -103,7 +105,8 @@ TEST_F(HudButtonsTest, TheButtonsDoNothingWhileTheGameCannotTakeClicks) {
          [](Game*) { setVariable("VIEWED_HAND_TUTORIAL", "true"); }},
         {"the user area refuses the mouse", [](Game*) { userArea->mouseEnabled = 0; },
          [](Game*) { userArea->mouseEnabled = 1; }},
-        {"the input lock is held", [](Game* g) { g->inputLockDepth = 1; }, [](Game* g) { g->inputLockDepth = 0; }},
+        {"the input lock is held", [&](Game* g) { lock = g->takeHold(HoldKind::inputLock); },
+         [&](Game*) { lock.release(); }},
         {"cinematic mode", [](Game*) { Main::getInstance()->setEnabled(false, true); },
          [](Game*) { Main::getInstance()->setEnabled(true, true); }},
     };

@@ -219,6 +219,23 @@ TEST_F(JournalTest, TheIllusionsTabCountsTheCollectiblesAgainstBothGoals) {
     EXPECT_EQ(j->illusionsSection->visible, 0);
 }
 
+TEST_F(JournalTest, ThePageCountersReachTheProfileWithinTheAutosavesDelay) {
+    addPages(1, 3);
+    open();
+    EXPECT_EQ(game->pendingOperations, 0u);
+    wait(3100);
+    readSavedProfile();
+    EXPECT_EQ(PersistentInt("JOURNAL_PAGES", 0).getValue(), 3);
+    EXPECT_EQ(journalPage, 3);
+
+    open();
+    click("previous");
+    ASSERT_EQ(journalPage, 1);
+    wait(3100);
+    readSavedProfile();
+    EXPECT_EQ(journalPage, 1);
+}
+
 TEST_F(JournalTest, WithoutItsArtTheJournalIsOnlyTheDimLayer) {
     std::remove((folder.path() + "/data/swf/GUI_Journal.qvf").c_str());
     addPages(1, 3);

@@ -208,14 +208,14 @@ TEST_F(AuctionSafeTest, ReopeningRestoresTheFittedDialAndTheOpenSafe) {
     EXPECT_EQ(window("safe")->content->listenerCount(QV::EVENT_CLICK), 0);
     // A lock the puzzle never took is not its to give back, on closing or
     // when it shows the solved safe.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     closeWindow("safe");
     EXPECT_EQ(game->inputLockDepth, 1);
 
     setVariable("CH3_AUCTION_SAFE_OPENED", "true");
     open();
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     EXPECT_TRUE(part("open")->visible);
     EXPECT_FALSE(part("safedoor")->visible);
     EXPECT_FALSE(part("safe_dial")->visible);
@@ -250,10 +250,10 @@ TEST_F(AuctionSafeTest, ClosedDuringTheOpeningFadeTheLockGoesWithThePuzzleOnly) 
     wait(500);
     ASSERT_EQ(game->inputLockDepth, 1);
     // A lock of the script's, on top of the puzzle's.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     closeWindow("safe");
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     wait(1000);
     EXPECT_EQ(goals(), Lines{});
     EXPECT_EQ(game->inputLockDepth, 0);

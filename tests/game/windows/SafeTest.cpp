@@ -159,10 +159,10 @@ TEST_P(SafeSectionsTest, InputComesBackOnceWhateverTheLocationHolds) {
     click("Handle");
     ASSERT_EQ(game->inputLockDepth, 1);
     // A lock of the script's, taken meanwhile, outlasts the opening.
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     wait(2500);
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     closeClean("safe");
 }
 

@@ -197,10 +197,10 @@ TEST_F(SewerGrateWithoutSectionTest, TheKeyIsTakenOnceWhereverTheSectionIs) {
     setVariable("GUM_ATTACHED", "true");
     open();
     dropRod("drop_area");
-    game->setEnabled(false, false);
+    GameHold lock = game->takeHold(HoldKind::inputLock);
     wait(9000);
     EXPECT_EQ(game->inputLockDepth, 1);
-    game->setEnabled(true, false);
+    lock.release();
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "true");
     EXPECT_EQ(goals(), (Lines{"a"}));
     closeClean("sewer");

@@ -193,6 +193,11 @@ void SessionKit::reloadProfile() {
     EXPECT_TRUE(loadProfile(kProfile, false));
 }
 
+void SessionKit::readSavedProfile() {
+    resetGameState();
+    EXPECT_TRUE(loadProfile(kProfile, false));
+}
+
 int32_t SessionKit::run(const std::string& actions, XMLEntity* scope) {
     std::unique_ptr<XML> list = tables.parse(actions);
     EXPECT_TRUE(list) << actions;

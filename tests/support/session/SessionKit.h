@@ -116,6 +116,9 @@ protected:
     void endGame();
     // Writes the running game's profile, resets the store and reads it back.
     void reloadProfile();
+    // Resets the store and reads the profile as the disk holds it, as the
+    // next start would: nothing is written first.
+    void readSavedProfile();
 
     // Runs the children of the text's root element as script actions in the
     // scope (the current location when null); answers what the interpreter does.
