@@ -437,8 +437,16 @@ TEST_F(MainStartTest, ShutdownWritesWhatThePlayerHasUnlessAScriptIsStillRunning)
         const char* actions;
         bool saved;
     };
+    // The first location holds a message box, which the player is reading at the end.
+    QvfWriter street;
+    street.sprite("content", 1).shape(0).rect(0, 0, 1024, 768, {40, 40, 60, 255});
+    street.save(folder, "data/swf/screens/01_NAV_BourbonStreet.qvf");
+    folder.write("data/xml/screens/01_NAV_BourbonStreet.xml",
+                 "<screen><location><message id=\"note\" text=\"MSG_NOTE\"/></location></screen>");
     const Row rows[] = {
-        {"Ann", "<actions><session id=\"EXIT_NOTE\"/><item id=\"brass_key\"/></actions>", true},
+        {"Ann",
+         "<actions><session id=\"EXIT_NOTE\"/><item id=\"brass_key\"/><showMessage id=\"note\"/></actions>",
+         true},
         {"Bea", "<actions><session id=\"EXIT_NOTE\"/><delay time=\"600000\"><goal id=\"g\"/></delay></actions>",
          false},
     };
@@ -463,10 +471,12 @@ TEST_F(MainStartTest, ShutdownWritesWhatThePlayerHasUnlessAScriptIsStillRunning)
         EXPECT_EQ(child.exitCode(), 0) << out;
         auto v = said(out);
         EXPECT_EQ(v["game"], "1") << out;
-        EXPECT_EQ(v["pending"], "1") << "the popup or the delay is still pending at the end";
+        EXPECT_EQ(v["pending"], "1") << "the message box or the delay is still pending at the end";
         std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/" + name + ".txt");
         EXPECT_EQ(saved.find("EXIT_NOTE") != std::string::npos, row.saved) << out;
-        if (row.saved) EXPECT_NE(saved.find("brass_key"), std::string::npos) << "the waiting item is counted first";
+        if (row.saved) {
+            EXPECT_NE(saved.find("brass_key"), std::string::npos) << "the waiting item is counted first";
+        }
         EXPECT_EQ(out.find("Saving the pending progress before the program ends") != std::string::npos, row.saved);
     }
 }

@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineClock.h"
 #include "engine/display/TextField.h"
-#include "engine/display/XML.h"
 #include "game/app/GameState.h"
-#include "game/app/PersistentInt.h"
 #include "game/app/Main.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
@@ -21,11 +18,9 @@
 #include "game/frontend/MenuCreateProfile.h"
 #include "game/frontend/MenuOptions.h"
 #include "game/frontend/MenuPause.h"
-#include "game/script/ActionInterpreter.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
-#include "game/session/Screen.h"
 #include "tests/platform/MainRunKit.h"
 #include "tests/support/QvfWriter.h"
 
@@ -612,33 +607,6 @@ TEST_F(MenuScreensTest, ThePauseMenuTakesOneClockPauseAndGivesItBack) {
     EXPECT_EQ(v["stillGame"], "1");
     EXPECT_EQ(v["quit"], "1") << out;
     EXPECT_EQ(v["afterQuit"], "0");
-}
-
-TEST_F(MenuScreensTest, QuittingFromThePauseMenuKeepsAnItemFoundJustBefore) {
-    folder.write("data/xml/found.xml", "<actions><item id=\"brass_key\"/></actions>");
-    ChildProcess child = start(Machine{}, profilesNamed({"Ann"}), [](Driver& d) {
-        MenuRun& run = as(d);
-        run.settle();
-        run.clickAt(kPlay);
-        run.settle();
-        std::unique_ptr<XML> script(XML::load("data/xml/found.xml"));
-        if (currentScreen) evaluateActions(currentScreen->entityPart(), script.get(), 0);
-        run.frames(2);
-        // The popup still shows the key when the player quits.
-        openPauseMenu(currentGame ? currentGame->getInventory() : nullptr);
-        run.clickAt(kQuit);
-        run.clickAt(kBoxLeft);
-        run.frames(2);
-        say("quit", currentGame == nullptr && menu() != nullptr);
-        say("held", static_cast<long>(PersistentInt("brass_key", 0).getValue()));
-    });
-    std::string out = finish(child);
-    EXPECT_EQ(child.exitCode(), 0) << out;
-    auto v = said(out);
-    EXPECT_EQ(v["quit"], "1") << out;
-    EXPECT_EQ(v["held"], "1");
-    std::string saved = folder.read("xdg/Tarn Studios/Hollow Lanterns - Gallantry LX/Ann.txt");
-    EXPECT_NE(saved.find("brass_key"), std::string::npos) << "the save before the menu holds the key";
 }
 
 TEST_F(MenuScreensTest, QuittingAsksFirstAndNoKeepsTheMenu) {

@@ -54,6 +54,25 @@ constexpr const char* kThreeFinds = R"(<a>
 
 }  // namespace
 
+TEST_F(FoundItemTest, QuittingFromThePauseMenuSavesAnItemFoundJustBefore) {
+    writeItemPicture("key");
+    startHall();
+    // Shown alone for a second before its flight: the player pauses meanwhile.
+    run(R"(<a><item id="key" silent="true"/></a>)");
+    frame();
+    EXPECT_EQ(PersistentInt("key", 0).getValue(), 0) << "not counted before its flight";
+    click("menu_btn");
+    wait(300);
+    click("Quit");
+    click("GUI_MessagePopup/left");
+    EXPECT_EQ(currentGame, nullptr);
+    // Quit through the application: the game is gone after the frame.
+    game = nullptr;
+    frame();
+    readSavedProfile();
+    EXPECT_EQ(PersistentInt("key", 0).getValue(), 1) << "the save before the menu holds the key";
+}
+
 TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
     for (const char* id : {"key", "coin", "gem"}) writeItemPicture(id);
     startHall();

@@ -323,6 +323,7 @@ void SessionKit::expectNothingLeft() {
     if (game) {
         EXPECT_EQ(game->inputLockDepth, 0) << "the game's input is still locked";
         EXPECT_EQ(game->pendingOperations, 0u) << "scripted operations are still pending";
+        EXPECT_EQ(game->liveHolds(HoldKind::cinematicEntry), 0) << "cinematic mode is still entered";
     }
     endGame();
     if (cursor) {

@@ -26,7 +26,7 @@
 // - recorders: sounds and music played, platform cursor names, message boxes
 //   and profile saves; the debug log;
 // - at the end, checks that the game left nothing behind: input lock depth
-//   0, no pending operation, no listener on `Main`.
+//   0, no pending operation, no cinematic entry, no listener on `Main`.
 //
 // Element tables are filled as at start-up, and the game state, tweens and
 // delayed calls start and end empty.
