@@ -35,6 +35,9 @@ void Timeline::update(float elapsedMs) {
             catchUp(crossed);
             return;
         }
+        // The frame a play-from names is entered before any other, as the
+        // catch-up enters it: the boundary crossed brings the playhead there.
+        if (playFromPending && crossed >= 1.0) target -= 1.0f;
         advanceTo(target);
         runActions();
         activateElements();
@@ -55,7 +58,7 @@ void Timeline::catchUp(double boundaries) {
         // after a jump backwards would span many frames and catch up again
         // inside this catch-up.
         float whole = std::floor(position);
-        float target = wrap(whole) != currentFrame ? whole : whole + 1.0f;
+        float target = playFromPending ? whole : whole + 1.0f;
         uint32_t expected = wrap(target);
         boundaries -= 1.0;
         auto stepMs = static_cast<float>((static_cast<double>(target) - position) * FRAME_MS);
@@ -81,6 +84,7 @@ void Timeline::advanceTo(float target) {
     float whole = std::floor(target);
     currentFrame = wrap(whole);
     position = static_cast<float>(currentFrame) + (target - whole);
+    playFromPending = false;
 }
 
 void Timeline::runActions() {
@@ -92,16 +96,19 @@ void Timeline::runActions() {
             case FrameAction::STOP:
                 playing = false;
                 position = static_cast<float>(currentFrame);
+                playFromPending = false;
                 break;
             case FrameAction::PLAY_FROM:
                 // The current frame follows at the next advance.
                 playing = true;
                 position = static_cast<float>(action.argument);
+                playFromPending = true;
                 break;
             case FrameAction::STOP_AT:
                 playing = false;
                 currentFrame = wrap(action.argument);
                 position = static_cast<float>(currentFrame);
+                playFromPending = false;
                 break;
             default:
                 break;
@@ -141,6 +148,7 @@ uint32_t Timeline::wrap(double frame) const {
 void Timeline::jumpTo(uint32_t frame) {
     currentFrame = frameCount > 0 ? frame % frameCount : 0;
     position = static_cast<float>(currentFrame);
+    playFromPending = false;
     playing = true;
     gotoGuard = true;
     update(0.0f);

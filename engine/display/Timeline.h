@@ -107,6 +107,8 @@ private:
     // Frames past either end wrap.
     uint32_t wrap(double frame) const;
 
+    // A play-from action moved the position to a frame not yet entered.
+    bool playFromPending = false;
     // A clone holds one use of its library, a master none.
     bool holdsLibraryUse = false;
     // The tracks counted with that use.

@@ -84,6 +84,7 @@ void LogoHandler::showStep(QV::Event*) {
             return;
         }
         current = logo;
+        logoWatch.restart();
         addChild(logo);
         QV::playSound(kPublisherSting, kLogoGroup, 1.0f);
         watchStepEnd();
@@ -147,8 +148,7 @@ void LogoHandler::checkStepEnd(QV::Event*) {
     auto* anim = clip ? dynamic_cast<QV::Sprite*>(clip->getChildByName("Anim_logo", true)) : nullptr;
     if (anim) {
         QV::Timeline* timeline = anim->timeline.get();
-        if (timeline && static_cast<int64_t>(timeline->currentFrame) == static_cast<int64_t>(timeline->frameCount) - 2)
-            showStep();
+        if (timeline && timeline->frameCount >= 2 && logoWatch.reached(timeline, timeline->frameCount - 2)) showStep();
         return;
     }
     if (now() - stepStartTime > kPartnerImageMs) showStep();

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 
 // The start-up logo sequence: the publisher's animated logo, the maker's
 // video and the partner images, each skipped by a click on the stage. When
@@ -35,4 +36,6 @@ private:
 
     QV::Handle<QV::DisplayObjectContainer> stage;
     bool finished = false;
+    // The publisher logo's animation, followed to the frame before its last.
+    QV::FrameWatch logoWatch;
 };

@@ -258,6 +258,7 @@ void BombDefuse::checkBalls() {
     }
     electricAnim->visible = 1;
     if (QV::Timeline* t = timelineOf(electricAnim)) t->gotoAndPlay(1u);
+    electricWatch.restart();
     electricAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
 }
 
@@ -273,7 +274,7 @@ void BombDefuse::dropButtonListeners() {
 
 void BombDefuse::onElectricFrame(QV::Event*) {
     QV::Timeline* t = timelineOf(electricAnim);
-    if (t && t->currentFrame < kElectricEndFrame) return;
+    if (t && !electricWatch.reached(t, kElectricEndFrame)) return;
     electricAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
     startBottomStage();
 }

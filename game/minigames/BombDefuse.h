@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/FrameWatch.h"
 #include "engine/display/Sprite.h"
 #include "game/minigames/BombDefuseRules.h"
 #include "game/minigames/Minigame.h"
@@ -77,4 +78,6 @@ private:
     bool bottomStarted = false;
     bool plugMoving = false;
     bool winPending = false;
+    // The electric animation, followed to its end.
+    QV::FrameWatch electricWatch;
 };

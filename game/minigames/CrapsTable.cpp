@@ -124,7 +124,12 @@ bool CrapsTable::win() {
     return true;
 }
 
-bool CrapsTable::isReady() { return isSet(kChipsInserted) && !isSet(kSolved); }
+// A replay board needs no story state: its chips count as paid where it
+// opens paid, and the story table's being solved does not end it.
+bool CrapsTable::isReady() {
+    if (variant >= 1) return onReplayLocation || isSet(kChipsInserted);
+    return isSet(kChipsInserted) && !isSet(kSolved);
+}
 
 void CrapsTable::getHintKey(QV::String& key) { pickHintKey(key, "PUZ_CRAPS_DEFAULT", "PUZ_CRAPS_HINT"); }
 
@@ -315,18 +320,19 @@ void CrapsTable::showSolved() {
             diceRoll1->visible = 1;
             if (QV::Timeline* t = timelineOf(diceRoll1)) t->gotoAndStop(kDiceRestFrame);
         }
+        // Shown at rest: the roll's sound is past, its end still to follow.
+        dice1Watch.restart(kDiceSoundFrame);
         createTableClickArea();
     }
 }
 
-bool CrapsTable::followDice(QV::Sprite* dice, uint32_t& lastFrame) {
+bool CrapsTable::followDice(QV::Sprite* dice, QV::FrameWatch& watch) {
     QV::Timeline* t = timelineOf(dice);
     if (!t) return true;
-    uint32_t frame = t->currentFrame;
-    // A frame of the roll lasts as many engine frames as the rate allows; its sound plays once.
-    if (frame == kDiceSoundFrame && lastFrame != kDiceSoundFrame) sound("data//audio//SFX//CH1//sfx_dice.ogg");
-    lastFrame = frame;
-    if (frame != kDiceRestFrame) return false;
+    // A frame of the roll may last several engine frames, or pass within one.
+    watch.look(t);
+    if (watch.passed(kDiceSoundFrame)) sound("data//audio//SFX//CH1//sfx_dice.ogg");
+    if (!watch.passed(kDiceRestFrame)) return false;
     t->gotoAndStop(kDiceRestFrame);
     releaseInput();
     return true;
@@ -347,14 +353,14 @@ void CrapsTable::onStageFrame(QV::Event*) {
         }
         setVariable(kDice1Rolled, "true");
     } else if (isSet(kDice1Rolled) && !isSet(kDialog2Started)) {
-        if (followDice(diceRoll1, dice1Frame)) {
+        if (followDice(diceRoll1, dice1Watch)) {
             runStorySection(kSection2);
             setVariable(kDialog2Started, "true");
             createTableClickArea();
             if (CustomInventory* hud = inventory()) hud->showInventoryBar();
         }
     } else if (isSet(kDiceInserted) && !isSet(kDialog3Started)) {
-        if (followDice(diceRoll2, dice2Frame)) {
+        if (followDice(diceRoll2, dice2Watch)) {
             runStorySection(kSection3);
             setVariable(kDialog3Started, "true");
         }

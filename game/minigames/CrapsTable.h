@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/display/FrameWatch.h"
 #include "engine/display/Sprite.h"
 #include "game/minigames/CrapsRules.h"
 #include "game/minigames/Minigame.h"
@@ -47,14 +48,15 @@ private:
     void clearHighlights();
     void createTableClickArea();
     void dropTableClickArea();
-    // Follows a dice roll: its sound on entering frame 7; true once it rests on frame 28.
-    bool followDice(QV::Sprite* dice, uint32_t& lastFrame);
+    // Follows a dice roll: its sound on reaching frame 7; true once it has
+    // reached frame 28, where it then rests.
+    bool followDice(QV::Sprite* dice, QV::FrameWatch& watch);
     QV::DisplayObject* chip(const std::string& name) const;
     QV::DisplayObject* square(CrapsRules::Square at) const;
     // Puts the chip's centre on the square's centre, whatever lies between their parents.
     static void centreOn(QV::DisplayObject* piece, QV::DisplayObject* onto);
 
     bool listeningToStage = false;
-    uint32_t dice1Frame = 0;
-    uint32_t dice2Frame = 0;
+    QV::FrameWatch dice1Watch;
+    QV::FrameWatch dice2Watch;
 };

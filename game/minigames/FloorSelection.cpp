@@ -152,17 +152,16 @@ void FloorSelection::checkLights() {
     }
     rod->visible = 1;
     t->gotoAndPlay(1u);
-    rodFrameBefore = t->currentFrame;
+    rodWatch.restart(t->currentFrame);
     rod->addEventListener(QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
 }
 
 void FloorSelection::onRodFrame(QV::Event*) {
     QV::Timeline* t = rod ? rod->timeline.get() : nullptr;
     if (!t) return;
-    uint32_t now = t->currentFrame;
+    rodWatch.look(t);
     for (const Bell& bell : kBells)
-        if (rodFrameBefore < bell.frame && now >= bell.frame) QV::playSound(bell.sound, "sfx", 1.0f);
-    rodFrameBefore = now;
+        if (rodWatch.passed(bell.frame)) QV::playSound(bell.sound, "sfx", 1.0f);
     if (!t->getCurrentLabel().equals("end")) return;
     rod->removeEventListener(QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
     t->gotoAndStop(QV::String("end"));

@@ -5,6 +5,7 @@
 
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "engine/display/PointGraph.h"
 #include "game/minigames/Minigame.h"
 
@@ -75,7 +76,7 @@ private:
 
     FloorSelectionRules::FloorGrid grid;
     QV::Sprite* rod = nullptr;
-    // The rod's frame at its previous enter-frame event: each bell rings as
-    // the rod reaches its frame, once, however long the frame is shown.
-    uint32_t rodFrameBefore = 0;
+    // The rod's frames: each bell rings as the rod reaches or passes its
+    // frame, once, however long the frame is shown.
+    QV::FrameWatch rodWatch;
 };

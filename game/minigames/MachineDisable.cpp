@@ -294,11 +294,13 @@ void MachineDisable::endSequence() {
         return;
     }
     t->gotoAndPlay(1u);
+    gearsWatch.restart();
     gears->addEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
 }
 
 void MachineDisable::onGearsFrame(QV::Event*) {
-    if (!onLastFrame(gears)) return;
+    QV::Timeline* t = timelineOf(gears);
+    if (!t || t->frameCount == 0 || !gearsWatch.reached(t, t->frameCount - 1)) return;
     gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
     releaseInput();
     win();
@@ -308,6 +310,7 @@ void MachineDisable::playConnector(QV::Sprite* connector) {
     QV::Timeline* t = timelineOf(connector);
     if (!t || t->currentFrame != 0) return;
     t->gotoAndPlay(1u);
+    connectorWatches[connector].restart();
     connector->addEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
 }
 
@@ -328,7 +331,10 @@ void MachineDisable::startFlow(Place place, int32_t entry) {
 void MachineDisable::onConnectorFrame(QV::Event* event) {
     auto* connector = dynamic_cast<QV::Sprite*>(event ? event->target : nullptr);
     QV::Timeline* t = timelineOf(connector);
-    if (!t || t->currentFrame + 2 < t->frameCount) return;
+    if (!t) return;
+    const uint32_t mark = t->frameCount >= 2 ? t->frameCount - 2 : 0u;
+    if (!connectorWatches[connector].reached(t, mark)) return;
+    connectorWatches.erase(connector);
     connector->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
     propagateFlow(connector);
 }

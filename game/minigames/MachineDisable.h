@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "game/minigames/Minigame.h"
 
 namespace QV {
@@ -114,4 +116,8 @@ private:
     QV::Sprite* gears = nullptr;
     QV::Sprite* steam = nullptr;
     bool solvedOnce = false;
+    // The gears followed to their last frame, each running connector to the
+    // frame before its last.
+    QV::FrameWatch gearsWatch;
+    std::map<const QV::DisplayObject*, QV::FrameWatch> connectorWatches;
 };

@@ -36,11 +36,6 @@ bool labelIs(QV::Sprite* sprite, const char* label) {
     return t && t->getCurrentLabel().equals(label);
 }
 
-bool frameIs(QV::Sprite* sprite, uint32_t frame) {
-    QV::Timeline* t = timelineOf(sprite);
-    return t && t->currentFrame == frame;
-}
-
 }  // namespace
 
 Minigame* PHLevels::create(MinigameEntity* host) { return new PHLevels(host); }
@@ -72,6 +67,7 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
     const bool boardIn = isSet(kBoardIn);
     if (solutionIn) stopAt(liquid, kBeakerFrame);
     if (boardIn) stopAt(cover, kCoverOpenFrame);
+    coverWatch.restart(currentFrameOf(cover));
     if (solutionIn && boardIn) {
         stopAt(liquid, kIdleFrame);
         hideOverlay();
@@ -136,6 +132,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
         if (takePiece(kBoard, kBoardIn, kNeedItems)) {
             playSfx("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg");
             playFrom(cover, 1u);
+            coverWatch.restart(currentFrameOf(cover));
             if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
             holdFor(coverHoldsInput);
         }
@@ -148,14 +145,17 @@ void PHLevels::onOverlayClick(QV::Event*) {
 }
 
 void PHLevels::onAnimFrame(QV::Event*) {
-    if (frameIs(cover, kCoverStartSoundFrame) && !startSoundPlayed) {
+    // Called for the liquid's frames too: a look then finds the cover as it was.
+    coverWatch.look(timelineOf(cover));
+    if (coverWatch.passed(kCoverStartSoundFrame) && !startSoundPlayed) {
         startSoundPlayed = true;
         playSfx("data//audio//SFX//CH2//sfx_ph_puzzle_start.ogg");
     }
     if (!currentGame) return;
-    if (frameIs(cover, kCoverOpenedFrame)) {
+    if (coverWatch.passed(kCoverOpenedFrame)) {
         releaseFor(coverHoldsInput);
         stopAt(cover, kCoverOpenFrame);
+        coverWatch.restart(kCoverOpenFrame);
         cover->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (isSet(kSolutionIn)) {
             holdFor(liquidHoldsInput);

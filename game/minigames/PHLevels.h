@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/FrameWatch.h"
 #include "game/minigames/Minigame.h"
 
 namespace QV {
@@ -59,6 +60,8 @@ private:
     int32_t y = 5;
     bool finalReached = false;
     bool startSoundPlayed = false;
+    // The cover's opening, followed from the frame it was last sent to.
+    QV::FrameWatch coverWatch;
     // The input lock is held once for the cover's and once for the liquid's
     // animation, however the two overlap.
     bool coverHoldsInput = false;

@@ -218,6 +218,7 @@ void PhoneBox::onBoxClick(QV::Event*) {
 void PhoneBox::burnRust() {
     play("sfx_acid_burn.ogg");
     playFrom(rust, "activate");
+    rustWatch.restart(currentFrameOf(rust));
     if (rust) rust->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
     blockStage(true);
 }
@@ -225,7 +226,7 @@ void PhoneBox::burnRust() {
 void PhoneBox::onRustFrame(QV::Event*) {
     uint32_t frame = currentFrameOf(rust);
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(frame)).c_str());
-    if (frame != kRustGoneFrame) return;
+    if (!rustWatch.reached(timelineOf(rust), kRustGoneFrame)) return;
     stopAt(rust, kRustGoneFrame);
     setShown(rust, false);
     blockStage(false);

@@ -5,6 +5,7 @@
 
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "game/minigames/DigitWheels.h"
 #include "game/minigames/Minigame.h"
 
@@ -77,6 +78,9 @@ private:
     // The whole program ignores the mouse while the rust, the door or the
     // cover moves; the puzzle gives it back when it goes mid-animation.
     void blockStage(bool blocked);
+
+    // The rust's burn, followed to the frame where the rust is gone.
+    QV::FrameWatch rustWatch;
 
     DigitWheels wheels{0, 0};
     bool stageBlocked = false;

@@ -37,6 +37,9 @@ int64_t frameOf(QV::Sprite* sprite) {
     return t ? static_cast<int64_t>(t->currentFrame) : -1;
 }
 
+// The clip was sent to a frame: only what it plays from there on is new.
+void watchFromHere(QV::FrameWatch& watch, QV::Sprite* clip) { watch.restart(currentFrameOf(clip)); }
+
 }  // namespace
 
 Minigame* SlotMachine::create(MinigameEntity* host) { return new SlotMachine(host); }
@@ -101,6 +104,8 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
         }
         enableDials();
     }
+    watchFromHere(panelWatch, frontPanel);
+    for (size_t i = 0; i < reels.size(); ++i) watchFromHere(reelWatches[i], reels[i]);
 }
 
 SlotMachine::~SlotMachine() {
@@ -126,7 +131,10 @@ std::array<QV::Sprite*, 5> SlotMachine::watchedClips() const {
     return {tokenClip, frontPanel, reels[0], reels[1], reels[2]};
 }
 
-void SlotMachine::stopToken(uint32_t frame) { stopAt(tokenClip, frame); }
+void SlotMachine::stopToken(uint32_t frame) {
+    stopAt(tokenClip, frame);
+    watchFromHere(tokenWatch, tokenClip);
+}
 
 void SlotMachine::startJam() {
     QV::playMusic(QV::String(kSfx).concat("sfx_broken_spin.ogg"), "MINI", true, 1.0f, false);
@@ -145,6 +153,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
         if (!takePiece("SlotToken", kTokenIn, kNeedCoin)) return;
         play("sfx_coin_use.ogg", "Sound");
         playFrom(tokenClip, 1u);
+        watchFromHere(tokenWatch, tokenClip);
         return;
     }
     if (!isSet(kHandlePulled)) {
@@ -156,6 +165,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
     takeAwayArea();
     setShown(frontPanel, true);
     playFrom(frontPanel, 1u);
+    watchFromHere(panelWatch, frontPanel);
     enableDials();
 }
 
@@ -168,6 +178,7 @@ void SlotMachine::onHandleClick(QV::Event*) {
         setVariable(kHandlePulled, "true");
         play("sfx_leverpull.ogg", "Sound");
         playFrom(tokenClip, 28u);
+        watchFromHere(tokenWatch, tokenClip);
         startJam();
         targets = jammed().reels;
         runStorySection(kStorySection);
@@ -177,24 +188,28 @@ void SlotMachine::onHandleClick(QV::Event*) {
 }
 
 void SlotMachine::onFrame(QV::Event*) {
-    for (size_t i = 0; i < reels.size(); ++i)
-        if (frameOf(reels[i]) == targets[i]) stopAt(reels[i], static_cast<uint32_t>(targets[i]));
+    for (size_t i = 0; i < reels.size(); ++i) {
+        const auto target = static_cast<uint32_t>(targets[i]);
+        if (!reelWatches[i].reached(timelineOf(reels[i]), target)) continue;
+        stopAt(reels[i], target);
+        watchFromHere(reelWatches[i], reels[i]);
+    }
 
-    const int64_t token = frameOf(tokenClip);
-    if (token == 26) stopToken(27u);
-    if (token == 131) {
+    tokenWatch.look(timelineOf(tokenClip));
+    if (tokenWatch.passed(26)) {
+        stopToken(27u);
+    } else if (tokenWatch.passed(131)) {
         stopToken(132u);
         setVariable("PAGE_10", "true");
         showWarning(kRemovePanel);
     }
 
-    const int64_t panel = frameOf(frontPanel);
-    const bool entered = panel != panelFrameSeen;
-    panelFrameSeen = panel;
-    if (entered && panel == 10) play("sfx_slot_screw.ogg", "GAME");
-    if (entered && panel == 52) play("sfx_slot_panel.ogg", "GAME");
-    if (panel == 76) {
+    panelWatch.look(timelineOf(frontPanel));
+    if (panelWatch.passed(10)) play("sfx_slot_screw.ogg", "GAME");
+    if (panelWatch.passed(52)) play("sfx_slot_panel.ogg", "GAME");
+    if (panelWatch.passed(76)) {
         stopAt(frontPanel, 77u);
+        watchFromHere(panelWatch, frontPanel);
         setShown(frontPanel, false);
     }
 }
@@ -252,6 +267,7 @@ void SlotMachine::spinReels() {
         setShown(reel, true);
         if (!reel || frameOf(reel) == targets[i]) continue;
         playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
+        watchFromHere(reelWatches[i], reel);
         play("sfx_reel_stop.ogg", "Sound");
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/display/FrameWatch.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/SlotMachineDials.h"
 
@@ -51,6 +52,8 @@ private:
     std::array<QV::Sprite*, SlotMachineDials::kDialCount> reels{};
     bool dialBusy = false;
     std::array<int32_t, SlotMachineDials::kDialCount> targets{};
-    // The panel's frame at the last look: its sounds play on entering their frames.
-    int64_t panelFrameSeen = -1;
+    // Each followed from the frame it was last sent to.
+    QV::FrameWatch tokenWatch;
+    QV::FrameWatch panelWatch;
+    std::array<QV::FrameWatch, SlotMachineDials::kDialCount> reelWatches;
 };

@@ -246,6 +246,7 @@ void Trap_Door::checkGlows() {
         return;
     }
     playFrom(winAnimation, 1u);
+    winWatch.restart();
     setShown(winAnimation, true);
     lockInput();
     winAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
@@ -253,7 +254,7 @@ void Trap_Door::checkGlows() {
 
 void Trap_Door::onWinFrame(QV::Event*) {
     QV::Timeline* t = winAnimation ? winAnimation->timeline.get() : nullptr;
-    if (t && t->currentFrame + 1 < t->frameCount) return;
+    if (t && t->frameCount > 0 && !winWatch.reached(t, t->frameCount - 1)) return;
     winAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
     releaseInput();
     win();

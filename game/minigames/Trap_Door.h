@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/display/FrameWatch.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/TrapDoorRings.h"
 
@@ -63,4 +64,6 @@ private:
     QV::DisplayObject* pressedButton = nullptr;
     std::vector<RingRecord> ringRecords;
     std::vector<ButtonRecord> buttons;
+    // The win animation, followed to its last frame.
+    QV::FrameWatch winWatch;
 };

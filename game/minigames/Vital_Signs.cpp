@@ -118,6 +118,7 @@ bool Vital_Signs::win() {
     playEffect("data/audio/SFX/LX/sfx_vital_win.ogg", "Sfx");
     if (winAnim) {
         if (winAnim->timeline) winAnim->timeline->gotoAndPlay(1u);
+        winWatch.restart();
         winAnim->visible = 1;
         winAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
     }
@@ -134,8 +135,9 @@ bool Vital_Signs::win() {
 void Vital_Signs::onWinFrame(QV::Event*) {
     QV::Timeline* timeline = winAnim->timeline.get();
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(timeline->currentFrame)).c_str());
-    // At or past the mark, so that a frame skipped or a short animation still ends the puzzle.
-    if (timeline->currentFrame + kWinFramesBeforeEnd < timeline->frameCount) return;
+    // Reached or passed, so that a frame skipped or a short animation still ends the puzzle.
+    const uint32_t count = timeline->frameCount;
+    if (!winWatch.reached(timeline, count > kWinFramesBeforeEnd ? count - kWinFramesBeforeEnd : 0u)) return;
     releaseInput();
     winReported = true;
     winAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);

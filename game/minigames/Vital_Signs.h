@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "engine/display/Geometry.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/Vital_SignsRules.h"
@@ -64,4 +65,6 @@ private:
     QV::Sprite* winAnim = nullptr;
     std::vector<QV::Point> ghostSamples;
     Vital_SignsRules::Sweep sweep;
+    // The win animation, followed to its mark before the end.
+    QV::FrameWatch winWatch;
 };

@@ -129,6 +129,7 @@ void CutsceneEntity::start() {
     // A film runs once per load of its location, and one run at a time.
     if (running || !element) return;
     running = true;
+    filmWatch.restart();
     finishing = false;
     waitFrames = 0;
     stopDetachDelete(backdrop);
@@ -210,7 +211,7 @@ void CutsceneEntity::onFrame(QV::Event*) {
         holder->visible = 1;
         if (QV::Timeline* own = holder->timeline.get()) own->gotoAndPlay(0u);
     }
-    if (filmTimeline && filmTimeline->currentFrame >= last) {
+    if (filmWatch.reached(filmTimeline, last)) {
         if (QV::DisplayObjectContainer* stage = stageRoot())
             stage->removeEventListener(QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
         finish(nullptr);
@@ -245,6 +246,10 @@ void CutsceneEntity::finish(QV::Event* event) {
     if (!running || finishing) return;
     finishing = true;
     if (event && event->target) event->target->setEnabled(false, false);
+    // The film's lines still to come go with it: no voice after the sounds
+    // stop, no subtitle over the game after the fade.
+    QV::clearTimeout(this, &CutsceneEntity::showSubtitle);
+    QV::clearTimeout(this, &CutsceneEntity::fadeSubtitle);
     QV::stopAllSounds();
     stopDetachDelete(fadeOverlay);
     QV::Sprite* overlay = blackRectangle(1024.0f, 768.0f);
@@ -288,10 +293,6 @@ void CutsceneEntity::onFadedIn() {
     detachDelete(skipText);
     stopDetachDelete(fadeOverlay);
     restoreSparkles();
-    // Pending subtitles go before the actions run: the actions may start
-    // delays of their own in this entity's name, or end the location.
-    QV::clearTimeout(this, &CutsceneEntity::showSubtitle);
-    QV::clearTimeout(this, &CutsceneEntity::fadeSubtitle);
     std::unique_ptr<QV::XML> actions = std::move(finishNode);
     std::unique_ptr<QV::XML> own = std::move(element);
     running = false;

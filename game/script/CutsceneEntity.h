@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Video.h"
@@ -67,4 +68,6 @@ private:
     bool running = false;
     // From the first finish of a run until its end.
     bool finishing = false;
+    // The art film, followed to its last frame.
+    QV::FrameWatch filmWatch;
 };

@@ -616,12 +616,18 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
     }
 
     const HOItemRef& done = flight->item;
-    if (!reserve.empty() && done && done->found) {
+    // A group found while it waited in the reserve frees no place on the
+    // list: it only leaves the reserve, and the items still waiting keep theirs.
+    const int32_t at = done ? items.indexOf(done) : -1;
+    if (done && done->found && at < 0) {
+        const int32_t waiting = reserve.indexOf(done);
+        if (waiting >= 0) reserve.removeAt(waiting);
+    }
+    if (!reserve.empty() && done && done->found && at >= 0) {
         HOItemRef next = reserve[0];
         if (CustomInventory* h = hud()) h->markHOFound(done->name, next);
         reserve.removeAt(0);
-        const int32_t at = items.indexOf(done);
-        if (at >= 0 && next) {
+        if (next) {
             items[at] = next;
             if (!contains(interactableNames, next->name)) {
                 if (next->kind.equals("static")) {

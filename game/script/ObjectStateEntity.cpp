@@ -57,9 +57,12 @@ QV::Timeline* timelineOf(QV::DisplayObject* clip) {
     return sprite ? sprite->timeline.get() : nullptr;
 }
 
+// Any pointer listener, such as the press that grabs a slide or a rotator.
 bool listensForPointer(const QV::DisplayObject* clip) {
-    return clip->hasEventListener(QV::EVENT_CLICK) || clip->hasEventListener(QV::EVENT_ROLL_OVER) ||
-           clip->hasEventListener(QV::EVENT_ROLL_OUT);
+    for (int32_t type : {QV::EVENT_CLICK, QV::EVENT_MOUSE_DOWN, QV::EVENT_MOUSE_MOVE, QV::EVENT_MOUSE_UP,
+                         QV::EVENT_ROLL_OUT, QV::EVENT_ROLL_OVER, QV::EVENT_RIGHT_MOUSE_UP, QV::EVENT_MOUSE_WHEEL})
+        if (clip->hasEventListener(type)) return true;
+    return false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/windows/Custom_Window.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/Graphics.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -33,6 +34,12 @@ Custom_Window::~Custom_Window() {
     releaseInput();
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     closeMessage();
+    for (const QV::Handle<QV::DisplayObject>& h : carriedPieces) {
+        if (QV::DisplayObject* piece = h.get()) {
+            piece->removeEventListener(QV::EVENT_DRAG_START, this, &Custom_Window::onPieceCarried);
+            piece->removeEventListener(QV::EVENT_DROP, this, &Custom_Window::onPieceLetGo);
+        }
+    }
     if (content) {
         killTweensBelow(content);
         content->removeAndDeleteLater();
@@ -42,6 +49,47 @@ Custom_Window::~Custom_Window() {
 
 void Custom_Window::lockInput() {
     if (!inputLock.held() && currentGame) inputLock = currentGame->takeHold(HoldKind::inputLock);
+}
+
+void Custom_Window::catchMissedDrops(QV::DisplayObject* piece) {
+    if (!piece || !content) return;
+    if (!dropCatcher.get()) {
+        auto* layer = new QV::Sprite();
+        layer->visible = 0;
+        layer->setEnabled(false, false);
+        // Below every part, so that any target under the pointer comes first.
+        content->addChildAt(layer, 0);
+        dropCatcher = layer;
+    }
+    QV::Handle<QV::DisplayObject> h(piece);
+    if (!carriedPieces.contains(h)) carriedPieces.push(h);
+    piece->addEventListener(QV::EVENT_DRAG_START, this, &Custom_Window::onPieceCarried);
+    piece->addEventListener(QV::EVENT_DROP, this, &Custom_Window::onPieceLetGo);
+}
+
+// The layer covers what the close-up shows now, and is drawn, and so hit,
+// from the next frame on, before any drop.
+void Custom_Window::onPieceCarried(QV::Event*) {
+    QV::Sprite* layer = dropCatcher.get();
+    if (!layer || !content) return;
+    const QV::Rect shown = content->screenRect;
+    const QV::Point from = content->globalToLocal({shown.x, shown.y});
+    const QV::Point to = content->globalToLocal({shown.x + shown.width, shown.y + shown.height});
+    QV::Graphics* g = layer->graphics.get();
+    if (!g) return;
+    g->clear();
+    // The invisible fill: it takes the drop and draws nothing.
+    g->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    g->drawRect(from.x, from.y, to.x - from.x, to.y - from.y);
+    layer->visible = 1;
+    layer->setEnabled(true, false);
+}
+
+void Custom_Window::onPieceLetGo(QV::Event*) {
+    if (QV::Sprite* layer = dropCatcher.get()) {
+        layer->visible = 0;
+        layer->setEnabled(false, false);
+    }
 }
 
 void Custom_Window::closeMessage() {

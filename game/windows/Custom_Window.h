@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Array.h"
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -40,6 +41,14 @@ public:
     MessageEntity* message = nullptr;
     QV::DisplayObjectContainer* content = nullptr;
 
+private:
+    void onPieceCarried(QV::Event* event);
+    void onPieceLetGo(QV::Event* event);
+
+    // The layer under the art, a child of the content once a piece can be carried.
+    QV::Handle<QV::Sprite> dropCatcher;
+    QV::Array<QV::Handle<QV::DisplayObject>> carriedPieces;
+
 protected:
     // Every child of the content ignores the mouse, the content itself does not.
     void disableContentChildren();
@@ -62,6 +71,10 @@ protected:
     static int32_t heldCount(const QV::String& itemId);
     // The item in the player's hand is this one.
     static bool holding(const char* itemId);
+    // A draggable piece let go off every target stays in the close-up: while
+    // it is carried, an invisible layer under the art takes the drop, which
+    // would otherwise land on the dim layer around the window and close it.
+    void catchMissedDrops(QV::DisplayObject* piece);
 
 private:
     GameHold inputLock;

@@ -86,6 +86,7 @@ void SewerGrate::makeDraggable(const char* name, void (SewerGrate::*onDrop)(QV::
     listenTo(piece, QV::EVENT_DRAG_START, this, &SewerGrate::onDragStart);
     piece->setDraggable(true);
     piece->addEventListener(QV::EVENT_DROP, this, onDrop);
+    catchMissedDrops(piece);
 }
 
 void SewerGrate::armPieces() {
@@ -166,6 +167,7 @@ void SewerGrate::onRodDrop(QV::DropEvent* event) {
     if (rodAnimation) {
         rodAnimation->visible = 1;
         if (rodAnimation->timeline.get()) rodAnimation->timeline->gotoAndPlay(1u);
+        rodWatch.restart();
         rodAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
     }
     rod->visible = 0;
@@ -177,12 +179,10 @@ void SewerGrate::onRodDrop(QV::DropEvent* event) {
 void SewerGrate::onRodAnimationFrame(QV::Event*) {
     QV::Timeline* timeline = rodAnimation ? rodAnimation->timeline.get() : nullptr;
     if (!timeline || keyTaken) return;
-    uint32_t frame = timeline->currentFrame;
-    if (!keySoundPlayed && frame >= kKeySoundFrame && !QV::isSoundGroupPlaying(kSoundGroup)) {
-        keySoundPlayed = true;
+    rodWatch.look(timeline);
+    if (rodWatch.passed(kKeySoundFrame) && !QV::isSoundGroupPlaying(kSoundGroup))
         QV::playSound("data//audio//SFX//CH1//sfx_key_get.ogg", kSoundGroup, 1.0f);
-    }
-    if (frame < kKeyTakenFrame) return;
+    if (!rodWatch.passed(kKeyTakenFrame)) return;
     keyTaken = true;
     releaseInput();
     setVariable(kGotKey, "true");

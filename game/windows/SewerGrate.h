@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/display/Event.h"
+#include "engine/display/FrameWatch.h"
 #include "engine/display/Sprite.h"
 #include "game/windows/Custom_Window.h"
 
@@ -34,6 +35,7 @@ private:
     void makeDraggable(const char* name, void (SewerGrate::*onDrop)(QV::DropEvent*));
     void enableBackground();
 
-    bool keySoundPlayed = false;
+    // The rod animation, followed to its frames.
+    QV::FrameWatch rodWatch;
     bool keyTaken = false;
 };

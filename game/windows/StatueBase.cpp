@@ -1,5 +1,7 @@
 #include "game/windows/StatueBase.h"
 
+#include <vector>
+
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
@@ -40,6 +42,7 @@ bool statuePieceFits(const QV::String& pieceName, const QV::String& targetName) 
 StatueBase::StatueBase(WindowEntity* host) : Custom_Window(host) {
     showWarning("MINI_STATUE_BASE_ACTIVE");
     if (!content) return;
+    std::vector<QV::DisplayObject*> pieces;
     for (const QV::Handle<QV::DisplayObject>& h : content->children) {
         QV::DisplayObject* child = h.get();
         if (!child) continue;
@@ -51,10 +54,12 @@ StatueBase::StatueBase(WindowEntity* host) : Custom_Window(host) {
             child->setHitTestMode(1);
             listenTo(child, QV::EVENT_DROP, this, &StatueBase::onPieceDrop);
             child->setDraggable(true);
+            pieces.push_back(child);
         } else if (endsWith(child->name, "_target")) {
             child->setEnabled(true, false);
         }
     }
+    for (QV::DisplayObject* piece : pieces) catchMissedDrops(piece);
     for (const char* object : kObjects) {
         if (!getVariable(placedVariable(object)).equals("true")) continue;
         QV::String name(object);

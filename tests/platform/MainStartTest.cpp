@@ -290,6 +290,19 @@ TEST_F(LogoSequenceTest, UnclickedTheLogoEndsWithItsAnimationAndThePartnerImageA
     EXPECT_EQ(v["menu"], "1");
 }
 
+// Slow frames step the looping logo three frames at a time, over the frame
+// its end is tied to: the sequence goes on all the same.
+TEST_F(LogoSequenceTest, SlowFramesStillEndTheLogo) {
+    ChildProcess child = start(Machine{}, nullptr, [](Driver& run) {
+        LogoHandler* logos = Main::getInstance()->getLogoHandler();
+        run.frames(30, 140);
+        say("afterAnimation", logos->_currentLogoId);
+    });
+    std::string out = finish(child);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_EQ(said(out)["afterAnimation"], "3");
+}
+
 TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage) {
     TheoraClipSpec clip;
     clip.frames = 100;  // 10 s

@@ -216,6 +216,35 @@ TEST_F(TimelineTest, CatchUpEntersTheFrameAPlayFromActionNames) {
     }
 }
 
+// The same 400 ms, however it is cut into updates, ends on the frame that
+// a play-from names when that frame stops: it is entered, never skipped.
+TEST_F(TimelineTest, TheFrameAPlayFromNamesIsEnteredWhateverTheUpdateLengths) {
+    addAction(5, FrameAction::PLAY_FROM, 10);
+    addAction(10, FrameAction::STOP);
+    struct Split {
+        int32_t updates;
+        float ms;
+    } splits[] = {{1, 400.0f}, {4, 100.0f}, {10, 40.0f}, {12, 400.0f / 12.0f}, {24, 400.0f / 24.0f}, {40, 10.0f}};
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.updates);
+        timeline->gotoAndPlay(4);
+        for (int32_t i = 0; i < split.updates; ++i) timeline->update(split.ms);
+        EXPECT_EQ(timeline->currentFrame, 10u);
+        EXPECT_EQ(timeline->position, 10.0f);
+        EXPECT_FALSE(timeline->playing);
+    }
+    // A frame that plays on from itself holds the playhead at any rate.
+    timeline->actions.clear();
+    addAction(4, FrameAction::PLAY_FROM, 4);
+    for (float ms : {20.0f, 40.0f, 100.0f}) {
+        SCOPED_TRACE(ms);
+        timeline->gotoAndPlay(4);
+        for (int32_t i = 0; i < 10; ++i) timeline->update(ms);
+        EXPECT_EQ(timeline->currentFrame, 4u);
+        EXPECT_TRUE(timeline->playing);
+    }
+}
+
 TEST_F(TimelineTest, TimelinesOfNoneOrOneFrameStayOnFrameZero) {
     for (uint32_t count : {0u, 1u}) {
         SCOPED_TRACE(count);

@@ -355,6 +355,47 @@ TEST_F(CrapsTableTest, TheSolvedStoryTableRollsTheDiceBetweenItsDialoguesAndWins
     expectClosed();
 }
 
+// Slow frames carry each roll five frames at a time, over its sound frame
+// and, round the clip's end, over its resting frame: both rolls still end.
+TEST_F(CrapsTableTest, SlowFramesStillEndBothRolls) {
+    for (const char* v : {"CH1_CRAPS_CHIPS_INSERTED", "CH1_PUZ_CRAPS_SOLVED", "DIALOG_1_AFTER_PUZZLE_STARTED",
+                          "DIALOG_1_AFTER_PUZZLE_FINISHED"})
+        setVariable(v, "true");
+    ASSERT_TRUE(open());
+    ASSERT_EQ(game->inputLockDepth, 1);
+    frames(8, 200);
+    Lines played = sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(kDice)), 1);
+    EXPECT_EQ(diceFrame("Anim_DiceRoll_1"), 28u);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{362}));
+
+    clearRecords();
+    hold("LoadedDice");
+    click("chips");
+    ASSERT_EQ(game->inputLockDepth, 1);
+    frames(8, 200);
+    played = sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(kDice)), 1);
+    EXPECT_EQ(diceFrame("Anim_DiceRoll_2"), 28u);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{362, 393}));
+}
+
+// Reopened after the first roll but before its dialogue: the dice lie at
+// rest, the dialogue follows and the roll's sound is not played again.
+TEST_F(CrapsTableTest, ReopenedAfterTheFirstRollTheDialogueFollowsWithoutTheSound) {
+    for (const char* v : {"CH1_CRAPS_CHIPS_INSERTED", "CH1_PUZ_CRAPS_SOLVED", "DIALOG_1_AFTER_PUZZLE_STARTED",
+                          "DIALOG_1_AFTER_PUZZLE_FINISHED", "CRAPS_DICE_1_ROLLED"})
+        setVariable(v, "true");
+    ASSERT_TRUE(open());
+    frames(2);
+    EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{362}));
+    Lines played = sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), std::string(kDice)), 0);
+    EXPECT_EQ(game->inputLockDepth, 0);
+}
+
 TEST_F(CrapsTableTest, ReopenedAfterTheLoadedDiceAClickOnTheTableWins) {
     for (const char* v : {"CH1_CRAPS_CHIPS_INSERTED", "CH1_PUZ_CRAPS_SOLVED", "DIALOG_1_AFTER_PUZZLE_STARTED",
                           "DIALOG_1_AFTER_PUZZLE_FINISHED", "CRAPS_DICE_1_ROLLED", "DIALOG_2_AFTER_PUZZLE_STARTED",
@@ -414,6 +455,23 @@ TEST_F(CrapsTableTest, SkippingTheStoryBoardShowsTheAnswerAndTheDialoguesFollow)
     EXPECT_FLOAT_EQ(chip.x, square.x);
     EXPECT_FLOAT_EQ(chip.y, square.y);
     EXPECT_EQ(text(getVariable("CRAPS_PRIZE")), "false");
+}
+
+// On a profile that finished the story table, a replay board is paid and
+// ready: its skip meter runs, its hint is the board's, and Skip solves it.
+TEST_F(CrapsTableTest, AReplayBoardAfterTheStoryTableIsReadyAndSkippable) {
+    setVariable("CH1_CRAPS_CHIPS_INSERTED", "true");
+    setVariable("CH1_PUZ_CRAPS_SOLVED", "true");
+    ASSERT_TRUE(open("CRAPS_TABLE_2"));
+    EXPECT_TRUE(shown("white_1"));
+    EXPECT_TRUE(host()->skipMeterStarted);
+    wait(1200);
+    EXPECT_EQ(hintText(), "PUZ_CRAPS_HINT");
+    wait(151000);
+    click("skip_btn");
+    EXPECT_EQ(text(getVariable("puz_2play_2_completed")), "true");
+    EXPECT_EQ(text(getVariable("CRAPS_PRIZE")), "true");
+    expectClosed();
 }
 
 TEST_F(CrapsTableTest, AReplaySkipSolvesItsOwnBoardAndLeavesTheStoryAlone) {

@@ -21,6 +21,7 @@
 #include "tests/support/QvfWriter.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/TheoraWriter.h"
+#include "tests/support/session/SessionKit.h"
 
 namespace QV::test {
 namespace {
@@ -314,6 +315,47 @@ TEST_F(CutsceneTest, LeavingTheLocationDuringAFilmTakesItsPictureDownWithIt) {
     EXPECT_EQ(videos.closed, std::vector<int32_t>{1});
     EXPECT_TRUE(hudVisible());
     EXPECT_EQ(goalsNamed("after"), 0);
+}
+
+// A film with spoken subtitles in a started game, ended by a click on Skip.
+class CutsceneSkipTest : public SessionKit {
+protected:
+    CutsceneSkipTest() {
+        writeLocation("hall", R"(<screen><location><block id="start">
+          <cutscene id="talk" src="none.txt">
+            <cutsceneText time="0" value="first" audio="data/sounds/a.ogg"/>
+            <cutsceneText time="700" value="second" audio="data/sounds/b.ogg"/>
+            <cutsceneText time="1100" value="third"/>
+            <finish><session id="FILM_DONE" value="true"/></finish></cutscene></block></location></screen>)");
+        startGame("hall", "start");
+    }
+    // The texts shown on the game.
+    int subtitlesShowing(const char* value) {
+        int n = 0;
+        for (const Handle<DisplayObject>& h : game->children)
+            if (auto* field = dynamic_cast<TextField*>(h.get()); field && text(field->text) == value) ++n;
+        return n;
+    }
+};
+
+// Skipped before its second line: neither that line's voice, due while the
+// screen turns black, nor the third subtitle, due while it fades back, comes.
+TEST_F(CutsceneSkipTest, SkipCancelsTheLinesStillToCome) {
+    auto* c = dynamic_cast<CutsceneEntity*>(entity("cutscene", "talk"));
+    ASSERT_TRUE(c);
+    clearRecords();
+    run(R"(<a><startCutscene id="talk"/></a>)", entity("block", "start"));
+    frame();
+    ASSERT_TRUE(c->skipText);
+    EXPECT_EQ(sounds(), (Lines{"cutscene data/sounds/a.ogg"}));
+    wait(200);
+    clickOn(c->skipText.get());
+    ASSERT_TRUE(c->fadeOverlay) << "the click reached Skip";
+    wait(2000);
+    EXPECT_EQ(getVariable("FILM_DONE"), "true");
+    EXPECT_EQ(sounds(), (Lines{"cutscene data/sounds/a.ogg"}));
+    EXPECT_FALSE(c->subtitle);
+    EXPECT_EQ(subtitlesShowing("second") + subtitlesShowing("third"), 0);
 }
 
 }  // namespace

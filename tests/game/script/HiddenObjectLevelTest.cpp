@@ -305,6 +305,50 @@ TEST_F(HiddenObjectLevelTest, AFullListIsRefilledFromTheReserve) {
     EXPECT_TRUE(waiting->found);
 }
 
+// A group waiting in the reserve behind another item is found member by
+// member: it leaves the reserve, the other item keeps waiting and takes the
+// next free place, and the level completes with everything found.
+TEST_F(HiddenObjectLevelTest, AGroupFoundInTheReserveTakesNothingFromIt) {
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 13; ++i)
+        pieces.push_back({"item" + std::string(1, static_cast<char>('a' + i)), 20.0f + 70 * (i % 7), 100.0f + 70 * (i / 7)});
+    for (int n = 1; n <= 3; ++n) pieces.push_back({"coin" + std::to_string(n), 100.0f + 100 * n, 400});
+    startScene(withFull(pieces), levelScript(14, ""));
+    // The stored pick put in the order that leaves the coins and then one item in the reserve.
+    HOItemList all = getHOLevelState();
+    ASSERT_EQ(all.count(), 14);
+    HOItemList order;
+    HOItemRef coins;
+    for (const HOItemRef& item : all) {
+        if (text(item->name) == "coin")
+            coins = item;
+        else
+            order.push(item);
+    }
+    ASSERT_TRUE(coins);
+    order.insertAt(12, coins);
+    storeHOLevelItems(order);
+    comeBack();
+    ASSERT_EQ(level()->reserve.count(), 2);
+    HOItemRef waiting = level()->reserve[0];
+    ASSERT_EQ(level()->reserve[1], coins);
+    for (const char* coin : {"coin1", "coin2", "coin3"}) findItem(coin);
+    EXPECT_TRUE(coins->found);
+    ASSERT_EQ(level()->reserve.count(), 1);
+    EXPECT_EQ(level()->reserve[0], waiting);
+    EXPECT_EQ(level()->items.indexOf(waiting), -1);
+    // The list found to its end; the item that waited comes on and is found too.
+    for (int guard = 0; guard < 20 && level(); ++guard) {
+        HOItemRef next;
+        for (const HOItemRef& item : level()->items)
+            if (!item->found && object(item->name.c_str())->mouseEnabled) next = item;
+        if (!next) break;
+        findItem(next->name.c_str());
+    }
+    EXPECT_TRUE(waiting->found);
+    EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
+}
+
 TEST_F(HiddenObjectLevelTest, RestoringKeepsTheCapAndDropsFoundItemsFromTheList) {
     std::vector<Piece> many;
     for (int i = 0; i < 14; ++i) many.push_back({"item" + std::string(1, static_cast<char>('a' + i)), 20.0f + 70 * (i % 7), 100.0f + 70 * (i / 7)});

@@ -40,12 +40,12 @@ constexpr const char* kCellar = R"(<screen><location>
       <state id="shut"><property name="cursor" value="hand"/><event type="click"><setSection id="useCrate"/></event></state>
     </object>
     <section id="useCrate"><requirement type="holding_item" id="crate" value="true"/><goal value="crate on hatch"/></section>
-    <object name="rail" id="rail"><state id="idle"/></object>
+    <object name="rail" id="rail"><state id="idle"/><state id="worn"/></object>
     <object name="pressure" id="pressure"><state id="low"/></object>
     <object name="dial" id="dial"><state id="closed"/></object>
     <object name="cabinet" id="cabinet"><state id="still"/></object>
     <window id="valve" src="valve" type="rect"><content>
-      <object name="wheel" id="wheel"><state id="stuck"/></object>
+      <object name="wheel" id="wheel"><state id="stuck"/><state id="loose"/></object>
       <object name="token" id="token"><state id="here"/></object>
       <interaction type="drag" id="take"><source><setObject id="token" window="valve"/></source></interaction>
       <interaction type="rotator" id="wheel" rotations="2"><source><setObject id="wheel" window="valve"/></source>
@@ -244,6 +244,21 @@ TEST_F(InteractionTest, ASlideReleasedAtHalfWayStaysAndPastItSnapsToTheFarEndAnd
     EXPECT_FLOAT_EQ(item->localMatrix.tx, 400.0f);
 }
 
+// The rail changes state before it is used: the slide's press listener
+// keeps its mouse on, so it is grabbed and completed all the same.
+TEST_F(InteractionTest, ASlideWhoseClipChangedStateIsStillGrabbed) {
+    run(R"(<a><setState object="rail" id="worn"/></a>)", entity("block", "cellar"));
+    frame();
+    EXPECT_TRUE(clipNamed("rail")->mouseEnabled);
+    press(610, 300);
+    moveTo(560, 300);
+    moveTo(500, 300);
+    moveTo(450, 300);
+    release();
+    wait(700);
+    EXPECT_EQ(variable("BOLT_OPEN"), "true");
+}
+
 TEST_F(InteractionTest, ASlideNeverRunsPastItsEndsAndMovesAwayFromTheFarEndDoNothing) {
     InteractionEntity* bolt = interaction("bolt");
     DisplayObject* item = bolt->item.get();
@@ -374,6 +389,22 @@ TEST_F(RotatorTest, TwoTurnsCompleteOnTheMoveAfterSevenHundredTwentyDegrees) {
     EXPECT_EQ(frameOf(wheel->knob.get()), 0u);
     EXPECT_EQ(frameOf(dial), 99u);
     EXPECT_EQ(stageListeners(QV::EVENT_MOUSE_MOVE), moves);
+    closeWindow("valve");
+}
+
+TEST_F(RotatorTest, ARotatorWhoseClipChangedStateStillTurns) {
+    openValve();
+    startInteraction("wheel", "valve");
+    run(R"(<a><setState window="valve" objectId="wheel" id="loose"/></a>)", entity("block", "cellar"));
+    frame();
+    InteractionEntity* wheel = interaction("wheel");
+    grabWheel();
+    turnOnce();
+    turnOnce();
+    for (float d = 30; wheel->turned < 720.0f && d < 360; d += 30) turnTo(d);
+    turnTo(340);
+    EXPECT_EQ(variable("VALVE_OPEN"), "true");
+    release();
     closeWindow("valve");
 }
 

@@ -169,6 +169,27 @@ TEST_F(SewerGrateTest, TheRodOnTheGratePullsTheKeyOutWithOneSoundAndOneSection) 
     closeClean("sewer");
 }
 
+// The rod let go over the water beside the grate: the close-up stays open
+// with the rod ready, and the next drop on the grate takes the key.
+TEST_F(SewerGrateTest, TheRodLetGoBesideTheGrateLeavesTheCloseUpOpen) {
+    placeAll();
+    setVariable("TWINE_ATTACHED", "true");
+    setVariable("GUM_ATTACHED", "true");
+    open();
+    dropRod("Anim_UsingRod");
+    wait(1000);
+    ASSERT_TRUE(window("sewer")->isOpen);
+    EXPECT_TRUE(shown("fishingRod"));
+    EXPECT_TRUE(windowPart("sewer", "fishingRod")->draggable);
+    EXPECT_TRUE(windowPart("sewer", "Background")->mouseEnabled);
+    EXPECT_EQ(shownMessage(), "") << "the background took no click";
+    dropRod("drop_area");
+    EXPECT_TRUE(shown("Anim_UsingRod"));
+    wait(9000);
+    EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "true");
+    closeClean("sewer");
+}
+
 TEST_F(SewerGrateTest, ClosedDuringTheRodAnimationNothingRunsLater) {
     placeAll();
     setVariable("TWINE_ATTACHED", "true");

@@ -121,6 +121,20 @@ TEST_F(StatueBaseTest, ReopeningShowsWhatIsPlacedAndLetsTheRestBeDragged) {
     closeClean("statue");
 }
 
+// Let go over the plinth, on no place: the close-up stays open as it was,
+// and the piece can still go onto its place.
+TEST_F(StatueBaseTest, APieceLetGoOffEveryPlaceLeavesTheCloseUpOpen) {
+    open();
+    place("bag", "plinth");
+    wait(1000);
+    ASSERT_TRUE(window("statue")->isOpen);
+    expectPlaced("bag", false);
+    EXPECT_EQ(getVariable("STATUEBASE_BAG_PLACED"), "false");
+    place("bag", "bag_target");
+    expectPlaced("bag", true);
+    closeClean("statue");
+}
+
 TEST_F(StatueBaseTest, ClosedInTheMiddleOfADragNothingIsPlacedOrLeftListening) {
     open();
     press("bag_take");

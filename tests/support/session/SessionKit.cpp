@@ -240,8 +240,10 @@ DisplayObject* SessionKit::find(const std::string& path) {
 }
 
 void SessionKit::at(const std::string& path) {
-    DisplayObject* object = find(path);
-    if (!object) return;
+    if (DisplayObject* object = find(path)) at(object);
+}
+
+void SessionKit::at(DisplayObject* object) {
     const Rect& r = object->screenRect;
     driver->movePointer(r.x + r.width / 2, r.y + r.height / 2);
     // The frame finds what the pointer is over.
@@ -263,6 +265,14 @@ void SessionKit::release(const std::string& path) {
 
 void SessionKit::click(const std::string& path) {
     press(path);
+    driver->release();
+    frame();
+}
+
+void SessionKit::clickOn(DisplayObject* object) {
+    if (!object) return;
+    at(object);
+    driver->press();
     driver->release();
     frame();
 }

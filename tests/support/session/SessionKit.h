@@ -142,6 +142,8 @@ protected:
     void press(const std::string& path);
     void release(const std::string& path);
     void click(const std::string& path);
+    // A click on an object itself, for one without a name (a button the code made).
+    void clickOn(DisplayObject* object);
     void drag(const std::string& from, const std::string& to);
 
     // Recorded since the kit began or since the last `clearRecords`.
@@ -174,6 +176,7 @@ protected:
 
 private:
     void at(const std::string& path);
+    void at(DisplayObject* object);
     AudioManager* previousAudio = nullptr;
     void (*previousMessageBox)(const String&, const String&) = nullptr;
     void (*previousWriter)() = nullptr;
