@@ -144,8 +144,16 @@ private:
     std::thread thread;
 };
 
-// One play of the tour: each window's figure, or a message why not.
-bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::string& why) {
+// A replay never runs ahead of real time, but it falls behind when frames are
+// slow and then runs its frames unpaced until it has caught up; a rest that a
+// replayed click comes into was cut short that way, and its figure is not
+// that of a paced rest.
+constexpr const char* kReplayedRecord = "Replayed ";
+
+// One play of the tour: each window's figure, or a message why not; cut
+// names the windows whose rest was cut short.
+bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::map<std::string, bool>& cut,
+              std::string& why) {
     TempFolder folder;
     const std::string recording = folder.write("tour.rec", restingTour().bytes());
     const std::string saves = folder.makeFolder("saves");
@@ -167,6 +175,7 @@ bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::strin
         return false;
     }
     std::vector<double> seen;
+    std::vector<double> replayed;
     double filmOver = -1.0;
     {
         Sampler sampler(program.id(), start);
@@ -178,11 +187,15 @@ bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::strin
                 ++next;
             }
             if (filmOver < 0.0 && line->rfind(kFilmOver, 0) == 0) filmOver = now;
+            if (line->rfind(kReplayedRecord, 0) == 0) replayed.push_back(now);
         }
         for (size_t i = 0; i < seen.size(); ++i) {
             const Window& w = kWindows[i];
             const double to = w.to > 0.0 ? seen[i] + w.to : (filmOver > 0.0 ? filmOver - kFilmEndMargin : -1.0);
             figures[w.name] = to > 0.0 ? sampler.rate(seen[i] + w.from, to) : -1.0;
+            cut[w.name] = w.to > 0.0 && std::any_of(replayed.begin(), replayed.end(), [&](double at) {
+                              return at > seen[i] + w.from && at < to;
+                          });
         }
     }
     program.finish();
@@ -210,14 +223,17 @@ int main(int argc, char** argv) {
         }
     }
     std::map<std::string, std::vector<double>> figures;
+    std::map<std::string, int> cutRuns;
     for (int run = 0; run < runs; ++run) {
         std::map<std::string, double> one;
+        std::map<std::string, bool> cut;
         std::string why;
-        if (!playTour(onDisplay, one, why)) {
+        if (!playTour(onDisplay, one, cut, why)) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return 1;
         }
         for (const auto& [name, value] : one) figures[name].push_back(value);
+        for (const auto& [name, wasCut] : cut) cutRuns[name] += wasCut ? 1 : 0;
     }
     const auto median = [&](const char* name) {
         std::vector<double> v = figures[name];
@@ -230,7 +246,10 @@ int main(int argc, char** argv) {
     std::printf("  %-20s %.3f\n", kWindows[0].name, film);
     for (size_t i = 1; i < std::size(kWindows); ++i) {
         const double rest = median(kWindows[i].name);
-        std::printf("  %-20s %.3f, %.2f x the film\n", kWindows[i].name, rest, film > 0.0 ? rest / film : 0.0);
+        std::printf("  %-20s %.3f, %.2f x the film", kWindows[i].name, rest, film > 0.0 ? rest / film : 0.0);
+        if (const int n = cutRuns[kWindows[i].name])
+            std::printf(" (in %d run(s) the replay was behind real time: the rest was cut short)", n);
+        std::printf("\n");
     }
     return 0;
 }
