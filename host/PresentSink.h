@@ -10,6 +10,9 @@ class PresentSink {
 public:
     virtual ~PresentSink() = default;
     virtual void present(const uint32_t* pixels, int width, int height, int pitch) = 0;
+    // True while the sink still shows the last frame it was given, so that
+    // the same pixels again would change nothing on screen.
+    virtual bool holdsLastFrame() const { return false; }
 };
 
 }  // namespace QV::host

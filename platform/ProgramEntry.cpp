@@ -80,8 +80,13 @@ void chooseClock(bool replaying) {
         QV::FrameClock::remove();
 }
 
-std::chrono::milliseconds pauseAfterFrame() {
-    return std::chrono::milliseconds(std::max<uint32_t>(1, QV::FrameClock::aheadOfRealTime()));
+std::chrono::microseconds pauseAfterFrame(std::chrono::microseconds frameTime, int refreshHz) {
+    const std::chrono::microseconds least = std::chrono::milliseconds(1);
+    if (QV::FrameClock::isInstalled())
+        return std::chrono::milliseconds(std::max<uint32_t>(1, QV::FrameClock::aheadOfRealTime()));
+    if (refreshHz <= 0) return least;
+    const std::chrono::microseconds refresh(1000000 / refreshHz);
+    return std::max(least, refresh - frameTime);
 }
 
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay) {

@@ -48,8 +48,10 @@ RunOptions readRunOptions();
 void chooseClock(bool replaying);
 // The main loop's pause after a frame: 1 ms, and while a replay runs ahead of
 // real time, until real time has caught up, so a replay shows at the speed it
-// was played.
-std::chrono::milliseconds pauseAfterFrame();
+// was played. A live run on a display that reports its refresh rate (Hz, 0
+// when it reports none) begins frames at most once per refresh: the pause
+// lasts until a refresh has passed since the frame began, frameTime ago.
+std::chrono::microseconds pauseAfterFrame(std::chrono::microseconds frameTime = {}, int refreshHz = 0);
 
 // With quitAtReplayEnd: true when a replay runs and can go no further, or its file cannot be read.
 bool replayIsOver(const RunOptions& options, const QV::InputReplay& replay);

@@ -37,13 +37,17 @@ int main(int argc, char** argv) {
     }
 
     // The first frame runs before the first message is handled.
-    while (platform->tick()) {
+    for (;;) {
+        const auto began = std::chrono::steady_clock::now();
+        if (!platform->tick()) break;
         platform->dispatchMessages();
         if (replayIsOver(options, platform->getReplay())) {
             debugLog("Replay over; the program ends");
             QV::windowAlive = false;
         }
-        std::this_thread::sleep_for(pauseAfterFrame());
+        const auto frameTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+        std::this_thread::sleep_for(pauseAfterFrame(frameTime, platform->getWindow().refreshRate()));
     }
 
     if (!options.lastFramePng.empty()) writeLastFrame(options.lastFramePng);

@@ -44,6 +44,9 @@ constexpr int32_t BANDS_PER_THREAD = 4;
 // cleared pixel counts as a small share of one.
 constexpr int64_t PIXELS_PER_BAND = 16384;
 constexpr int64_t CLEARS_PER_PIXEL = 64;
+// Vertices of a frame drawn before its present (reads in between) kept to
+// compare the frame with the next one; a longer frame is not compared.
+constexpr size_t MAX_KEPT_VERTICES = size_t{1} << 20;
 
 // QV_RENDER_THREADS when it is a count from 1 to 64; else the processors, at most 8.
 int32_t renderThreadsSetting() {
@@ -93,6 +96,25 @@ void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* 
 
 }  // namespace
 
+bool Device::usesStencil(const Recorded& r) {
+    return r.clear ? (r.targets & CLEAR_STENCIL) != 0 : r.setup.stencilEnable;
+}
+
+bool Device::sameWork(const Recorded& a, const Recorded& b) {
+    if (a.clear != b.clear || a.top != b.top || a.bottom != b.bottom) return false;
+    if (a.clear) {
+        return a.targets == b.targets && a.color == b.color && a.stencil == b.stencil && a.left == b.left &&
+               a.right == b.right;
+    }
+    if (a.type != b.type || a.firstVertex != b.firstVertex || a.primitiveCount != b.primitiveCount) return false;
+    for (int s = 0; s < 2; ++s)
+        if (a.textureIds[s] != b.textureIds[s] || a.textureVersions[s] != b.textureVersions[s]) return false;
+    // The textures are compared by id and version: a pointer may have been reused.
+    PipelineSetup x = a.setup, y = b.setup;
+    for (int s = 0; s < 2; ++s) x.stages[s].texture = y.stages[s].texture = nullptr;
+    return x == y;
+}
+
 std::unique_ptr<Device> Device::create(const PresentParameters& params) {
     if (!validSize(params.backBufferWidth, params.backBufferHeight, MAX_TEXTURE_SIZE)) return nullptr;
     const int32_t threads = params.renderThreads > 0 ? std::min(params.renderThreads, MAX_RENDER_THREADS)
@@ -104,10 +126,8 @@ Device::Device(const PresentParameters& params, int32_t threads)
     : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
     allocateBuffers(params.backBufferWidth, params.backBufferHeight);
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
-    if (threads > 1) {
-        workers_ = std::make_unique<BandWorkers>(threads);
-        tracker_->setFinishDraws([this] { finishDraws(); });
-    }
+    if (threads > 1) workers_ = std::make_unique<BandWorkers>(threads);
+    tracker_->setFinishDraws([this] { finishDraws(); });
 }
 
 Device::~Device() {
@@ -126,6 +146,7 @@ void Device::allocateBuffers(int32_t width, int32_t height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     color_.assign(pixels, 0u);
     stencil_.assign(pixels, 0);
+    forgetShownFrame();
 }
 
 Result Device::testCooperativeLevel() const {
@@ -143,6 +164,7 @@ Result Device::testCooperativeLevel() const {
 Result Device::reset(const PresentParameters& params) {
     if (state_ == State::Lost) return Result::DeviceLost;
     finishDraws();
+    forgetShownFrame();
     if (!validSize(params.backBufferWidth, params.backBufferHeight, MAX_TEXTURE_SIZE)) return Result::InvalidCall;
     // A reset drops the device's own references first; what the caller still
     // holds in the default pool makes it fail, and the device stays lost.
@@ -249,10 +271,6 @@ Result Device::clear(uint32_t targets, uint32_t color, uint8_t stencil) {
         bottom = std::min(bottom, states_.scissorRect.bottom);
     }
     if (left >= right || top >= bottom) return Result::Ok;
-    if (!workers_) {
-        clearRows(targets, color, stencil, left, right, top, bottom);
-        return Result::Ok;
-    }
     Recorded entry;
     entry.clear = true;
     entry.top = top;
@@ -286,7 +304,6 @@ Result Device::beginScene() {
 Result Device::endScene() {
     if (!inScene_) return Result::InvalidCall;
     inScene_ = false;
-    finishDraws();
     return Result::Ok;
 }
 
@@ -301,17 +318,11 @@ Result Device::drawPrimitive(PrimitiveType type, int32_t startVertex, int32_t pr
     PipelineSetup p;
     if (!pipelineFor(&p)) return Result::Ok;
     const uint8_t* first = stream_->data() + static_cast<size_t>(startVertex) * sizeof(Vertex);
-    if (workers_) {
-        Recorded entry;
-        entry.setup = p;
-        entry.type = type;
-        entry.primitiveCount = primitiveCount;
-        record(std::move(entry), first, count);
-        return Result::Ok;
-    }
-    scratch_.resize(static_cast<size_t>(count));
-    std::memcpy(scratch_.data(), first, static_cast<size_t>(count) * sizeof(Vertex));
-    rasterPrimitives(p, type, scratch_.data(), primitiveCount);
+    Recorded entry;
+    entry.setup = p;
+    entry.type = type;
+    entry.primitiveCount = primitiveCount;
+    record(std::move(entry), first, count);
     return Result::Ok;
 }
 
@@ -377,6 +388,8 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
             if (!textures_[s]) continue;
             entry.textures[s] = textures_[s];
             entry.textures[s]->addRecordedDraw();
+            entry.textureIds[s] = textures_[s]->id();
+            entry.textureVersions[s] = textures_[s]->version();
         }
     }
     recorded_.push_back(std::move(entry));
@@ -386,30 +399,44 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
 void Device::finishDraws() const {
     if (!hasRecorded_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> guard(recordLock_);
-    if (recorded_.empty()) return;
-    // Little work is done on this thread alone: waking the others would cost more.
+    const size_t first = drawnUpTo_;
+    if (first == recorded_.size()) return;
     int64_t work = 0;
-    for (const Recorded& r : recorded_) work += r.work;
-    const int64_t wanted = std::clamp<int64_t>(work / PIXELS_PER_BAND, 1, workers_->threads() * BANDS_PER_THREAD);
+    bool stencilUsed = false;
+    for (size_t i = first; i < recorded_.size(); ++i) {
+        work += recorded_[i].work;
+        stencilUsed = stencilUsed || usesStencil(recorded_[i]);
+    }
+    if (stencilUsed && !frameStencilKept_) {
+        frameStencil_ = stencil_;
+        frameStencilKept_ = true;
+    }
+    // Little work is done on this thread alone: waking the others would cost more.
+    const int64_t wanted =
+        workers_ ? std::clamp<int64_t>(work / PIXELS_PER_BAND, 1, workers_->threads() * BANDS_PER_THREAD) : 1;
     const int32_t bands = static_cast<int32_t>(std::min<int64_t>(height_, wanted));
     if (bands == 1) {
-        replayBand(0, height_);
+        replayBand(first, 0, height_);
     } else {
         const int32_t rows = (height_ + bands - 1) / bands;
         workers_->run((height_ + rows - 1) / rows, [&](int32_t band) {
-            replayBand(band * rows, std::min(height_, band * rows + rows));
+            replayBand(first, band * rows, std::min(height_, band * rows + rows));
         });
     }
-    for (Recorded& r : recorded_)
-        for (std::shared_ptr<Texture>& t : r.textures)
-            if (t) t->dropRecordedDraw();
-    recorded_.clear();
-    recordedVertices_.clear();
+    releaseTextures(first);
+    drawnUpTo_ = recorded_.size();
+    if (recordedVertices_.size() > MAX_KEPT_VERTICES) {
+        frameForgotten_ = true;
+        recorded_.clear();
+        recordedVertices_.clear();
+        drawnUpTo_ = 0;
+    }
     hasRecorded_.store(false, std::memory_order_release);
 }
 
-void Device::replayBand(int32_t top, int32_t bottom) const {
-    for (const Recorded& r : recorded_) {
+void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
+    for (size_t i = first; i < recorded_.size(); ++i) {
+        const Recorded& r = recorded_[i];
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
         if (r.clear) {
@@ -423,15 +450,83 @@ void Device::replayBand(int32_t top, int32_t bottom) const {
     }
 }
 
+bool Device::frameUnchanged() const {
+    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0) return false;
+    if (recorded_.size() != shown_.size() || recordedVertices_.size() != shownVertices_.size()) return false;
+    for (size_t i = 0; i < recorded_.size(); ++i)
+        if (!sameWork(recorded_[i], shown_[i])) return false;
+    if (!recordedVertices_.empty() &&
+        std::memcmp(recordedVertices_.data(), shownVertices_.data(), recordedVertices_.size() * sizeof(Vertex)) != 0)
+        return false;
+    // The colour buffer is cleared first, so only the stencil carries over from the frame before.
+    return !shownUsesStencil_ || stencil_ == shownStencil_;
+}
+
+void Device::keepFrameAsShown() {
+    const bool startsCleared = !recorded_.empty() && recorded_[0].clear && (recorded_[0].targets & CLEAR_TARGET) &&
+                               recorded_[0].left == 0 && recorded_[0].top == 0 && recorded_[0].right == width_ &&
+                               recorded_[0].bottom == height_;
+    shownKnown_ = startsCleared && !frameForgotten_;
+    shownUsesStencil_ = frameStencilKept_;
+    shown_.swap(recorded_);
+    shownVertices_.swap(recordedVertices_);
+    shownStencil_.swap(frameStencil_);
+    recorded_.clear();
+    recordedVertices_.clear();
+    drawnUpTo_ = 0;
+    frameForgotten_ = false;
+    frameStencilKept_ = false;
+}
+
+void Device::releaseTextures(size_t first) const {
+    for (size_t i = first; i < recorded_.size(); ++i) {
+        for (std::shared_ptr<Texture>& t : recorded_[i].textures) {
+            if (t) t->dropRecordedDraw();
+            t.reset();
+        }
+    }
+}
+
+void Device::dropFrame() {
+    releaseTextures(0);
+    recorded_.clear();
+    recordedVertices_.clear();
+    drawnUpTo_ = 0;
+    frameForgotten_ = false;
+    frameStencilKept_ = false;
+    hasRecorded_.store(false, std::memory_order_release);
+}
+
+void Device::forgetShownFrame() {
+    std::lock_guard<std::mutex> guard(recordLock_);
+    frameForgotten_ = frameForgotten_ || !recorded_.empty();
+    shownKnown_ = false;
+    shown_.clear();
+    shownVertices_.clear();
+    shownStencil_.clear();
+}
+
 Result Device::present() {
     if (state_ != State::Ok) return Result::DeviceLost;
-    finishDraws();
-    if (sink_) sink_->present(color_.data(), width_, height_, width_ * 4);
+    bool unchanged = false;
+    {
+        std::lock_guard<std::mutex> guard(recordLock_);
+        unchanged = frameUnchanged();
+        if (unchanged) dropFrame();
+    }
+    if (!unchanged) {
+        finishDraws();
+        std::lock_guard<std::mutex> guard(recordLock_);
+        keepFrameAsShown();
+        ++framesDrawn_;
+    }
+    if (sink_ && !(unchanged && sink_->holdsLastFrame())) sink_->present(color_.data(), width_, height_, width_ * 4);
     return Result::Ok;
 }
 
 void Device::loseDevice() {
     finishDraws();
+    forgetShownFrame();
     state_ = State::Lost;
 }
 

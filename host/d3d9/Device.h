@@ -73,12 +73,20 @@ struct DeviceStates {
 // without a texture is skipped. Resources may be created and locked on any
 // thread; everything else belongs to one thread.
 //
-// With more than one render thread, clears and draws are recorded with the
-// states they were made under and drawn at the end of the scene, each
-// horizontal band of the back buffer by one thread replaying them all in
-// order: every pixel comes out as one thread would draw it. Reading the back
-// buffer or the stencil, presenting, and locking a texture a recorded draw
-// reads all wait for the recorded work first.
+// Clears and draws are recorded with the states they were made under and
+// drawn when the frame is presented; with more than one render thread, each
+// horizontal band of the back buffer is drawn by one thread replaying them
+// all in order: every pixel comes out as one thread would draw it. Reading
+// the back buffer or the stencil, and locking a texture a recorded draw reads,
+// draw the recorded work first.
+//
+// A frame (what was recorded since the last present) that would come out
+// exactly as the frame already in the back buffer is not drawn: it has the
+// same clears and draws with the same states and vertices, over textures of
+// the same content, starts by clearing the whole colour buffer, and, when it
+// uses the stencil, finds the stencil as the frame on screen found it. Its
+// present then leaves the back buffer as it is and skips the sink while the
+// sink says it still shows that frame.
 class Device {
 public:
     static constexpr int32_t MAX_TEXTURE_SIZE = 4096;
@@ -133,6 +141,8 @@ public:
     Result drawPrimitive(PrimitiveType type, int32_t startVertex, int32_t primitiveCount);
     // Hands the back buffer to the sink; DeviceLost while lost.
     Result present();
+    // Presents that drew their frame, rather than finding it in the back buffer already.
+    uint64_t framesDrawn() const { return framesDrawn_; }
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
@@ -174,8 +184,14 @@ private:
         PrimitiveType type = PrimitiveType::TriangleList;
         size_t firstVertex = 0;
         int32_t primitiveCount = 0;
-        std::shared_ptr<Texture> textures[2];
+        std::shared_ptr<Texture> textures[2];  // held until drawn
+        uint64_t textureIds[2] = {0, 0};
+        uint64_t textureVersions[2] = {0, 0};
     };
+
+    static bool usesStencil(const Recorded& r);
+    // The same pixels come of both, given the same buffers.
+    static bool sameWork(const Recorded& a, const Recorded& b);
 
     Device(const PresentParameters& params, int32_t threads);
     void allocateBuffers(int32_t width, int32_t height);
@@ -185,10 +201,21 @@ private:
                    int32_t bottom) const;
     // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
     void record(Recorded entry, const uint8_t* vertices, int64_t count);
-    // Draws what was recorded, band by band; the buffers are not changed
-    // otherwise, so this may run on reads.
+    // Draws what was recorded and not drawn yet, band by band; the buffers
+    // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
-    void replayBand(int32_t top, int32_t bottom) const;
+    void replayBand(size_t first, int32_t top, int32_t bottom) const;
+    // Lets go of the textures of the recorded draws from first on, which are drawn or dropped.
+    void releaseTextures(size_t first) const;
+    // Under recordLock_: whether the recorded frame would come out as the one
+    // in the back buffer does.
+    bool frameUnchanged() const;
+    // Under recordLock_: the frame, all drawn, becomes the one on screen; or
+    // it is dropped undrawn.
+    void keepFrameAsShown();
+    void dropFrame();
+    // The back buffer holds no known frame any more.
+    void forgetShownFrame();
 
     std::shared_ptr<ResourceTracker> tracker_;
     PresentSink* sink_;
@@ -205,13 +232,28 @@ private:
     State state_ = State::Ok;
     bool inScene_ = false;
     bool fastPaths_ = true;
-    std::vector<Vertex> scratch_;
+    uint64_t framesDrawn_ = 0;
 
-    std::unique_ptr<BandWorkers> workers_;  // null: one thread draws as the calls come
+    std::unique_ptr<BandWorkers> workers_;  // null: the calling thread draws alone
     mutable std::mutex recordLock_;
+    // This frame's clears and draws; those before drawnUpTo_ are drawn.
     mutable std::vector<Recorded> recorded_;
     mutable std::vector<Vertex> recordedVertices_;
+    mutable size_t drawnUpTo_ = 0;
+    // Set when so much of the frame was drawn before its present that it was
+    // not kept to compare.
+    mutable bool frameForgotten_ = false;
+    // The stencil as this frame found it, kept before it first drew anything
+    // that reads or writes the stencil.
+    mutable std::vector<uint8_t> frameStencil_;
+    mutable bool frameStencilKept_ = false;
     mutable std::atomic<bool> hasRecorded_{false};
+    // The frame whose pixels the back buffer holds, when it can be compared.
+    std::vector<Recorded> shown_;
+    std::vector<Vertex> shownVertices_;
+    std::vector<uint8_t> shownStencil_;
+    bool shownKnown_ = false;
+    bool shownUsesStencil_ = false;
 };
 
 }  // namespace QV::host::d3d9

@@ -23,6 +23,8 @@ struct StageSetup {
     TextureOp alphaOp = TextureOp::Disable;
     TextureArg alphaArg1 = TextureArg::Texture;
     TextureArg alphaArg2 = TextureArg::Current;
+
+    bool operator==(const StageSetup&) const = default;
 };
 
 // How stage 0 and stage 1 combine, recognised once per draw call so the
@@ -55,6 +57,8 @@ struct PipelineSetup {
     uint8_t* stencil = nullptr;  // rows of width bytes
     int32_t width = 0;
     bool fastPaths = true;
+
+    bool operator==(const PipelineSetup&) const = default;
 };
 
 // Attribute values at the first pixel of a span and their steps per pixel.

@@ -21,6 +21,11 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     Pool pool() const { return pool_; }
+    // Names this texture among every texture made in the process; never reused.
+    uint64_t id() const { return id_; }
+    // Moves on at each lock and unlock: two draws that saw the same id and
+    // version read the same texels.
+    uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
     // Level 0 only. Fails while already locked.
     Result lockRect(LockedRect* locked);
@@ -39,6 +44,8 @@ private:
     int32_t width_;
     int32_t height_;
     Pool pool_;
+    uint64_t id_;
+    std::atomic<uint64_t> version_{0};
     std::shared_ptr<ResourceTracker> tracker_;
     std::vector<uint32_t> texels_;
     bool locked_ = false;

@@ -62,6 +62,7 @@ void Window::release() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    holdsFrame_ = false;
     textureWidth_ = textureHeight_ = 0;
 }
 
@@ -74,6 +75,7 @@ void Window::destroy() {
 bool Window::peekMessage(Message& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        noteRepaint(event);
         toFramePixels(event);
         translator_.translate(event, queue_);
     }
@@ -94,6 +96,7 @@ std::string Window::title() const { return window_ ? SDL_GetWindowTitle(window_)
 
 bool Window::setFullScreen(bool full) {
     if (!window_) return false;
+    holdsFrame_ = false;
     if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logSdlFailure(full ? "Full screen refused" : "Leaving full screen refused");
         return false;
@@ -110,11 +113,13 @@ bool Window::isFullScreen() const {
 }
 
 void Window::minimize() {
+    holdsFrame_ = false;
     if (window_) SDL_MinimizeWindow(window_);
 }
 
 void Window::showNormal() {
     if (!window_) return;
+    holdsFrame_ = false;
     SDL_RestoreWindow(window_);
     SDL_ShowWindow(window_);
 }
@@ -127,6 +132,14 @@ void Window::centre() {
 
 void Window::bringToFront() {
     if (window_) SDL_RaiseWindow(window_);
+}
+
+int Window::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(displayIndex(), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 0;
 }
 
 int Window::displayIndex() const {
@@ -185,6 +198,26 @@ FrameRect Window::shownFrame(int outputWidth, int outputHeight) const {
     return fitFrame(clientWidth_, clientHeight_, outputWidth, outputHeight);
 }
 
+void Window::noteRepaint(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) holdsFrame_ = false;
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            holdsFrame_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
 void Window::toFramePixels(SDL_Event& event) const {
     int* x = nullptr;
     int* y = nullptr;
@@ -226,6 +259,7 @@ uint32_t frameFormatFor(const SDL_Surface* target) {
 }  // namespace
 
 void Window::present(const uint32_t* pixels, int width, int height, int pitch) {
+    holdsFrame_ = false;
     if (!window_ || !pixels || width <= 0 || height <= 0 || pitch < width * 4) return;
     if (renderer_) {
         presentThroughRenderer(pixels, width, height, pitch);
@@ -249,7 +283,7 @@ void Window::present(const uint32_t* pixels, int width, int height, int pitch) {
         SDL_BlitScaled(frame, nullptr, target, &to);
     }
     SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(window_);
+    holdsFrame_ = SDL_UpdateWindowSurface(window_) == 0;
 }
 
 void Window::presentThroughRenderer(const uint32_t* pixels, int width, int height, int pitch) {
@@ -274,7 +308,7 @@ void Window::presentThroughRenderer(const uint32_t* pixels, int width, int heigh
     // Only the bars need clearing; the frame covers the rest.
     if (shown != FrameRect{0, 0, outputWidth, outputHeight}) SDL_RenderClear(renderer_);
     const SDL_Rect to{shown.x, shown.y, shown.width, shown.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    holdsFrame_ = SDL_RenderCopy(renderer_, texture_, nullptr, &to) == 0;
     SDL_RenderPresent(renderer_);
 }
 

@@ -60,6 +60,8 @@ public:
     void centre();        // centred on its screen
     void bringToFront();  // raised and given the focus
     int displayIndex() const;
+    // The refresh rate (Hz) of the display the window is on; 0 when it reports none.
+    int refreshRate() const;
 
     // The cursor shown over the window: null hides the pointer.
     void setCursor(std::shared_ptr<const Cursor> cursor);
@@ -69,6 +71,8 @@ public:
     size_t shownCursorStep() const { return shownStep_; }
 
     void present(const uint32_t* pixels, int width, int height, int pitch) override;
+    // Until the window is shown anew, resized, uncovered or its renderer reset.
+    bool holdsLastFrame() const override { return window_ && holdsFrame_; }
 
     SDL_Window* sdlWindow() const { return window_; }
     // Null when frames go to the window's surface.
@@ -78,6 +82,8 @@ private:
     void release();
     FrameRect shownFrame(int outputWidth, int outputHeight) const;
     void toFramePixels(SDL_Event& event) const;
+    // Events after which the window no longer shows the last frame.
+    void noteRepaint(const SDL_Event& event);
     void presentThroughRenderer(const uint32_t* pixels, int width, int height, int pitch);
     void showCursorStep(size_t step);
     SDL_Cursor* systemCursorFor(const Cursor& cursor, uint32_t frame);
@@ -90,6 +96,7 @@ private:
     int textureHeight_ = 0;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
+    bool holdsFrame_ = false;
     MessageQueue queue_;
     EventTranslator translator_;
 

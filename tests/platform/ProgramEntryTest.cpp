@@ -114,6 +114,33 @@ TEST(ProgramEntryTest, AReplayRunsOnFrameTimeALiveRunOnTheSystemClock) {
     EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
 }
 
+TEST(ProgramEntryTest, ALiveRunBeginsFramesAtMostOncePerDisplayRefresh) {
+    using std::chrono::microseconds;
+    chooseClock(false);
+    struct Case {
+        int64_t frameTime;
+        int refreshHz;
+        int64_t pause;
+    } cases[] = {
+        {0, 0, 1000},         // no refresh reported: 1 ms
+        {20000, 0, 1000},
+        {0, 60, 16666},       // the rest of the refresh
+        {10000, 60, 6666},
+        {16000, 60, 1000},    // never less than 1 ms
+        {40000, 60, 1000},    // a slow frame is not made up for
+        {2000, 144, 4944},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pauseAfterFrame(microseconds(c.frameTime), c.refreshHz), microseconds(c.pause))
+            << c.frameTime << " us at " << c.refreshHz << " Hz";
+
+    // A replay keeps to its frame time whatever the display.
+    FakeClock real;
+    chooseClock(true);
+    EXPECT_EQ(pauseAfterFrame(microseconds(0), 60), std::chrono::milliseconds(1));
+    chooseClock(false);
+}
+
 class SurveyTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -12,8 +12,11 @@
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/RenderDevice.h"
 #include "engine/display/Library.h"
+#include "engine/display/Graphics.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
 #include "host/win/Display.h"
 #include "host/win/VirtualKeys.h"
@@ -238,6 +241,44 @@ TEST_F(Win32Test, OnFrameTimeAReplayMeetsTheSameFramesOnAFastAndOnASlowMachine) 
     const std::vector<std::string> fast = replay(5);
     EXPECT_EQ(fast, (std::vector<std::string>{"1: 2003 30,40", "40: 2000 30,40", "44: 2003 50,60"}));
     EXPECT_EQ(replay(1500), fast) << "a machine that takes 1.5 s a frame replays the same way";
+}
+
+// A frame that would show what the window shows is neither drawn nor
+// presented; a moved object and each step of a tween are.
+TEST_F(Win32Test, AFrameWithNothingChangedIsNotDrawnAndAnyChangeIs) {
+    auto* box = new Sprite;
+    box->graphics->beginFill(1, 1, 1, 1, 1);
+    box->graphics->drawRect(0, 0, 40, 40);
+    box->setPosition(100, 100);
+    stage->addChild(box);
+    host::d3d9::Device* device = renderDevice();
+    ASSERT_NE(device, nullptr);
+    const auto frame = [&] {
+        clock.advance(16);
+        platform->tick();
+    };
+    frame();
+    const uint64_t resting = device->framesDrawn();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(device->framesDrawn(), resting);
+    EXPECT_EQ(device->pixel(110, 110), 0xffffffffu);
+
+    box->setPosition(300, 100);
+    frame();
+    EXPECT_EQ(device->framesDrawn(), resting + 1);
+    EXPECT_EQ(device->pixel(110, 110), 0xff000000u);
+    EXPECT_EQ(device->pixel(310, 110), 0xffffffffu);
+
+    tweenTo(box, 0.1f, TWEEN_ALPHA, 0.0f);
+    uint64_t before = device->framesDrawn();
+    int frames = 0;
+    for (; isTweening(box) && frames < 20; ++frames) frame();
+    EXPECT_GE(device->framesDrawn() - before, static_cast<uint64_t>(frames - 1)) << "a frame of the tween was not drawn";
+    frame();
+    before = device->framesDrawn();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(device->framesDrawn(), before);
+    EXPECT_EQ(device->pixel(310, 110), 0xff000000u);
 }
 
 TEST_F(Win32Test, ClosingEndsTheMainLoop) {

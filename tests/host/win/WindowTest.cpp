@@ -77,6 +77,33 @@ TEST_F(WindowTest, BadFramesAreIgnored) {
     }
 }
 
+// The device skips presenting a frame the window still shows; anything that
+// may have taken the picture away makes the window ask for it again.
+TEST_F(WindowTest, TheWindowHoldsItsLastFrameUntilItMayHaveLostIt) {
+    EXPECT_FALSE(window->holdsLastFrame());
+    std::vector<uint32_t> frame(64 * 48, 0xFF00FF00);
+    window->present(frame.data(), 64, 48, 64 * 4);
+    EXPECT_TRUE(window->holdsLastFrame());
+    drain();
+    EXPECT_TRUE(window->holdsLastFrame());
+    window->present(nullptr, 64, 48, 64 * 4);
+    EXPECT_FALSE(window->holdsLastFrame()) << "a refused frame";
+    for (uint8_t kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        window->present(frame.data(), 64, 48, 64 * 4);
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = windowId();
+        event.window.event = kind;
+        push(event);
+        drain();
+        EXPECT_FALSE(window->holdsLastFrame());
+    }
+    window->present(frame.data(), 64, 48, 64 * 4);
+    ASSERT_TRUE(window->setFullScreen(true));
+    EXPECT_FALSE(window->holdsLastFrame()) << "full screen";
+}
+
 TEST_F(WindowTest, TitleAndFullScreenSwitches) {
     // Losing focus in full screen is handled by the program, not by the system minimising the window.
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS), "0");
