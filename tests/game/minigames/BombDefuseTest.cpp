@@ -153,7 +153,6 @@ TEST(BombDefuseRulesTest, TheGoalCanBeReachedFromTheStartingPlugs) {
 // The puzzle
 
 constexpr const char* kArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
-constexpr const char* kClick = "sfx data/audio/SFX/CH3/sfx_bomb1_click.ogg";
 
 float slotX(int32_t slot) { return 100.0f + 90.0f * static_cast<float>(slot); }
 
