@@ -73,7 +73,6 @@ private:
     // A clamp's 400 ms pause holds an input level until it ends.
     bool clampPending = false;
     bool lidOpening = false;
-    bool electricPlaying = false;
     bool middleDone = false;
     bool bottomStarted = false;
     bool plugMoving = false;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Main.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -113,14 +114,17 @@ TEST_F(ProgramTest, AReplayRunsHeadlessPerformsTheClicksInTimeAndQuitsAtItsEnd) 
         << log;
 
     // Without any art the program shows its built-in main menu, a dark blue-grey
-    // screen, still coming out of black.
+    // screen, still coming out of black. The developer build starts straight
+    // into a game instead, whose location has no art: black.
+    EXPECT_EQ(log.find("Created game") != std::string::npos, quickStartEnabled) << log;
     std::optional<Png> png = readPng(folder / "last.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 1024);
     EXPECT_EQ(png->height, 768);
     for (size_t i : {size_t{0}, png->rgba.size() / 2, png->rgba.size() - 4}) {
         uint8_t r = png->rgba[i], g = png->rgba[i + 1], b = png->rgba[i + 2];
-        EXPECT_TRUE(r == g && b > r && b < 64) << int(r) << "," << int(g) << "," << int(b);
+        if (quickStartEnabled) EXPECT_TRUE(r == 0 && g == 0 && b == 0) << int(r) << "," << int(g) << "," << int(b);
+        else EXPECT_TRUE(r == g && b > r && b < 64) << int(r) << "," << int(g) << "," << int(b);
     }
     EXPECT_TRUE(folder.isFolder("xdg/Tarn Studios"));
 }

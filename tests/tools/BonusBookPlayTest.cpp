@@ -74,6 +74,7 @@ ChildProcess::Environment documentsIn(const TempFolder& folder, const std::strin
 }
 
 TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpensTheGuideAndPlaysMusic) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", bookWalk().bytes());

@@ -56,6 +56,7 @@ std::string storedCount(const std::string& name, int32_t value) {
 }
 
 TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", bonusPlayThrough().bytes());

@@ -119,6 +119,7 @@ RecordingBuilder samplePlayThrough() {
 }
 
 TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", samplePlayThrough().bytes());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Main.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProfileBuilder.h"
 #include "tests/support/RecordingBuilder.h"
@@ -47,6 +48,11 @@ private:
 
 // Every file under the folder, by relative path.
 std::map<std::string, std::string> filesUnder(const std::string& root);
+
+// The replays go through the shipped program's logos and menu, which the
+// developer build (QV_DEVELOPER_MODE) passes by: it starts straight into a
+// game as its own player, so they do not run there.
+inline constexpr const char* kStartsPastTheMenu = "the developer build starts straight into a game";
 
 inline constexpr const char* kPlayer = "Tester";
 inline constexpr const char* kProfileFolder = "Tarn Studios/Hollow Lanterns - Gallantry LX";

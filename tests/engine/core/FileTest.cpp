@@ -140,7 +140,7 @@ TEST_F(FileTest, ChecksumWorkedValuesAndPositionKept) {
     struct Case {
         std::string bytes;
         int32_t sum;
-    } cases[] = {{"", 0}, {"abc", 96}, {"\x80", -127}, {"\xFF", 0}, {"\x01\x01", 2 ^ 3}};
+    } cases[] = {{"", 0}, {"abc", 96}, {"\x80", -127}, {"\xFF", 0}, {"\x01\x01", (1 + 1) ^ (1 + 2)}};
     for (const Case& c : cases) {
         openBytes(c.bytes);
         EXPECT_EQ(file.checksum(), c.sum) << c.bytes;

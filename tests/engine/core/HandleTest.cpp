@@ -59,7 +59,8 @@ TEST(HandleTest, ReassigningSameObjectKeepsCount) {
     EXPECT_EQ(p.handleBlock()->references, 2u);
     h.assign(&p);
     EXPECT_EQ(p.handleBlock()->references, 2u);
-    h = h;
+    Handle<Probe>& same = h;
+    h = same;  // self-assignment
     EXPECT_EQ(p.handleBlock()->references, 2u);
     other = h;
     EXPECT_EQ(p.handleBlock()->references, 2u);

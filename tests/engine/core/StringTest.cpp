@@ -62,7 +62,8 @@ TEST(StringTest, CopiesAreDeepAndOwned) {
     EXPECT_TRUE(copy.equals("lantern"));
     EXPECT_TRUE(assigned.equals("lanterns"));
 
-    assigned = assigned;  // self-assignment keeps the text
+    String& same = assigned;
+    assigned = same;  // self-assignment keeps the text
     EXPECT_TRUE(assigned.equals("lanterns"));
 
     assigned.assign(String());

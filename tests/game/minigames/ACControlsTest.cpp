@@ -18,6 +18,7 @@ namespace {
 using QV::test::Lines;
 using QV::test::PuzzlePart;
 using QV::test::text;
+using QV::test::withMeterSound;
 
 constexpr const char* kArt = "data/swf/minigames/23_PUZ_ACControls.qvf";
 
@@ -149,9 +150,10 @@ TEST_F(ACControlsTest, SwapsLockRightTilesAndTheLastOneWinsAfterAPause) {
     EXPECT_TRUE(locked("ns_7"));
     EXPECT_FALSE(locked("wn_3"));
     EXPECT_FALSE(puzzlePart("area")->visible);
-    EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH3//sfx_ac_tile_select.ogg",
-                               "Sound data//audio//SFX//CH3//sfx_ac_tile_select.ogg",
-                               "Sound data//audio//SFX//CH3//sfx_ac_tile_swap.ogg"}));
+    EXPECT_EQ(sounds(), withMeterSound({"Sound data//audio//SFX//CH3//sfx_ac_tile_select.ogg",
+                                        "Sound data//audio//SFX//CH3//sfx_ac_tile_select.ogg",
+                                        "Sound data//audio//SFX//CH3//sfx_ac_tile_swap.ogg"},
+                                       2));
 
     // A near miss: one box short, no win however long.
     wait(3000);

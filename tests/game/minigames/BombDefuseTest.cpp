@@ -20,6 +20,7 @@ using namespace BombDefuseRules;
 using QV::test::Lines;
 using QV::test::text;
 using QV::test::WindowPart;
+using QV::test::withMeterSound;
 
 namespace {
 
@@ -153,7 +154,6 @@ TEST(BombDefuseRulesTest, TheGoalCanBeReachedFromTheStartingPlugs) {
 // The puzzle
 
 constexpr const char* kArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
-constexpr const char* kClick = "sfx data/audio/SFX/CH3/sfx_bomb1_click.ogg";
 
 float slotX(int32_t slot) { return 100.0f + 90.0f * static_cast<float>(slot); }
 
@@ -248,7 +248,8 @@ TEST_F(BombDefuseTest, TheClampsResetOnAWrongOneAndOpenTheLidInTheirOrder) {
     releaseClamp(4);
     clearRecords();
     releaseClamp(1);
-    EXPECT_EQ(sounds(), (Lines{"sfx data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx data/audio/SFX/CH2/sfx_flick.ogg"}));
+    EXPECT_EQ(sounds(),
+              withMeterSound({"sfx data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx data/audio/SFX/CH2/sfx_flick.ogg"}, 1));
     for (int32_t n = 1; n <= 6; ++n) EXPECT_TRUE(shown("clamp_" + std::to_string(n) + "/close")) << n;
     EXPECT_EQ(std::string(bomb()->enteredOrder.c_str()), "");
 

@@ -16,6 +16,7 @@ using namespace FloorSelectionRules;
 using QV::test::Lines;
 using QV::test::text;
 using QV::test::WindowPart;
+using QV::test::withMeterSound;
 
 namespace {
 
@@ -167,9 +168,11 @@ TEST_F(FloorSelectionTest, TheLitFloorRingsEachBellOnceAndWinsAtTheEndOfTheRod) 
     }
     EXPECT_TRUE(won());
     EXPECT_GE(lastSeen, 89u);
-    EXPECT_EQ(sounds(), (Lines{kClick, "sfx data/audio/SFX/CH4/sfx_bell_1.ogg.ogg",
-                               "sfx data/audio/SFX/CH4/sfx_bell_2.ogg.ogg", "sfx data/audio/SFX/CH4/sfx_bell_3.ogg.ogg",
-                               "sfx data/audio/SFX/CH4/sfx_bell_4.ogg.ogg"}));
+    EXPECT_EQ(sounds(), withMeterSound({kClick, "sfx data/audio/SFX/CH4/sfx_bell_1.ogg.ogg",
+                                        "sfx data/audio/SFX/CH4/sfx_bell_2.ogg.ogg",
+                                        "sfx data/audio/SFX/CH4/sfx_bell_3.ogg.ogg",
+                                        "sfx data/audio/SFX/CH4/sfx_bell_4.ogg.ogg"},
+                                       3));
     expectClosed();
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 using QV::test::Lines;
 using QV::test::text;
+using QV::test::kMeterFilledSound;
 
 constexpr const char* kArt = "data/swf/minigames/test_socket.qvf";
 constexpr int32_t kGemSection = 12;
@@ -195,18 +196,25 @@ TEST_F(MinigameHostTest, APuzzlePlaysThroughFromPiecesToTheSkipAndItsPrize) {
     EXPECT_TRUE(host()->skipMeterStarted);
     wait(1000);
     EXPECT_EQ(hintText(), "MG_TEST_TURN");
-    EXPECT_EQ(skipFrame(), 0u);
-
-    clearRecords();
-    wait(45000);
-    EXPECT_EQ(skipFrame(), 3u);
-    wait(103000);
-    EXPECT_EQ(skipFrame(), 9u);
+    // The meter fills in 150 seconds; the developer build's in two.
+    if constexpr (quickStartEnabled) {
+        EXPECT_EQ(skipFrame(), 5u);
+        clearRecords();
+        wait(850);
+        EXPECT_EQ(skipFrame(), 9u);
+    } else {
+        EXPECT_EQ(skipFrame(), 0u);
+        clearRecords();
+        wait(45000);
+        EXPECT_EQ(skipFrame(), 3u);
+        wait(103000);
+        EXPECT_EQ(skipFrame(), 9u);
+    }
     EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(find("skip_btn")->listenerCount(QV::EVENT_CLICK), 0);
     wait(1500);
     EXPECT_EQ(skipFrame(), 9u);
-    EXPECT_EQ(sounds(), (Lines{"GAME data//audio//SFX//Game//sfx_hint_recharged.ogg"}));
+    EXPECT_EQ(sounds(), (Lines{kMeterFilledSound}));
 
     click("skip_btn");
     EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "true");

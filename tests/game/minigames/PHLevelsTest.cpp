@@ -17,6 +17,7 @@ using QV::test::Lines;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
 using QV::test::text;
+using QV::test::withMeterSound;
 
 constexpr float kTilesX = 300.0f, kTilesY = 100.0f, kCell = 40.0f;
 const std::vector<std::string> kTiles{"empty_2_5", "plus_1_5",  "minus_3_5", "empty_4_5", "empty_5_5", "empty_6_5",
@@ -187,7 +188,7 @@ TEST_F(PHLevelsTest, TheRightRouteAtPhFourMakesPlantKillerWhoseClickWins) {
     EXPECT_TRUE(shown("Movable/colour_4"));
     EXPECT_EQ(ph()->row(), 2);
     expectMarkerOn("minus_2_2");
-    EXPECT_EQ(sounds(), (Lines{kDown, kDown, kDown, kButton}));
+    EXPECT_EQ(sounds(), withMeterSound({kDown, kDown, kDown, kButton}, 4));
     EXPECT_EQ(arrowsShown(), (std::vector<std::string>{"south", "east"}));
 
     slide("east");

@@ -642,7 +642,7 @@ TEST_F(HiddenObjectLevelTest, HintsPointWhereEachKindCanBeFound) {
     startEveryKindScene();
     setVariable("HINT_MIRROR_ACHIEVED", "true");
     // Only the named item left unfound, so the hint has one choice.
-    auto only = [this](const char* name) {
+    auto only = [](const char* name) {
         for (const HOItemRef& i : getHOLevelState()) i->found = !(i->name.equals(name));
     };
     // Centred on the point as far as the clip's size is known when it is placed.

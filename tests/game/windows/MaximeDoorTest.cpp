@@ -25,7 +25,6 @@ constexpr const char* kStudy = R"(<screen><location>
   </block>
 </location></screen>)";
 
-constexpr const char* kClick = "sfx data/audio/SFX/CH6/sfx_button_click.ogg";
 constexpr const char* kOpen = "sfx data/audio/SFX/CH6/sfx_door_open5.ogg";
 
 std::vector<WindowPart> doorArt() {

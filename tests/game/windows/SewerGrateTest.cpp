@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kItem = "Sound data//audio//SFX//CH1//sfx_item.ogg";
 constexpr const char* kRope = "Sound data//audio//SFX//CH1//sfx_ropeonbamboo.ogg";
-constexpr const char* kGum = "Sound data//audio//SFX//CH1//sfx_gumonrope.ogg";
 constexpr const char* kKey = "Sound data//audio//SFX//CH1//sfx_key_get.ogg";
 
 constexpr const char* kSections = R"(<section id="384"><goal value="pieces"/></section>

@@ -240,4 +240,9 @@ void PuzzleKit::expectPuzzleClean() {
     expectClosed();
 }
 
+Lines withMeterSound(Lines sounds, size_t index) {
+    if (quickStartEnabled) sounds.insert(sounds.begin() + static_cast<std::ptrdiff_t>(index), kMeterFilledSound);
+    return sounds;
+}
+
 }  // namespace QV::test

@@ -42,6 +42,13 @@ class Minigame;
 
 namespace QV::test {
 
+// The sound of the host's skip meter once it has filled. The developer build
+// (QV_DEVELOPER_MODE) fills the meter in two seconds instead of 150, so a test
+// that plays longer hears it there: withMeterSound puts it at `index` of the
+// sounds expected in that build and leaves them as they are in the other.
+inline constexpr const char* kMeterFilledSound = "GAME data//audio//SFX//Game//sfx_hint_recharged.ogg";
+Lines withMeterSound(Lines sounds, size_t index);
+
 // A part of puzzle art: a sprite of that instance name at (x, y) whose first
 // child is a filled square (none when the size is 0), with a timeline of
 // `frames` frames carrying the labels, state children of the same size over
