@@ -78,14 +78,14 @@ Canvas knobPicture(bool over) {
 }
 
 // The pattern a board asks for, small, on a card: `rows` row by row, '.' blank.
-Canvas cluePicture(const GlyphRasterizer& font, const std::vector<std::string>& rows, const std::string& title,
+Canvas cluePicture(const GlyphRasterizer& font, const char* const (&rows)[5], const std::string& title,
                    const GlyphRasterizer& titleFont) {
     Canvas c(200, 240);
     c.roundedRect(0, 0, 200, 240, 12, vertical(0, rgb(236, 220, 186), 240, rgb(190, 160, 120)));
     c.text(titleFont, title, 100, 30, rgb(90, 60, 40), Align::Centre);
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column) {
-            const char letter = rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            const char letter = rows[row][column];
             const float x = 15 + 34 * static_cast<float>(column), y = 50 + 36 * static_cast<float>(row);
             c.roundedRect(x, y, 32, 34, 4, solid(rgb(255, 250, 236, letter == '.' ? 0.3f : 0.9f)));
             if (letter == '.') continue;
@@ -153,12 +153,6 @@ Canvas openCupboardPicture(const GlyphRasterizer& font) {
     return c;
 }
 
-// The replay boards' patterns, as the puzzle checks them.
-const std::vector<std::string> kClues[5] = {
-    {"CCCHH", "CCCHH", "DD.HH", "DDSSS", "DDSSS"}, {"SDCHD", "SDCHC", "SDCHH", "SDCHS", "SDCH."},
-    {"DD.SS", "DCCCS", "DCCHS", "DCHHS", "DHHHS"}, {"CHHHS", "CHHHS", "CC.SS", "CDDDS", "CDDDS"},
-    {"DSHCD", "CDSHC", "HC.SH", "SHCDS", "DSHCD"}};
-
 void suitDoorArt(SampleFolder& folder, const std::string& fontFolder) {
     const GlyphRasterizer tileFont(fontFolder + "/DejaVuSans.ttf", 56);
     const GlyphRasterizer smallFont(fontFolder + "/DejaVuSans.ttf", 22);
@@ -169,11 +163,11 @@ void suitDoorArt(SampleFolder& folder, const std::string& fontFolder) {
     art.picture("background", wallPicture());
 
     // The clues on the left: the story's, and the replay boards' in their clip.
-    art.picture("clue", cluePicture(smallFont, kClues[0], "The pattern", titleFont), kSuitClueX, kSuitClueY);
+    art.picture("clue", cluePicture(smallFont, kSuitDoorPatterns[0], "The pattern", titleFont), kSuitClueX, kSuitClueY);
     test::QvfSprite& versions = art.emptyClip(content, "clue_versions", 0, 0);
     for (int v = 1; v <= 4; ++v) {
         const std::string name = "version_" + std::to_string(v);
-        art.addBitmap("clue/" + name, cluePicture(smallFont, kClues[v], "Pattern " + std::to_string(v), titleFont));
+        art.addBitmap("clue/" + name, cluePicture(smallFont, kSuitDoorPatterns[v], "Pattern " + std::to_string(v), titleFont));
         versions.child("clue/" + name, name).place(kSuitClueX, kSuitClueY);
     }
 

@@ -26,6 +26,13 @@ inline constexpr const char* kSuitPins[] = {"SpadePin", "DiamondPin", "ClubPin",
 // or 'D' for a tile of clubs, hearts, spades or diamonds, '.' for the blank.
 inline constexpr const char* kSuitDoorStart[5] = {"CCCHH", "CDCHH", "DSCSH", "DDH.S", "DDSSS"};
 
+// The patterns the clue cards show, in the same letters: the story's board,
+// then the replay boards 1 to 4.
+inline constexpr const char* kSuitDoorPatterns[5][5] = {
+    {"CCCHH", "CCCHH", "DD.HH", "DDSSS", "DDSSS"}, {"SDCHD", "SDCHC", "SDCHH", "SDCHS", "SDCH."},
+    {"DD.SS", "DCCCS", "DCCHS", "DCHHS", "DHHHS"}, {"CHHHS", "CHHHS", "CC.SS", "CDDDS", "CDDDS"},
+    {"DSHCD", "CDSHC", "HC.SH", "SHCDS", "DSHCD"}};
+
 // The story blocks of the book's suit door replays, boards 1 to 4.
 inline constexpr const char* kSuitDoorReplayBlocks[4] = {"Bonus Content_553", "Bonus Content_557",
                                                          "Bonus Content_560", "Bonus Content_563"};

@@ -76,7 +76,8 @@ RecordingBuilder suitDoorReplays() {
         script.click(inEntry(sample::bookEntry(0), sample::bookVariant(variant - 1))).wait(1500);
         const auto turns = suitDoorSolution(variant);
         EXPECT_FALSE(turns.empty()) << variant;
-        for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 700);
+        // A turn takes half a second, during which the knobs take no click.
+        for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
         script.wait(3500);
     }
     script.click(inEntry(sample::bookEntry(1), sample::bookVariant(0))).wait(1500);

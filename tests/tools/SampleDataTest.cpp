@@ -18,6 +18,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/XML.h"
 #include "game/app/StringTable.h"
+#include "game/minigames/SuitDoorRules.h"
 #include "game/session/StoryGraph.h"
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
@@ -792,6 +793,14 @@ TEST_F(SampleDataTest, TheSuitDoorsArtLaysOutTheBoardItsKnobsAndPinsWhereTheRepl
         for (const char* pin : pins) EXPECT_TRUE(has(in(door, half), pin)) << half << " " << pin;
     }
     for (const char* part : {"clue", "puzzle_end", "background"}) EXPECT_TRUE(has(door, part)) << part;
+    // The clue cards show the patterns the puzzle checks.
+    for (int board = 0; board <= 4; ++board)
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 5; ++column) {
+                const char* suit = SuitDoorRules::targetSuit(board == 0 ? -1 : board, column, row);
+                EXPECT_EQ(sample::kSuitDoorPatterns[board][row][column], suit ? suit[0] - 'a' + 'A' : '.')
+                    << board << " " << column << " " << row;
+            }
     for (int v = 1; v <= 4; ++v) EXPECT_TRUE(has(in(door, "clue_versions"), "version_" + std::to_string(v))) << v;
 
     for (const char* pin : sample::kSuitPins)
