@@ -6,12 +6,13 @@
 #include <tuple>
 
 #include "tests/support/JpegWriter.h"
-#include "tests/support/OggVorbisWriter.h"
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleMedia.h"
+#include "tools/SampleSuitDoor.h"
+#include "tools/SampleTracks.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SceneArt.h"
 
@@ -156,53 +157,110 @@ Canvas wallpaperPicture(int wallpaper, int width, int height) {
     return c;
 }
 
-// Concept art: sepia sketches of the sample's places and things.
+// Concept art: sepia sketches of the sample's places and things, thirteen
+// subjects; the second round is drawn again by night, the sketch moved over.
 Canvas conceptPicture(int number, int width, int height) {
+    constexpr int kSubjects = 13;
     Canvas c(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    c.fill(radial(w / 2, h / 2, w * 0.7f, rgb(236, 220, 186), rgb(190, 160, 120)));
-    const Rgba ink = rgb(90, 60, 40, 0.85f);
+    const int subject = (number - 1) % kSubjects, round = (number - 1) / kSubjects;
+    if (round == 0)
+        c.fill(radial(w / 2, h / 2, w * 0.7f, rgb(236, 220, 186), rgb(190, 160, 120)));
+    else
+        c.fill(radial(w * 0.6f, h * 0.4f, w * 0.7f, rgb(200, 204, 214), rgb(96, 104, 132)));
+    const Rgba ink = round == 0 ? rgb(90, 60, 40, 0.85f) : rgb(30, 34, 60, 0.85f);
     const float t = std::max(1.5f, w / 160);
+    // The second round's sketch sits a little to the left and lower.
+    const float dx = round == 0 ? 0.0f : -w * 0.06f, dy = round == 0 ? 0.0f : h * 0.04f;
+    const auto X = [&](float f) { return w * f + dx; };
+    const auto Y = [&](float f) { return h * f + dy; };
     uint32_t seed = 90u + static_cast<uint32_t>(number);
-    switch (number % 7) {
-        case 1:  // the lantern post
-            c.line({w / 2, h * 0.35f}, {w / 2, h * 0.92f}, t * 2, solid(ink));
-            c.polygon({{w * 0.42f, h * 0.15f}, {w * 0.58f, h * 0.15f}, {w * 0.55f, h * 0.35f}, {w * 0.45f, h * 0.35f}},
+    switch (subject) {
+        case 0:  // the lantern post
+            c.line({X(0.5f), Y(0.35f)}, {X(0.5f), Y(0.92f)}, t * 2, solid(ink));
+            c.polygon({{X(0.42f), Y(0.15f)}, {X(0.58f), Y(0.15f)}, {X(0.55f), Y(0.35f)}, {X(0.45f), Y(0.35f)}},
                       solid(rgb(200, 140, 60, 0.6f)));
-            c.glow(w / 2, h * 0.25f, w / 5, rgb(255, 220, 120, 0.5f));
+            c.glow(X(0.5f), Y(0.25f), w / 5, rgb(255, 220, 120, 0.5f));
             break;
-        case 2:  // cottages
+        case 1:  // cottages
             for (int i = 0; i < 3; ++i) {
-                const float x = w * (0.1f + 0.3f * static_cast<float>(i)), g = h * 0.8f;
+                const float x = X(0.1f + 0.3f * static_cast<float>(i)), g = Y(0.8f);
                 c.rect(x, g - h * 0.3f, w * 0.22f, h * 0.3f, solid(rgb(150, 110, 80, 0.5f)));
                 c.polygon({{x - w * 0.02f, g - h * 0.3f}, {x + w * 0.11f, g - h * 0.5f}, {x + w * 0.24f, g - h * 0.3f}}, solid(ink));
             }
             break;
-        case 3:  // the willow
-            c.line({w * 0.45f, h * 0.9f}, {w * 0.5f, h * 0.3f}, t * 3, solid(ink));
+        case 2:  // the willow
+            c.line({X(0.45f), Y(0.9f)}, {X(0.5f), Y(0.3f)}, t * 3, solid(ink));
             for (int i = 0; i < 40; ++i) {
-                const float x = randomIn(seed, w * 0.2f, w * 0.8f), top = randomIn(seed, h * 0.2f, h * 0.35f);
+                const float x = X(randomIn(seed, 0.2f, 0.8f)), top = Y(randomIn(seed, 0.2f, 0.35f));
                 c.line({x, top}, {x + randomIn(seed, -8, 8), top + randomIn(seed, h * 0.2f, h * 0.5f)}, t, solid(rgb(80, 110, 60, 0.6f)));
             }
             break;
-        case 4:  // the oil can
-            c.roundedRect(w * 0.3f, h * 0.35f, w * 0.4f, h * 0.45f, w * 0.04f, solid(rgb(170, 60, 40, 0.6f)));
-            c.line({w * 0.62f, h * 0.4f}, {w * 0.85f, h * 0.18f}, t * 2, solid(ink));
+        case 3:  // the oil can
+            c.roundedRect(X(0.3f), Y(0.35f), w * 0.4f, h * 0.45f, w * 0.04f, solid(rgb(170, 60, 40, 0.6f)));
+            c.line({X(0.62f), Y(0.4f)}, {X(0.85f), Y(0.18f)}, t * 2, solid(ink));
             break;
-        case 5:  // the lamplighter
-            c.ellipse(w / 2, h * 0.25f, w * 0.07f, w * 0.07f, solid(ink));
-            c.polygon({{w * 0.38f, h * 0.9f}, {w * 0.5f, h * 0.32f}, {w * 0.62f, h * 0.9f}}, solid(rgb(60, 70, 110, 0.6f)));
-            c.line({w * 0.58f, h * 0.5f}, {w * 0.75f, h * 0.15f}, t, solid(ink));
+        case 4:  // the lamplighter
+            c.ellipse(X(0.5f), Y(0.25f), w * 0.07f, w * 0.07f, solid(ink));
+            c.polygon({{X(0.38f), Y(0.9f)}, {X(0.5f), Y(0.32f)}, {X(0.62f), Y(0.9f)}}, solid(rgb(60, 70, 110, 0.6f)));
+            c.line({X(0.58f), Y(0.5f)}, {X(0.75f), Y(0.15f)}, t, solid(ink));
             break;
-        case 6:  // the store room's shelves
-            for (float y : {0.3f, 0.55f, 0.8f}) c.rect(w * 0.08f, h * y, w * 0.84f, h * 0.03f, solid(ink));
+        case 5:  // the store room's shelves
+            for (float y : {0.3f, 0.55f, 0.8f}) c.rect(X(0.08f), Y(y), w * 0.84f, h * 0.03f, solid(ink));
             for (int i = 0; i < 12; ++i)
-                c.rect(randomIn(seed, w * 0.1f, w * 0.85f), h * (0.3f + 0.25f * static_cast<float>(i % 3)) - h * 0.1f,
+                c.rect(X(randomIn(seed, 0.1f, 0.85f)), Y(0.3f + 0.25f * static_cast<float>(i % 3)) - h * 0.1f,
                        w * 0.06f, h * 0.1f, solid(rgb(120, 90, 60, 0.5f)));
             break;
-        default:  // the strongbox
-            c.roundedRect(w * 0.25f, h * 0.3f, w * 0.5f, h * 0.45f, w * 0.03f, solid(rgb(100, 110, 124, 0.6f)));
-            c.ellipse(w / 2, h * 0.52f, w * 0.08f, w * 0.08f, solid(ink));
+        case 6:  // the strongbox
+            c.roundedRect(X(0.25f), Y(0.3f), w * 0.5f, h * 0.45f, w * 0.03f, solid(rgb(100, 110, 124, 0.6f)));
+            c.ellipse(X(0.5f), Y(0.52f), w * 0.08f, w * 0.08f, solid(ink));
+            break;
+        case 7:  // the lamp lock: four rows of four lamps
+            for (int i = 0; i < 16; ++i) {
+                const float x = X(0.3f + 0.13f * static_cast<float>(i % 4)), y = Y(0.2f + 0.19f * static_cast<float>(i / 4));
+                if (i % 3 == 0) c.glow(x, y, w * 0.07f, rgb(255, 210, 110, 0.6f));
+                c.ellipse(x, y, w * 0.035f, w * 0.035f, solid(ink));
+            }
+            break;
+        case 8:  // the moon over the hills
+            c.glow(X(0.7f), Y(0.28f), w * 0.2f, rgb(255, 250, 220, 0.6f));
+            c.ellipse(X(0.7f), Y(0.28f), w * 0.08f, w * 0.08f, solid(rgb(250, 244, 220, 0.9f)));
+            for (int i = 0; i < 3; ++i) {
+                std::vector<Pt> hill{{0, h}};
+                for (float x = 0; x <= w; x += w / 32)
+                    hill.push_back({x, Y(0.6f + 0.1f * static_cast<float>(i)) - h * 0.06f * std::sin(x / w * 6 + i * 2.0f)});
+                hill.push_back({w, h});
+                c.polygon(hill, solid(mix(ink, rgb(0, 0, 0, 0.85f), 0.3f * static_cast<float>(i))));
+            }
+            break;
+        case 9:  // the four bells of the lock
+            for (int i = 0; i < 4; ++i) {
+                const float x = X(0.2f + 0.2f * static_cast<float>(i)), y = Y(0.3f + 0.08f * static_cast<float>(i % 2));
+                c.polygon({{x - w * 0.07f, y + h * 0.25f}, {x - w * 0.04f, y}, {x + w * 0.04f, y}, {x + w * 0.07f, y + h * 0.25f}},
+                          solid(rgb(200, 150, 60, 0.6f)));
+                c.line({x, y - h * 0.12f}, {x, y}, t, solid(ink));
+            }
+            break;
+        case 10:  // the brass key
+            c.ellipse(X(0.3f), Y(0.5f), w * 0.1f, w * 0.1f, solid(rgb(200, 160, 70, 0.6f)));
+            c.ellipse(X(0.3f), Y(0.5f), w * 0.04f, w * 0.04f, solid(rgb(236, 220, 186)));
+            c.line({X(0.4f), Y(0.5f)}, {X(0.8f), Y(0.5f)}, t * 3, solid(ink));
+            c.line({X(0.72f), Y(0.5f)}, {X(0.72f), Y(0.62f)}, t * 3, solid(ink));
+            break;
+        case 11:  // the pond and the flint by it
+            c.ellipse(X(0.55f), Y(0.65f), w * 0.35f, h * 0.14f, solid(rgb(90, 110, 150, 0.5f)));
+            c.glow(X(0.6f), Y(0.62f), w * 0.12f, rgb(255, 255, 240, 0.4f));
+            c.polygon({{X(0.18f), Y(0.86f)}, {X(0.24f), Y(0.8f)}, {X(0.3f), Y(0.84f)}, {X(0.26f), Y(0.9f)}}, solid(ink));
+            break;
+        default:  // the card suits of an old door
+            c.roundedRect(X(0.28f), Y(0.1f), w * 0.44f, h * 0.82f, w * 0.02f, solid(rgb(120, 80, 50, 0.5f)));
+            c.ellipse(X(0.42f), Y(0.3f), w * 0.04f, w * 0.04f, solid(ink));
+            c.ellipse(X(0.5f), Y(0.3f), w * 0.04f, w * 0.04f, solid(ink));
+            c.polygon({{X(0.38f), Y(0.32f)}, {X(0.54f), Y(0.32f)}, {X(0.46f), Y(0.45f)}}, solid(rgb(170, 40, 40, 0.7f)));
+            c.polygon({{X(0.58f), Y(0.55f)}, {X(0.64f), Y(0.65f)}, {X(0.58f), Y(0.75f)}, {X(0.52f), Y(0.65f)}},
+                      solid(rgb(170, 40, 40, 0.7f)));
+            c.ellipse(X(0.4f), Y(0.62f), w * 0.04f, w * 0.04f, solid(ink));
+            c.line({X(0.4f), Y(0.62f)}, {X(0.4f), Y(0.76f)}, t * 2, solid(ink));
             break;
     }
     c.grain(0.05f, seed);
@@ -264,7 +322,9 @@ void puzzlePage(SceneArt& art, const Fonts& fonts) {
     test::QvfSprite& page = pageClip(art, "puzzle");
     for (int n = 1; n <= 4; ++n) {
         const std::string name = "puz_" + std::to_string(n);
-        test::QvfSprite& entry = replayEntry(art, page, name, n - 1, fonts.title, "Puzzle " + std::to_string(n));
+        // The first is the suit door's, the one puzzle of these that the sample has.
+        test::QvfSprite& entry =
+            replayEntry(art, page, name, n - 1, fonts.title, n == 1 ? "The card cupboard" : "Puzzle " + std::to_string(n));
         for (int v = 1; v <= 4; ++v)
             variantButton(art, entry, "entry/" + name + "/play_" + std::to_string(v), "play_" + std::to_string(v),
                           fonts.label, v);
@@ -361,14 +421,20 @@ void musicPage(SceneArt& art, const Fonts& fonts) {
         notes.line({29, 10}, {53, 6}, 5, solid(kInk));
         pictureIn(art, entry, "entry/" + name + "/foreground", "foreground", notes, 20, 15);
         art.marker(entry, name + "_marker", 300, 45, 400, 30);
-        for (const char* button : {"play", "pause"}) {
+        for (const char* button : {"play", "pause", "download"}) {
             const std::string symbol = "entry/" + name + "/" + button;
-            test::QvfSprite& clip = clipIn(art, entry, symbol, button, kBookTrackPlay.x, kBookTrackPlay.y);
+            const bool download = std::string(button) == "download";
+            const Place& place = download ? kBookTrackDownload : kBookTrackPlay;
+            test::QvfSprite& clip = clipIn(art, entry, symbol, button, place.x, place.y);
             for (bool over : {false, true}) {
-                Canvas c = buttonPicture(nullptr, "", static_cast<int>(kBookTrackPlay.width),
-                                         static_cast<int>(kBookTrackPlay.height), over);
+                Canvas c = buttonPicture(nullptr, "", static_cast<int>(place.width), static_cast<int>(place.height), over);
                 const Rgba mark = over ? rgb(60, 30, 10) : kInk;
-                if (std::string(button) == "play") {
+                if (download) {
+                    // An arrow down onto a tray.
+                    c.rect(25, 10, 6, 16, solid(mark));
+                    c.polygon({{17, 24}, {39, 24}, {28, 34}}, solid(mark));
+                    c.rect(16, 36, 24, 4, solid(mark));
+                } else if (std::string(button) == "play") {
                     c.polygon({{21, 14}, {38, 25}, {21, 36}}, solid(mark));
                 } else {
                     c.rect(19, 14, 6, 22, solid(mark));
@@ -412,21 +478,24 @@ void selectionBook(SampleFolder& folder, const Fonts& fonts) {
     folder.write("data/swf/GUI_LX_selection.qvf", art.bytes());
 }
 
-// Where the book's puzzle replays run. The sample has none of the puzzles
-// they replay, so the screen says so; the HUD's menu leads back.
+// Where the book's puzzle replays run. The suit door's boards start their
+// puzzle here; of the other puzzles the sample has none, so the screen says
+// so, and the HUD's menu leads back.
 void puzzleReplayScreen(SampleFolder& folder, const Fonts& fonts) {
     Canvas bg(1024, 768);
     bg.fill(vertical(0, rgb(30, 24, 50), 768, rgb(12, 10, 20)));
     bg.glow(512, 300, 420, rgb(255, 200, 120, 0.12f));
-    bg.text(fonts.title, "No puzzle to play again here yet", 512, 300, kInk, Align::Centre);
-    bg.text(fonts.label, "The sample game has none of the puzzles the book lists.", 512, 350, kInk, Align::Centre);
-    bg.text(fonts.label, "The Menu button below leads back to the main menu.", 512, 380, kInk, Align::Centre);
     bg.grain(0.04f, 140);
+    Canvas notice(1024, 140);
+    notice.text(fonts.title, "No puzzle to play again here yet", 512, 40, kInk, Align::Centre);
+    notice.text(fonts.label, "The sample game has none of these puzzles.", 512, 90, kInk, Align::Centre);
+    notice.text(fonts.label, "The Menu button below leads back to the main menu.", 512, 120, kInk, Align::Centre);
     SceneArt art;
     art.picture("background", bg);
+    art.clip("notice", 0, 260, {{"text", notice}});
     folder.write("data/swf/screens/LX_screen.qvf", art.bytes());
-    folder.write("data/xml/screens/LX_screen.xml",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<screen>\n<location>\n</location>\n</screen>\n");
+    folder.write("data/xml/screens/LX_screen.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<screen>\n<location>\n" +
+                                                       suitDoorReplayBlocks() + "</location>\n</screen>\n");
 }
 
 }  // namespace
@@ -450,11 +519,9 @@ void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, cons
         }
     for (int n = 1; n <= kGalleryPictures; ++n) folder.write(galleryFile(n), jpeg(conceptPicture(n, 440, 330)));
     // The player's tracks beyond the menu's own (track_3 plays the menu music).
-    folder.write("data/audio/Music/MUS_MainTheme.ogg",
-                 test::encodeOggVorbis(musicPiece({{-9, -5, 0}, {-7, -3, 2}, {-12, -8, -5}, {-5, -1, 2}},
-                                                  {12, 14, 16, 19, 16, 14, 12, 7}, 2.5)));
-    folder.write("data/audio/Music/MUS_Mysterious.ogg",
-                 test::encodeOggVorbis(musicPiece({{-13, -10, -6}, {-15, -11, -8}}, {3, 6, 10, 6, 1, 6, 10, 13}, 3.0)));
+    writeTrack(folder, kTrackFiles[0],
+               musicPiece({{-9, -5, 0}, {-7, -3, 2}, {-12, -8, -5}, {-5, -1, 2}}, {12, 14, 16, 19, 16, 14, 12, 7}, 2.5));
+    writeTrack(folder, kTrackFiles[1], musicPiece({{-13, -10, -6}, {-15, -11, -8}}, {3, 6, 10, 6, 1, 6, 10, 13}, 3.0));
 }
 
 void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
@@ -525,6 +592,10 @@ const std::vector<std::pair<const char*, const char*>>& bonusBookStrings() {
         {"GUI_LX_TRACK_1", "Main theme"},
         {"GUI_LX_TRACK_2", "Mysterious"},
         {"GUI_LX_TRACK_3", "Searching"},
+        {"GUI_LX_MUSIC_SAVED", "The track is saved in your Music folder."},
+        {"HL_G_Track1_Theme", "Hollow Lanterns - Main theme"},
+        {"HL_G_Track2_Mysterious", "Hollow Lanterns - Mysterious"},
+        {"HL_G_Track3_Searching", "Hollow Lanterns - Searching"},
     };
     return entries;
 }

@@ -24,7 +24,8 @@ const std::vector<std::pair<const char*, const char*>>& bonusBookStrings();
 // pictures fullscreen_1 and on; the music tracks track_1 and on.
 inline constexpr int kWallpapers = 2;
 inline constexpr int kWallpaperSizes = 2;
-inline constexpr int kGalleryPictures = 7;
+// The gallery's counter names 25 pictures, and the sample has as many.
+inline constexpr int kGalleryPictures = 25;
 inline constexpr int kMusicTracks = 3;
 // The files the wallpaper and gallery pages show and save.
 std::string wallpaperFile(int wallpaper, int size);

@@ -15,6 +15,7 @@
 #include "tools/SampleLocks.h"
 #include "tools/SampleMedia.h"
 #include "tools/SampleStoryArt.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 #include "tools/SampleBonusHub.h"
@@ -50,6 +51,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeFrontEnd(data, fontFolder);
     writeLamplighter(data);
     writeLocks(data, labelFont);
+    writeSuitDoor(data, fontFolder);
     writeJournal(data, labelFont, {kLamplighterPage});
     writeBonusBook(data, signFont, labelFont);
     writeGuideArt(data, labelFont);

@@ -20,6 +20,11 @@ bool SampleFolder::write(const std::string& relative, const std::string& bytes) 
     return static_cast<bool>(out);
 }
 
+void SampleFolder::failed(const std::string& relative) {
+    std::cerr << "cannot make " << relative << "\n";
+    allWritten = false;
+}
+
 bool SampleFolder::write(const std::string& relative, const std::vector<uint8_t>& bytes) {
     return write(relative, std::string(bytes.begin(), bytes.end()));
 }

@@ -14,6 +14,8 @@ public:
     bool write(const std::string& relative, const std::string& bytes);
     bool write(const std::string& relative, const std::vector<uint8_t>& bytes);
     std::string path(const std::string& relative) const { return root + "/" + relative; }
+    // A file that could not be made: a line on standard error, and the folder is not ok.
+    void failed(const std::string& relative);
     // True while every write succeeded.
     bool ok() const { return allWritten; }
 

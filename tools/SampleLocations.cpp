@@ -14,6 +14,7 @@
 #include "tools/SampleLocks.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
 #include "tools/SceneArt.h"
 
@@ -373,16 +374,20 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
              {{"shut", strongboxPicture()}, {"open", openStrongboxPicture()}});
     art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y,
              {{"closed", doorPicture()}, {"open", openDoorPicture()}});
+    art.clip(kSuitCupboard, kSuitCupboardPlace.x, kSuitCupboardPlace.y,
+             {{"shut", suitCupboardPicture(false)}, {"open", suitCupboardPicture(true)}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
 
     const std::string exit = portal("shop_exit", "south", "TIP_SHOP_EXIT", kFirstLocation);
-    // The strongbox opens a close-up of its lock; the door at the back is locked.
+    // The strongbox opens a close-up of its lock, the cupboard its suit door;
+    // the door at the back is locked.
     folder.write("data/xml/screens/03_LanternShop.xml",
                  scriptDocument(block(kFirstBlock,
-                                      exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript(),
-                                      strongboxArrival()) +
-                                block(kEpilogueBlock, exit + strongboxScript() + storeRoomDoorScript(),
-                                      strongboxArrival())));
+                                      exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript() +
+                                          suitCupboardScript(),
+                                      strongboxArrival() + suitCupboardArrival()) +
+                                block(kEpilogueBlock, exit + strongboxScript() + suitCupboardScript() + storeRoomDoorScript(),
+                                      strongboxArrival() + suitCupboardArrival())));
 }
 
 Canvas bellPicture() {

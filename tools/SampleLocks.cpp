@@ -10,6 +10,7 @@
 #include "tools/SampleFolder.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
 #include "tools/SampleWindows.h"
 #include "tools/SceneArt.h"
@@ -194,7 +195,7 @@ void lockSounds(SampleFolder& folder) {
     }
 }
 
-// ---- script --------------------------------------------------------------
+}  // namespace
 
 std::string clickState(const std::string& id, const std::string& frame, const std::string& cursor,
                        const std::string& tooltip, const std::string& actions) {
@@ -205,8 +206,6 @@ std::string clickState(const std::string& id, const std::string& frame, const st
     if (!actions.empty()) out += "        <event type=\"click\">" + actions + "</event>\n";
     return out + "      </state>\n";
 }
-
-}  // namespace
 
 Canvas openStrongboxPicture() {
     Canvas c(150, 120);
@@ -243,11 +242,11 @@ std::string strongboxScript() {
            "    <window id=\"strongbox\" src=\"" + kStrongboxWindow +
            "\"><session id=\"CH2_SAFE_DIAL_INSERTED\"/></window>\n" +
            // The safe's solved section: every block of the shop has one and
-           // each is run, so the key is given once and each shows its strongbox open.
-           "    <section id=\"70\">\n      <requirement type=\"session\" id=\"" + kBrassKeyTaken +
+           // each is run, so the pins are given once and each shows its strongbox open.
+           "    <section id=\"70\">\n      <requirement type=\"session\" id=\"" + kSuitPinsTaken +
            "\" value=\"false\"/>\n      <failed>" + opened + "</failed>\n      <startAudio id=\"pickup\"/>" + opened +
-           "<session id=\"" + kBrassKeyTaken + "\"/><item id=\"" + kBrassKey + "\"/>\n    </section>\n" +
-           "    <section id=\"strongbox_shown\">\n      <requirement type=\"session\" id=\"" + kBrassKeyTaken +
+           suitPinsGift() + "\n    </section>\n" +
+           "    <section id=\"strongbox_shown\">\n      <requirement type=\"session\" id=\"" + kSuitPinsTaken +
            "\" value=\"true\"/>\n      " + opened + "\n    </section>\n";
 }
 

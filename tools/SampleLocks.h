@@ -11,11 +11,12 @@ class GlyphRasterizer;
 class SampleFolder;
 
 // The lantern shop's two locks. The strongbox's dial takes a code; open, it
-// gives a brass key. The key goes into the store-room door, whose lock is a
+// gives the card cupboard's four suit pins, and the cupboard the brass key
+// (tools/SampleSuitDoor.h). The key goes into the store-room door, whose lock is a
 // floor of sixteen lamps: a lamp switches itself and its neighbours, and once
 // all burn the bolt draws back, four bells ring and the door opens.
 inline constexpr const char* kBrassKey = "brass_key";
-// Set when the strongbox gave its key.
+// Set when the card cupboard gave its key.
 inline constexpr const char* kBrassKeyTaken = "BRASS_KEY_TAKEN";
 // Set when the key went into the store-room door.
 inline constexpr const char* kStoreRoomKeyUsed = "STOREROOM_KEY_USED";
@@ -29,7 +30,12 @@ Canvas openStrongboxPicture();
 // The store-room door standing open.
 Canvas openDoorPicture();
 
-// The shop's script for the strongbox, its close-up and the key it gives; in
+// A state of a scene object in the script: the clip's frame, the cursor and
+// the tooltip it shows, and what a click on it does (nothing when empty).
+std::string clickState(const std::string& id, const std::string& frame, const std::string& cursor,
+                       const std::string& tooltip, const std::string& actions);
+
+// The shop's script for the strongbox, its close-up and the pins it gives; in
 // each block that shows the strongbox.
 std::string strongboxScript();
 // What the shop runs on arrival in such a block: a strongbox opened earlier

@@ -11,6 +11,7 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLocations.h"
+#include "tools/SampleTracks.h"
 
 namespace QV::sample {
 
@@ -137,8 +138,8 @@ void writeSounds(SampleFolder& folder) {
           }));
     write("data/audio/Music/sfx_opening_loop.ogg", musicLoop({{-21, -14, -9}, {-23, -16, -11}},
                                                                {3, 7, 10, 7, 2, 5, 10, 5}, 3.0));
-    write("data/audio/Music/MUS_Searching.ogg", musicLoop({{-9, -5, 0}, {-14, -9, -5}, {-12, -7, -3}, {-16, -12, -7}},
-                                                     {12, 7, 3, 7, 10, 5, 2, 5, 12, 8, 3, 8, 7, 2, -2, 2}, 3.0));
+    writeTrack(folder, kTrackFiles[2], musicLoop({{-9, -5, 0}, {-14, -9, -5}, {-12, -7, -3}, {-16, -12, -7}},
+                                                 {12, 7, 3, 7, 10, 5, 2, 5, 12, 8, 3, 8, 7, 2, -2, 2}, 3.0));
 }
 
 void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont) {

@@ -160,9 +160,10 @@ inline constexpr Place bookWallpaperSize(int index) { return {30 + 170 * static_
 inline constexpr Place bookGallerySlot(int index) { return {44 + 160 * static_cast<float>(index), 470, 150, 113}; }
 inline constexpr float kBookPictureX = 220;
 inline constexpr float kBookPictureY = 110;
-// The music page's tracks, one below the other, and the play (or pause) button in one.
+// The music page's tracks, one below the other, and the play (or pause) and download buttons in one.
 inline constexpr Place bookTrack(int index) { return {120, 130 + 110 * static_cast<float>(index), 640, 90}; }
 inline constexpr Place kBookTrackPlay{560, 20, 56, 50};
+inline constexpr Place kBookTrackDownload{500, 20, 56, 50};
 
 // The strategy guide, over the whole screen: its buttons.
 inline constexpr Place kGuideClose{930, 24, 48, 48};
@@ -220,6 +221,38 @@ inline constexpr Place lampTile(int number) {
     return {kLampLockLeft + kLampStep * static_cast<float>(index % 4),
             kLampLockTop + kLampStep * static_cast<float>(index / 4), kLampSize, kLampSize};
 }
+
+// The lantern shop's card cupboard, and its suit door, full screen: a board of
+// 5 x 5 tiles with a knob at each inner corner, which turns the four tiles
+// round it; the door's two halves cover the board until its pins are in.
+inline constexpr Place kSuitCupboardPlace{30, 330, 120, 170};
+inline constexpr float kSuitBoardLeft = 292;
+inline constexpr float kSuitBoardTop = 130;
+inline constexpr float kSuitTileSize = 84;
+inline constexpr float kSuitTileStep = 88;
+inline constexpr float kSuitButtonSize = 40;
+inline constexpr Place suitTile(int column, int row) {
+    return {kSuitBoardLeft + kSuitTileStep * static_cast<float>(column),
+            kSuitBoardTop + kSuitTileStep * static_cast<float>(row), kSuitTileSize, kSuitTileSize};
+}
+// The knob between the tiles (column, row) and (column + 1, row + 1).
+inline constexpr Place suitDoorButton(int column, int row) {
+    const Place below = suitTile(column + 1, row + 1);
+    const float gap = (kSuitTileStep - kSuitTileSize) / 2;
+    return {below.x - gap - kSuitButtonSize / 2, below.y - gap - kSuitButtonSize / 2, kSuitButtonSize, kSuitButtonSize};
+}
+inline constexpr float kSuitClueX = 40;
+inline constexpr float kSuitClueY = 180;
+inline constexpr float kSuitDoorX = 262;
+inline constexpr float kSuitDoorY = 100;
+inline constexpr float kSuitDoorWidth = 500;
+inline constexpr float kSuitDoorHalfHeight = 250;
+// The pins' sockets in each half: centres this far from its sides, tops at kSuitPinY.
+inline constexpr float kSuitPinLeft = 130;
+inline constexpr float kSuitPinY = 100;
+inline constexpr float kSuitPinSize = 64;
+// Where a click on the closed door puts a pin in.
+inline constexpr Place kSuitDoorKnock{462, 300, 100, 100};
 
 // The strongbox's close-up, whose content the window puts at (192, 90): the
 // dial, and the buttons 2 to 9 round it, clockwise from the top.

@@ -10,6 +10,7 @@
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocks.h"
+#include "tools/SampleSuitDoor.h"
 
 namespace QV::sample {
 
@@ -144,7 +145,7 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(),
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(), &suitDoorStrings(),
                               &bonusStrings(), &bonusChapterStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
@@ -160,6 +161,7 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
                      // The bonus book's replay of the store room starts here.
                      "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
+                     suitDoorReplayStoryBlocks() +
                      "    <block id=\"" + kBonusBlock + "\" label=\"The old gate\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 

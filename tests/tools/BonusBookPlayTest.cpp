@@ -1,17 +1,21 @@
 // Replays a walk through the bonus content's selection book with the real
 // program, headless, for a player who has finished the story and the bonus
 // chapter: a search scene replayed to its end, a wallpaper saved, the concept
-// art paged, the strategy guide read and a track played.
+// art paged, the strategy guide read and a track played and saved.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleData.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
+#include "tools/SampleTracks.h"
 
 namespace QV::test {
 namespace {
@@ -50,10 +54,34 @@ RecordingBuilder bookWalk() {
     // The strategy guide over the hub: a page on, then closed.
     script.click(inBook(sample::kBookClose)).wait(300).click(inBook(sample::kBookGuide)).wait(300);
     script.click(sample::kGuideForward).click(sample::kGuideClose);
-    // The music: the first track plays a while, then the book closes and the hub goes.
+    // The music: the first track plays a while and is saved (the message says
+    // so), then the book closes and the hub goes.
     script.click(sample::kHubMusic).wait(300).click(inEntry(sample::bookTrack(0), sample::kBookTrackPlay)).wait(1500);
+    script.click(inEntry(sample::bookTrack(0), sample::kBookTrackDownload)).wait(300);
+    script.click(sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY)).wait(300);
     script.click(inBook(sample::kBookClose)).wait(300).click(sample::kHubExit);
     return script.wait(2500).end();
+}
+
+// The puzzle replays: each of the suit door's four boards is played from the
+// book on the replay location and solved, which leads back to the book's
+// puzzle page; then a board of a puzzle the sample lacks, which shows that
+// the sample has none.
+RecordingBuilder suitDoorReplays() {
+    ClickScript script;
+    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.click(sample::kMenuBonusArea).wait(600);
+    script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookPuzzles)).wait(300);
+    for (int variant = 1; variant <= 4; ++variant) {
+        script.click(inEntry(sample::bookEntry(0), sample::bookVariant(variant - 1))).wait(1500);
+        const auto turns = suitDoorSolution(variant);
+        EXPECT_FALSE(turns.empty()) << variant;
+        // A turn takes half a second, during which the knobs take no click.
+        for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
+        script.wait(3500);
+    }
+    script.click(inEntry(sample::bookEntry(1), sample::bookVariant(0))).wait(1500);
+    return script.wait(1000).end();
 }
 
 // Finished the story and the bonus chapter, with every hidden lantern found.
@@ -64,12 +92,14 @@ ProfileContent finishedPlayer() {
     return player;
 }
 
-// The documents folder of the user, through the XDG user folders.
-ChildProcess::Environment documentsIn(const TempFolder& folder, const std::string& name) {
+// The documents and music folders of the user, through the XDG user folders.
+ChildProcess::Environment userFoldersIn(const TempFolder& folder, const std::string& name) {
     const std::string home = folder.makeFolder(name + "-home");
     const std::string config = folder.makeFolder(name + "-config");
     const std::string documents = folder.makeFolder(name + "-documents");
-    folder.write(name + "-config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents + "\"\n");
+    const std::string music = folder.makeFolder(name + "-music");
+    folder.write(name + "-config/user-dirs.dirs",
+                 "XDG_DOCUMENTS_DIR=\"" + documents + "\"\nXDG_MUSIC_DIR=\"" + music + "\"\n");
     return {{"HOME", home}, {"XDG_CONFIG_HOME", config}};
 }
 
@@ -79,8 +109,8 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", bookWalk().bytes());
 
-    Replay first(folder, "first", finishedPlayer(), documentsIn(folder, "first"));
-    Replay second(folder, "second", finishedPlayer(), documentsIn(folder, "second"));
+    Replay first(folder, "first", finishedPlayer(), userFoldersIn(folder, "first"));
+    Replay second(folder, "second", finishedPlayer(), userFoldersIn(folder, "second"));
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
@@ -88,7 +118,7 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
                               "Created game", "Evaluating: startHOLevel", "ho_marker", "play_marker",
                               "extras_marker", "wallpaper_marker", "size_1_marker", "message_marker",
                               "extras_marker", "gallery_marker", "page_marker", "li0_marker", "music_marker",
-                              "track_1_marker", "Replay: end of the recording"});
+                              "track_1_marker", "message_marker", "Replay: end of the recording"});
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "Not saved", "Failed to load bitmap 'data/images"});
 
     // The wallpaper saved under its name from the texts, a copy of the program's file.
@@ -97,6 +127,12 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_EQ(documents.begin()->first, "Hollow Lanterns - Dusk 800 x 600.jpg");
     EXPECT_EQ(documents.begin()->second, folder.read(sample::wallpaperFile(1, 1)));
 
+    // The track saved under its name from the texts, a copy of the program's MP3 file.
+    const auto music = filesUnder(folder / "first-music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music.begin()->first, "Hollow Lanterns - Main theme.mp3");
+    EXPECT_EQ(music.begin()->second, folder.read(sample::savedTrackFile(sample::kTrackFiles[0])));
+
     // The replay ran as a replay, and its search was stored.
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty());
@@ -104,6 +140,43 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_NE(profile.find(sample::kStoreRoomReplayBlock), std::string::npos);
     expectSameEnd(first, second);
     EXPECT_TRUE(filesUnder(folder / "second-documents") == documents);
+    EXPECT_TRUE(filesUnder(folder / "second-music") == music);
+}
+
+}  // namespace
+}  // namespace QV::test
+
+namespace QV::test {
+namespace {
+
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
+    TempFolder folder;
+    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    folder.write("play.rec", suitDoorReplays().bytes());
+
+    Replay first(folder, "first", finishedPlayer());
+    Replay second(folder, "second", finishedPlayer());
+    first.collect();
+    second.collect();
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
+    for (int variant = 1; variant <= 4; ++variant)
+        for (const std::string& step : {std::string("\npuz_1\n"), std::string(sample::kSuitDoorReplayBlocks[variant - 1]),
+                                        std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
+                                        std::string("puzzle_marker")})
+            steps.push_back(step);
+    steps.insert(steps.end(), {"\npuz_2\n", "Replay: end of the recording"});
+    expectInOrder(first.log, steps);
+    expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
+
+    // Each board's win is kept in the profile.
+    const std::string profile = first.profile();
+    ASSERT_FALSE(profile.empty());
+    for (int variant = 1; variant <= 4; ++variant) {
+        const std::string solved = "puz_1play_" + std::to_string(variant) + "_completed";
+        EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
+    }
+    expectSameEnd(first, second);
 }
 
 }  // namespace

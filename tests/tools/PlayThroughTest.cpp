@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleLocks.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
 #include "tools/SamplePlaces.h"
 
@@ -47,8 +49,8 @@ std::vector<int> lampLockSolution() {
 }
 
 // Through the logos and the loading screen to the menu and its screens, then
-// the game: the pause menu and its help, the oil can and the strongbox's key
-// from the shop, the flint from the lane, oil and flint used on the square's
+// the game: the pause menu and its help, the oil can, the strongbox's pins
+// and the card cupboard's suit door, which gives the key, in the shop, the flint from the lane, oil and flint used on the square's
 // lantern, the film, the key and the lamp lock of the store-room door, the
 // store room's search and the end of the story, which leads back to the menu.
 RecordingBuilder samplePlayThrough() {
@@ -71,14 +73,25 @@ RecordingBuilder samplePlayThrough() {
     // The HUD's tab opens the strategy guide; its X closes it.
     script.click(sample::kHudGuide).wait(600).click(sample::kGuideClose);
     // In the shop the oil can is taken; then the strongbox's close-up opens,
-    // its code on the dial opens the safe and gives the key, and it closes.
-    // Each item found shows in the popup, whose OK sends it to the bar.
+    // its code on the dial opens the safe, whose four suit pins go to the bar
+    // by themselves, and it closes. Each item found with a popup shows in it,
+    // and its OK sends it to the bar.
     script.click(sample::kShopDoor).click(sample::kOilCan).wait(600).click(sample::kPopupOk).wait(1000);
     script.click(sample::kStrongbox);
     for (int digit : {2, 9, 7, 4})
         script.click(sample::safeButton(digit).within(sample::kStrongboxContentX, sample::kStrongboxContentY));
-    script.wait(1500).click(sample::kPopupOk).wait(1000);
-    script.click(sample::kWindowClose).click(sample::kShopExit);
+    script.wait(2500).click(sample::kWindowClose);
+    // The card cupboard's suit door: the pins go in one by one (each is second
+    // in the bar, after the oil), the door slides open, the knobs turn the
+    // tiles into the clue's pattern and the cupboard gives the key.
+    script.click(sample::kSuitCupboardPlace).wait(600);
+    for (int pin = 0; pin < 4; ++pin) script.click(sample::inventorySlot(1)).click(sample::kSuitDoorKnock);
+    script.wait(600);
+    const auto turns = suitDoorSolution(-1);
+    EXPECT_FALSE(turns.empty());
+    for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row));
+    script.wait(3000).click(sample::kPopupOk).wait(1000);
+    script.click(sample::kShopExit);
     // In the lane a click where the flint will lie finds nothing yet. The
     // lamplighter speaks two lines (a click each once they have faded in),
     // then her conversation opens: a click brings up the choices, two
@@ -134,8 +147,9 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                   {"_currentLogoId:0", "_currentLogoId:1", "_currentLogoId:2", "window_marker", "Created game",
                    "Evaluating: startTutorial", "Help_marker", "talkcursor_marker", "clicked on object\nshop_door",
                    "Evaluating: portal", "clicked on object\noil_can", "Evaluating: item\noil_can",
-                   "clicked on object\nstrongbox", "DISABLING: safedoor", "Evaluating: item\nbrass_key",
-                   "clicked on object\nshop_exit",
+                   "clicked on object\nstrongbox", "DISABLING: safedoor", "Evaluating: item\nSpadePin",
+                   "clicked on object\ncard_cupboard", "Minigame mode", "SpadePin_REMOVED 1", "HeartPin_REMOVED 1",
+                   "MinigameEntity::winGame()", "Evaluating: item\nbrass_key", "clicked on object\nshop_exit",
                    "Evaluating: portal", "clicked on object\nto_lane", "Evaluating: portal",
                    "clicked on object\nlamplighter", "Evaluating: startSpeech", "data/swf/dialogs/02_WillowLane",
                    "Evaluating: startDialog", "DLG_H_PROMISE", "\ninfo\n", "setSection id: promised",
@@ -161,7 +175,9 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     for (const char* flag : {"OIL_TAKEN", "FLINT_TAKEN", "LOOK_TIP_SHOWN", "LANTERN_OILED", "LANTERN_LIT",
                              sample::kEndOfStory, sample::kLamplighterTalked, "PAGE_lamplighter", "JOURNAL_ACHIEVED",
                              "CH3_AUCTION_SAFE_OPENED", sample::kBrassKeyTaken, sample::kStoreRoomKeyUsed,
-                             sample::kStoreRoomUnlocked})
+                             sample::kStoreRoomUnlocked, sample::kSuitPinsTaken, sample::kSuitCupboardOpened,
+                             "SUITDOOR_SPADE_INSERTED", "SUITDOOR_DIAMOND_INSERTED", "SUITDOOR_CLUB_INSERTED",
+                             "SUITDOOR_HEART_INSERTED"})
         EXPECT_NE(profile.find(storedVariable(flag, "true")), std::string::npos) << flag;
     // The story ended in the store room, with every thing on its list found.
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);

@@ -28,6 +28,12 @@ public:
     }
     ClickScript& click(int x, int y);
     ClickScript& click(const sample::Place& place) { return click(place.centreX(), place.centreY()); }
+    // A click followed by a settle of its own, for screens that settle sooner.
+    ClickScript& click(const sample::Place& place, int32_t settle) {
+        click(place);
+        time += settle - kSettle;
+        return *this;
+    }
     // A click while the pause menu holds the engine clock, whose time the
     // records carry: they keep the time of the click that paused it. One
     // record is replayed a frame, so the moves in front space the releases

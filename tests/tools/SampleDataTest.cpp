@@ -18,6 +18,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/XML.h"
 #include "game/app/StringTable.h"
+#include "game/minigames/SuitDoorRules.h"
 #include "game/session/StoryGraph.h"
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
@@ -31,8 +32,10 @@
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
+#include "tools/SampleSuitDoor.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
+#include "tools/SampleTracks.h"
 
 namespace QV::test {
 namespace {
@@ -67,6 +70,42 @@ bool has(DisplayObject* parent, const std::string& name) {
 bool textBox(DisplayObject* clip) {
     DisplayObjectContainer* marker = clip ? in(clip, std::string(clip->name.c_str()) + "_marker") : nullptr;
     return marker && marker->getChildAt(0) && marker->getChildAt(0)->getWidth() > 0;
+}
+
+// The length of an MP3 file, walking its frames from the first byte: -1 when
+// a frame's header is not one of MPEG audio layer III or runs past the end.
+double mp3Seconds(const std::string& bytes) {
+    static constexpr int kBitRates[2][15] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
+                                             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+    static constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+    size_t at = 0;
+    long samples = 0;
+    int rate = 0;
+    while (at + 4 <= bytes.size()) {
+        const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[at + i]); };
+        const int version = (byte(1) >> 3) & 3, layer = (byte(1) >> 1) & 3;
+        const int bitIndex = byte(2) >> 4, rateIndex = (byte(2) >> 2) & 3;
+        if (byte(0) != 0xFF || (byte(1) & 0xE0) != 0xE0 || version == 1 || layer != 1 || bitIndex == 0 ||
+            bitIndex == 15 || rateIndex == 3)
+            return -1;
+        const int row = version == 3 ? 0 : version == 2 ? 1 : 2;
+        rate = kRates[row][rateIndex];
+        const int perFrame = row == 0 ? 1152 : 576;
+        const size_t length = static_cast<size_t>(perFrame / 8 * kBitRates[row == 0 ? 0 : 1][bitIndex] * 1000 / rate +
+                                                  ((byte(2) >> 1) & 1));
+        if (at + length > bytes.size()) return -1;
+        at += length;
+        samples += perFrame;
+    }
+    return at == bytes.size() && rate ? static_cast<double>(samples) / rate : -1;
+}
+
+double oggSeconds(const std::string& path) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return -1;
+    const double seconds = ov_time_total(&file, -1);
+    ov_clear(&file);
+    return seconds;
 }
 
 // The sample data written once into a temporary folder for every test, and
@@ -609,6 +648,7 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         {"data/swf/GUI_Journal.qvf", "close", sample::kJournalClose},
         {"data/swf/screens/03_LanternShop.qvf", "oil_can", sample::kOilCan},
         {"data/swf/screens/03_LanternShop.qvf", "shop_exit", sample::kShopExit},
+        {"data/swf/screens/03_LanternShop.qvf", sample::kSuitCupboard, sample::kSuitCupboardPlace},
         {"data/swf/screens/03_LanternShop.qvf", "strongbox", sample::kStrongbox},
         {"data/swf/screens/03_LanternShop.qvf", "storeroom_door", sample::kStoreRoomDoor},
         {std::string("data/swf/screens/") + sample::kStoreRoom + ".qvf", "storeroom_exit", sample::kStoreRoomExit},
@@ -693,7 +733,7 @@ TEST_F(SampleDataTest, TheLocksArtHoldsWhatTheSafeAndTheLampLockLookFor) {
     Sprite* shop = load("data/swf/screens/03_LanternShop.qvf");
     ASSERT_TRUE(shop);
     for (const auto& [clip, labels] : std::vector<std::pair<const char*, std::set<std::string>>>{
-             {"strongbox", {"shut", "open"}}, {"storeroom_door", {"closed", "open"}}}) {
+             {"strongbox", {"shut", "open"}}, {"storeroom_door", {"closed", "open"}}, {sample::kSuitCupboard, {"shut", "open"}}}) {
         auto* sprite = dynamic_cast<Sprite*>(shop->getChildByName(clip, true));
         ASSERT_TRUE(sprite && sprite->timeline) << clip;
         std::set<std::string> found;
@@ -710,6 +750,87 @@ TEST_F(SampleDataTest, TheLocksArtHoldsWhatTheSafeAndTheLampLockLookFor) {
                               "data/audio/SFX/CH4/sfx_button_click.ogg", "data/audio/SFX/CH4/sfx_bell_1.ogg.ogg",
                               "data/audio/SFX/CH4/sfx_bell_4.ogg.ogg"})
         EXPECT_TRUE(exists(sound)) << sound;
+}
+
+// The suit door's board lies where the replays click: each tile on its cell,
+// named for the layout the tests' search starts from, a knob at each inner
+// corner; the door halves hold their pins, and the shop the cupboard.
+TEST_F(SampleDataTest, TheSuitDoorsArtLaysOutTheBoardItsKnobsAndPinsWhereTheReplaysLook) {
+    auto* door = dynamic_cast<Sprite*>(adopt(loadBitmap(sample::kSuitDoorArt)));
+    ASSERT_TRUE(door);
+    DisplayObjectContainer* squares = in(door, "squares_0");
+    ASSERT_TRUE(squares);
+    EXPECT_EQ(squares->children.count(), 25);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const char letter = sample::kSuitDoorStart[row][column];
+            std::string suit = letter == 'C' ? "clubs" : letter == 'H' ? "hearts" : letter == 'S' ? "spades" : "diamonds";
+            const std::string name = "s" + std::to_string(column) + "_" + std::to_string(row) + "_" + suit;
+            DisplayObject* tile = squares->getChildByName(name.c_str(), false);
+            ASSERT_TRUE(tile) << name;
+            EXPECT_EQ(tile->localMatrix.tx, sample::suitTile(column, row).x) << name;
+            EXPECT_EQ(tile->localMatrix.ty, sample::suitTile(column, row).y) << name;
+            // The blank is the diamonds tile the puzzle clears.
+            EXPECT_EQ(letter == '.', name == "s3_3_diamonds") << name;
+        }
+    DisplayObjectContainer* buttons = in(door, "buttons_0");
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->children.count(), 16);
+    EXPECT_GT(door->getChildIndex(buttons), door->getChildIndex(squares)) << "the knobs take the clicks";
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const std::string name = "b" + std::to_string(column) + "_" + std::to_string(row);
+            DisplayObjectContainer* knob = in(buttons, name);
+            ASSERT_TRUE(knob) << name;
+            for (const char* part : {"up", "over"}) EXPECT_TRUE(in(knob, part) && in(knob, part)->getChildAt(0)) << name;
+            EXPECT_EQ(knob->localMatrix.tx, sample::suitDoorButton(column, row).x) << name;
+            EXPECT_EQ(knob->localMatrix.ty, sample::suitDoorButton(column, row).y) << name;
+        }
+    for (const auto& [half, pins] : std::vector<std::pair<const char*, std::vector<const char*>>>{
+             {"closed_up", {"heart", "club"}}, {"closed_down", {"diamond", "spade"}}}) {
+        ASSERT_TRUE(in(door, half)) << half;
+        EXPECT_GT(door->getChildIndex(in(door, half)), door->getChildIndex(buttons)) << half;
+        for (const char* pin : pins) EXPECT_TRUE(has(in(door, half), pin)) << half << " " << pin;
+    }
+    for (const char* part : {"clue", "puzzle_end", "background"}) EXPECT_TRUE(has(door, part)) << part;
+    // The clue cards show the patterns the puzzle checks.
+    for (int board = 0; board <= 4; ++board)
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 5; ++column) {
+                const char* suit = SuitDoorRules::targetSuit(board == 0 ? -1 : board, column, row);
+                EXPECT_EQ(sample::kSuitDoorPatterns[board][row][column], suit ? suit[0] - 'a' + 'A' : '.')
+                    << board << " " << column << " " << row;
+            }
+    for (int v = 1; v <= 4; ++v) EXPECT_TRUE(has(in(door, "clue_versions"), "version_" + std::to_string(v))) << v;
+
+    for (const char* pin : sample::kSuitPins)
+        for (const char* size : {"_Small.png", "_Large.png"})
+            EXPECT_TRUE(exists(std::string("data/images/items/INV_") + pin + size)) << pin << size;
+    for (const char* sound : {"sfx_piece", "sfx_suit_door_slide", "sfx_suit_pieces", "sfx_suit_door_win"})
+        EXPECT_TRUE(exists(std::string("data/audio/SFX/CH1/") + sound + ".ogg")) << sound;
+    ASSERT_TRUE(loadStrings("data\\xml\\language_en.xml"));
+    for (const char* key : {"MG_SUITDOOR_MISSING_PIECES", "PUZ_SUIT_DOOR_DEFAULT", "PUZ_SUIT_DOOR_HINT", "ITEM_SpadePin",
+                            "ITEM_HeartPin", "TIP_CARD_CUPBOARD"})
+        EXPECT_TRUE(hasString(key)) << key;
+    clearStrings();
+
+    // The replay location starts each replay board at its block of the story.
+    std::unique_ptr<XML> story = loadXml("data/xml/levels/start.xml");
+    std::unique_ptr<XML> replays = loadXml("data/xml/screens/LX_screen.xml");
+    ASSERT_TRUE(story && replays);
+    std::set<std::string> storyBlocks, replayBlocks, games;
+    forEachElement(*story, [&](const XML& e) {
+        if (text(e.getName()) == "block") storyBlocks.insert(text(e.getAttribute("id")));
+    });
+    forEachElement(*replays, [&](const XML& e) {
+        if (text(e.getName()) == "block") replayBlocks.insert(text(e.getAttribute("id")));
+        if (text(e.getName()) == "minigame") games.insert(text(e.getAttribute("src")));
+    });
+    for (const char* block : sample::kSuitDoorReplayBlocks) {
+        EXPECT_TRUE(storyBlocks.count(block)) << block;
+        EXPECT_TRUE(replayBlocks.count(block)) << block;
+    }
+    EXPECT_EQ(games, (std::set<std::string>{"SUITDOOR_1", "SUITDOOR_2", "SUITDOOR_3", "SUITDOOR_4"}));
 }
 
 TEST_F(SampleDataTest, TheFilmsEndOnTheirLastFrameAndTheTipHasItsFrameAndTextBox) {
@@ -904,9 +1025,10 @@ TEST_F(SampleDataTest, TheSelectionBookHoldsEveryPagesPartsAndTheFilesItsEntries
         }
     }
 
-    // More pictures than the five slots, so the gallery pages; each has its large picture.
+    // As many pictures as the counter counts over, five pages of five; each
+    // has its large picture.
     DisplayObjectContainer* gallery = in(book, "gallery");
-    EXPECT_GT(sample::kGalleryPictures, 5);
+    EXPECT_EQ(sample::kGalleryPictures, 25);
     EXPECT_TRUE(has(gallery, "gallerytext_lang_"));
     EXPECT_TRUE(has(gallery, "large_target"));
     EXPECT_TRUE(textBox(in(gallery, "page")));
@@ -929,11 +1051,20 @@ TEST_F(SampleDataTest, TheSelectionBookHoldsEveryPagesPartsAndTheFilesItsEntries
         DisplayObjectContainer* entry = in(music, name);
         ASSERT_TRUE(textBox(entry)) << name;
         for (const char* part : {"foreground", "background"}) EXPECT_TRUE(has(entry, part)) << name << " " << part;
-        for (const char* part : {"play", "pause"}) EXPECT_TRUE(button(in(entry, part))) << name << " " << part;
+        for (const char* part : {"play", "pause", "download"}) EXPECT_TRUE(button(in(entry, part))) << name << " " << part;
         EXPECT_TRUE(hasString(("GUI_LX_TRACK_" + std::to_string(music->getChildIndex(entry))).c_str())) << name;
         // Looked up as the game does, whatever the letters' case.
         EXPECT_TRUE(fileExists(played[n - 1])) << played[n - 1];
+        // The copy the download saves is MP3 as long as the track, under its saved name's text.
+        const sample::TrackFiles& files = sample::kTrackFiles[n - 1];
+        EXPECT_EQ("data/audio/music/" + std::string(files.played) + ".ogg", played[n - 1]);
+        EXPECT_TRUE(hasString(files.saved)) << files.saved;
+        const double seconds = mp3Seconds(fileBytes(data->path() + "/" + sample::savedTrackFile(files)));
+        EXPECT_NEAR(seconds, oggSeconds(data->path() + "/data/audio/Music/" + files.played + ".ogg"), 0.2)
+            << files.saved;
     }
+    EXPECT_EQ(std::size(sample::kTrackFiles), static_cast<size_t>(sample::kMusicTracks));
+    EXPECT_TRUE(hasString("GUI_LX_MUSIC_SAVED"));
 
     for (const char* key : {"GUI_LX_CHALLENGES", "GUI_PUZZLES", "GUI_HOS", "GUI_LX_EXTRAS", "GUI_WALLPAPER",
                             "GUI_GALLERY", "GUI_STATEGY_GUIDE", "GUI_LX_PUZZLES", "GUI_LX_HOS", "GUI_LX_PLAY_BTN",
