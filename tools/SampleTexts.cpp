@@ -31,6 +31,8 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_HUD_HO", "Find:"},
         {"GUI_HUD_HINT", "Hint"},
         {"GUI_HUD_SKIP", "Skip"},
+        // The label over the hint button, until the first bar shows.
+        {"GUI_PUZZLE", "Puzzle"},
         {"GUI_HUD_MENU", "Menu"},
         {"GUI_INVENTORY_CONGRATS", "Well found!"},
         {"GUI_INVENTORY_FOUND", "You found:"},
