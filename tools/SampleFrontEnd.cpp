@@ -179,7 +179,9 @@ void messagePopup(SampleFolder& folder) {
     test::QvfSprite& content = art.content();
     // Dark, as the box writes its texts in white.
     art.picture("panel", darkPanelPicture(546, 300, 29));
-    art.marker(art.emptyClip(content, "header", 273, 35), "header_marker", 0, 0, 500, 30);
+    // The header is written 1.25 times as large from its box's left edge and
+    // 15 to the left: this box centres it on the panel.
+    art.marker(art.emptyClip(content, "header", 238, 35), "header_marker", 0, 0, 400, 44);
     art.marker(art.emptyClip(content, "message", 273, 130), "message_marker", 0, 0, 500, 120);
     for (const auto& [name, x] : {std::pair{"left", 130.0f}, std::pair{"right", 416.0f},
                                   std::pair{"center", static_cast<float>(kMessageBoxCentre.centreX())}}) {

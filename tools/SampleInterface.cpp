@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/support/QvfWriter.h"
 #include "tools/Canvas.h"
@@ -56,7 +57,7 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
                kBarX, kBarY + 26);
     hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true),
                kBarX + 580, kBarY + 26);
-    hud.marker(inventory, "inventory_bar_marker", kBarX + 310, kBarY + 14, 300, 22);
+    hud.marker(inventory, "inventory_bar_marker", kBarX + 310, kBarY + 14, 300, 30);
     hud.marker(bar("ho_bar"), "ho_bar_marker", kBarX + 310, kBarY + 48, 580, 80);
     hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", kBarX + 310, kBarY + 48,
                580, 80);
@@ -100,7 +101,8 @@ void writeFoundItemPopup(SampleFolder& folder, const GlyphRasterizer& font) {
     Canvas panel(static_cast<int>(width), static_cast<int>(height));
     panel.roundedRect(0, 0, width, height, 24, vertical(0, rgb(70, 48, 36, 0.97f), height, rgb(30, 20, 16, 0.97f)));
     panel.roundedRect(8, 8, width - 16, height - 16, 18, solid(rgb(220, 170, 100, 0.25f)));
-    panel.roundedRect(95, 153, 200, 200, 16, solid(rgb(20, 14, 10, 0.6f)));
+    const Place frame = kPopupItemFrame;
+    panel.roundedRect(frame.x, frame.y, frame.width, frame.height, 16, solid(rgb(20, 14, 10, 0.6f)));
     art.picture("panel", panel);
     const auto text = [&](const std::string& name, float cy, int boxHeight) {
         art.marker(art.emptyClip(art.content(), name, 0, 0), name + "_marker", width / 2, cy, 340, boxHeight);
@@ -160,20 +162,26 @@ void writeSearchEffects(SampleFolder& folder) {
     }
 }
 
-Canvas itemIcon(const std::string& id) {
-    Canvas c(80, 80);
-    c.glow(40, 40, 40, rgb(255, 220, 160, 0.3f));
+// An item at the scale asked for: 1 paints it on 80 x 80 pixels.
+Canvas itemIcon(const std::string& id, float scale) {
+    const auto k = [scale](float v) { return v * scale; };
+    const auto at = [&k](std::vector<Pt> points) {
+        for (Pt& p : points) p = {k(p.x), k(p.y)};
+        return points;
+    };
+    Canvas c(static_cast<int>(k(80)), static_cast<int>(k(80)));
+    c.glow(k(40), k(40), k(40), rgb(255, 220, 160, 0.3f));
     if (id == "oil_can") {
-        c.roundedRect(16, 28, 44, 44, 8, vertical(28, rgb(200, 60, 44), 72, rgb(110, 24, 22)));
-        c.polygon({{50, 32}, {72, 10}, {75, 13}, {56, 36}}, solid(rgb(160, 150, 130)));
-        c.rect(24, 44, 28, 14, solid(rgb(236, 210, 140)));
+        c.roundedRect(k(16), k(28), k(44), k(44), k(8), vertical(k(28), rgb(200, 60, 44), k(72), rgb(110, 24, 22)));
+        c.polygon(at({{50, 32}, {72, 10}, {75, 13}, {56, 36}}), solid(rgb(160, 150, 130)));
+        c.rect(k(24), k(44), k(28), k(14), solid(rgb(236, 210, 140)));
     } else if (id == "flint") {
-        c.polygon({{10, 52}, {22, 24}, {48, 16}, {70, 30}, {72, 54}, {46, 64}, {20, 62}},
-                  radial(36, 26, 56, rgb(180, 186, 200), rgb(60, 62, 78)));
+        c.polygon(at({{10, 52}, {22, 24}, {48, 16}, {70, 30}, {72, 54}, {46, 64}, {20, 62}}),
+                  radial(k(36), k(26), k(56), rgb(180, 186, 200), rgb(60, 62, 78)));
     } else {
-        c.ellipse(40, 40, 26, 26, solid(rgb(120, 120, 130)));
-        c.rect(36, 22, 8, 24, solid(rgb(250, 250, 250)));
-        c.rect(36, 52, 8, 8, solid(rgb(250, 250, 250)));
+        c.ellipse(k(40), k(40), k(26), k(26), solid(rgb(120, 120, 130)));
+        c.rect(k(36), k(22), k(8), k(24), solid(rgb(250, 250, 250)));
+        c.rect(k(36), k(52), k(8), k(8), solid(rgb(250, 250, 250)));
     }
     return c;
 }
@@ -187,12 +195,16 @@ void writeInterface(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     writeFoundItemPopup(folder, labelFont);
     writeSparkle(folder);
     writeSearchEffects(folder);
-    for (const char* id : {"oil_can", "flint"}) {
-        folder.write(std::string("data/images/items/INV_") + id + "_Small.png", itemIcon(id).png());
-        // What flies to the bar when the item is found.
-        folder.write(std::string("data/images/items/INV_") + id + "_Large.png", itemIcon(id).png());
-    }
-    folder.write("data/images/items/NO_ITEM.png", itemIcon("").png());
+    for (const char* id : {"oil_can", "flint"})
+        writeItemPictures(folder, id, [id](float scale) { return itemIcon(id, scale); });
+    // In place of a missing picture, mostly in the bar.
+    folder.write("data/images/items/NO_ITEM.png", itemIcon("", kSmallItemSize / 80.0f).png());
+}
+
+void writeItemPictures(SampleFolder& folder, const std::string& id, const std::function<Canvas(float scale)>& paint) {
+    folder.write("data/images/items/INV_" + id + "_Small.png", paint(kSmallItemSize / 80.0f).png());
+    // The popup shows it in its frame, then it flies to the bar.
+    folder.write("data/images/items/INV_" + id + "_Large.png", paint(kLargeItemSize / 80.0f).png());
 }
 
 }  // namespace QV::sample

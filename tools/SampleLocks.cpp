@@ -8,6 +8,7 @@
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleInterface.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleSuitDoor.h"
@@ -30,14 +31,16 @@ constexpr int32_t kBellFrames[] = {1, 24, 49, 78};
 
 Paint brass(float top, float bottom) { return vertical(top, rgb(240, 204, 110), bottom, rgb(150, 100, 36)); }
 
-Canvas keyIcon() {
-    Canvas c(80, 80);
-    c.glow(40, 40, 40, rgb(255, 220, 160, 0.3f));
-    c.ellipse(24, 40, 16, 16, brass(24, 56));
-    c.ellipse(24, 40, 7, 7, solid(rgb(60, 40, 20)));
-    c.rect(38, 35, 34, 10, brass(35, 45));
-    c.rect(58, 45, 6, 12, brass(45, 57));
-    c.rect(67, 45, 5, 9, brass(45, 54));
+// At the scale asked for: 1 paints it on 80 x 80 pixels.
+Canvas keyIcon(float scale) {
+    const auto k = [scale](float v) { return v * scale; };
+    Canvas c(static_cast<int>(k(80)), static_cast<int>(k(80)));
+    c.glow(k(40), k(40), k(40), rgb(255, 220, 160, 0.3f));
+    c.ellipse(k(24), k(40), k(16), k(16), brass(k(24), k(56)));
+    c.ellipse(k(24), k(40), k(7), k(7), solid(rgb(60, 40, 20)));
+    c.rect(k(38), k(35), k(34), k(10), brass(k(35), k(45)));
+    c.rect(k(58), k(45), k(6), k(12), brass(k(45), k(57)));
+    c.rect(k(67), k(45), k(5), k(9), brass(k(45), k(54)));
     return c;
 }
 
@@ -270,9 +273,7 @@ std::string storeRoomDoorScript() {
 }
 
 void writeLocks(SampleFolder& folder, const GlyphRasterizer& font) {
-    // The bar shows the small picture; the large one flies to the bar when the key is given.
-    for (const char* size : {"_Small.png", "_Large.png"})
-        folder.write(std::string("data/images/items/INV_") + kBrassKey + size, keyIcon().png());
+    writeItemPictures(folder, kBrassKey, keyIcon);
     lampLock(folder, font);
     lockSounds(folder);
 }

@@ -107,13 +107,43 @@ void writeSounds(SampleFolder& folder) {
     });
     write("data/audio/SFX/GUI/sfx_menu_click.ogg", click);
     write("data/audio/SFX/GUI/sfx_menu_select.ogg", effect(0.4, [](double t) { return chime(t, 1046.5); }));
-    write("data/audio/SFX/GUI/sfx_page.ogg", effect(0.35, [](double t) {
-              return static_cast<float>(0.3 * std::sin(std::numbers::pi * t / 0.35) * noise(static_cast<long>(t * kRate)));
-          }));
+    const auto rustle = [](double seconds) {
+        return effect(seconds, [seconds](double t) {
+            return static_cast<float>(0.3 * std::sin(std::numbers::pi * t / seconds) *
+                                      noise(static_cast<long>(t * kRate)));
+        });
+    };
+    write("data/audio/SFX/GUI/sfx_page.ogg", rustle(0.35));
     write("data/audio/SFX/Game/sfx_hint_recharged.ogg", effect(0.7, [](double t) {
               return chime(t, 659.25) + chime(std::max(0.0, t - 0.12), 987.77);
           }));
     write("data/audio/SFX/Game/sfx_ho_find.ogg", effect(0.5, [](double t) { return chime(t, 1174.7); }));
+    // What the HUD, the journal and the tips play.
+    write("data/audio/SFX/Game/inventory_item_find.ogg", effect(0.8, [](double t) {
+              return 0.6f *
+                     (chime(t, 783.99) + chime(std::max(0.0, t - 0.1), 1046.5) + chime(std::max(0.0, t - 0.2), 1318.5));
+          }));
+    write("data/audio/SFX/Game/inventory_item_collected.ogg", effect(0.6, [](double t) {
+              const float swish =
+                  static_cast<float>(0.15 * std::sin(std::numbers::pi * t / 0.6) * noise(static_cast<long>(t * kRate)));
+              return swish + 0.5f * chime(std::max(0.0, t - 0.3), 659.25);
+          }));
+    write("data/audio/SFX/Game/sfx_hint.ogg", effect(1.0, [](double t) {
+              return static_cast<float>(0.25 * std::exp(-2 * t) * std::sin(kTau * (600 + 400 * t) * t)) +
+                     0.4f * chime(std::max(0.0, t - 0.2), 1568.0);
+          }));
+    write("data/audio/SFX/Game/sfx_page.ogg", rustle(0.35));
+    write("data/audio/SFX/CH1/sfx_paper_1.ogg", rustle(0.5));
+    write("data/audio/SFX/CH1/sfx_journalhintreceive.ogg",
+          effect(0.9, [](double t) { return 0.6f * (chime(t, 587.33) + chime(std::max(0.0, t - 0.15), 880)); }));
+    write("data/audio/SFX/GUI/button_click.ogg", click);
+    write("data/audio/SFX/button_click_state.ogg", click);
+    // A walk to the next place: four steps on cobbles.
+    write("data/audio/Footsteps/sfx_footsteps.ogg", effect(1.2, [](double t) {
+              const double step = std::fmod(t, 0.3);
+              return static_cast<float>(0.4 * std::exp(-30 * step) *
+                                        (0.6 * noise(static_cast<long>(t * kRate)) + 0.4 * std::sin(kTau * 90 * step)));
+          }));
     write("data/audio/SFX/Game/sfx_overclick.ogg", click);
     write("data/audio/SFX/Game/sfx_ho_transition.ogg", effect(0.8, [](double t) {
               return static_cast<float>(0.3 * std::sin(kTau * (200 + 300 * t) * t) * std::exp(-3 * t));

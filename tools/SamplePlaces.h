@@ -74,8 +74,11 @@ inline constexpr Place kSneakPeekClose{806, 20, 48, 48};
 // The help screen over the game, and its close button.
 inline constexpr Place kHelpClose{804, 140, 48, 48};
 
-// The inventory bar's slots, where the HUD puts them (the art leaves room).
+// The inventory bar's slots, where the HUD puts them (the art leaves room),
+// down to the screen's bottom edge; an item's small picture is square, its
+// top left corner at the slot's, and its shadow lies 7 right and 5 below it.
 inline constexpr Place inventorySlot(int index) { return {229 + 85 * static_cast<float>(index), 700, 80, 68}; }
+inline constexpr float kSmallItemSize = 56;
 
 // The HUD's strategy-guide tab, above the hint button; the HUD puts its art
 // at x 841.
@@ -87,6 +90,10 @@ inline constexpr Place kHudGuide{841, 618, 170, 28};
 inline constexpr float kPopupX = 317;
 inline constexpr float kPopupY = 81;
 inline constexpr Place kPopupOk{kPopupX + 115, kPopupY + 436, 160, 44};
+// The frame in the popup that shows the found item's large picture, which the
+// game centres on (195, 253) of the popup when it is 180 pixels square.
+inline constexpr Place kPopupItemFrame{95, 153, 200, 200};
+inline constexpr float kLargeItemSize = 180;
 
 // The HUD's menu button.
 inline constexpr Place kHudMenu{24, 716, 150, 44};

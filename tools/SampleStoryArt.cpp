@@ -45,7 +45,8 @@ void lookTip(SampleFolder& folder) {
     art.content().child("tip/background", "background");
     // The tip's text is centred on (62, 100) of the box.
     constexpr float kPanelWidth = 380, kPanelHeight = 200;
-    art.addBitmap("tip/panel", panelPicture(static_cast<int>(kPanelWidth), static_cast<int>(kPanelHeight), 41));
+    // Dark, as the tip writes its text in white.
+    art.addBitmap("tip/panel", darkPanelPicture(static_cast<int>(kPanelWidth), static_cast<int>(kPanelHeight), 41));
     test::QvfSprite& border = art.emptyClip(art.content(), "border", 512 - kPanelWidth / 2, 120);
     border.child("tip/panel", "panel");
     art.emptyClip(border, "box", kPanelWidth / 2 - 62, kPanelHeight / 2 - 100);

@@ -1,5 +1,7 @@
 #include "tools/SampleTexts.h"
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,8 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_HUD_HO", "Find:"},
         {"GUI_HUD_HINT", "Hint"},
         {"GUI_HUD_SKIP", "Skip"},
+        // The label over the hint button, until the first bar shows.
+        {"GUI_PUZZLE", "Puzzle"},
         {"GUI_HUD_MENU", "Menu"},
         {"GUI_INVENTORY_CONGRATS", "Well found!"},
         {"GUI_INVENTORY_FOUND", "You found:"},
@@ -117,6 +121,27 @@ const std::vector<Entry>& englishStrings() {
     return entries;
 }
 
+// The style attributes of a text in the table, which win over those of the
+// place that shows it: the message box lays its texts out on one line unless
+// the text wraps itself, and the HUD's guide tab is too narrow for its label
+// in the menu's lettering.
+std::string styleOf(const std::string& id) {
+    static const std::set<std::string> boxMessages = {"GUI_FULL_SCREEN_NOT_SUPPORTED",
+                                                      "GUI_ERROR_CORRUPT_PROFILE",
+                                                      "GUI_ERROR_DELETE",
+                                                      "GUI_CONFIRM_DELETE",
+                                                      "GUI_ERROR_SAME",
+                                                      "GUI_CONFIRM_EXIT_GAME",
+                                                      "GUI_CONFIRM_EXIT",
+                                                      "GUI_LX_WALLPAPER_SAVED",
+                                                      "GUI_LX_MUSIC_SAVED",
+                                                      "GUI_LX_FILE_EXISTS",
+                                                      "GUI_LX_SAVE_FAILED"};
+    if (boxMessages.count(id) || id.rfind("GUI_BONUS_LOCKED_", 0) == 0) return " wrap=\"true\"";
+    if (id == "GUI_STATEGY_GUIDE") return " font=\"Text\"";
+    return "";
+}
+
 void addTask(std::string& out, const char* id, const char* screen, const char* target,
              const std::vector<Entry>& triggers, const std::vector<Entry>& completes) {
     out += std::string("  <task value=\"") + id + "\" screen=\"" + screen + "\" target=\"" + target + "\">\n";
@@ -148,7 +173,7 @@ void writeLanguageFile(SampleFolder& folder) {
     for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(), &suitDoorStrings(),
                               &bonusStrings(), &bonusChapterStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
-            out += std::string("  <string id=\"") + id + "\">" + xmlEscaped(text) + "</string>\n";
+            out += std::string("  <string id=\"") + id + "\"" + styleOf(id) + ">" + xmlEscaped(text) + "</string>\n";
     out += "</strings>\n";
     folder.write("data/xml/language_en.xml", out);
 }

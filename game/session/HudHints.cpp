@@ -86,6 +86,9 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
         skipButton->setEnabled(true, false);
     }
     setVisible(mirrorAnim, false);
+    // The label's glow shows only while the pointer is over the hint button.
+    setLabel("GUI_PUZZLE");
+    setOverVisible(skipLabelClip, false);
     updateMirrorMasks();
 }
 

@@ -104,8 +104,12 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& piece
     }
 }
 
+const std::vector<std::string> kSoundFaults = {"\nCould not open Ogg file.\n", "\nfailed\n", "\nfail\n"};
+
 void expectNoneOf(const std::string& log, const std::vector<std::string>& faults) {
-    for (const std::string& fault : faults) {
+    std::vector<std::string> all = faults;
+    all.insert(all.end(), kSoundFaults.begin(), kSoundFaults.end());
+    for (const std::string& fault : all) {
         const size_t at = log.find(fault);
         EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 200);
     }

@@ -99,8 +99,11 @@ private:
 // Fails the test unless the pieces occur in the log in this order.
 void expectInOrder(const std::string& log, const std::vector<std::string>& pieces);
 
-// Fails the test for each of the lines' starts that the log holds, showing
-// the log from there.
+// What the log holds when a sound cannot be opened or read: a whole line each.
+extern const std::vector<std::string> kSoundFaults;
+
+// Fails the test for each of the lines' starts that the log holds, and for
+// each of kSoundFaults, showing the log from there.
 void expectNoneOf(const std::string& log, const std::vector<std::string>& faults);
 
 // Fails the test unless both replays ended well, on a last frame, with the

@@ -106,6 +106,17 @@ TEST_F(HintTest, BeforeTheMirrorTheHintButtonDoesNothingInAnyMode) {
     EXPECT_FALSE(hints().recharging);
 }
 
+TEST_F(HintTest, TheSkipLabelsGlowShowsOnlyWhileThePointerIsOverTheHintButton) {
+    QV::DisplayObject* glow = find("skip_label/over");
+    ASSERT_TRUE(glow);
+    EXPECT_FALSE(glow->visible);
+    moveTo("hint_btn");
+    EXPECT_TRUE(glow->visible);
+    driver->movePointer(500, 300);
+    frame();
+    EXPECT_FALSE(glow->visible);
+}
+
 TEST_F(HintTest, OnALocationTheHintPointsAtTheFirstOpenGoalsTargetAndRecharges) {
     grantMirror();
     goal("done", "hall", "lamp");

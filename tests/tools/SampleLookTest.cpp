@@ -1,0 +1,265 @@
+// The sample game as the game lays it out on the screen: item pictures wholly
+// inside the inventory bar's slots and centred in the found-item popup's
+// frame, and texts inside their boxes, measured on the sample's own data
+// through the real loaders.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/DisplayListRenderer.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/QvFontManager.h"
+#include "engine/display/TextField.h"
+#include "engine/display/XML.h"
+#include "game/app/Main.h"
+#include "game/app/StringTable.h"
+#include "game/frontend/DialogueBox.h"
+#include "game/frontend/MenuBoxes.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/InventoryItem.h"
+#include "host/d3d9/Device.h"
+#include "tests/support/session/HudKit.h"
+#include "tools/SampleData.h"
+#include "tools/SampleLocks.h"
+#include "tools/SamplePlaces.h"
+#include "tools/SampleStoryArt.h"
+#include "tools/SampleTexts.h"
+
+namespace QV::test {
+namespace {
+
+// A rectangle on the stage by its edges.
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    float centreX() const { return (left + right) / 2; }
+    float centreY() const { return (top + bottom) / 2; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
+}
+
+// Antialiased edges and rounding may stray by half a pixel.
+bool inside(const Box& inner, const Box& outer) {
+    constexpr float kSlack = 0.5f;
+    return !inner.empty() && inner.left >= outer.left - kSlack && inner.top >= outer.top - kSlack &&
+           inner.right <= outer.right + kSlack && inner.bottom <= outer.bottom + kSlack;
+}
+
+Box boxOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+Box boxOf(const sample::Place& p) { return {p.x, p.y, p.x + p.width, p.y + p.height}; }
+
+// A rectangle in an object's own coordinates, on the stage.
+Box stageBox(const DisplayObject& object, const Box& local) {
+    Box out{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Point& corner : {Point{local.left, local.top}, Point{local.right, local.top},
+                                Point{local.left, local.bottom}, Point{local.right, local.bottom}}) {
+        const Point p = object.localToGlobal(corner);
+        out = {std::min(out.left, p.x), std::min(out.top, p.y), std::max(out.right, p.x), std::max(out.bottom, p.y)};
+    }
+    return out;
+}
+
+// Where a picture lies on the stage, all of it: what a clip or the screen's
+// edge cuts off included.
+Box pictureBox(DisplayObject& picture) { return stageBox(picture, {0, 0, picture.getWidth(), picture.getHeight()}); }
+
+// Where a field's glyphs lie on the stage as the text renderer laid them out.
+Box inkOf(const QvFontManager& fonts, const TextField& field) {
+    const TextLayout* layout = fonts.layoutOf(&field);
+    if (!layout) return {};
+    Box ink{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int32_t glyph = 0; glyph < layout->glyphCount; ++glyph) {
+        const float* v = layout->positions.data() + static_cast<size_t>(glyph) * TextLayout::FLOATS_PER_GLYPH;
+        if (std::all_of(v, v + TextLayout::FLOATS_PER_GLYPH, [](float f) { return f == 0.0f; })) continue;
+        for (int i = 0; i < TextLayout::FLOATS_PER_GLYPH; i += 2)
+            ink = {std::min(ink.left, v[i]), std::min(ink.top, v[i + 1]), std::max(ink.right, v[i]),
+                   std::max(ink.bottom, v[i + 1])};
+    }
+    return ink.empty() ? Box{} : stageBox(field, ink);
+}
+
+// The text the game wrote into a clip, in place of its "_marker" placeholder.
+TextField* textIn(DisplayObject* clip) {
+    DisplayObjectContainer* c = clip ? clip->asContainer() : nullptr;
+    return c ? dynamic_cast<TextField*>(c->getChildByName("text_tag", true)) : nullptr;
+}
+
+// The box a clip's placeholder marks, on the stage, measured from the art.
+Box markedBox(DisplayObject* clip) {
+    DisplayObjectContainer* c = clip ? clip->asContainer() : nullptr;
+    DisplayObject* marker = c ? c->getChildByName(String(clip->name).concat("_marker"), true) : nullptr;
+    DisplayObjectContainer* placeholder = marker ? marker->asContainer() : nullptr;
+    DisplayObject* first = placeholder ? placeholder->getChildAt(0) : nullptr;
+    if (!first || !marker->getParent()) return {};
+    return stageBox(*marker->getParent(), boxOf(measureDisplayObject(first, marker->localMatrix)));
+}
+
+// The HUD kit's helpers, on the sample's data in place of the kit's own art.
+class SampleLookTest : public HudKit {
+protected:
+    SampleLookTest() {
+        written = sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER);
+        textFieldManager = &fonts;
+        for (const auto& [file, name] :
+             {std::pair{"data/fonts/font_journal.qvfnt", "Journal"}, std::pair{"data/fonts/font1.qvfnt", "Main"},
+              std::pair{"data/fonts/bb_font.qvfnt", "Text"}})
+            EXPECT_TRUE(QvFontManager::loadFont(file, name)) << file;
+        EXPECT_TRUE(loadStrings("data/xml/language_en.xml"));
+    }
+    ~SampleLookTest() override {
+        endGame();
+        clearStrings();
+    }
+
+    // Every glyph of the clip's text inside the box its placeholder marks.
+    void expectTextInItsBox(DisplayObject* clip, const std::string& what) {
+        ASSERT_TRUE(clip) << what;
+        const TextField* field = textIn(clip);
+        ASSERT_TRUE(field) << what << ": no text";
+        const Box ink = inkOf(fonts, *field), box = markedBox(clip);
+        EXPECT_FALSE(box.empty()) << what << ": no placeholder";
+        EXPECT_TRUE(inside(ink, box)) << what << " \"" << field->text.c_str() << "\": its letters lie at " << ink
+                                      << ", its box at " << box;
+    }
+
+    // The square, with its first tip put away and the HUD placed.
+    CustomInventory* startSquare() {
+        startGame(sample::kFirstLocation, sample::kFirstBlock);
+        wait(1000);
+        clickAt(512, 60);
+        wait(600);
+        return hud();
+    }
+
+    bool written = false;
+    QvFontManager fonts;
+};
+
+TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameAndLieWhollyInTheirSlots) {
+    ASSERT_TRUE(written);
+    CustomInventory* hud = startSquare();
+    ASSERT_TRUE(hud);
+    const Box frameBox = boxOf(sample::kPopupItemFrame.within(sample::kPopupX, sample::kPopupY));
+    const Box screen{0, 0, 1024, 768};
+    const std::vector<std::string> items = {"oil_can", sample::kBrassKey, "flint"};
+    for (const std::string& id : items) {
+        SCOPED_TRACE(id);
+        run("<a><item id=\"" + id + "\"/></a>");
+        // The picture has popped up to its full size.
+        wait(800);
+        DisplayObject* popup = onStage("inventory popup");
+        ASSERT_TRUE(popup);
+        DisplayObject* picture = findPath(popup, "found " + id);
+        ASSERT_TRUE(picture);
+        const Box shown = pictureBox(*picture);
+        EXPECT_TRUE(inside(shown, frameBox)) << "the picture lies at " << shown << ", its frame at " << frameBox;
+        EXPECT_NEAR(shown.centreX(), frameBox.centreX(), 1.0f) << shown;
+        EXPECT_NEAR(shown.centreY(), frameBox.centreY(), 1.0f) << shown;
+        for (const char* text : {"congrats", "youFound", "itemName", "button1"})
+            expectTextInItsBox(findPath(popup, text), text);
+
+        clickOn(findPath(popup, "button1"));
+        // Flown to the bar, and its slot faded in.
+        wait(2500);
+    }
+
+    ASSERT_EQ(hud->slots.count(), static_cast<int32_t>(items.size()));
+    for (int32_t i = 0; i < hud->slots.count(); ++i) {
+        InventoryItem* slot = hud->slots[i];
+        ASSERT_TRUE(slot && slot->icon.get() && slot->shadow.get());
+        SCOPED_TRACE(slot->getItemId().c_str());
+        const Box place = boxOf(sample::inventorySlot(i));
+        for (DisplayObject* picture : {slot->icon.get(), slot->shadow.get()}) {
+            const Box drawn = pictureBox(*picture);
+            EXPECT_TRUE(inside(drawn, place)) << "drawn at " << drawn << ", the slot is " << place;
+            EXPECT_TRUE(inside(drawn, screen)) << drawn;
+        }
+    }
+}
+
+TEST_F(SampleLookTest, TheHudsLabelsStayInTheirButtonsAndTheTipsWhiteTextStandsOnDarkInItsPanel) {
+    ASSERT_TRUE(written);
+    startGame(sample::kFirstLocation, sample::kFirstBlock);
+    // The tip lays its text out on its fifth frame and has faded in after half a second.
+    wait(1000);
+    DisplayObject* tipBox = find("border/box");
+    DisplayObjectContainer* inTip = tipBox ? tipBox->asContainer() : nullptr;
+    const TextField* tipText = inTip ? dynamic_cast<TextField*>(inTip->getChildAt(0)) : nullptr;
+    ASSERT_TRUE(tipText) << "the tip shows no text";
+    DisplayObject* panel = find("border/panel");
+    ASSERT_TRUE(panel);
+    const Box ink = inkOf(fonts, *tipText), panelBox = pictureBox(*panel);
+    EXPECT_TRUE(inside(ink, panelBox)) << "the tip's letters lie at " << ink << ", its panel at " << panelBox;
+    // Most of what lies behind the letters is the panel: it is dark, for white letters.
+    std::vector<float> brightness;
+    const host::d3d9::Device* device = renderDevice();
+    ASSERT_TRUE(device);
+    for (int y = static_cast<int>(ink.top); y < static_cast<int>(ink.bottom); ++y)
+        for (int x = static_cast<int>(ink.left); x < static_cast<int>(ink.right); ++x) {
+            const uint32_t p = device->pixel(x, y);
+            brightness.push_back((0.3f * ((p >> 16) & 0xff) + 0.59f * ((p >> 8) & 0xff) + 0.11f * (p & 0xff)) / 255);
+        }
+    ASSERT_FALSE(brightness.empty());
+    std::nth_element(brightness.begin(), brightness.begin() + brightness.size() / 2, brightness.end());
+    EXPECT_LT(brightness[brightness.size() / 2], 0.35f) << "the tip's text stands on a light ground";
+
+    clickAt(512, 60);
+    wait(600);
+    ASSERT_TRUE(hud());
+    expectTextInItsBox(find("nav_guide"), "the strategy guide's tab");
+    // The tab's text stays on the tab, below the HUD's top edge.
+    DisplayObject* tab = find("nav_guide");
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(inside(markedBox(tab), boxOf(sample::kHudGuide))) << markedBox(tab);
+    expectTextInItsBox(find("inventory_bar"), "the inventory bar's label");
+}
+
+TEST_F(SampleLookTest, EveryMessageTheFrontEndShowsFitsTheDialogueBox) {
+    ASSERT_TRUE(written);
+    std::vector<std::pair<std::string, std::string>> shown;  // header, message
+    for (const char* message : {"GUI_FULL_SCREEN_NOT_SUPPORTED", "GUI_ERROR_CORRUPT_PROFILE", "GUI_ERROR_DELETE",
+                                "GUI_CONFIRM_DELETE", "GUI_ERROR_SAME", "GUI_CONFIRM_EXIT_GAME", "GUI_CONFIRM_EXIT"})
+        shown.emplace_back("GUI_CONFIRM_HEADER", message);
+    for (const char* message :
+         {"GUI_LX_WALLPAPER_SAVED", "GUI_LX_MUSIC_SAVED", "GUI_LX_FILE_EXISTS", "GUI_LX_SAVE_FAILED"})
+        if (hasString(message)) shown.emplace_back("GUI_CONFIRM_HEADER", message);
+    // The bonus content's notices of what is still locked.
+    std::unique_ptr<XML> texts(XML::load("data/xml/language_en.xml"));
+    ASSERT_TRUE(texts);
+    for (int32_t i = 0; i < texts->getChildCount(); ++i) {
+        std::unique_ptr<XML> entry(texts->getChildAt(i));
+        const std::string id = entry ? entry->getAttribute(String("id")).c_str() : "";
+        if (id.rfind("GUI_BONUS_LOCKED_", 0) == 0) shown.emplace_back("GUI_CONTENTS_LOCKED", id);
+    }
+
+    for (const auto& [header, message] : shown) {
+        SCOPED_TRACE(message);
+        DialogueBox* box = nullptr;
+        newMenuBox(main, box, message.c_str());
+        ASSERT_TRUE(box && box->message);
+        box->setHeader(header.c_str());
+        showMenuBoxButton(box, DialogueBox::LEFT, "GUI_CONFIRM_YES");
+        showMenuBoxButton(box, DialogueBox::RIGHT, "GUI_CONFIRM_NO");
+        showMenuBoxButton(box, DialogueBox::CENTER, "GUI_CONFIRM_OK");
+        box->activate();
+        frame();
+        expectTextInItsBox(box->message, "the message");
+        expectTextInItsBox(findPath(box, "header"), "the header");
+        for (DisplayObject* button : {box->leftButton, box->rightButton, box->centerButton})
+            expectTextInItsBox(button, "a button");
+        dropMenuBox(box);
+        frame();
+    }
+}
+
+}  // namespace
+}  // namespace QV::test
