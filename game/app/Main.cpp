@@ -69,7 +69,7 @@ const char* const kDeveloperProfile = "QADEV";
 const char* const kQuickSaveProfile = "_tempSave";
 
 // The report names the build: save format and the program file's size.
-QV::String surveyGameName() {
+[[maybe_unused]] QV::String surveyGameName() {
     std::error_code error;
     auto size = std::filesystem::file_size("/proc/self/exe", error);
     std::string name = std::string("Hollow Lanterns - Gallantry [v:") + saveFormatVersion +
