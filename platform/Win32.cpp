@@ -310,7 +310,7 @@ void Win32::setCursor(String name) {
     window.setCursor(currentCursor);
 }
 
-void Win32::openUrl(String text) { shellOpen(text.c_str()); }
+void Win32::openUrl(String text) { shellOpenWebAddress(text.c_str()); }
 
 bool Win32::copyFile(String source, String destination, bool overwrite) {
     if (source.isEmpty() || destination.isEmpty()) return false;

@@ -1,5 +1,7 @@
 #include "engine/core/System.h"
 
+#include <string>
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/EngineClock.h"
@@ -11,6 +13,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/media/SurveyTracker.h"
+#include "host/win/Shell.h"
 
 namespace QV {
 
@@ -409,7 +412,12 @@ void setCursorByName(String name) {
 }
 
 void openUrl(String text) {
-    if (platformInstance) platformInstance->openUrl(std::move(text));
+    const std::string address = host::win::webAddressOf(text.c_str());
+    if (address.empty()) {
+        debugLog("Open refused: not an http(s) address");
+        return;
+    }
+    if (platformInstance) platformInstance->openUrl(String(address.c_str()));
 }
 
 }  // namespace QV

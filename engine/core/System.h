@@ -161,6 +161,9 @@ extern System* platformInstance;
 // Forwarders for game code; each does nothing without a platform object.
 bool copyFile(String source, String destination, bool failIfExists);
 void setCursorByName(String name);
+// Only a well-formed http(s) address (host::win::webAddressOf) reaches the
+// platform, its surrounding white space dropped; anything else is logged and
+// opens nothing.
 void openUrl(String text);
 
 }  // namespace QV

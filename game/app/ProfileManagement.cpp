@@ -22,6 +22,10 @@ const char* const kTemporarySave = "_tempSave.txt";
 const char* const kRestoreFile = "restore_profile.txt";
 const char* const kBackupFile = "backup.txt";
 const char* const kProfileSuffix = ".txt";
+// A damaged file is renamed to end in this, so no listing takes it.
+const char* const kSetAsideSuffix = ".damaged";
+// Set-aside copies of one file name: "Anna.txt.damaged", "Anna.txt.2.damaged", ...
+constexpr int32_t kSetAsideCopies = 99;
 
 void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
 
@@ -29,6 +33,25 @@ void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
 // a profile whose name contains theirs; those are never examined or removed.
 bool isBookkeeping(const String& fileName) {
     return fileName.indexOf("restore_profile") >= 0 || fileName.indexOf(kBackupFile) >= 0;
+}
+
+bool isSetAside(const String& fileName) { return fileName.toLowerCase().view().ends_with(kSetAsideSuffix); }
+
+// Renames a damaged profile file out of the way, keeping every byte of it for
+// the player (or support) to look at; its own name is free again. A file that
+// cannot be renamed stays where it is.
+void setAside(const String& path) {
+    for (int32_t copy = 1; copy <= kSetAsideCopies; ++copy) {
+        String target = copy == 1 ? path : path.concat(String(".")).concatInt(copy);
+        target.append(kSetAsideSuffix);
+        if (QV::fileExists(target)) continue;
+        if (QV::fileManager && QV::fileManager->renameFile(path, target))
+            logLine(std::string("Profile: damaged, set aside as ") + target.c_str());
+        else
+            logLine(std::string("Profile: damaged, cannot be set aside: ") + path.c_str());
+        return;
+    }
+    logLine(std::string("Profile: damaged, too many set aside already: ") + path.c_str());
 }
 
 String inProfileFolder(const char* fileName) { return profileFolder().concat(String::borrow(fileName)); }
@@ -89,7 +112,7 @@ QV::Array<ProfileEntry> listProfiles(bool includeTemporary) {
     String folder = profileFolder();
     for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
         if (!includeTemporary && file.first.equals(kTemporarySave)) continue;
-        if (isUnfinishedWrite(file.first)) continue;
+        if (isUnfinishedWrite(file.first) || isSetAside(file.first)) continue;
         String path = folder.concat(file.first);
         if (!openForReading(path)) continue;
         ProfileHeader header = readHeader(false);
@@ -123,11 +146,15 @@ void setCurrentProfile(const String& name) {
 }
 
 bool validateProfiles() {
+    // The current profile, or the one an earlier run left current.
+    String remembered = currentProfile;
+    if (remembered.isEmpty()) readNameFile(kRestoreFile, remembered);
     String folder = profileFolder();
     bool allSound = true;
+    bool rememberedIsSound = false;
     String lastSound;
     for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
-        if (isBookkeeping(file.first) || isUnfinishedWrite(file.first)) continue;
+        if (isBookkeeping(file.first) || isUnfinishedWrite(file.first) || isSetAside(file.first)) continue;
         String path = folder.concat(file.first);
         // Unreadable now is not damaged: the file may be locked for a moment.
         if (!openForReading(path)) continue;
@@ -137,14 +164,16 @@ bool validateProfiles() {
                      header.version.equals(saveFormatVersion);
         if (sound) {
             lastSound = header.name;
+            rememberedIsSound = rememberedIsSound || (!remembered.isEmpty() && header.name == remembered);
             continue;
         }
         allSound = false;
         int32_t length = file.first.length();
         QV::debugLog(file.first.substring(0, length > 4 ? length - 4 : 0).c_str());
-        deleteProfile(path, true);
+        setAside(path);
     }
-    if (!allSound) setCurrentProfile(lastSound);
+    // A sound current profile stays current, so the next save does not go to another player's.
+    if (!allSound && !rememberedIsSound) setCurrentProfile(lastSound);
     return allSound;
 }
 

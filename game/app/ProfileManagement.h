@@ -23,7 +23,8 @@ QV::String profilePath(const QV::String& name);
 bool isValidProfileName(const QV::String& name);
 
 // Every profile file of the right version, in listing order. The temporary
-// save "_tempSave.txt" is listed only when asked for; an unfinished save never is.
+// save "_tempSave.txt" is listed only when asked for; an unfinished save or a
+// damaged file set aside never is.
 QV::Array<ProfileEntry> listProfiles(bool includeTemporary);
 
 // Makes the profile current and writes it with the current state and both
@@ -38,9 +39,12 @@ QV::String currentProfileName();
 // Makes `name` current and remembers it in the restore file.
 void setCurrentProfile(const QV::String& name);
 
-// Deletes every damaged profile file (wrong version, magic or checksum) and
-// answers true when there was none; after a deletion the last sound profile
-// becomes current. Files that cannot be opened are left alone.
+// Sets every damaged profile file (wrong version, magic or checksum) aside,
+// renamed to end in ".damaged" ("Anna.txt.damaged", then "Anna.txt.2.damaged",
+// ...) so that no listing takes it and its name can be used again, and
+// answers true when there was none. After damage, the current profile (or the
+// one the restore file names) stays current when its file is sound; else the
+// last sound profile becomes current. Files that cannot be opened are left alone.
 bool validateProfiles();
 
 // Removes `name` itself when fullPath is set, else the profile file of that name.

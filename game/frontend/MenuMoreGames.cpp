@@ -1,10 +1,8 @@
 #include "game/frontend/MenuMoreGames.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
 #include "engine/display/EventTypes.h"
@@ -39,16 +37,6 @@ QV::String storeLink(int32_t index) {
     std::string setting = "QV_STORE_LINK_" + std::to_string(index);
     const char* value = std::getenv(setting.c_str());
     return QV::String(value ? value : "");
-}
-
-bool isWebLink(const QV::String& link) {
-    std::string text(link.view());
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* scheme : {"http://", "https://"}) {
-        std::string prefix(scheme);
-        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) return true;
-    }
-    return false;
 }
 
 MenuMoreGames::MenuMoreGames(Menu* parentMenu) {
@@ -87,10 +75,6 @@ void MenuMoreGames::close(QV::Event*) {
 void MenuMoreGames::openStore(QV::Event* event) {
     if (!distributionTag.equals("Wrenfield")) return;
     QV::String link = storeLink(storeIndexOf(event ? event->target : nullptr));
-    if (link.isEmpty()) return;
-    if (!isWebLink(link)) {
-        debugLog("More games: a store link that is not a web address is not opened");
-        return;
-    }
-    QV::openUrl(link);
+    // The one check of what may be opened is openUrl's.
+    if (!link.isEmpty()) QV::openUrl(link);
 }

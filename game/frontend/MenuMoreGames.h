@@ -32,5 +32,3 @@ QV::String storeButtonName(int32_t index);
 // The store link of a button, from the setting QV_STORE_LINK_<n> of the
 // environment; empty (nothing opened) when unset.
 QV::String storeLink(int32_t index);
-// Only web addresses are handed to the browser.
-bool isWebLink(const QV::String& link);

@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace QV::host::net {
@@ -15,7 +20,37 @@ namespace {
 
 constexpr size_t kReplyPiece = 1024;
 
+std::vector<TcpExchange::SocketAddress> systemResolve(const std::string& host, uint16_t port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::vector<TcpExchange::SocketAddress> addresses;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return addresses;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(a->ai_addr);
+        addresses.push_back({a->ai_family, std::vector<uint8_t>(bytes, bytes + a->ai_addrlen)});
+    }
+    ::freeaddrinfo(found);
+    return addresses;
+}
+
+TcpExchange::Resolver& customResolver() {
+    static TcpExchange::Resolver current;
+    return current;
+}
+
+// What the lookup thread hands over; shared, since the thread may outlive the exchange.
+struct Lookup {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::vector<TcpExchange::SocketAddress> addresses;
+};
+
 }  // namespace
+
+void TcpExchange::setResolver(Resolver resolver) { customResolver() = std::move(resolver); }
 
 TcpExchange::TcpExchange(std::string host_, uint16_t port_, std::chrono::milliseconds timeout)
     : host(std::move(host_)), port(port_), deadline(Clock::now() + std::max(timeout, std::chrono::milliseconds(0))) {}
@@ -57,20 +92,32 @@ bool TcpExchange::connectTo(const void* address, unsigned addressLength, int fam
     return false;
 }
 
+std::vector<TcpExchange::SocketAddress> TcpExchange::resolve() const {
+    auto lookup = std::make_shared<Lookup>();
+    Resolver resolver = customResolver() ? customResolver() : Resolver(&systemResolve);
+    try {
+        // Left to finish on its own: the program's exit does not wait for it.
+        std::thread([lookup, resolver = std::move(resolver), host = host, port = port] {
+            std::vector<SocketAddress> found = resolver(host, port);
+            std::lock_guard<std::mutex> hold(lookup->lock);
+            lookup->addresses = std::move(found);
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return {};
+    }
+    std::unique_lock<std::mutex> hold(lookup->lock);
+    if (!lookup->done.wait_until(hold, deadline, [&lookup] { return lookup->finished; })) return {};
+    return std::move(lookup->addresses);
+}
+
 bool TcpExchange::connect() {
     closeSocket();
     if (host.empty() || remainingMs() == 0) return false;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    std::string service = std::to_string(port);
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) return false;
-    bool connected = false;
-    for (addrinfo* a = found; a && !connected; a = a->ai_next)
-        connected = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family);
-    ::freeaddrinfo(found);
-    return connected;
+    for (const SocketAddress& address : resolve())
+        if (connectTo(address.bytes.data(), static_cast<unsigned>(address.bytes.size()), address.family)) return true;
+    return false;
 }
 
 bool TcpExchange::sendAll(std::string_view bytes) {

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace QV::host::net {
 
@@ -11,11 +13,23 @@ namespace QV::host::net {
 // whole request (partial sends continue), then read the reply in 1024-byte
 // pieces until the peer closes, an error occurs or the deadline passes. The
 // sockets are non-blocking and every wait polls against the deadline, so a
-// peer that accepts and never answers costs at most the time-out.
-// Name resolution itself is the system resolver's and has its own time-outs.
+// peer that accepts and never answers costs at most the time-out. The name
+// lookup runs on a thread of its own and is waited for only until the same
+// deadline, so a slow name server costs at most the time-out too (its late
+// answer is dropped when it comes).
 class TcpExchange {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // One address of the host: its family and its socket address bytes.
+    struct SocketAddress {
+        int family = 0;
+        std::vector<uint8_t> bytes;
+    };
+    // Looks up the addresses of a host for a port; may block.
+    using Resolver = std::function<std::vector<SocketAddress>(const std::string& host, uint16_t port)>;
+    // Replaces the system's lookup (tests); an empty function restores it.
+    static void setResolver(Resolver resolver);
 
     TcpExchange(std::string host, uint16_t port, std::chrono::milliseconds timeout);
     ~TcpExchange();
@@ -31,6 +45,8 @@ public:
 
 private:
     int remainingMs() const;
+    // The host's addresses, or empty when the lookup failed or outlasted the deadline.
+    std::vector<SocketAddress> resolve() const;
     bool waitFor(short events);
     bool connectTo(const void* address, unsigned addressLength, int family);
     void closeSocket();

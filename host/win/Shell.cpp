@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 #include "host/HostLog.h"
@@ -29,7 +28,62 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-// An address with something after the scheme and no white space or control characters in it.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Letters, digits and "-._~!$&'()*+,;=": what a host or user part holds besides "%XX".
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) ||
+           (c != '\0' && std::strchr("-._~!$&'()*+,;=", c) != nullptr);
+}
+
+bool isAddressCharacter(char c) { return isNameCharacter(c) || (c != '\0' && std::strchr(":/?#[]@", c) != nullptr); }
+
+// Only characters an address may hold, every "%" starting a "%XX".
+bool hasOnlyAddressCharacters(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return false;
+            i += 2;
+        } else if (!isAddressCharacter(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isName(const std::string& text) {
+    for (char c : text)
+        if (!isNameCharacter(c) && c != '%') return false;
+    return true;
+}
+
+bool isPort(const std::string& text) {
+    for (char c : text)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+// [user "@"] host [":" port], the host a name or a bracketed literal.
+bool isAuthority(const std::string& authority) {
+    const size_t at = authority.rfind('@');
+    const std::string user = at == std::string::npos ? std::string() : authority.substr(0, at);
+    const std::string hostPort = at == std::string::npos ? authority : authority.substr(at + 1);
+    if (user.find('[') != std::string::npos || user.find(']') != std::string::npos) return false;
+    if (!hostPort.empty() && hostPort[0] == '[') {
+        const size_t close = hostPort.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        for (size_t i = 1; i < close; ++i)
+            if (!isHexDigit(hostPort[i]) && hostPort[i] != ':' && hostPort[i] != '.') return false;
+        const std::string after = hostPort.substr(close + 1);
+        return after.empty() || (after[0] == ':' && isPort(after.substr(1)));
+    }
+    const size_t colon = hostPort.find(':');
+    const std::string host = hostPort.substr(0, colon);
+    return !host.empty() && isName(host) && (colon == std::string::npos || isPort(hostPort.substr(colon + 1)));
+}
+
 bool isWebAddress(const std::string& text) {
     size_t schemeEnd;
     if (startsWithNoCase(text, "http://"))
@@ -38,10 +92,10 @@ bool isWebAddress(const std::string& text) {
         schemeEnd = 8;
     else
         return false;
-    if (text.size() == schemeEnd) return false;
-    for (unsigned char c : text)
-        if (c <= 0x20 || c == 0x7F) return false;
-    return true;
+    if (!hasOnlyAddressCharacters(text)) return false;
+    const size_t authorityEnd = text.find_first_of("/?#", schemeEnd);
+    return isAuthority(
+        text.substr(schemeEnd, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - schemeEnd));
 }
 
 bool spawnDetached(const std::vector<std::string>& arguments) {
@@ -77,36 +131,25 @@ std::string withoutSurroundingSpace(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> shellOpenCommand(const std::string& text) {
+std::string webAddressOf(const std::string& text) {
     std::string trimmed = withoutSurroundingSpace(text);
-    if (trimmed.empty()) return {};
-    if (isWebAddress(trimmed)) return {kOpener, trimmed};
-    if (trimmed.find('\0') != std::string::npos) return {};
-    std::error_code ec;
-    std::filesystem::path path(trimmed);
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec) return {};
-    return {kOpener, absolute.lexically_normal().string()};
+    return isWebAddress(trimmed) ? trimmed : std::string();
 }
 
-bool shellOpen(const std::string& text) {
+std::vector<std::string> shellOpenCommand(const std::string& text) {
+    std::string address = webAddressOf(text);
+    if (address.empty()) return {};
+    return {kOpener, address};
+}
+
+bool shellOpenWebAddress(const std::string& text) {
     std::vector<std::string> command = shellOpenCommand(text);
     if (command.empty()) {
-        hostLog("Shell open refused: not an http(s) address or an existing file");
+        hostLog("Shell open refused: not an http(s) address");
         return false;
     }
     const ShellLauncher& custom = launcher();
     return custom ? custom(command) : spawnDetached(command);
-}
-
-bool shellOpenWebAddress(const std::string& text) {
-    std::string address = withoutSurroundingSpace(text);
-    if (!isWebAddress(address)) {
-        hostLog("Shell open refused: not an http(s) address");
-        return false;
-    }
-    return shellOpen(address);
 }
 
 void setShellLauncher(ShellLauncher replacement) { launcher() = std::move(replacement); }

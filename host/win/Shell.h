@@ -9,16 +9,19 @@ namespace QV::host::win {
 // Starts a program from its argument list (no shell in between); true when it started.
 using ShellLauncher = std::function<bool(const std::vector<std::string>& arguments)>;
 
+// The address with surrounding white space dropped when it is a well-formed
+// http(s) address, else empty. Well-formed: "http://" or "https://" (any
+// case), a host (with an optional user part before "@" and an optional port
+// of digits), then only the characters an address may hold: letters, digits,
+// "-._~:/?#[]@!$&'()*+,;=" and "%" with two hexadecimal digits. So no space,
+// tab, control character, quote, backslash or byte outside ASCII.
+std::string webAddressOf(const std::string& text);
+
 // What opening the text with the desktop's handler runs: "xdg-open" and the
-// text as one argument, for an http(s) address or an existing file (as an
-// absolute path, so it can never pass for an option). Empty when refused.
-// Surrounding white space is dropped.
+// web address (see webAddressOf) as one argument. Empty when refused.
 std::vector<std::string> shellOpenCommand(const std::string& text);
 
 // Opens the text as above; false (and logged) when refused or not started.
-bool shellOpen(const std::string& text);
-
-// Opens the text as above only when it is an http(s) address; false (and logged) otherwise.
 bool shellOpenWebAddress(const std::string& text);
 
 // Replaces the launcher (tests); an empty function restores the real one.

@@ -37,7 +37,7 @@ bool runRecordingInput(const uint8_t* data, size_t size);
 const MutationDictionary& recordingDictionary();
 
 // A profile file put in the profile folder of a temporary user data folder:
-// the folder validated (which deletes a damaged file), every listed profile
+// the folder validated (which sets a damaged file aside), every listed profile
 // loaded, saved again and loaded once more. An input refused at validation is
 // tried once more with its checksum made right, so the reading behind it is reached.
 bool runProfileInput(const uint8_t* data, size_t size);
@@ -48,5 +48,18 @@ const MutationDictionary& profileDictionary();
 // it enabled, which runs their enter actions, and a few frames played.
 bool runSceneScriptInput(const uint8_t* data, size_t size);
 const MutationDictionary& sceneScriptDictionary();
+
+// A ".pyro" particle effect parsed, its textures made on a small device, and
+// every emitter run for a second of the particle manager's steps while it
+// moves, then drawn.
+bool runPyroInput(const uint8_t* data, size_t size);
+const MutationDictionary& pyroDictionary();
+
+// An Ogg Theora clip opened as a file, decoded to its end, rewound and decoded
+// again, which must give the same frames. An input refused as it stands is
+// tried once more with its page checksums made right, so the decoding behind
+// them is reached.
+bool runTheoraInput(const uint8_t* data, size_t size);
+const MutationDictionary& theoraDictionary();
 
 }  // namespace QV::fuzz

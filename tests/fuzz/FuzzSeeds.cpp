@@ -6,8 +6,10 @@
 #include "tests/support/FontFileWriter.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/ProfileBuilder.h"
+#include "tests/support/PyroWriter.h"
 #include "tests/support/QvpWriter.h"
 #include "tests/support/RecordingBuilder.h"
+#include "tests/support/TheoraWriter.h"
 
 namespace QV::fuzz {
 
@@ -140,6 +142,58 @@ std::vector<std::string> recordingSeeds() {
             .bytes(),
         test::RecordingBuilder().move(0, -5, 9000).record(50, 7).press(60).bytes(),
         test::RecordingBuilder().press(0).release(10).move(20, 1, 1).cut(3).bytes(),
+    };
+}
+
+std::vector<std::string> pyroSeeds() {
+    using test::PyroWriter;
+    using host::particles::EMITTER_ADDITIVE;
+    using host::particles::EMITTER_ENDLESS;
+    // A fountain of additive light that stops, and an endless untextured puff.
+    const PyroWriter::Emitter fountain{.texture = 1, .seed = 11, .flags = EMITTER_ADDITIVE, .burst = 20,
+                                       .rate = 200.0f, .duration = 0.5f, .lifeMin = 0.2f, .lifeMax = 0.7f,
+                                       .speedMin = 10.0f, .speedMax = 80.0f, .direction = -90.0f, .spread = 45.0f,
+                                       .gravityX = 0.0f, .gravityY = 150.0f, .sizeStart = 6.0f, .sizeEnd = 1.0f,
+                                       .colourStart = 0xffffc040u, .colourEnd = 0x00ff0000u, .maxParticles = 120};
+    const PyroWriter::Emitter smoke{.texture = -1, .seed = 5, .flags = EMITTER_ENDLESS, .burst = 0, .rate = 30.0f,
+                                    .duration = 0.0f, .lifeMin = 0.2f, .lifeMax = 0.7f, .speedMin = 10.0f,
+                                    .speedMax = 80.0f, .direction = 0.0f, .spread = 360.0f, .gravityX = -20.0f,
+                                    .gravityY = 0.0f, .sizeStart = 6.0f, .sizeEnd = 1.0f, .colourStart = 0x80808080u,
+                                    .colourEnd = 0x00000000u, .maxParticles = 10};
+    return {
+        PyroWriter()
+            .texture(2, 2, {0xffffffffu, 0x80ffffffu, 0x40ffffffu, 0x00ffffffu})
+            .texture(1, 3, {0xff102030u, 0xff405060u, 0xff708090u})
+            .emitter(fountain)
+            .emitter(smoke)
+            .bytes(),
+        PyroWriter().emitter(PyroWriter::burst(30, 0.5f, 0xff00ff00u, 3.0f)).bytes(),
+        PyroWriter().bytes(),
+    };
+}
+
+std::vector<std::string> theoraSeeds() {
+    test::TheoraClipSpec small;
+    small.width = 16;
+    small.height = 16;
+    small.frames = 4;
+    small.quality = 20;
+    test::TheoraClipSpec withSound = small;
+    withSound.width = 24;
+    withSound.height = 18;
+    withSound.fpsNumerator = 25;
+    withSound.fpsDenominator = 2;
+    withSound.frames = 3;
+    withSound.sound = test::ToneSpec{1, 8000, 0.25, 440.0, 0.5f};
+    test::TheoraClipSpec padded = small;
+    padded.width = 20;
+    padded.height = 12;
+    padded.frameWidth = 48;
+    padded.frames = 3;
+    return {
+        test::makeOggTheora(small, test::solidFrames(small)),
+        test::makeOggTheora(withSound, test::solidFrames(withSound)),
+        test::makeOggTheora(padded, test::solidFrames(padded)),
     };
 }
 

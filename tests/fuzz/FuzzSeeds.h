@@ -13,5 +13,7 @@ std::vector<std::string> cursorSeeds();
 std::vector<std::string> profileSeeds();
 std::vector<std::string> sceneScriptSeeds();
 std::vector<std::string> recordingSeeds();
+std::vector<std::string> pyroSeeds();
+std::vector<std::string> theoraSeeds();
 
 }  // namespace QV::fuzz

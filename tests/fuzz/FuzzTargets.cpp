@@ -15,6 +15,8 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"profile", "txt", &profileSeeds, &runProfileInput, &profileDictionary, 1000, 5},
         {"scene_script", "xml", &sceneScriptSeeds, &runSceneScriptInput, &sceneScriptDictionary, 2000, 10},
         {"recording", "rec", &recordingSeeds, &runRecordingInput, &recordingDictionary, 500, 10},
+        {"pyro", "pyro", &pyroSeeds, &runPyroInput, &pyroDictionary, 2000, 3},
+        {"theora", "ogv", &theoraSeeds, &runTheoraInput, &theoraDictionary, 300, 10},
     };
     return targets;
 }

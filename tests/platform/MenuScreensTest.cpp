@@ -340,6 +340,8 @@ struct StartCase {
     const char* box;
     std::vector<std::string> kept;
     std::vector<std::string> gone;
+    // Files in the profile folder: the damaged ones, renamed with every byte kept.
+    std::vector<std::string> setAside;
 };
 
 TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
@@ -352,7 +354,18 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
          "Ann",
          "box",
          {"Ann"},
-         {"Bob"}},
+         {"Bob"},
+         {"Bob.txt.damaged"}},
+        {"damaged one beside the sound current one",
+         [] {
+             profilesNamed({"Ann", "Bob", "Cat"})();
+             damage("Bob");
+         },
+         "Ann",  // not the last sound one: the next save must not go to another player's profile
+         "box",
+         {"Ann", "Cat"},
+         {"Bob"},
+         {"Bob.txt.damaged"}},
         {"current-profile file lost, backup kept",
          [] {
              profilesNamed({"Ann", "Bob"})();
@@ -363,6 +376,7 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
          "Bob",
          "none",
          {"Ann", "Bob"},
+         {},
          {}},
         {"current-profile file and backup lost",
          [] {
@@ -372,6 +386,7 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
          "Ann",
          "none",
          {"Ann"},
+         {},
          {}},
         {"only a damaged profile",
          [] {
@@ -381,7 +396,8 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
          "",
          "box",
          {},
-         {"Ann"}},
+         {"Ann"},
+         {"Ann.txt.damaged"}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,6 +418,7 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
         EXPECT_EQ(v["namePanelAfter"], std::string(c.current).empty() ? "1" : "0");
         for (const std::string& name : c.kept) EXPECT_TRUE(saved(name)) << name;
         for (const std::string& name : c.gone) EXPECT_FALSE(saved(name)) << name;
+        for (const std::string& file : c.setAside) EXPECT_TRUE(folder.exists(kSaveFolder + file)) << file;
         // The next case starts from an empty save folder.
         std::system(("rm -rf '" + folder.path() + "/xdg'").c_str());
     }

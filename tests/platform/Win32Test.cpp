@@ -19,6 +19,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
 #include "host/win/Display.h"
+#include "host/win/Shell.h"
 #include "host/win/VirtualKeys.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
@@ -404,6 +405,26 @@ TEST_F(Win32Test, CopyFileRefusesToOverwriteAndSaysWhy) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "first");
+}
+
+TEST_F(Win32Test, OnlyAWellFormedWebAddressIsOpened) {
+    std::vector<std::vector<std::string>> launched;
+    setShellLauncher([&launched](const std::vector<std::string>& arguments) {
+        launched.push_back(arguments);
+        return true;
+    });
+    // A file spelt like the address: a space once made the opener take the address for it.
+    test::TempFolder tmp;
+    test::WorkingFolderOverride inFolder(tmp.path());
+    tmp.write("https:/store.example/a b", "x");
+    tmp.write("https:/store.example/a\tb", "x");
+    test::LogCapture log;
+    for (const char* text : {"https://store.example/a b", "https://store.example/a\tb", "readme.txt"})
+        platform->openUrl(String(text));
+    platform->openUrl(String("https://store.example/a%20b"));
+    setShellLauncher({});
+    EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "https://store.example/a%20b"}}));
+    EXPECT_EQ(log.count("Shell open refused: not an http(s) address"), 3);
 }
 
 TEST_F(Win32Test, CursorsAreLoadedOncePerNameAndCustomHidesThePointer) {

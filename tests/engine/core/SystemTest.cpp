@@ -355,9 +355,15 @@ TEST_F(SystemTest, ForwardersNeedAPlatform) {
     EXPECT_TRUE(copyFile(String("a"), String("b"), true));
     setCursorByName(String("arrow"));
     openUrl(String("https://example.invalid/"));
+    QV::test::LogCapture log;
+    // The platform is handed only a well-formed web address.
+    openUrl(String("https://example.invalid/a b"));
+    openUrl(String("file:///etc/passwd"));
+    openUrl(String(" https://example.invalid/x\r\n"));
+    EXPECT_EQ(log.count("Open refused: not an http(s) address"), 2);
     EXPECT_EQ(driver->platform.copies, (Lines{"a -> b"}));
     EXPECT_EQ(driver->platform.cursors, (Lines{"arrow"}));
-    EXPECT_EQ(driver->platform.urls, (Lines{"https://example.invalid/"}));
+    EXPECT_EQ(driver->platform.urls, (Lines{"https://example.invalid/", "https://example.invalid/x"}));
     System* saved = platformInstance;
     platformInstance = nullptr;
     EXPECT_FALSE(copyFile(String("a"), String("b"), false));

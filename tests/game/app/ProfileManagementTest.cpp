@@ -144,24 +144,46 @@ TEST_F(ProfileManagementTest, FailedWritesOfTheNameFilesKeepThemButTheNameChange
     EXPECT_FALSE(has("backup.txt.tmp"));
 }
 
-TEST_F(ProfileManagementTest, ValidationDeletesDamagedFilesAndMakesTheLastSoundOneCurrent) {
+TEST_F(ProfileManagementTest, ValidationSetsDamagedFilesAsideAndKeepsTheSoundCurrentProfile) {
     putMixedFolder();
     put("_tempSave.txt", withBadChecksum("_tempSave"));  // examined like any profile
     put("Zed.txt", profileFile(named("Zed")));
     put("Locked.txt", withBadChecksum("Locked"));
     files.refuseOpen = [](const std::string& path, bool) { return path.ends_with("/Locked.txt"); };
+    const char* const damaged[] = {"Bad sum.txt", "Old.txt", "Magic.txt", "notes.txt", "_tempSave.txt"};
+    std::vector<std::string> before;
+    for (const char* file : damaged) before.push_back(bytesOf(file));
     setCurrentProfile("Anna");
 
     LogCapture log;
     EXPECT_FALSE(validateProfiles());
-    for (const char* gone : {"Bad sum.txt", "Old.txt", "Magic.txt", "notes.txt", "_tempSave.txt"})
-        EXPECT_FALSE(has(gone)) << gone;
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        const std::string file = damaged[i];
+        EXPECT_FALSE(has(file)) << file;
+        EXPECT_EQ(bytesOf(file + ".damaged"), before[i]) << file << ": every byte kept";
+        EXPECT_EQ(log.count("Profile: damaged, set aside as " + pathOf(file + ".damaged")), 1) << file;
+    }
     for (const char* kept : {"Anna.txt", "Twin.txt", "Zed.txt", "restore_profile.txt", "backup.txt",
                              "my backup.txt profile.txt", "Locked.txt"})
         EXPECT_TRUE(has(kept)) << kept;
     for (const char* name : {"Bad sum", "Old", "Magic", "notes", "_tempSave"}) EXPECT_EQ(log.count(name), 1) << name;
-    EXPECT_EQ(text(currentProfile), "Zed");  // the later of the sound ones
-    EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Zed"));
+    // The current profile is sound, so it stays current: no save goes to another player's file.
+    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Anna"));
+
+    // No listing takes what was set aside, and validation does not look at it again.
+    for (const auto& entry : listed(true)) EXPECT_FALSE(entry.first.ends_with(".damaged")) << entry.first;
+    EXPECT_TRUE(validateProfiles());
+
+    // The same name can be made again, and damaged again: the earlier copy stays.
+    EXPECT_TRUE(createProfile("Bad sum"));
+    EXPECT_TRUE(validateProfiles());
+    put("Bad sum.txt", withBadChecksum("Bad sum"));
+    EXPECT_FALSE(validateProfiles());
+    EXPECT_EQ(bytesOf("Bad sum.txt.damaged"), before[0]);
+    EXPECT_EQ(bytesOf("Bad sum.txt.2.damaged"), withBadChecksum("Bad sum"));
+    EXPECT_FALSE(has("Bad sum.txt"));
+    EXPECT_EQ(text(currentProfile), "Zed") << "its own file was damaged, so the last sound one is current";
 
     files.refuseOpen = nullptr;
     put("Locked.txt", profileFile(named("Locked")));
@@ -170,12 +192,54 @@ TEST_F(ProfileManagementTest, ValidationDeletesDamagedFilesAndMakesTheLastSoundO
     EXPECT_EQ(text(currentProfile), "Anna");
 }
 
+TEST_F(ProfileManagementTest, AfterDamageTheLastSoundProfileIsCurrentUnlessTheRememberedOneIsSound) {
+    struct Case {
+        const char* label;
+        std::string current;
+        std::string restoreFile;
+        std::string expectedCurrent;
+        std::string expectedRestoreFile;
+    };
+    const Case cases[] = {
+        {"the current one damaged", "Bad", "Bad", "Zed", "Zed"},
+        {"the current one missing", "Gone", "Gone", "Zed", "Zed"},
+        {"none current, the restore file naming a sound one", "", "Anna", "", "Anna"},
+        {"none current, the restore file naming the damaged one", "", "Bad", "Zed", "Zed"},
+        {"none current and none remembered", "", "", "Zed", "Zed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put("Anna.txt", profileFile(named("Anna")));
+        put("Bad.txt", withBadChecksum("Bad"));
+        put("Zed.txt", profileFile(named("Zed")));
+        put("restore_profile.txt", oneString(c.restoreFile));
+        currentProfile = String(c.current.c_str());
+        EXPECT_FALSE(validateProfiles());
+        EXPECT_EQ(text(currentProfile), c.expectedCurrent);
+        EXPECT_EQ(bytesOf("restore_profile.txt"), oneString(c.expectedRestoreFile));
+        EXPECT_TRUE(has("Bad.txt.damaged"));
+        deleteAllProfiles();
+    }
+}
+
 TEST_F(ProfileManagementTest, ValidationWithOnlyDamagedFilesLeavesNoProfileCurrent) {
     put("Bad.txt", withBadChecksum("Bad"));
     setCurrentProfile("Bad");
     EXPECT_FALSE(validateProfiles());
     EXPECT_TRUE(currentProfile.isEmpty());
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString(""));
+    EXPECT_EQ(bytesOf("Bad.txt.damaged"), withBadChecksum("Bad"));
+}
+
+TEST_F(ProfileManagementTest, ADamagedFileThatCannotBeRenamedStaysWhereItIs) {
+    put("Bad.txt", withBadChecksum("Bad"));
+    files.failRename = true;
+    LogCapture log;
+    EXPECT_FALSE(validateProfiles());
+    files.failRename = false;
+    EXPECT_EQ(bytesOf("Bad.txt"), withBadChecksum("Bad"));
+    EXPECT_FALSE(has("Bad.txt.damaged"));
+    EXPECT_EQ(log.count("Profile: damaged, cannot be set aside: " + pathOf("Bad.txt")), 1);
 }
 
 TEST_F(ProfileManagementTest, DeletingAllKeepsOnlyTheNameFiles) {

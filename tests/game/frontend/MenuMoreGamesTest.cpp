@@ -104,6 +104,18 @@ TEST_F(MenuMoreGamesTest, EachStoreButtonOpensItsOwnWebLinkOnlyForTheDistributor
     EXPECT_TRUE(findPath(store, "over")->visible) << "the buttons still highlight";
 }
 
+TEST_F(MenuMoreGamesTest, ALinkThatIsNotAWellFormedWebAddressOpensNothingAndIsLogged) {
+    // A space or a tab once let the opener take the link for a file of that spelling.
+    EnvOverride spaced{"QV_STORE_LINK_1", "https://store.example/a b"};
+    EnvOverride tabbed{"QV_STORE_LINK_2", "https://store.example/a\tb"};
+    EnvOverride padded{"QV_STORE_LINK_4", " https://store.example/fourth\n"};
+    ASSERT_TRUE(open());
+    log.clear();
+    for (int n = 1; n <= 4; ++n) clickStore(n, true);
+    EXPECT_EQ(driver->platform.urls, (Lines{"https://store.example/fourth"}));
+    EXPECT_EQ(log.count("Open refused: not an http(s) address"), 3);
+}
+
 TEST_F(MenuMoreGamesTest, TheMenuWaitsWhileThePanelIsOpenAndListensAgainOnceItCloses) {
     MenuMoreGames* panel = open();
     ASSERT_TRUE(panel);

@@ -1,8 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/net/TcpExchange.h"
 #include "tests/support/LoopbackListener.h"
@@ -58,6 +62,45 @@ TEST(TcpExchange, AServerThatNeverAnswersCostsAtMostTheTimeOut) {
     auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, 150ms);
     EXPECT_LT(spent, 5s);  // a wait for the reply without a deadline would never end
+}
+
+TEST(TcpExchange, ASlowNameLookupCostsAtMostTheTimeOut) {
+    // A name server that takes far longer than the upload may.
+    TcpExchange::setResolver([](const std::string&, uint16_t) {
+        std::this_thread::sleep_for(3s);
+        return std::vector<TcpExchange::SocketAddress>{};
+    });
+    auto start = std::chrono::steady_clock::now();
+    TcpExchange exchange("slow.example", 80, 150ms);
+    EXPECT_FALSE(exchange.connect());
+    auto spent = std::chrono::steady_clock::now() - start;
+    TcpExchange::setResolver({});
+    EXPECT_GE(spent, 150ms);
+    EXPECT_LT(spent, 2s);
+}
+
+TEST(TcpExchange, TheLookupsAnswerIsWhatItConnectsTo) {
+    LoopbackListener listener;
+    auto served = std::async(std::launch::async, [&] { return listener.serveOne("OK"); });
+    std::vector<std::string> asked;
+    TcpExchange::setResolver([&asked](const std::string& host, uint16_t port) {
+        asked.push_back(host + ":" + std::to_string(port));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&address);
+        return std::vector<TcpExchange::SocketAddress>{{AF_INET, std::vector<uint8_t>(bytes, bytes + sizeof address)}};
+    });
+    TcpExchange exchange("reports.example", listener.port(), 20s);
+    const bool connected = exchange.connect();
+    TcpExchange::setResolver({});
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(asked, (std::vector<std::string>{"reports.example:" + std::to_string(listener.port())}));
+    const std::string request = "GET / HTTP/1.0\r\nContent-Length: 0\r\n\r\n";
+    ASSERT_TRUE(exchange.sendAll(request));
+    EXPECT_EQ(exchange.drainReply(), 2u);
+    EXPECT_EQ(served.get(), request);
 }
 
 TEST(TcpExchange, AFullSendBufferStopsAtTheDeadline) {
