@@ -109,6 +109,29 @@ void writeSounds(SampleFolder& folder) {
     write("data/audio/SFX/GUI/sfx_page.ogg", effect(0.35, [](double t) {
               return static_cast<float>(0.3 * std::sin(std::numbers::pi * t / 0.35) * noise(static_cast<long>(t * kRate)));
           }));
+    // What the game itself plays in every story: the HUD's finds, hints and
+    // pages, the tutorial's button and the walk between locations.
+    const auto rustle = effect(0.35, [](double t) {
+        return static_cast<float>(0.3 * std::sin(std::numbers::pi * t / 0.35) * noise(static_cast<long>(t * kRate)));
+    });
+    write("data/audio/SFX/Game/sfx_page.ogg", rustle);
+    write("data/audio/SFX/CH1/sfx_paper_1.ogg", rustle);
+    write("data/audio/SFX/GUI/button_click.ogg", click);
+    write("data/audio/SFX/button_click_state.ogg", click);
+    write("data/audio/SFX/Game/inventory_item_find.ogg", effect(0.6, [](double t) {
+              return chime(t, 784.0) + chime(std::max(0.0, t - 0.1), 1174.7);
+          }));
+    write("data/audio/SFX/Game/inventory_item_collected.ogg", effect(0.4, [](double t) { return chime(t, 587.33); }));
+    write("data/audio/SFX/Game/sfx_hint.ogg", effect(0.9, [](double t) {
+              return static_cast<float>(0.3 * std::sin(kTau * (600 + 400 * t) * t) * std::exp(-2.5 * t));
+          }));
+    write("data/audio/SFX/CH1/sfx_journalhintreceive.ogg", effect(0.7, [](double t) {
+              return chime(t, 523.25) + chime(std::max(0.0, t - 0.15), 783.99);
+          }));
+    write("data/audio/Footsteps/sfx_footsteps.ogg", effect(1.2, [](double t) {
+              const double step = std::fmod(t, 0.3);
+              return static_cast<float>(0.4 * std::exp(-30 * step) * noise(static_cast<long>(t * kRate)));
+          }));
     write("data/audio/SFX/Game/sfx_hint_recharged.ogg", effect(0.7, [](double t) {
               return chime(t, 659.25) + chime(std::max(0.0, t - 0.12), 987.77);
           }));
