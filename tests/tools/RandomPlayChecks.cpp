@@ -76,6 +76,8 @@ DisplayObject* stageRoot() { return Main::getInstance(); }
 bool somethingShows() {
     Game* game = currentGame;
     if (game && (game->currentDialog || game->currentSpeech)) return true;
+    // The found-item popup waits for its OK, as a message box does.
+    if (game && game->hud && game->hud->popup) return true;
     if (currentMessage) return true;
     if (anyObject(stageRoot(), [](DisplayObject* object) { return dynamic_cast<Video*>(object) != nullptr; }))
         return true;

@@ -28,7 +28,7 @@ GameHolds holdsNow();
 GameHolds holdsUnaccountedFor();
 
 // Something the player waits for rather than plays through: a film, a
-// dialogue, speech or a message box.
+// dialogue, speech, a message box or the found-item popup.
 bool somethingShows();
 // Whether any object on the stage is moved by a tween.
 bool somethingMoves();

@@ -18,7 +18,6 @@
 
 #include "tests/tools/RandomPlaySession.h"
 #include "tests/tools/ReplaySupport.h"
-#include "tools/SampleData.h"
 
 namespace QV::test {
 namespace {
@@ -34,13 +33,11 @@ std::string environment(const char* name, const std::string& otherwise) {
     return value && *value ? std::string(value) : otherwise;
 }
 
-// The sample data, written once for the whole suite.
+// The game plays in the program's folder, on the sample data the build wrote
+// there, which it only reads; what a seed writes goes to a folder of the suite.
 class RandomPlayTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        data = std::make_unique<TempFolder>();
-        ASSERT_TRUE(sample::writeSampleData(data->path(), QV_SAMPLE_FONT_FOLDER));
-    }
+    static void SetUpTestSuite() { data = std::make_unique<TempFolder>(); }
     static void TearDownTestSuite() { data.reset(); }
 
     // One seed's run in a save folder of its own.
@@ -58,7 +55,7 @@ protected:
         RandomPlayRun run;
         run.seed = seed;
         run.gameMinutes = minutes;
-        run.dataFolder = data->path();
+        run.dataFolder = std::filesystem::path(QV_PROGRAM_PATH).parent_path().string();
         run.savesFolder = data->makeFolder(name + "-saves");
         const ProfileContent player = newPlayer();
         data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));

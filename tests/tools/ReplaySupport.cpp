@@ -115,7 +115,8 @@ void expectNoneOf(const std::string& log, const std::vector<std::string>& faults
 const std::vector<std::string>& faultLines() {
     static const std::vector<std::string> lines{
         "ERROR: Unable", "Unable to find", "Unable to detect file type", "Unknown resource", "art missing",
-        "has no art", "Publisher logo missing", "Failed to load", "Failed to open file", "OPENAL ERROR",
+        "has no art", "Publisher logo missing", "Failed to load", "Failed to open file", "Could not open Ogg file",
+        "OPENAL ERROR",
         "Script actions nested too deeply", "AddressSanitizer", "LeakSanitizer", "runtime error:"};
     return lines;
 }
