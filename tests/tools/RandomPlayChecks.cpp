@@ -13,6 +13,7 @@
 #include "game/app/ProfileManagement.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/MessageEntity.h"
+#include "game/script/ScriptGlobals.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -43,6 +44,8 @@ GameHolds holdsUnaccountedFor() {
     if (game && game->openWindow && holds.pending > 0) --holds.pending;
     return holds;
 }
+
+bool scriptStillRuns() { return pendingDelays > 0; }
 
 std::string visitHoldsLeft() {
     // The game's holds will know the visit they were taken in; once they do,

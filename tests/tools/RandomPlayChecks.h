@@ -27,6 +27,10 @@ GameHolds holdsNow();
 // one pending operation while the player looks at it.
 GameHolds holdsUnaccountedFor();
 
+// A script is still running (a script delay is scheduled): its remaining
+// actions cannot be saved, so the program's exit keeps the last save.
+bool scriptStillRuns();
+
 // Something the player waits for rather than plays through: a film, a
 // dialogue, speech, a message box or the found-item popup.
 bool somethingShows();

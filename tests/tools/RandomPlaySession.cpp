@@ -223,10 +223,14 @@ void play(const RandomPlayRun& run) {
     }
 
     const std::string inMemory = progressInMemory();
+    const bool scriptRuns = scriptStillRuns();
     if (!options.lastFramePng.empty() || !run.lastFrame.empty()) Win32System::writeLastFrame(run.lastFrame);
     platform->shutdown();
     delete platform;
-    watch.exitSaved(inMemory);
+    if (scriptRuns)
+        note("the program ended while a script ran: the last save stands");
+    else
+        watch.exitSaved(inMemory);
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
          std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
          std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
