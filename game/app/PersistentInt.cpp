@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/app/GameState.h"
+#include "game/app/SessionServices.h"
 
 PersistentInt::PersistentInt(const QV::String& n, int32_t defaultValue) : value(defaultValue), name(n) {
     const auto& ints = gameState().persistentInts;
@@ -21,8 +22,11 @@ PersistentInt& PersistentInt::copyFrom(const PersistentInt& other) {
 }
 
 PersistentInt& PersistentInt::assign(int32_t v) {
+    const bool changed = v != value;
     value = v;
     store();
+    // The count is part of the profile: a change is progress to save.
+    if (changed && runningSession) runningSession->markProgress();
     return *this;
 }
 

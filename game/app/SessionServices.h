@@ -38,6 +38,8 @@ public:
     virtual QV::String getCurrentHOLevelId() = 0;
     // The id of the game's current dialogue; empty when none.
     virtual QV::String getDialogId() = 0;
+    // Saved state changed: the autosave owes a save.
+    virtual void markProgress() = 0;
     // Clears the autosave's save-pending flag.
     virtual void clearSavePending() = 0;
     virtual void showTutorialOptions() = 0;

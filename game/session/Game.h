@@ -68,7 +68,7 @@ public:
     void leaveCinematicModeLater(GameHold entry);
 
     // Progress: saved state changed, so a save is owed, due 3000 ms from now.
-    void markProgress();
+    void markProgress() override;
     // The save falls due 3000 ms from now; whether one is owed is unchanged.
     void scheduleSave();
     // The save when the program ends: the items still waiting in the found-item

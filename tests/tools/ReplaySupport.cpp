@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +114,24 @@ void expectNoneOf(const std::string& log, const std::vector<std::string>& faults
         const size_t at = log.find(fault);
         EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 200);
     }
+}
+
+const std::vector<std::string>& faultLines() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> all{
+            "ERROR: Unable", "Unable to find", "Unable to detect file type", "Unknown resource", "art missing",
+            "has no art", "Publisher logo missing", "Failed to load", "Failed to open file", "OPENAL ERROR",
+            "Script actions nested too deeply", "AddressSanitizer", "LeakSanitizer", "runtime error:"};
+        all.insert(all.end(), kSoundFaults.begin(), kSoundFaults.end());
+        return all;
+    }();
+    return lines;
+}
+
+std::string firstFault(const std::string& log) {
+    size_t first = std::string::npos;
+    for (const std::string& fault : faultLines()) first = std::min(first, log.find(fault));
+    return first == std::string::npos ? std::string() : log.substr(first, 400);
 }
 
 void expectSameEnd(const Replay& first, const Replay& second) {

@@ -106,6 +106,12 @@ extern const std::vector<std::string> kSoundFaults;
 // each of kSoundFaults, showing the log from there.
 void expectNoneOf(const std::string& log, const std::vector<std::string>& faults);
 
+// The starts of the log lines that mark a fault in any run of the sample
+// game: art, sound or a resource that is not found, and the sanitizers' reports.
+const std::vector<std::string>& faultLines();
+// The first line of the log that marks a fault, with what follows it; "" when none.
+std::string firstFault(const std::string& log);
+
 // Fails the test unless both replays ended well, on a last frame, with the
 // same saved files and the same last frame.
 void expectSameEnd(const Replay& first, const Replay& second);

@@ -927,6 +927,17 @@ TEST_F(SampleDataTest, TheLamplightersTalkNamesArtTextsAVoiceAndAJournalPageThat
     clearStrings();
 }
 
+TEST_F(SampleDataTest, TheSoundsTheGameItselfPlaysInEveryStoryAreThere) {
+    // The HUD's finds, hints and journal pages, the tutorial's button, the
+    // walk between locations and the bonus book's buttons.
+    for (const char* sound : {"data/audio/SFX/Game/inventory_item_find.ogg", "data/audio/SFX/Game/inventory_item_collected.ogg",
+                              "data/audio/SFX/Game/sfx_hint.ogg", "data/audio/SFX/Game/sfx_page.ogg",
+                              "data/audio/SFX/CH1/sfx_paper_1.ogg", "data/audio/SFX/CH1/sfx_journalhintreceive.ogg",
+                              "data/audio/SFX/GUI/button_click.ogg", "data/audio/Footsteps/sfx_footsteps.ogg",
+                              "data/audio/SFX/button_click_state.ogg"})
+        EXPECT_TRUE(exists(sound)) << sound;
+}
+
 TEST_F(SampleDataTest, EverySoundDecodesAndTheClipPlays) {
     int sounds = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data->path() + "/data/audio")) {

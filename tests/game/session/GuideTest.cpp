@@ -264,3 +264,16 @@ TEST_F(GuideTest, WithoutItsFileTheBookHasNoPages) {
     g->goForward();
     EXPECT_EQ(g->pageIndex, 0);
 }
+
+// The page is part of the profile: the autosave writes a turn on its own.
+TEST_F(GuideTest, ATurnedPageReachesTheProfileWithinTheAutosavesDelay) {
+    open();
+    wait(3100);
+    const int savesBefore = saves;
+    click("guide/nav_forward");
+    click("guide/nav_forward");
+    wait(3100);
+    EXPECT_EQ(saves, savesBefore + 1);
+    readSavedProfile();
+    EXPECT_EQ(PersistentInt("GUIDE_PAGE_NUM", 0).getValue(), 2);
+}

@@ -1,0 +1,248 @@
+#include "tests/tools/RandomPlaySession.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/core/EngineClock.h"
+#include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/RenderDevice.h"
+#include "engine/core/System.h"
+#include "engine/display/PointerPosition.h"
+#include "game/session/Game.h"
+#include "platform/InitApplication.h"
+#include "platform/ProgramEntry.h"
+#include "platform/Win32.h"
+#include "tests/support/RecordingBuilder.h"
+#include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayer.h"
+
+namespace QV::test {
+
+namespace {
+
+// Quiet this long in game time, the game must take clicks.
+constexpr double kQuietMs = 10000;
+
+void fault(const std::string& what) {
+    std::printf("%s%s\n", kRandomPlayFault, what.c_str());
+    std::fflush(stdout);
+}
+
+void note(const std::string& what) {
+    std::printf("RANDOM PLAY: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+// Each frame the recording grows by one record, which the replay performs in
+// the next frame: a step of the player or, when it waits, a key record, which
+// the replay passes over. With one record a frame, the program replaying the
+// finished file performs each record in the same frame as here. A record is
+// due at the next frame's time, which is the present time while the clock is
+// paused.
+class GrowingRecording {
+public:
+    explicit GrowingRecording(std::string path) : path(std::move(path)) { std::ofstream(this->path, std::ios::binary); }
+
+    void add(const PointerStep* step) {
+        const double now = EngineClock::now();
+        const auto time = static_cast<int32_t>(std::floor(now)) + (EngineClock::isFrozen() ? 0 : 1);
+        RecordingBuilder record;
+        if (!step)
+            record.key(time, 0);
+        else if (step->kind == PointerStep::Kind::Move)
+            record.move(time, step->x, step->y);
+        else if (step->kind == PointerStep::Kind::Press)
+            record.press(time);
+        else
+            record.release(time);
+        std::ofstream(path, std::ios::binary | std::ios::app) << record.bytes();
+    }
+
+private:
+    std::string path;
+};
+
+// What the player did and what it owes a check on.
+class Watch {
+public:
+    void afterFrame(uint64_t frame) {
+        const bool inGame = currentGame != nullptr;
+        if (wasInGame && !inGame) quitToMenu(frame);
+        if (inGame && !wasInGame) awaitingContinue = true;
+        const std::string location = locationShown();
+        if (inGame && awaitingContinue && !location.empty()) continued(location);
+        if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
+        if (inGame) {
+            lastLocation = location;
+            memory = progressInMemory();
+            pausedBefore = EngineClock::isFrozen();
+        } else {
+            lastLocation.clear();
+        }
+        wasInGame = inGame;
+        checkQuiet(frame, inGame);
+    }
+
+    // At the end: the exit save wrote what memory held.
+    void exitSaved(const std::string& inMemory) {
+        // The program's file manager has gone with it.
+        File files;
+        const std::string lost = lostLines(inMemory, progressOnDisk());
+        if (!lost.empty()) fault("the profile on disk after the exit lacks what memory held:\n" + lost);
+    }
+
+    int quits = 0;
+    int continues = 0;
+    int quietChecks = 0;
+    int gameFrames = 0;
+    int showingFrames = 0;
+    int movingFrames = 0;
+
+private:
+    // Lines of memory that the disk lacks: progress lost. The disk may hold
+    // more: what the frame that saved it did.
+    static std::string lostLines(const std::string& inMemory, const std::string& onDisk) {
+        std::string lost;
+        const std::string difference = progressDifference(inMemory, onDisk);
+        size_t at = 0;
+        while (at < difference.size()) {
+            size_t end = difference.find('\n', at);
+            if (end == std::string::npos) end = difference.size();
+            const std::string line = difference.substr(at, end - at);
+            if (line.find("only in memory") != std::string::npos) lost += line + "\n";
+            at = end + 1;
+        }
+        return lost.empty() ? lost : lost + "the whole difference:\n" + difference;
+    }
+
+    void quitToMenu(uint64_t frame) {
+        ++quits;
+        note("quit to the menu at frame " + std::to_string(frame) + " from " + lastLocation);
+        const std::string lost = lostLines(memory, progressOnDisk());
+        if (!lost.empty())
+            fault("frame " + std::to_string(frame) + ": the profile on disk after the quit lacks what memory held:\n" +
+                  lost);
+        locationLeft = pausedBefore ? lastLocation : std::string();
+    }
+
+    void continued(const std::string& location) {
+        awaitingContinue = false;
+        ++continues;
+        if (!locationLeft.empty() && location != locationLeft)
+            fault("Continue opened " + location + ", the player left " + locationLeft);
+        locationLeft.clear();
+    }
+
+    void visitEnded(uint64_t frame) {
+        const std::string left = visitHoldsLeft();
+        if (!left.empty())
+            fault("frame " + std::to_string(frame) + ": the visit of " + lastLocation + " left holds: " + left);
+    }
+
+    void checkQuiet(uint64_t frame, bool inGame) {
+        const bool shows = inGame && somethingShows(), moves = inGame && somethingMoves();
+        gameFrames += inGame;
+        showingFrames += shows;
+        movingFrames += moves;
+        // A pause stops the game's time: it neither ends nor lengthens a quiet spell.
+        if (inGame && EngineClock::isFrozen()) return;
+        const bool quiet = inGame && !shows && !moves;
+        const double now = EngineClock::now();
+        if (!quiet) {
+            quietSince = -1;
+            return;
+        }
+        if (quietSince < 0) quietSince = now;
+        if (now - quietSince < kQuietMs) return;
+        ++quietChecks;
+        quietSince = now;
+        const GameHolds holds = holdsUnaccountedFor();
+        if (holds.anyHeld())
+            fault("frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " + lastLocation +
+                  ", yet the game holds: " + holds.describe());
+    }
+
+    bool wasInGame = false;
+    bool awaitingContinue = false;
+    bool pausedBefore = false;
+    std::string lastLocation;
+    std::string locationLeft;
+    std::string memory;
+    double quietSince = -1;
+};
+
+void play(const RandomPlayRun& run) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("XDG_DATA_HOME", run.savesFolder.c_str(), 1);
+    setenv("QV_RANDOM_SEED", std::to_string(run.seed).c_str(), 1);
+    setenv("QV_RENDER_THREADS", "1", 1);
+    if (chdir(run.dataFolder.c_str()) != 0) std::_Exit(90);
+
+    // As the program's entry starts a replay.
+    Win32System::RunOptions options = Win32System::readRunOptions();
+    options.quitAtReplayEnd = true;
+    Win32System::chooseClock(true);
+    std::srand(run.seed);
+    auto* platform = new Win32System::Win32;
+    platform->setReplayFile(String(run.recording.c_str()));
+    if (!platform->getWindow().isCreated() || !renderDevice() || !Win32System::initApplication(*platform)) {
+        fault("the program did not start");
+        std::_Exit(91);
+    }
+
+    GrowingRecording recording(run.recording);
+    RandomPlayer player(run.seed);
+    Watch watch;
+    const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
+    uint64_t frame = 0;
+    std::string action;
+    bool finished = false;
+    while (platform->tick()) {
+        platform->dispatchMessages();
+        ++frame;
+        if (finished) {
+            if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
+            continue;
+        }
+        watch.afterFrame(frame);
+        PointerStep step;
+        const bool acts = player.next(step);
+        if (player.lastAction() != action) {
+            action = player.lastAction();
+            note("frame " + std::to_string(frame) + ": " + action);
+        }
+        recording.add(acts ? &step : nullptr);
+        finished = frame >= frames;
+    }
+
+    const std::string inMemory = progressInMemory();
+    const bool scriptRuns = scriptStillRuns();
+    if (!options.lastFramePng.empty() || !run.lastFrame.empty()) Win32System::writeLastFrame(run.lastFrame);
+    platform->shutdown();
+    delete platform;
+    if (scriptRuns)
+        note("the program ended while a script ran: the last save stands");
+    else
+        watch.exitSaved(inMemory);
+    note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
+         std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
+         std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
+         std::to_string(watch.quietChecks) + " quiet checks; of " + std::to_string(watch.gameFrames) +
+         " frames in a game " + std::to_string(watch.showingFrames) + " showed something, " +
+         std::to_string(watch.movingFrames) + " moved something");
+}
+
+}  // namespace
+
+ChildProcess startRandomPlay(const RandomPlayRun& run) {
+    return ChildProcess::fork([run] { play(run); });
+}
+
+}  // namespace QV::test

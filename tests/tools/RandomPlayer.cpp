@@ -1,0 +1,348 @@
+#include "tests/tools/RandomPlayer.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/EngineClock.h"
+#include "engine/core/System.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/PointerPosition.h"
+#include "game/app/Main.h"
+#include "game/session/Game.h"
+#include "tools/SamplePlaces.h"
+
+namespace QV::test {
+
+namespace {
+
+using sample::Place;
+
+constexpr float kScreenWidth = 1024;
+constexpr float kScreenHeight = 768;
+
+bool inside(const Place& place, float x, float y) {
+    return x >= place.x && y >= place.y && x < place.x + place.width && y < place.y + place.height;
+}
+
+// What the menu offers that leaves the game (quit), the machine (a web
+// address, wallpapers and copies into the user's folders) or the player's
+// profile (a new name cannot be typed into a replay; a deleted profile is gone).
+bool outOfBoundsInMenu(float x, float y) {
+    const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
+    for (const Place& place : {sample::kMenuQuit, sample::kMenuMoreGames, sample::kMenuBonusArea,
+                               inList(sample::kProfileNew), inList(sample::kProfileDelete)})
+        if (inside(place, x, y)) return true;
+    return false;
+}
+
+bool takesPointer(const DisplayObject* object) {
+    for (int32_t type : {EVENT_CLICK, EVENT_MOUSE_DOWN, EVENT_MOUSE_UP})
+        if (object->hasEventListener(type)) return true;
+    return object->draggable != 0;
+}
+
+}  // namespace
+
+RandomPlayer::RandomPlayer(uint32_t seed) : random(seed) {}
+
+int RandomPlayer::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+bool RandomPlayer::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+bool RandomPlayer::next(PointerStep& step) {
+    if (queue.empty()) plan();
+    if (queue.empty()) return false;
+    Planned& first = queue.front();
+    if (first.waitFrames > 0) {
+        --first.waitFrames;
+        return false;
+    }
+    step = first.step;
+    queue.pop_front();
+    pointerX = step.x;
+    pointerY = step.y;
+    return true;
+}
+
+void RandomPlayer::moveTo(float x, float y, int wait) {
+    const int px = std::clamp(static_cast<int>(x), 0, static_cast<int>(kScreenWidth) - 1);
+    const int py = std::clamp(static_cast<int>(y), 0, static_cast<int>(kScreenHeight) - 1);
+    queue.push_back({wait, {PointerStep::Kind::Move, px, py}});
+}
+
+void RandomPlayer::clickSoon(float x, float y) {
+    moveTo(x, y, between(0, 2));
+    const PointerStep at = queue.back().step;
+    queue.push_back({between(1, 3), {PointerStep::Kind::Press, at.x, at.y}});
+    queue.push_back({between(0, 4), {PointerStep::Kind::Release, at.x, at.y}});
+}
+
+void RandomPlayer::click(float x, float y) {
+    clickSoon(x, y);
+    // A person looks at what the click did before the next one; the runtime
+    // also takes a release only a while after the one before.
+    waitFrames(between(14, 60));
+}
+
+void RandomPlayer::doubleClick(float x, float y) {
+    clickSoon(x, y);
+    const PointerStep at = queue.back().step;
+    queue.push_back({between(1, 4), {PointerStep::Kind::Press, at.x, at.y}});
+    queue.push_back({between(0, 3), {PointerStep::Kind::Release, at.x, at.y}});
+    waitFrames(between(14, 60));
+}
+
+void RandomPlayer::dragTo(float fromX, float fromY, float toX, float toY) {
+    moveTo(fromX, fromY, between(0, 2));
+    const PointerStep at = queue.back().step;
+    queue.push_back({between(1, 3), {PointerStep::Kind::Press, at.x, at.y}});
+    const int steps = between(3, 12);
+    for (int i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        moveTo(fromX + (toX - fromX) * f, fromY + (toY - fromY) * f, between(0, 2));
+    }
+    const PointerStep end = queue.back().step;
+    queue.push_back({between(0, 3), {PointerStep::Kind::Release, end.x, end.y}});
+    waitFrames(between(14, 60));
+}
+
+void RandomPlayer::waitFrames(int frames) {
+    if (frames <= 0) return;
+    // A wait is a move to where the pointer already is, after the frames.
+    const int x = queue.empty() ? pointerX : queue.back().step.x;
+    const int y = queue.empty() ? pointerY : queue.back().step.y;
+    queue.push_back({frames, {PointerStep::Kind::Move, x, y}});
+}
+
+namespace {
+
+// Whether a click at the point lands on the object: its own pixels or one of
+// its children's are topmost there.
+bool landsOn(DisplayObject* object, float x, float y) {
+    System* runtime = platformInstance;
+    DisplayObjectContainer* stage = runtime ? runtime->getStage() : nullptr;
+    if (!stage) return false;
+    // The pixel test reads the pointer; it goes back where it was.
+    const Point pointer = getPointerPosition();
+    setPointerPosition(x, y);
+    Array<Handle<DisplayObject>> hits;
+    runtime->hitTest(stage, x, y, hits);
+    setPointerPosition(pointer.x, pointer.y);
+    for (const Handle<DisplayObject>& hit : hits)
+        if (hit.get() == object || object->isAncestorOf(hit.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<RandomPlayer::Target> RandomPlayer::targets() {
+    std::vector<Target> found;
+    const bool inMenu = !currentGame;
+    std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
+        if (!object || !object->visible || !object->mouseEnabled || object->alpha <= 0.05f) return;
+        const Rect& r = object->screenRect;
+        const bool whole = r.width >= kScreenWidth - 1 && r.height >= kScreenHeight - 1;
+        if (takesPointer(object) && !whole && r.width >= 4 && r.height >= 4) {
+            const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+            const bool onScreen = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
+            if (onScreen && !(inMenu && outOfBoundsInMenu(x, y)) && landsOn(object, x, y))
+                found.push_back({x, y, object->draggable != 0});
+        }
+        if (DisplayObjectContainer* container = object->asContainer())
+            for (const Handle<DisplayObject>& child : container->children) walk(child.get());
+    };
+    walk(Main::getInstance());
+    return found;
+}
+
+bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable) {
+    std::vector<Target> all = targets();
+    if (preferDraggable) {
+        std::vector<Target> draggable;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(draggable), [](const Target& t) { return t.draggable; });
+        if (!draggable.empty() && chance(0.8)) all = draggable;
+    }
+    if (all.empty()) return false;
+    const Target& t = all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))];
+    // Somewhere near the middle, as a hand would land.
+    x = t.x + static_cast<float>(between(-4, 4));
+    y = t.y + static_cast<float>(between(-4, 4));
+    return true;
+}
+
+void RandomPlayer::randomPoint(float& x, float& y) {
+    do {
+        x = static_cast<float>(between(0, static_cast<int>(kScreenWidth) - 1));
+        y = static_cast<float>(between(0, static_cast<int>(kScreenHeight) - 1));
+    } while (!currentGame && outOfBoundsInMenu(x, y));
+}
+
+void RandomPlayer::plan() {
+    Main* main = Main::getInstance();
+    if (!main) return;
+    if (currentGame && EngineClock::isFrozen())
+        planPaused();
+    else if (currentGame)
+        planGame();
+    else if (main->getMenu())
+        planMenu();
+    else
+        planLogos();
+}
+
+void RandomPlayer::planLogos() {
+    action = "logos: click";
+    float x = 512, y = 384;
+    if (chance(0.3)) randomPoint(x, y);
+    if (chance(0.5)) waitFrames(between(10, 120));
+    click(x, y);
+}
+
+void RandomPlayer::planMenu() {
+    const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
+    const int pick = between(0, 99);
+    if (pick < 50) {
+        action = "menu: play";
+        click(sample::kMenuPlay.centreX(), sample::kMenuPlay.centreY());
+        waitFrames(between(30, 90));
+    } else if (pick < 60) {
+        action = "menu: options";
+        click(sample::kMenuOptions.centreX(), sample::kMenuOptions.centreY());
+        const Place done = sample::kOptionsDone.within(sample::kOptionsX, sample::kOptionsFromMenuY);
+        click(done.centreX(), done.centreY());
+    } else if (pick < 68) {
+        action = "menu: sneak peek";
+        click(sample::kMenuSneakPeek.centreX(), sample::kMenuSneakPeek.centreY());
+        const Place close = sample::kSneakPeekClose.within(sample::kSneakPeekX, sample::kSneakPeekY);
+        click(close.centreX(), close.centreY());
+    } else if (pick < 76) {
+        action = "menu: players";
+        click(sample::kMenuChangeProfile.centreX(), sample::kMenuChangeProfile.centreY());
+        const Place row = inList(sample::profileRow(0));
+        click(row.centreX(), row.centreY());
+        const Place done = inList(chance(0.5) ? sample::kProfileSelect : sample::kProfileBack);
+        click(done.centreX(), done.centreY());
+    } else if (pick < 82) {
+        action = "menu: credits";
+        click(sample::kMenuCredits.centreX(), sample::kMenuCredits.centreY());
+        waitFrames(between(30, 300));
+        click(512, 384);
+    } else if (pick < 92) {
+        action = "menu: something that takes the mouse";
+        float x = 0, y = 0;
+        if (!pickTarget(x, y)) randomPoint(x, y);
+        click(x, y);
+    } else {
+        action = "menu: anywhere";
+        float x = 0, y = 0;
+        randomPoint(x, y);
+        click(x, y);
+    }
+}
+
+void RandomPlayer::planPaused() {
+    const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
+    const int pick = between(0, 99);
+    float x = 0, y = 0;
+    if (pick < 30) {
+        action = "paused: resume";
+        const Place p = inPause(sample::kPauseResume);
+        x = p.centreX(), y = p.centreY();
+    } else if (pick < 42) {
+        action = "paused: quit";
+        const Place p = inPause(sample::kPauseQuit);
+        x = p.centreX(), y = p.centreY();
+    } else if (pick < 50) {
+        action = "paused: help";
+        const Place p = inPause(sample::kPauseHelp);
+        click(p.centreX(), p.centreY());
+        x = sample::kHelpClose.centreX(), y = sample::kHelpClose.centreY();
+    } else if (pick < 58) {
+        action = "paused: options";
+        const Place p = inPause(sample::kPauseOptions);
+        click(p.centreX(), p.centreY());
+        const Place done = sample::kOptionsDone.within(sample::kOptionsX, sample::kOptionsFromPauseY);
+        x = done.centreX(), y = done.centreY();
+    } else if (pick < 90) {
+        action = "paused: something that takes the mouse";
+        if (!pickTarget(x, y)) randomPoint(x, y);
+    } else {
+        action = "paused: anywhere";
+        randomPoint(x, y);
+    }
+    click(x, y);
+}
+
+void RandomPlayer::planGame() {
+    const int pick = between(0, 99);
+    float x = 0, y = 0;
+    if (pick < 40) {
+        action = "game: something that takes the mouse";
+        if (!pickTarget(x, y)) randomPoint(x, y);
+        if (chance(0.15)) {
+            clickSoon(x, y);
+            return;
+        }
+        click(x, y);
+    } else if (pick < 52) {
+        action = "game: an item from the bar, used";
+        const Place slot = sample::inventorySlot(between(0, 5));
+        click(slot.centreX(), slot.centreY());
+        if (chance(0.75) ? pickTarget(x, y) : false) {
+            click(x, y);
+        } else {
+            randomPoint(x, y);
+            click(x, y);
+        }
+    } else if (pick < 58) {
+        action = "game: a drag";
+        float toX = 0, toY = 0;
+        if (!pickTarget(x, y, true)) randomPoint(x, y);
+        if (chance(0.5) ? !pickTarget(toX, toY) : true) randomPoint(toX, toY);
+        dragTo(x, y, toX, toY);
+    } else if (pick < 64) {
+        action = "game: a wait";
+        waitFrames(between(30, 300));
+    } else if (pick < 70) {
+        action = "game: a long look";
+        waitFrames(between(600, 1000));
+    } else if (pick < 75) {
+        action = "game: anywhere";
+        randomPoint(x, y);
+        click(x, y);
+    } else if (pick < 79) {
+        action = "game: a double click";
+        if (chance(0.5) ? !pickTarget(x, y) : true) randomPoint(x, y);
+        doubleClick(x, y);
+    } else if (pick < 84) {
+        action = "game: the journal";
+        click(sample::kJournalButton.centreX(), sample::kJournalButton.centreY());
+        if (chance(0.7)) {
+            const Place close = sample::kJournalClose.within(sample::kJournalX, sample::kJournalY);
+            waitFrames(between(0, 60));
+            click(close.centreX(), close.centreY());
+        }
+    } else if (pick < 88) {
+        action = "game: the guide";
+        click(sample::kHudGuide.centreX(), sample::kHudGuide.centreY());
+        for (int n = between(0, 3); n > 0; --n) {
+            const Place page = chance(0.5) ? sample::kGuideForward : sample::kGuideBack;
+            click(page.centreX(), page.centreY());
+        }
+        if (chance(0.8)) click(sample::kGuideClose.centreX(), sample::kGuideClose.centreY());
+    } else if (pick < 93) {
+        action = "game: the pause menu";
+        click(sample::kHudMenu.centreX(), sample::kHudMenu.centreY());
+    } else {
+        action = "game: a known button";
+        static constexpr Place kButtons[] = {sample::kPopupOk, sample::kWindowClose,
+                                             sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY),
+                                             sample::dialogueChoice(0), sample::dialogueChoice(1),
+                                             sample::dialogueChoice(2)};
+        const Place& p = kButtons[between(0, static_cast<int>(std::size(kButtons)) - 1)];
+        click(p.centreX(), p.centreY());
+    }
+}
+
+}  // namespace QV::test
