@@ -264,6 +264,8 @@ InventoryItem* NewInventory::makeSlot(const QV::String& id) {
     strip->addChild(slot);
     slots.push(slot);
     addInventoryItem(id);
+    // A slot past the view can be scrolled to, also on a strip rebuilt from empty.
+    if (scrollIndex + kVisibleSlots < slots.count()) enabledLook(childOf(inventoryBar, "right_btn"));
     return slot;
 }
 
