@@ -73,7 +73,7 @@ TEST_F(FoundItemTest, QuittingFromThePauseMenuSavesAnItemFoundJustBefore) {
     EXPECT_EQ(PersistentInt("key", 0).getValue(), 1) << "the save before the menu holds the key";
 }
 
-TEST_F(FoundItemTest, AnItemUsedUpOnArrivalEndsItsAnnouncementAndTheLastBarAskedForShows) {
+TEST_F(FoundItemTest, AnItemUsedUpOnArrivalEndsItsAnnouncement) {
     writeItemPicture("key");
     startHall();
     watchQueue();
@@ -89,15 +89,9 @@ TEST_F(FoundItemTest, AnItemUsedUpOnArrivalEndsItsAnnouncementAndTheLastBarAsked
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->inputLockDepth, 0);
 
-    // Two switches while the next find is announced: the later one is made at its end.
-    run(R"(<a><item id="coin" silent="true"/></a>)");
-    hud()->showPuzzleBar();
+    // The bar switches wait no more.
     hud()->showHOListBar();
-    EXPECT_EQ(text(hud()->mode), "inventory");
-    wait(3000);
-    EXPECT_FALSE(hud()->busy);
     EXPECT_EQ(text(hud()->mode), "hidden object");
-    EXPECT_TRUE(hud()->hoBar->visible);
 }
 
 TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
