@@ -7,6 +7,7 @@
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/script/MinigameEntity.h"
+#include "game/session/Game.h"
 #include "game/windows/WindowGeometry.h"
 
 using namespace ACControlsRules;
@@ -73,7 +74,8 @@ bool ACControls::win() {
     return true;
 }
 
-bool ACControls::isReady() { return isSet(kKnobsInserted); }
+// Ready once the knobs are fitted and their animation has ended.
+bool ACControls::isReady() { return isSet(kKnobsInserted) && !holdsInputLock(); }
 
 void ACControls::getHintKey(QV::String& key) { key = "PUZ_AC_CONTROLS_HINT"; }
 
@@ -86,13 +88,16 @@ void ACControls::enableTiles() {
 }
 
 void ACControls::onAreaClick(QV::Event*) {
-    // The knobs' variable is set once they are fitted, as the animation ends.
     if (!holding(kKnobsItem)) {
         showWarning("MG_AC_CONTROLS_NEED_KNOBS");
         return;
     }
     if (heldCount(kKnobsItem) != kKnobsNeeded) return;
     for (int32_t i = 0; i < kKnobsNeeded; ++i) useUpItem(kKnobsItem);
+    // Kept with the knobs taken, so a save during their animation has both;
+    // the next opening shows them fitted.
+    setVariable(kKnobsInserted, "true");
+    if (currentGame) currentGame->markProgress();
     lockInput();
     playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
     playEffect("data/audio/SFX/CH3/sfx_23puz_knobs.ogg", "sfx");
@@ -107,7 +112,6 @@ void ACControls::onKnobAnimFrame(QV::Event*) {
     knobAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
     gotoLabel(knobAnim, "finish", false);
     if (area) area->visible = 0;
-    setVariable(kKnobsInserted, "true");
     enableTiles();
 }
 

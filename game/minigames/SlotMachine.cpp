@@ -87,6 +87,9 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
     if (isSet(kHandlePulled)) {
         startJam();
         stopToken(132u);
+        // The page comes with the token's fall; a puzzle left before the
+        // fall ended gives it now.
+        if (!isSet("PAGE_10")) setVariable("PAGE_10", "true");
         for (size_t i = 0; i < dials.size(); ++i)
             if (dials[i]) dials[i]->localMatrix.setRotation(jammed().dials[i]);
         for (QV::Sprite* reel : reels) setShown(reel, false);

@@ -328,7 +328,11 @@ void Game::closeJournal() {
     if (!journal) return;
     journal->visible = 0;
     journal->setEnabled(false, false);
-    if (!hud) debugLog("ERROR: Unable to find inventory.");
+    if (!hud) {
+        debugLog("ERROR: Unable to find inventory.");
+        return;
+    }
+    hud->onJournalClosed();
 }
 
 void Game::removeScreen() {

@@ -232,14 +232,21 @@ void NewInventory::bringInBar(QV::DisplayObjectContainer* bar) {
 }
 
 void NewInventory::showInventoryBar() {
-    if (busy || !inventoryBar) return;
+    if (busy) {
+        barAskedFor = &NewInventory::showInventoryBar;
+        return;
+    }
+    if (!inventoryBar) return;
     QV::killTweensOf(inventoryBar);
     bringInBar(inventoryBar);
     dispatchHudEvent(HUD_EVENT_INVENTORY_BAR);
 }
 
 void NewInventory::showHOListBar() {
-    if (busy) return;
+    if (busy) {
+        barAskedFor = &NewInventory::showHOListBar;
+        return;
+    }
     QV::clearTimeout(this, &NewInventory::placeHiddenBars);
     hoList->cancelRelayouts();
     if (!hoBar) return;
@@ -248,7 +255,10 @@ void NewInventory::showHOListBar() {
 }
 
 void NewInventory::showPuzzleBar() {
-    if (busy) return;
+    if (busy) {
+        barAskedFor = &NewInventory::showPuzzleBar;
+        return;
+    }
     QV::clearTimeoutsOf(this);
     hoList->cancelRelayouts();
     if (!puzzleBar) return;
@@ -264,6 +274,8 @@ InventoryItem* NewInventory::makeSlot(const QV::String& id) {
     strip->addChild(slot);
     slots.push(slot);
     addInventoryItem(id);
+    // A slot past the view can be scrolled to, also on a strip rebuilt from empty.
+    if (scrollIndex + kVisibleSlots < slots.count()) enabledLook(childOf(inventoryBar, "right_btn"));
     return slot;
 }
 
@@ -453,8 +465,13 @@ void NewInventory::showFoundPopup(const QV::String& id, bool withPopup, XMLEntit
         showInPopup(queued);
     else
         showOnStage(queued);
-    showInventoryBar();
+    // The item flies into the inventory bar; while it is announced that bar stays.
+    if (!busy) showInventoryBar();
     busy = true;
+    if (foundPhase == FoundPhase::idle) {
+        foundPhase = FoundPhase::shown;
+        barAskedFor = nullptr;
+    }
     QV::Handle<QV::DisplayObject> self(this);
     dispatchHudEvent(HUD_EVENT_HO_LEVEL_START);
     // Nothing to wait for: neither a popup to acknowledge nor a picture to watch.
@@ -701,6 +718,7 @@ void NewInventory::processFoundQueue() {
         targetY = kLandingYInPopup;
     }
     record->shown = true;
+    foundPhase = FoundPhase::flying;
     updateScrollButtons();
     if (!picture) return onFoundItemArrived();
     QV::killTweensOf(picture);
@@ -711,6 +729,7 @@ void NewInventory::processFoundQueue() {
 void NewInventory::onFoundItemArrived() {
     if (foundQueue.empty()) return;
     FoundItem* record = foundQueue.front().get();
+    foundPhase = FoundPhase::landing;
     detachAndDelete(record->picture.get());
     record->picture.release();
     // The item's own slot comes in; for a new item that is the last one.
@@ -725,6 +744,8 @@ void NewInventory::onFoundItemArrived() {
     if (XMLEntity* scope = record->scope.get(); scope && record->actions)
         evaluateActions(scope, record->actions.get(), 0);
     if (!self.get()) return;
+    // Actions that used the item up took its slot, and the fade with it.
+    if (slot && findSlot(record->itemId) != slot) slot = nullptr;
     for (auto it = foundQueue.begin(); it != foundQueue.end(); ++it) {
         if (it->get() != record) continue;
         foundQueue.erase(it);
@@ -755,11 +776,24 @@ void NewInventory::onFoundItemArrived() {
 }
 
 void NewInventory::onFoundSlotShown() {
-    if (!foundQueue.empty()) return processFoundQueue();
+    if (foundPhase != FoundPhase::landing) return;
+    if (!foundQueue.empty()) {
+        foundPhase = FoundPhase::shown;
+        return processFoundQueue();
+    }
+    endAnnouncement();
+}
+
+void NewInventory::endAnnouncement() {
+    foundPhase = FoundPhase::idle;
     QV::Handle<QV::DisplayObject> self(this);
     dispatchHudEvent(HUD_EVENT_ITEM_COLLECTED);
     if (!self.get()) return;
     busy = false;
+    void (NewInventory::*asked)() = barAskedFor;
+    barAskedFor = nullptr;
+    if (asked) (this->*asked)();
+    if (!self.get()) return;
     dispatchHudEvent(HUD_EVENT_HO_LEVEL_END);
 }
 

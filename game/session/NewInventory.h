@@ -36,7 +36,8 @@ public:
     void slideOut();
 
     // Each hides the other bars, brings its own in and sends its event
-    // (12002, 12003, 12004); none does anything while `busy` is set.
+    // (12002, 12003, 12004). Asked for while `busy` is set, the switch waits:
+    // the last one asked for is made when the announcement ends.
     void showInventoryBar();
     void showHOListBar();
     void showPuzzleBar();
@@ -103,8 +104,15 @@ public:
     // The first visible slot, and the strip's x once its scroll has ended.
     int32_t scrollIndex = 0;
     float stripX = 0.0f;
-    // A found item is being announced; bar switches are dropped meanwhile.
+    // A found item is being announced: the bars stay as they are meanwhile,
+    // and the last switch asked for is made when the announcement ends.
     bool busy = false;
+    // Where the announcement of found items stands: nothing to announce; an
+    // item shown, waiting for its click or its silent picture; an item
+    // flying into its slot; its slot fading in. Every path out of the last
+    // landing ends the announcement.
+    enum class FoundPhase : uint8_t { idle, shown, flying, landing };
+    FoundPhase foundPhase = FoundPhase::idle;
     // The found-item popup and the dark layer behind it, while shown.
     QV::DisplayObjectContainer* popup = nullptr;
     QV::Sprite* dimLayer = nullptr;
@@ -148,6 +156,7 @@ private:
     void onSilentPictureShown();
     void onFoundItemArrived();
     void onFoundSlotShown();
+    void endAnnouncement();
     void removeFoundPopup();
     bool flightUnderway() const;
 
@@ -155,6 +164,8 @@ private:
     std::deque<std::unique_ptr<FoundItem>> foundQueue;
     // The popup is fading out towards its removal.
     bool popupClosing = false;
+    // The bar switch asked for during the announcement, made at its end.
+    void (NewInventory::*barAskedFor)() = nullptr;
     // The input lock of the current dim layer's fade-in, while it runs.
     GameHold dimLock;
     // The game's pending operation, held while the queue is not empty.

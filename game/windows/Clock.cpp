@@ -195,6 +195,7 @@ void Clock::onAnimationFrame(QV::Event* event) {
     } else if (target && target == inside && target->name.equals("inside") && atLabel(inside, "end")) {
         gotoLabel(inside, "end", false);
         inside->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+        releaseInput();
         QV::Handle<Custom_Window> self(this);
         runSectionByNumber(202);
         if (self.get()) offerKey();
@@ -206,6 +207,9 @@ void Clock::onPickClick(QV::Event*) {
         showWarning("NEED_ICE_PICK");
         return;
     }
+    // The pick is kept at once and 202 reports the open clockwork only when
+    // the clockwork has turned; the window stays open in between.
+    lockInput();
     useUpItem("Pick");
     setVariable(kPickInserted, "true");
     stopWaitingForThePick();

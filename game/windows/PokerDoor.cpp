@@ -108,9 +108,15 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
     }
     if (variableIsTrue(kSolved))
         showKeyhole();
+    else if (handIsWinning())
+        // Stored by a press whose stripe move the closing cut short: the
+        // panels open as soon as the window shows.
+        QV::setTimeout(this, 0, &PokerDoor::onReopenedWinning);
     else
         showWarning("MINI_POKER_DOOR_MATCH");
 }
+
+void PokerDoor::onReopenedWinning(int32_t) { checkHand(); }
 
 PokerDoor::~PokerDoor() {
     forEachArrow([this](QV::DisplayObjectContainer* arrow, bool) {
@@ -194,13 +200,18 @@ void PokerDoor::onStripeMoved() {
     busy = false;
 }
 
-void PokerDoor::checkHand() {
-    if (numberPositions.empty()) return;
+bool PokerDoor::handIsWinning() {
+    if (numberPositions.empty()) return false;
     for (int32_t n = 1; n <= 5; ++n) {
         QV::String name = stripeName(n);
-        if (positionOf(numberPositions, name) != solutionPosition(n, kNumberStripes)) return;
-        if (positionOf(suitPositions, name) != solutionPosition(n, kSuitStripes)) return;
+        if (positionOf(numberPositions, name) != solutionPosition(n, kNumberStripes)) return false;
+        if (positionOf(suitPositions, name) != solutionPosition(n, kSuitStripes)) return false;
     }
+    return true;
+}
+
+void PokerDoor::checkHand() {
+    if (!handIsWinning()) return;
     forEachArrow([](QV::DisplayObjectContainer* arrow, bool) { arrow->visible = 0; });
     QV::playSound("data//audio//SFX//CH1//sfx_poker_door_reveal.ogg", "SOUND", 1.0f);
     if (topPanel)

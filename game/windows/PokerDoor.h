@@ -58,7 +58,9 @@ private:
     void fadeKeyhole(int32_t);
     void onKeyholeFaded();
     void savePositions();
+    bool handIsWinning();
     void checkHand();
+    void onReopenedWinning(int32_t);
     void showKeyhole();
     void showKey();
     int32_t& positionOf(std::map<QV::String, int32_t>& positions, const QV::String& stripe);

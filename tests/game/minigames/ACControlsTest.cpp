@@ -108,6 +108,7 @@ TEST_F(ACControlsTest, OnlyAllThreeKnobsAreTakenAndTheirAnimationUnlocksTheTiles
     hold("MachineKnobs");
     click("area");
     EXPECT_EQ(game->hud->itemCount("MachineKnobs"), 0);
+    EXPECT_EQ(text(getVariable(ACControlsRules::kKnobsInserted)), "true") << "kept with the knobs taken";
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/SFX/LX/sfx_button_click.ogg", "sfx data/audio/SFX/CH3/sfx_23puz_knobs.ogg"}));
     EXPECT_FALSE(host()->skipMeterStarted);

@@ -194,6 +194,28 @@ TEST_F(SlotMachineTest, ReopeningAfterTheHandleRestartsTheJam) {
     EXPECT_EQ(text(hint), "PUZ_SLOT_MACHINE_DEFAULT");
 }
 
+TEST_F(SlotMachineTest, LeftWhileTheTokenFallsTheReopeningGivesTheJournalPage) {
+    setVariable("SLOT_MACHINE_SLOT_TOKEN_INSERTED", "true");
+    ASSERT_TRUE(startPuzzle());
+    wait(1000);
+    click("Anim_PullArm");
+    EXPECT_EQ(text(getVariable("SLOT_MACHINE_HANDLE_PULLED")), "true");
+    wait(1000);
+    // The leave strip, in a corner the HUD's bars leave open.
+    driver->movePointer(50, 700);
+    frame();
+    driver->press();
+    driver->release();
+    frame();
+    expectClosed();
+    wait(5000);
+    EXPECT_EQ(text(getVariable("PAGE_10")), "false");
+
+    ASSERT_TRUE(startPuzzle());
+    EXPECT_EQ(text(getVariable("PAGE_10")), "true");
+    EXPECT_EQ(frameOf("Anim_UseToken"), 132u);
+}
+
 TEST_F(SlotMachineTest, ReopeningAfterTheFirstTurnStartsTheDialsAndReelsAgain) {
     readyToTurn();
     setVariable("MG_SLOTS_STARTED_ROTATING", "true");

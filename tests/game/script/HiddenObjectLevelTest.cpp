@@ -228,6 +228,21 @@ TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
     EXPECT_EQ(sounds(), (QV::test::Lines{"GAME data//audio//SFX//Game//sfx_ho_transition.ogg"}));
 }
 
+TEST_F(HiddenObjectLevelTest, ASceneEnteredDuringASilentFindShowsItsListOnceTheFindHasLanded) {
+    writeLocation("hall", levelScript(3), sceneArt(withFull(kItems)));
+    startGame("hall", "start");
+    run(R"(<a><item id="lamp" silent="true"/></a>)");
+    startLevel();
+    EXPECT_TRUE(hud()->busy);
+    EXPECT_EQ(text(hud()->mode), "inventory");
+    wait(3000);
+    EXPECT_FALSE(hud()->busy);
+    EXPECT_EQ(hud()->itemCount("lamp"), 1);
+    EXPECT_EQ(text(hud()->mode), "hidden object");
+    EXPECT_TRUE(hud()->hoBar->visible);
+    EXPECT_FALSE(hud()->inventoryBar->visible);
+}
+
 TEST_F(HiddenObjectLevelTest, QtyZeroListsNothingAndCompletesAfterTheDelay) {
     startScene(withFull(kItems), levelScript(0));
     EXPECT_TRUE(getHOLevelState().empty());

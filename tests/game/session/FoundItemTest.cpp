@@ -73,6 +73,27 @@ TEST_F(FoundItemTest, QuittingFromThePauseMenuSavesAnItemFoundJustBefore) {
     EXPECT_EQ(PersistentInt("key", 0).getValue(), 1) << "the save before the menu holds the key";
 }
 
+TEST_F(FoundItemTest, AnItemUsedUpOnArrivalEndsItsAnnouncement) {
+    writeItemPicture("key");
+    startHall();
+    watchQueue();
+    run(R"(<a><item id="key"><item id="key" remove="true"/><goal value="usedKey"/></item></a>)");
+    wait(300);
+    clickOn(okButton());
+    wait(3000);
+    EXPECT_EQ(goals(), "usedKey");
+    EXPECT_EQ(hud()->itemCount("key"), 0);
+    EXPECT_EQ(slotIds(), "");
+    EXPECT_FALSE(hud()->busy);
+    EXPECT_EQ(std::count(events.lines.begin(), events.lines.end(), "hud 12006"), 1);
+    EXPECT_EQ(game->pendingOperations, 0u);
+    EXPECT_EQ(game->inputLockDepth, 0);
+
+    // The bar switches wait no more.
+    hud()->showHOListBar();
+    EXPECT_EQ(text(hud()->mode), "hidden object");
+}
+
 TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
     for (const char* id : {"key", "coin", "gem"}) writeItemPicture(id);
     startHall();

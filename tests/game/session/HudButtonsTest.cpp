@@ -76,12 +76,12 @@ TEST_F(HudButtonsTest, EachButtonOpensItsFeatureInALocationAndDuringAHiddenObjec
     EXPECT_EQ(clickAll(), kAll);
     // The book turned its page on the way, as the pointer went over it.
     EXPECT_EQ(sounds(), (Lines{"GAME data//audio//SFX//Game//sfx_page.ogg", "GAME data//audio//SFX//CH1//sfx_paper_1.ogg"}));
-    // The book opens: from frame 1, playing.
+    // The book opened and, with the journal, closed again: from frame 15, playing.
     QV::Timeline* book = timelineOf("book");
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->playing);
-    EXPECT_LE(book->currentFrame, 10u);
-    EXPECT_GE(book->currentFrame, 1u);
+    EXPECT_LE(book->currentFrame, 28u);
+    EXPECT_GE(book->currentFrame, 15u);
 
     hud()->showHOListBar();
     EXPECT_EQ(text(hud()->mode), "hidden object");
@@ -175,6 +175,23 @@ TEST_F(HudButtonsTest, TheJournalAnimationsFollowTheJournal) {
     book->gotoAndStop(28u);
     hud()->onJournalOpened();
     EXPECT_EQ(book->currentFrame, 1u);
+}
+
+TEST_F(HudButtonsTest, TheJournalsCloseButtonClosesTheHudsBook) {
+    QV::test::QvfWriter art;
+    art.symbol("content").child("button", "close").place(740, 10);
+    art.symbol("button").shape(0).rect(0, 0, 40, 40, {90, 90, 200, 255});
+    writeArt("data/swf/GUI_Journal.qvf", art);
+    startHall();
+    click("book");
+    ASSERT_TRUE(game->journal && game->journal->visible);
+    QV::Timeline* book = timelineOf("book");
+    EXPECT_LE(book->currentFrame, 10u);
+    click("journal/close");
+    EXPECT_FALSE(game->journal->visible);
+    EXPECT_GE(book->currentFrame, 15u);
+    EXPECT_TRUE(book->playing);
+    EXPECT_EQ(timelineOf("book/closed")->currentFrame, 1u);
 }
 
 TEST_F(HudButtonsTest, TheHelpScreenIsFilledAndClosedByItsButtonOrItsUnderlay) {

@@ -145,7 +145,7 @@ TEST_F(HudTest, EachBarSwitchShowsOneBarSetsTheModeAndTweensItIn) {
     EXPECT_EQ(events.lines, (Lines{"hud 12003", "hud 12004", "hud 12002"}));
 }
 
-TEST_F(HudTest, BarSwitchesDuringAnAnnouncementAreDropped) {
+TEST_F(HudTest, BarSwitchesDuringAnAnnouncementWaitForItsEndWhereTheLastOneShows) {
     writeItemPicture("key");
     startHall();
     hud()->showPuzzleBar();
@@ -160,8 +160,8 @@ TEST_F(HudTest, BarSwitchesDuringAnAnnouncementAreDropped) {
     clickOn(onStage("inventory popup/button1"));
     wait(2000);
     EXPECT_FALSE(hud()->busy);
-    EXPECT_EQ(visibleBars(), "i");
-    EXPECT_EQ(events.lines, (Lines{"hud 12002"}));
+    EXPECT_EQ(visibleBars(), "p");
+    EXPECT_EQ(events.lines, (Lines{"hud 12002", "hud 12004"}));
 }
 
 TEST_F(HudTest, ShowingABarEarlyCancelsTheHiddenBarPlacement) {

@@ -5,6 +5,7 @@
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
+#include "game/frontend/Menu.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
@@ -178,6 +179,21 @@ TEST_F(InventoryBarTest, AFoundCopyOfAHeldItemScrollsBackToItsSlot) {
     EXPECT_EQ(hud()->slots.count(), 9);
     wait(2000);
     EXPECT_EQ(game->pendingOperations, 0u);
+}
+
+TEST_F(InventoryBarTest, AContinuedGameWithMoreThanSevenItemsCanScrollToTheLastOnes) {
+    startHall();
+    addItems(9);
+    // Continue rebuilds the strip from the held items.
+    Menu::restoreHeldItems(game);
+    EXPECT_EQ(hud()->slots.count(), 9);
+    EXPECT_EQ(look("left_btn"), "off");
+    EXPECT_EQ(look("right_btn"), "on");
+    click("inventory_bar/right_btn");
+    click("inventory_bar/right_btn");
+    wait(600);
+    EXPECT_EQ(hud()->scrollIndex, 2);
+    EXPECT_EQ(look("right_btn"), "off");
 }
 
 TEST_F(InventoryBarTest, AContinuedGameRebuildsItsSlotsFromTheStoredCounts) {

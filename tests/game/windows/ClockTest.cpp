@@ -175,6 +175,26 @@ TEST_F(ClockTest, ReopeningRestoresTheSetTimeAndThenTheOpenClockwork) {
     closeClean("clock");
 }
 
+TEST_F(ClockTest, TheWindowStaysOpenWhileTheFreedClockworkTurnsSoItsSectionRuns) {
+    setVariable("CH4_CLOCKHANDS_PLACED", "true");
+    setVariable("CH4_MINI_CLICK_TIME_SET", "true");
+    open();
+    holdItem("Pick");
+    wait(200);
+    click("dial");
+    EXPECT_EQ(getVariable("CH4_PICK_INSERTED"), "true");
+    click("close");
+    ASSERT_TRUE(clock());
+    wait(500);
+    EXPECT_EQ(goals(), (Lines{"open"}));
+    closeClean("clock");
+
+    open();
+    EXPECT_TRUE(at("key")->visible);
+    closeClean("clock");
+    EXPECT_EQ(goals(), (Lines{"open"}));
+}
+
 TEST_F(ClockTest, ClosedMidDragOrMidAnimationTheGameKeepsNoListenerOfTheClock) {
     setVariable("CH4_CLOCKHANDS_PLACED", "true");
     open();

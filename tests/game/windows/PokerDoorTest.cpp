@@ -197,6 +197,24 @@ TEST_F(PokerDoorTest, TheRightHandOpensThePanelsAndTheHighRollersKeyTheDoor) {
     closeClean("door");
 }
 
+TEST_F(PokerDoorTest, ClosedWhileTheWinningStripeMovesTheNextOpeningOpensThePanels) {
+    storeAlmostSolved();
+    open();
+    pressArrow("Top/Up_1");
+    wait(100);
+    closeClean("door");
+    EXPECT_EQ(getVariable("CH1_SOLVED_POKER_DOOR_PUZZLE"), "false");
+
+    open();
+    wait(100);
+    EXPECT_EQ(getVariable("CH1_SOLVED_POKER_DOOR_PUZZLE"), "true");
+    EXPECT_EQ(goals(), (Lines{"hand"}));
+    wait(800);
+    EXPECT_FALSE(at("Top")->visible);
+    EXPECT_TRUE(at("KeyholePanel")->mouseEnabled);
+    closeClean("door");
+}
+
 TEST_F(PokerDoorTest, ClosedWhileTheKeyTurnsNothingRunsLater) {
     storeAlmostSolved();
     setVariable("CH1_SOLVED_POKER_DOOR_PUZZLE", "true");
