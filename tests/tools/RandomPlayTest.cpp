@@ -161,20 +161,20 @@ TEST_F(RandomPlayTest, ASeedPlaysTheSameWayThroughTheProgramItself) {
     EXPECT_TRUE(program.lastFrame == seed.lastFrame) << "the program ended on another frame than the player's run";
 }
 
-// Found by the player, each kept off until saved changes all mark progress
-// and the exit save writes what memory holds:
+// Found by the player: progress lost when the program ended. Each seed plays
+// it again:
 // the guide's page (GUIDE_PAGE_NUM) turned after the last autosave is not in
 // the profile after the program ends: the page counter changes the saved
 // state without marking progress, so nothing is owed at exit;
-TEST_F(RandomPlayTest, DISABLED_Seed4TheGuidesPageReachesTheProfileAtExit) { play({4}, 2.0, 1); }
+TEST_F(RandomPlayTest, Seed4TheGuidesPageReachesTheProfileAtExit) { play({4}, 2.0, 1); }
 // the oil can, taken, its goal done and OIL_TAKEN set, is lost when the
 // program ends while its found-item popup shows;
-TEST_F(RandomPlayTest, DISABLED_Seed6AnItemFoundJustBeforeTheEndReachesTheProfile) { play({6}, 1.5, 1); }
+TEST_F(RandomPlayTest, Seed6AnItemFoundJustBeforeTheEndReachesTheProfile) { play({6}, 1.5, 1); }
 // the strongbox's CH2_SAFE_DIAL_INSERTED, set in its close-up, never reaches the profile;
-TEST_F(RandomPlayTest, DISABLED_Seed13TheStrongboxDialReachesTheProfileAtExit) { play({13}, 1.5, 1); }
+TEST_F(RandomPlayTest, Seed13TheStrongboxDialReachesTheProfileAtExit) { play({13}, 1.5, 1); }
 // the lamplighter's state "met", set as her conversation starts, is lost when
 // the program ends during the conversation.
-TEST_F(RandomPlayTest, DISABLED_Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit) { play({15}, 1.5, 1); }
+TEST_F(RandomPlayTest, Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit) { play({15}, 1.5, 1); }
 
 // QV_RANDOM_PLAY_SEEDS=first-last (or one seed), QV_RANDOM_PLAY_MINUTES (game
 // minutes a seed, default 10), QV_RANDOM_PLAY_JOBS (seeds at once, default 2).
