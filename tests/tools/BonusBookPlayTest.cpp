@@ -150,6 +150,7 @@ namespace QV::test {
 namespace {
 
 TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
     folder.write("play.rec", suitDoorReplays().bytes());

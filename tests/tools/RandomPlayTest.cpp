@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/tools/RandomPlaySession.h"
+#include "game/app/Main.h"
 #include "tests/tools/ReplaySupport.h"
 
 namespace QV::test {
@@ -41,6 +42,10 @@ class RandomPlayTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { data = std::make_unique<TempFolder>(); }
     static void TearDownTestSuite() { data.reset(); }
+    // The player starts at the logos and plays the menu too.
+    void SetUp() override {
+        if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    }
 
     // One seed's run in a save folder of its own.
     struct Seed {
