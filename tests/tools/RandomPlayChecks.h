@@ -18,6 +18,7 @@ struct GameHolds {
     bool hudBusy = false;
 
     bool anyHeld() const { return inputLock != 0 || pending != 0 || cinematic != 0 || hudBusy; }
+    friend bool operator==(const GameHolds&, const GameHolds&) = default;
     std::string describe() const;
 };
 

@@ -158,11 +158,16 @@ private:
             quietSince = -1;
             return;
         }
-        if (quietSince < 0) quietSince = now;
+        // A hold taken or given back starts the spell again: a lock a puzzle
+        // takes for a short check at the end of a quiet spell is no soft-lock.
+        const GameHolds holds = holdsUnaccountedFor();
+        if (quietSince < 0 || !(holds == quietHolds)) {
+            quietSince = now;
+            quietHolds = holds;
+        }
         if (now - quietSince < kQuietMs) return;
         ++quietChecks;
         quietSince = now;
-        const GameHolds holds = holdsUnaccountedFor();
         if (holds.anyHeld())
             fault("frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " + lastLocation +
                   ", yet the game holds: " + holds.describe());
@@ -175,6 +180,7 @@ private:
     std::string locationLeft;
     std::string memory;
     double quietSince = -1;
+    GameHolds quietHolds;
 };
 
 void play(const RandomPlayRun& run) {
@@ -229,6 +235,8 @@ void play(const RandomPlayRun& run) {
     delete platform;
     if (scriptRuns)
         note("the program ended while a script ran: the last save stands");
+    else if (watch.continues == 0)
+        note("no game was started: there was nothing to save");
     else
         watch.exitSaved(inMemory);
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +

@@ -181,6 +181,16 @@ TEST_F(RandomPlayTest, Seed13TheStrongboxDialReachesTheProfileAtExit) { play({13
 // the program ends during the conversation.
 TEST_F(RandomPlayTest, Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit) { play({15}, 1.5, 1); }
 
+// Found by the player in its own checks:
+// a menu message box (a profile that cannot be deleted) whose OK lies where
+// the menu's Quit is was never answered, so no game started, and the exit
+// check then asked a profile never played for its progress;
+TEST_F(RandomPlayTest, Seed137AMenuMessageBoxIsAnsweredAndAGameStarts) { play({137}, 1.0, 1); }
+// the strongbox's keypad locks the input for its short code check, taken at
+// the end of a quiet spell: the soft-lock check counts the spell from the
+// last change of the holds.
+TEST_F(RandomPlayTest, Seed202AShortLockAtTheEndOfAQuietSpellIsNoSoftLock) { play({202}, 2.2, 1); }
+
 // QV_RANDOM_PLAY_SEEDS=first-last (or one seed), QV_RANDOM_PLAY_MINUTES (game
 // minutes a seed, default 10), QV_RANDOM_PLAY_JOBS (seeds at once, default 2).
 TEST_F(RandomPlayTest, SeedsFromTheEnvironment) {

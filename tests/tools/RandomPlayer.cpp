@@ -9,6 +9,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/PointerPosition.h"
 #include "game/app/Main.h"
+#include "game/frontend/DialogueBox.h"
 #include "game/session/Game.h"
 #include "tools/SamplePlaces.h"
 
@@ -134,6 +135,28 @@ bool landsOn(DisplayObject* object, float x, float y) {
     return false;
 }
 
+// The centre of a shown answer of the front end's message box: its centre
+// or right button (OK, No). The left one says yes to what the menu's play
+// leaves out, a deleted profile among them.
+bool boxAnswer(float& x, float& y) {
+    DialogueBox* box = nullptr;
+    std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
+        if (box || !object || !object->visible) return;
+        if (auto* shown = dynamic_cast<DialogueBox*>(object); shown && shown->art) box = shown;
+        if (DisplayObjectContainer* container = object->asContainer())
+            for (const Handle<DisplayObject>& child : container->children) walk(child.get());
+    };
+    walk(Main::getInstance());
+    if (!box) return false;
+    for (DisplayObjectContainer* button : {box->centerButton, box->rightButton}) {
+        if (!button || !button->visible) continue;
+        const Rect& r = button->screenRect;
+        x = r.x + r.width / 2, y = r.y + r.height / 2;
+        if (landsOn(button, x, y)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<RandomPlayer::Target> RandomPlayer::targets() {
@@ -201,6 +224,14 @@ void RandomPlayer::planLogos() {
 
 void RandomPlayer::planMenu() {
     const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
+    // Most answer a message box at once; its buttons may lie where the
+    // menu's own that the player leaves alone are.
+    float answerX = 0, answerY = 0;
+    if (boxAnswer(answerX, answerY) && chance(0.7)) {
+        action = "menu: the box's answer";
+        click(answerX, answerY);
+        return;
+    }
     const int pick = between(0, 99);
     if (pick < 50) {
         action = "menu: play";
