@@ -35,6 +35,8 @@ class BonusContent : public QV::DisplayObjectContainer {
 public:
     BonusContent();
     ~BonusContent() override;
+    // False when its art is missing: the hub then has no way back.
+    bool hasArt() const { return hubClip != nullptr; }
 
     // A message box with one OK button; a new one replaces the old.
     void showMessage(const QV::String& header, const QV::String& message);
