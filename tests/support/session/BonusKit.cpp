@@ -288,8 +288,8 @@ BonusView BonusKit::viewOf(BonusContent* hub) {
 }
 
 void BonusKit::dismissHubMessage() {
-    DialogueBox* box = bonus().messageBox;
-    if (box && box->centerButton) click(box->centerButton);
+    BonusContent* h = hub();
+    if (h && h->messageBox) h->closeMessage(nullptr);
 }
 
 void BonusKit::leaveHub() {

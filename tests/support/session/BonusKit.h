@@ -100,7 +100,8 @@ protected:
     // The menu's hub as it stands; all null when there is none.
     BonusView bonus() const { return viewOf(hub()); }
     static BonusView viewOf(BonusContent* hub);
-    // The message's OK clicked, when a message shows.
+    // The message closed as its OK button closes it, when one shows; at once,
+    // without the time a click takes.
     void dismissHubMessage();
     // Leaves the hub as its exit button does, also under an open book.
     void leaveHub();
