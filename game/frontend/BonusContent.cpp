@@ -1,7 +1,7 @@
 #include "game/frontend/BonusContent.h"
 
-#include "engine/core/DebugLog.h"
-#include "engine/core/ImageLoader.h"
+#include <algorithm>
+
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
@@ -24,6 +24,9 @@ namespace {
 
 const char* const kHubArt = "data/swf/Bonus_Content.qvf";
 const char* const kCaseFileArt = "data/swf/GUI_casefile.qvf";
+const char* const kBookArt = "data/swf/GUI_LX_selection.qvf";
+const char* const kBackgrounds[] = {"bg_puzzle", "bg_ho",    "bg_concept",   "bg_wallapaper",
+                                    "bg_extras", "bg_music", "bg_challenges"};
 const char* const kHubMusic = "data//audio//Music//MUS_Searching.ogg";
 const char* const kBonusStartLocation = "46_NAV_Gate";
 const char* const kBonusStartBlock = "LX Chapter_472";
@@ -33,6 +36,21 @@ void removeWithChildren(QV::DisplayObjectContainer*& clip) {
     if (!clip) return;
     clip->removeAndDeleteLater();
     clip = nullptr;
+}
+
+bool isShown(const QV::DisplayObject* object) { return object && object->visible; }
+
+void show(QV::DisplayObject* object, bool visible) {
+    if (object) object->visible = visible ? 1 : 0;
+}
+
+void stopAndQueue(QV::Sprite*& sprite) {
+    if (!sprite) return;
+    if (QV::Timeline* t = sprite->timeline.get()) t->gotoAndStop(t->currentFrame);
+    QV::killTweensOf(sprite);
+    sprite->removeFromParent();
+    QV::deleteLater(sprite);
+    sprite = nullptr;
 }
 
 }  // namespace
@@ -90,17 +108,14 @@ BonusContent::~BonusContent() {
     QV::clearTimeoutsOf(this);
     if (book) QV::killTweensOf(book);
     if (caseFile) QV::killTweensOf(caseFile);
-    forgetGalleryPicture();
+    gallery.forgetPicture();
     removeWithChildren(hubClip);
     removeWithChildren(book);
     emptyEntryLists();
 }
 
 void BonusContent::wireButton(QV::DisplayObject* button, void (BonusContent::*click)(QV::Event*)) {
-    if (!button) return;
-    button->addEventListener(QV::EVENT_CLICK, this, click);
-    button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onButtonOver);
-    button->addEventListener(QV::EVENT_ROLL_OUT, this, &BonusContent::onButtonOut);
+    wireBonusButton(button, this, click);
 }
 
 Menu* BonusContent::parentMenu() const { return dynamic_cast<Menu*>(getParent()); }
@@ -144,9 +159,6 @@ void BonusContent::enableVines(int32_t) {
     if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines"))
         vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
 }
-
-void BonusContent::onButtonOver(QV::Event* event) { setOverVisible(event ? event->target : nullptr, true); }
-void BonusContent::onButtonOut(QV::Event* event) { setOverVisible(event ? event->target : nullptr, false); }
 
 void BonusContent::onExit(QV::Event*) {
     Menu* menu = parentMenu();
@@ -206,4 +218,194 @@ void BonusContent::openCaseFiles(QV::Event*) {
 void BonusContent::closeCaseFiles(QV::Event*) {
     if (caseFile) QV::killTweensOf(caseFile);
     removeWithChildren(caseFile);
+}
+
+// The selection book.
+
+void BonusContent::dropBook() {
+    if (!book) return;
+    QV::killTweensOf(book);
+    book->removeAndDeleteLater();
+    book = nullptr;
+    for (BonusPage* page : pages) page->attach(nullptr);
+    // The large picture went with the book.
+    gallery.forgetPicture();
+}
+
+void BonusContent::dropDimmer() { stopAndQueue(bookDimmer); }
+
+void BonusContent::emptyEntryLists() {
+    for (BonusPage* page : pages) page->clearEntries();
+}
+
+void BonusContent::showSelectionBook() {
+    pageIndex = 0;
+    dropBook();
+    dropDimmer();
+    // A fresh book fills its own lists.
+    emptyEntryLists();
+
+    bookDimmer = screenLayer(0.6f);
+    addChild(bookDimmer);
+    book = loadArtClip(kBookArt, "Selection book art missing");
+    if (!book) {
+        bookDimmer->addEventListener(QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
+        return;
+    }
+    book->setAlpha(0.0f);
+    QV::tweenTo(book, 0.5f, QV::TWEEN_ALPHA, 1.0f);
+    addChild(book);
+    book->setPosition(72.0f, 30.0f);
+    book->setChildrenEnabled(false);
+
+    for (const char* background : kBackgrounds) show(book->getChildByName(background, true), false);
+    for (BonusPage* page : pages) page->attach(book);
+
+    struct Arrow {
+        const char* name;
+        void (BonusContent::*click)(QV::Event*);
+    };
+    const Arrow arrows[] = {{"nav_back", &BonusContent::onPageBack},
+                            {"nav_forward", &BonusContent::onPageForward},
+                            {"close", &BonusContent::closeSelectionBook}};
+    for (const Arrow& arrow : arrows) {
+        QV::DisplayObjectContainer* button = childContainer(book, arrow.name);
+        if (!button) continue;
+        button->setEnabled(true, false);
+        setOverVisible(button, false);
+        button->addEventListener(QV::EVENT_CLICK, this, arrow.click);
+        button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onNavOver);
+        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+        if (arrow.click == &BonusContent::closeSelectionBook)
+            bookDimmer->addEventListener(QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
+    }
+}
+
+BonusPage* BonusContent::listedPage() const {
+    for (BonusPage* page : pages)
+        if (page->isShown()) return page;
+    return nullptr;
+}
+
+int32_t BonusContent::entriesPerPage() const {
+    BonusPage* listed = listedPage();
+    return listed ? listed->entriesPerPage() : BonusPage::defaultEntriesPerPage;
+}
+
+int32_t BonusContent::lastPage() const { return pageItemCount > 0 ? (pageItemCount - 1) / entriesPerPage() : 0; }
+
+void BonusContent::updatePage() {
+    BonusPage* listed = listedPage();
+    QV::Array<QV::DisplayObject*> shown;
+    if (listed) shown = listed->entries();
+    int32_t perPage = entriesPerPage();
+    pageItemCount = shown.count();
+    int32_t first = pageIndex * perPage;
+    int32_t last = first + perPage - 1;
+    bool paged = pageItemCount > perPage;
+    for (const char* arrow : {"nav_back", "nav_forward"})
+        show(book ? book->getChildByName(arrow, true) : nullptr, paged);
+    for (int32_t i = 0; i < shown.count(); ++i) show(shown[i], i >= first && i <= last);
+}
+
+void BonusContent::onPageBack(QV::Event*) {
+    pageIndex = std::max(pageIndex - 1, 0);
+    updatePage();
+}
+
+void BonusContent::onPageForward(QV::Event*) {
+    pageIndex = std::min(pageIndex + 1, lastPage());
+    updatePage();
+}
+
+void BonusContent::onNavOver(QV::Event* event) {
+    QV::DisplayObject* target = event ? event->target : nullptr;
+    if (!target) return;
+    bool possible = true;
+    if (target->name.equals("nav_back")) possible = pageIndex > 0;
+    if (target->name.equals("nav_forward")) possible = pageIndex < lastPage();
+    if (possible) setOverVisible(target, true);
+}
+
+void BonusContent::closeSelectionBook(QV::Event*) {
+    if (book) {
+        if (isShown(book->getChildByName("bg_wallapaper", true)) || isShown(book->getChildByName("bg_concept", true))) {
+            showSelectionBook();
+            showPage(extras);
+        } else {
+            QV::killTweensOf(book);
+            QV::tweenToCallback(book, 0.4f, QV::TWEEN_ALPHA, 0.0f, this, &BonusContent::removeSelectionBook);
+        }
+    } else {
+        removeSelectionBook();
+    }
+    emptyEntryLists();
+    QV::releaseMusicGroup("bonus_tracks");
+    QV::soundsPaused = false;
+    QV::resumeAllSounds();
+    QV::resumeAllMusic();
+}
+
+void BonusContent::removeSelectionBook() {
+    dropDimmer();
+    dropBook();
+}
+
+void BonusContent::showPage(BonusPage& page) {
+    page.show();
+    updatePage();
+}
+
+void BonusContent::onPuzzlesButton(QV::Event*) {
+    showSelectionBook();
+    showPage(challenges);
+}
+
+void BonusContent::onExtrasButton(QV::Event*) {
+    showSelectionBook();
+    showPage(extras);
+}
+
+void BonusContent::onPuzzleReplaysButton(QV::Event*) {
+    showSelectionBook();
+    showPage(puzzleReplays);
+}
+
+void BonusContent::showHiddenObjectReplays(QV::Event*) {
+    showSelectionBook();
+    showPage(hiddenObjectReplays);
+}
+
+void BonusContent::onWallpaperButton(QV::Event*) {
+    showSelectionBook();
+    showPage(wallpapers);
+}
+
+void BonusContent::onGalleryButton(QV::Event*) {
+    showSelectionBook();
+    showPage(gallery);
+    QV::playSound("data/audio/SFX/button_click_state.ogg", "sfx", 1.0f);
+}
+
+void BonusContent::onMusicButton(QV::Event*) {
+    showSelectionBook();
+    showPage(music);
+}
+
+void BonusContent::openStrategyGuide(QV::Event*) {
+    dropBook();
+    dropDimmer();
+    if (guide) {
+        guide->removeAndDeleteLater();
+        guide = nullptr;
+    }
+    guide = new Guide();
+    guide->build();
+    addChild(guide);
+}
+
+void BonusContent::closeGuide(Guide* closing) {
+    if (!closing || closing != guide) return;
+    guide->removeAndDeleteLater();
+    guide = nullptr;
 }

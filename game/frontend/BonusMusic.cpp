@@ -1,11 +1,8 @@
-// The music player page of the selection book.
+#include "game/frontend/BonusMusic.h"
 
 #include "engine/core/FileManager.h"
-#include "engine/display/EventTypes.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
-#include "game/frontend/BonusContent.h"
-#include "game/frontend/FrontendArt.h"
 
 namespace {
 
@@ -38,7 +35,7 @@ QV::String savedNameOf(const QV::String& entry) {
     return QV::String(track ? track->saved : "");
 }
 
-void show(QV::DisplayObject* object, bool visible) {
+void setShown(QV::DisplayObject* object, bool visible) {
     if (object) object->visible = visible ? 1 : 0;
 }
 
@@ -48,46 +45,39 @@ QV::DisplayObject* partOf(QV::DisplayObjectContainer* entry, const char* name) {
 
 }  // namespace
 
-void BonusContent::showMusic() {
-    openPage(musicPage, "bg_music", "GUI_LX_MUSIC", false);
-    if (!musicPage) return updatePage();
-    for (int32_t i = 0; i < musicPage->children.count(); ++i) {
-        QV::DisplayObject* child = musicPage->getChildAt(i);
-        if (!child) continue;
-        if (child->name.indexOf("track") < 0 || child->name.indexOf("marker") >= 0) {
-            child->setEnabled(false, false);
-            continue;
-        }
-        QV::DisplayObjectContainer* entry = child->asContainer();
+void BonusMusic::show() {
+    open("bg_music", "GUI_LX_MUSIC", false);
+    if (!clip) return;
+    for (int32_t i = 0; i < clip->children.count(); ++i) {
+        QV::DisplayObjectContainer* entry = entryOf(clip->getChildAt(i), "track");
         if (!entry) continue;
         for (const char* decoration : {"foreground", "background"})
             if (QV::DisplayObject* part = partOf(entry, decoration)) part->setEnabled(false, false);
         if (QV::DisplayObject* play = partOf(entry, "play")) {
             setMarkerText(entry, QV::String("GUI_LX_TRACK_").concatInt(i), nullptr);
-            trackEntries.push(entry);
+            list(entry);
             setOverVisible(play, false);
-            wireButton(play, &BonusContent::playTrack);
+            wireBonusButton(play, this, &BonusMusic::playTrack);
         }
         if (QV::DisplayObject* pause = partOf(entry, "pause")) {
-            show(pause, false);
+            setShown(pause, false);
             setOverVisible(pause, false);
-            wireButton(pause, &BonusContent::pauseTrack);
+            wireBonusButton(pause, this, &BonusMusic::pauseTrack);
         }
         if (QV::DisplayObject* download = partOf(entry, "download")) {
             // A track without a copy to save offers no save.
             if (savedNameOf(entry->name).isEmpty()) {
-                show(download, false);
+                setShown(download, false);
                 download->setEnabled(false, false);
             } else {
                 setOverVisible(download, false);
-                wireButton(download, &BonusContent::saveTrack);
+                wireBonusButton(download, this, &BonusMusic::saveTrack);
             }
         }
     }
-    updatePage();
 }
 
-void BonusContent::playTrack(QV::Event* event) {
+void BonusMusic::playTrack(QV::Event* event) {
     QV::DisplayObject* play = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = play ? play->getParent() : nullptr;
     if (!entry) return;
@@ -98,25 +88,26 @@ void BonusContent::playTrack(QV::Event* event) {
         QV::resumeMusicGroup(kTrackGroup);
     else
         QV::releaseMusicGroup(kTrackGroup);
-    for (QV::DisplayObjectContainer* other : trackEntries) {
-        show(partOf(other, "pause"), false);
-        show(partOf(other, "play"), true);
+    for (QV::DisplayObject* each : entries()) {
+        QV::DisplayObjectContainer* other = each->asContainer();
+        setShown(partOf(other, "pause"), false);
+        setShown(partOf(other, "play"), true);
     }
-    show(partOf(entry, "pause"), true);
-    show(play, false);
+    setShown(partOf(entry, "pause"), true);
+    setShown(play, false);
     currentTrack = entry->name;
     if (const Track* track = trackOf(entry->name)) QV::playMusic(track->file, kTrackGroup, true, 1.0f, false);
 }
 
-void BonusContent::pauseTrack(QV::Event* event) {
+void BonusMusic::pauseTrack(QV::Event* event) {
     QV::DisplayObject* pause = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = pause ? pause->getParent() : nullptr;
-    show(partOf(entry, "play"), true);
-    show(pause, false);
+    setShown(partOf(entry, "play"), true);
+    setShown(pause, false);
     QV::pauseMusicGroup(kTrackGroup);
 }
 
-void BonusContent::saveTrack(QV::Event* event) {
+void BonusMusic::saveTrack(QV::Event* event) {
     QV::DisplayObject* download = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = download ? download->getParent() : nullptr;
     if (!entry) return;

@@ -120,7 +120,7 @@ void Menu::openBonusContent(int32_t) {
     if (bonusContent) bonusContent->removeAndDeleteLater();
     bonusContent = nullptr;
     auto* hub = new BonusContent();
-    if (!hub->hubClip) {
+    if (!hub->hasArt()) {
         // Without its art the hub has no way back: the menu stays.
         delete hub;
         return;

@@ -23,6 +23,9 @@ public:
     void getHintKey(QV::String& key) override;
     void skip() override;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     QV::Sprite* electricAnim = nullptr;
     QV::DisplayObjectContainer* topStage = nullptr;
     QV::Sprite* lid = nullptr;
@@ -40,7 +43,6 @@ public:
     // The slots the moving plug still has to pass, the last being its goal.
     std::vector<int32_t> route;
 
-private:
     void startTopStage();
     void onClampClick(QV::Event* event);
     void onClampDelay(int32_t);

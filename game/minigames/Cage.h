@@ -21,6 +21,9 @@ public:
     void getHintKey(QV::String& key) override;
     void skip() override { openCage(); }
 
+private:
+    friend struct QV::test::PuzzleState;
+
     bool won = false;
     bool started = false;
     // By rose, in the order of `CageRules::kRoses`.
@@ -37,7 +40,6 @@ public:
     QV::Sprite* panel = nullptr;
     QV::Sprite* skulls = nullptr;
 
-private:
     QV::DisplayObjectContainer* makeInstance(const char* symbol);
     void buildGrid();
     void raiseRoses(int32_t);

@@ -22,6 +22,9 @@ public:
     void getHintKey(QV::String& key) override;
     void skip() override;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     bool onReplayLocation = false;
     QV::Sprite* tableClickArea = nullptr;
     QV::Sprite* diceRoll1 = nullptr;
@@ -32,7 +35,6 @@ public:
     // 1 to 4 for the replay boards, -1 for the story's.
     int32_t variant = -1;
 
-private:
     void onTableClick(QV::Event* event);
     void onKeyClick(QV::Event* event);
     void onChipDragStart(QV::Event* event);

@@ -55,13 +55,15 @@ public:
     bool isReady() override;
     void getHintKey(QV::String& key) override;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     QV::DisplayObjectContainer* maskPlate = nullptr;
     QV::DisplayObjectContainer* portrait = nullptr;
     QV::DisplayObjectContainer* familyCrest = nullptr;
     // The digits of the buttons pressed in the current attempt.
     QV::String enteredSequence{""};
 
-private:
     void onDoorClick(QV::Event* event);
     void onRollOver(QV::Event* event);
     void onBugSprayClick(QV::Event* event);

@@ -59,6 +59,9 @@ public:
 
     static constexpr const char* defaultHintKey = "PUZ_JEWLERY_BOX_HINT";
     static constexpr const char* readyHintKey = "PUZ_JEWLERY_BOX_HINT";
+private:
+    friend struct QV::test::PuzzleState;
+
     // Takes every click, unseen, while tiles turn.
     QV::Sprite* inputBlocker = nullptr;
     bool bridePlaced = false;
@@ -68,7 +71,6 @@ public:
     std::array<QV::Sprite*, JewleryBoxRules::kTileCount> tiles{};
     std::array<QV::DisplayObject*, JewleryBoxRules::kTileCount> buttons{};
 
-private:
     void onBoxClick(QV::Event* event);
     void onOpenAnimFrame(QV::Event* event);
     void onButtonClick(QV::Event* event);

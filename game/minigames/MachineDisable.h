@@ -92,12 +92,14 @@ public:
     bool isReady() override { return true; }
     void getHintKey(QV::String& key) override { key = "PUZ_MACHINE_DISABLE_HINT"; }
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The piece standing at each place now.
     MachineDisableRules::Board<QV::Sprite*> pieces{};
     QV::DisplayObject* highlight = nullptr;
     bool busy = false;
 
-private:
     void onPieceClick(QV::Event* event);
     void onPieceOver(QV::Event* event);
     void onPieceOut(QV::Event* event);

@@ -33,6 +33,9 @@ public:
     // Solves the code only: the plan must still be read, burnt and clicked.
     void skip() override;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     bool won = false;
     bool started = false;
     bool decoderPlaced = false;
@@ -44,7 +47,6 @@ public:
     std::vector<QV::DisplayObject*> arrows;
     DigitWheels digits{kWheelCount, 10};
 
-private:
     void onPuzzleClick(QV::Event* event);
     void onPuzzleOver(QV::Event* event);
     void onStartedFrame(QV::Event* event);

@@ -17,6 +17,11 @@ class MessageEntity;
 class Minigame;
 class MinigameEntity;
 
+namespace QV::test {
+// The puzzle kit's reader of what a puzzle keeps to itself.
+struct PuzzleState;
+}  // namespace QV::test
+
 // The running puzzle, null when none runs.
 extern Minigame* currentMinigame;
 

@@ -37,9 +37,10 @@ public:
         int32_t target = 0;
         bool left = false;
     };
-    const std::vector<Piece>& pieces() const { return wheel; }
 
 private:
+    friend struct QV::test::PuzzleState;
+
     void setUpPieces();
     void onPieceDown(QV::Event* event);
     bool swapPieces(int32_t numberA, int32_t numberB);

@@ -26,11 +26,9 @@ public:
     bool isReady() override;
     void getHintKey(QV::String& key) override { key = "PUZ_PH_LEVELS_HINT"; }
 
-    int32_t ph() const { return pH; }
-    int32_t column() const { return x; }
-    int32_t row() const { return y; }
-
 private:
+    friend struct QV::test::PuzzleState;
+
     void resetBoard();
     void showArrows();
     void stepMove();

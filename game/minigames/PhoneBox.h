@@ -34,6 +34,9 @@ public:
     // The wheels jump to the number and the cover opens.
     void skip() override;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     int32_t frameCounter = 0;
     bool started = false;
     bool rustRemoved = false;
@@ -50,7 +53,6 @@ public:
     QV::Sprite* keyPiece = nullptr;
     QV::Sprite* mapPiece = nullptr;
 
-private:
     void onBoxClick(QV::Event* event);
     void onBoxOver(QV::Event* event);
     void onRustFrame(QV::Event* event);

@@ -25,9 +25,9 @@ public:
     bool isReady() override;
     void getHintKey(QV::String& key) override;
 
-    const std::array<int32_t, SlotMachineDials::kDialCount>& reelTargets() const { return targets; }
-
 private:
+    friend struct QV::test::PuzzleState;
+
     void onAreaClick(QV::Event* event);
     void onHandleClick(QV::Event* event);
     void onFrame(QV::Event* event);

@@ -30,9 +30,10 @@ public:
         int32_t number = 0;
         TrapDoorRings::Ring ring;
     };
-    const std::vector<RingRecord>& rings() const { return ringRecords; }
 
 private:
+    friend struct QV::test::PuzzleState;
+
     struct ButtonRecord {
         QV::DisplayObject* button = nullptr;
         QV::DisplayObject* pressedPicture = nullptr;

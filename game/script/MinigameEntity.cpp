@@ -386,10 +386,7 @@ void MinigameEntity::tearDown() {
         if (Main* m = application()) {
             m->showMenuWithBonusContent();
             Menu* menu = m->getMenu();
-            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) {
-                hub->showSelectionBook();
-                hub->showPuzzleReplays();
-            }
+            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->onPuzzleReplaysButton(nullptr);
         }
     }
 }

@@ -54,10 +54,26 @@ void followShake(QV::Event* event) {
 
 }  // namespace
 
-Screen::Screen() = default;
+// The Screen's part in the display list; it deletes its Screen when it goes first.
+class Screen::Display : public QV::DisplayObjectContainer {
+public:
+    explicit Display(Screen* owner) : owner(owner) {}
+    ~Display() override {
+        Screen* screen = owner;
+        owner = nullptr;
+        delete screen;
+    }
+
+    // Null once the Screen is being deleted.
+    Screen* owner;
+};
+
+Screen::Screen() : display(new Display(this)) {}
+
+QV::DisplayObjectContainer* Screen::displayPart() const { return display; }
 
 Screen::~Screen() {
-    debugLog(QV::String("UNLOADED SCREEN ").concatInt(serial).c_str());
+    debugLog(QV::String("UNLOADED SCREEN ").concatInt(display->serial).c_str());
     debugLog("Removed screen");
     for (const QV::Handle<QV::DisplayObject>& h : fadingCollectibles) QV::killTweensOf(h.get());
     fadingCollectibles.clear();
@@ -74,12 +90,17 @@ Screen::~Screen() {
         art = nullptr;
     }
     script.reset();
+    // Unless it is the display part's deletion that deletes this.
+    if (display->owner) {
+        display->owner = nullptr;
+        delete display;
+    }
 }
 
 bool Screen::load(const QV::String& id) {
-    debugLog(QV::String("LOADED SCREEN ").concatInt(serial).c_str());
+    debugLog(QV::String("LOADED SCREEN ").concatInt(display->serial).c_str());
     if (cursorObject) cursorObject->setCursor("default");
-    name = "Screen";
+    display->name = "Screen";
     screenId = id;
 
     QV::String artPath = QV::String("data//swf//screens//").concat(id).concat(".qvf");
@@ -98,7 +119,7 @@ bool Screen::load(const QV::String& id) {
         if (isHiddenUntilShown(child->name)) child->visible = 0;
     }
     art->name = id;
-    addChild(art);
+    display->addChild(art);
     script.reset(QV::XML::load(QV::String("data//xml//screens//").concat(id).concat(".xml")));
     art->setEnabled(true, false);
     if (CustomInventory* hud = sessionHud()) hud->showInventoryBar();

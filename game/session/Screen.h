@@ -8,20 +8,21 @@
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
-// One location: the root of its scene script and, as a display container, the
-// part through which it is deleted with the display list. The two bases keep
-// one handle block each: script-side references (delayed calls, scopes) go
-// to the entity part, display-list references (parent links, the deletion
-// queue, tweens) to the display part. Deleting either part deletes the
-// whole Screen, and both blocks die together.
+// One location: the root of its scene script, handle-supported once, so that
+// handles to it and callbacks on it are guarded like any other. Its display
+// part is a container of its own through which it is deleted with the display
+// list: deleting either deletes the other at once, so handles to both end
+// together.
 namespace QV {
 class Sprite;
 }
 
-class Screen : public XMLEntityContainer, public QV::DisplayObjectContainer {
+class Screen : public XMLEntityContainer {
 public:
     Screen();
     ~Screen() override;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
 
     using XMLEntity::load;
     // Loads the location's art and script file and prepares the art: "_full"
@@ -43,7 +44,8 @@ public:
     QV::DisplayObjectContainer* getDisplayContainer() override { return art; }
 
     XMLEntity* entityPart() { return this; }
-    QV::DisplayObjectContainer* displayPart() { return this; }
+    // The display-list side, named "Screen".
+    QV::DisplayObjectContainer* displayPart() const;
 
     QV::DisplayObjectContainer* art = nullptr;
     std::unique_ptr<QV::XML> script;
@@ -54,10 +56,13 @@ public:
     QV::Sprite* collectibleEffect = nullptr;
 
 private:
+    class Display;
+
     void prepareCollectibles();
     void onCollectibleClick(QV::Event* event);
     void onCollectibleFaded();
 
     // The collectibles fading away.
     QV::Array<QV::Handle<QV::DisplayObject>> fadingCollectibles;
+    Display* display;
 };

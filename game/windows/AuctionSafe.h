@@ -19,12 +19,14 @@ public:
     // The code that opens the safe: four of the keypad's digits.
     static constexpr const char* kOpeningCode = "2974";
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The keypad buttons "button2" to "button9", in that order.
     QV::Array<QV::DisplayObjectContainer*> buttons;
     // The digits pressed since the last reset.
     QV::String code{""};
 
-private:
     void onContentClick(QV::Event* event);
     void onButtonClick(QV::Event* event);
     void onWrongCode(int32_t);

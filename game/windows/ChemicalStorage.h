@@ -24,6 +24,9 @@ public:
     ~ChemicalStorage() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The powder animation, labels "activate", "brushSound", "finish".
     QV::Sprite* dust = nullptr;
     // The "buttons" container; each button holds an "up" look.
@@ -32,7 +35,6 @@ public:
     // The brush sound plays once per opening.
     int32_t brushSoundCount = 0;
 
-private:
     void onContentClick(QV::Event* event);
     void onDustFrame(QV::Event* event);
     void onButtonClick(QV::Event* event);

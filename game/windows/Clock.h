@@ -31,6 +31,9 @@ public:
     static constexpr float kSetHour = 115.0f;
     static constexpr float kSetMinute = 222.0f;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     QV::DisplayObject* hourHand = nullptr;
     QV::DisplayObject* minuteHand = nullptr;
     // Stage position of the dragged hand's centre.
@@ -42,7 +45,6 @@ public:
     // Catches clicks while the hands are missing.
     QV::Sprite* handsBlocker = nullptr;
 
-private:
     void onHandMouseDown(QV::Event* event);
     void onHandMouseMove(QV::Event* event);
     void onHandMouseUp(QV::Event* event);

@@ -13,6 +13,11 @@
 class MessageEntity;
 class WindowEntity;
 
+namespace QV::test {
+// The puzzle kit's reader of what a window puzzle keeps to itself.
+struct PuzzleState;
+}  // namespace QV::test
+
 // The shared roll-over and roll-out listeners of puzzle parts.
 void setSpyglassCursor(QV::Event* event);
 void setHandCursor(QV::Event* event);

@@ -20,12 +20,14 @@ public:
     ~DressingRoomDoor() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The "eye" clip, labels "trigger1" and "end".
     QV::Sprite* eye = nullptr;
     // The digits of the pins pressed since the last reset.
     QV::String code{""};
 
-private:
     void onContentClick(QV::Event* event);
     static void onRollOver(QV::Event* event);
     void onPinClick(QV::Event* event);

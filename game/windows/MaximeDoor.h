@@ -20,10 +20,12 @@ public:
     ~MaximeDoor() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The colour each emblem shows, keyed "emblem1" to "emblem4".
     std::map<QV::String, QV::String> colours;
 
-private:
     void onContentClick(QV::Event* event);
     void onEmblemClick(QV::Event* event);
     void onDoorOpened();

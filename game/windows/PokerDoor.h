@@ -36,6 +36,9 @@ public:
     ~PokerDoor() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     QV::DisplayObjectContainer* topPanel = nullptr;
     QV::DisplayObjectContainer* bottomPanel = nullptr;
     QV::DisplayObjectContainer* keyhole = nullptr;
@@ -47,7 +50,6 @@ public:
     std::map<QV::String, int32_t> numberPositions;
     std::map<QV::String, int32_t> suitPositions;
 
-private:
     void onNumberButton(QV::Event* event);
     void onSuitButton(QV::Event* event);
     void moveStripe(QV::Event* event, QV::DisplayObjectContainer* stripes, std::map<QV::String, int32_t>& positions,

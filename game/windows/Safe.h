@@ -19,9 +19,11 @@ public:
     ~Safe() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // Whether the four dials show the combination.
     bool isCombinationRight() const;
-
     // The dial turned last.
     QV::String lastDial{""};
     // "Dial1" to "Dial4", each 1 to 9.
@@ -29,7 +31,6 @@ public:
     // A dial is turning; presses are ignored until it stops.
     bool busy = false;
 
-private:
     void onDialMouseDown(QV::Event* event);
     void onHandleClick(QV::Event* event);
     void onSafeClick(QV::Event* event);

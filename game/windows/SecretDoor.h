@@ -20,12 +20,14 @@ public:
     ~SecretDoor() override;
     static Custom_Window* create(WindowEntity* window);
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The bell whose ringing plays; none before the first ring.
     QV::Handle<QV::Sprite> ringingBell;
     // The bells rung in the right order since the last reset.
     QV::String sequence{""};
 
-private:
     void onContentClick(QV::Event* event);
     void onBellClick(QV::Event* event);
     void onBellAnimationFrame(QV::Event* event);

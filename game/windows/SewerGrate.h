@@ -18,10 +18,12 @@ public:
     static constexpr uint32_t kKeySoundFrame = 123;
     static constexpr uint32_t kKeyTakenFrame = 144;
 
+private:
+    friend struct QV::test::PuzzleState;
+
     // The "Anim_UsingRod" clip.
     QV::Sprite* rodAnimation = nullptr;
 
-private:
     void onBackgroundClick(QV::Event* event);
     void onDragStart(QV::Event* event);
     void onPieceDrop(QV::DropEvent* event);

@@ -36,7 +36,7 @@ protected:
         PersistentInt("HICO_COUNT", 0) = foundCollectibles;
         openHub({{"END_OF_HL_G", "true"}, {"END_OF_HL_G_LX", "true"}});
     }
-    DisplayObject* hubButton(const char* name) const { return findPath(hub()->hubClip, name); }
+    DisplayObject* hubButton(const char* name) const { return findPath(bonus().hubClip, name); }
     void openHiddenObjectPage() {
         click(hubButton("puzzles"));
         click(inBook("challenges/ho"));
@@ -48,7 +48,7 @@ protected:
     }
     // A save button clicked with no message in the way; the message it leaves.
     std::string saveAt(const std::string& path) {
-        if (hub()->messageBox) hub()->closeMessage(nullptr);
+        dismissHubMessage();
         click(inBook(path));
         return hubMessage();
     }
@@ -80,18 +80,18 @@ TEST_F(BonusBookTest, EntriesArePagedBySixWithArrowsOnlyWhenThereIsMoreThanOnePa
         writeBook(layout);
         openAll();
         openHiddenObjectPage();
-        ASSERT_TRUE(hub()->book);
-        EXPECT_TRUE(hub()->hiddenObjectPage->visible);
+        ASSERT_TRUE(bonus().book);
+        EXPECT_TRUE(bonus().hiddenObjectPage->visible);
         EXPECT_TRUE(visible("bg_ho"));
         EXPECT_FALSE(visible("bg_challenges")) << "only the open page's background shows";
-        EXPECT_EQ(hub()->pageItemCount, c.entries);
+        EXPECT_EQ(bonus().pageItemCount, c.entries);
         bool paged = c.pages.size() > 1;
         EXPECT_EQ(visible("nav_back"), paged);
         EXPECT_EQ(visible("nav_forward"), paged);
         for (size_t p = 0; p < c.pages.size(); ++p) {
             SCOPED_TRACE(p);
-            EXPECT_EQ(visibleOf(hub()->hiddenObjectEntries), c.pages[p]);
-            EXPECT_EQ(hub()->pageIndex, static_cast<int32_t>(p));
+            EXPECT_EQ(visibleOf(bonus().hiddenObjectEntries), c.pages[p]);
+            EXPECT_EQ(bonus().pageIndex, static_cast<int32_t>(p));
             if (!paged) break;
             hover(inBook("nav_back"));
             EXPECT_EQ(overOf(inBook("nav_back")), p > 0);
@@ -100,9 +100,9 @@ TEST_F(BonusBookTest, EntriesArePagedBySixWithArrowsOnlyWhenThereIsMoreThanOnePa
             click(inBook("nav_forward"));
         }
         if (paged) {
-            EXPECT_EQ(visibleOf(hub()->hiddenObjectEntries), c.pages.back()) << "forward stays on the last page";
+            EXPECT_EQ(visibleOf(bonus().hiddenObjectEntries), c.pages.back()) << "forward stays on the last page";
             for (size_t p = c.pages.size(); p > 0; --p) click(inBook("nav_back"));
-            EXPECT_EQ(visibleOf(hub()->hiddenObjectEntries), c.pages.front()) << "back stops at the first page";
+            EXPECT_EQ(visibleOf(bonus().hiddenObjectEntries), c.pages.front()) << "back stops at the first page";
         }
         click(hubButton("exit"));
     }
@@ -119,21 +119,21 @@ TEST_F(BonusBookTest, TheGalleryPagesByFiveAndShowsThePictureChosenLargeWithItsN
     clearRecords();
     click(inBook("extras/gallery"));
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/SFX/button_click_state.ogg"}));
-    ASSERT_TRUE(hub()->galleryPage && hub()->galleryPage->visible);
+    ASSERT_TRUE(bonus().galleryPage && bonus().galleryPage->visible);
     EXPECT_TRUE(visible("bg_concept"));
-    EXPECT_EQ(hub()->galleryEntries.count(), 12);
-    EXPECT_EQ(visibleOf(hub()->galleryEntries), numbered("fullscreen_", {0, 1, 2, 3, 4}));
+    EXPECT_EQ(bonus().galleryEntries.count(), 12);
+    EXPECT_EQ(visibleOf(bonus().galleryEntries), numbered("fullscreen_", {0, 1, 2, 3, 4}));
     click(inBook("nav_forward"));
     click(inBook("nav_forward"));
-    EXPECT_EQ(visibleOf(hub()->galleryEntries), numbered("fullscreen_", {10, 11})) << "the third page";
+    EXPECT_EQ(visibleOf(bonus().galleryEntries), numbered("fullscreen_", {10, 11})) << "the third page";
 
     // The first picture is shown large at once, by the large target.
-    DisplayObject* large = hub()->galleryPicture;
+    DisplayObject* large = bonus().galleryPicture;
     ASSERT_TRUE(large);
-    DisplayObject* target = findPath(hub()->galleryPage, "large_target");
+    DisplayObject* target = findPath(bonus().galleryPage, "large_target");
     EXPECT_EQ(large->localMatrix.tx, target->localMatrix.tx - 5);
     EXPECT_EQ(large->localMatrix.ty, target->localMatrix.ty - 7);
-    DisplayObject* counter = findPath(hub()->galleryPage, "page");
+    DisplayObject* counter = findPath(bonus().galleryPage, "page");
     EXPECT_EQ(textOf(counter), "0/25");
 
     // Each picture sits in its slot, centred on the slot's target.
@@ -151,16 +151,16 @@ TEST_F(BonusBookTest, TheGalleryPagesByFiveAndShowsThePictureChosenLargeWithItsN
     EXPECT_TRUE(seventh->visible);
     hover(seventh);
     EXPECT_TRUE(slot->getChildByName("over", true)->visible);
-    Handle<DisplayObject> before(hub()->galleryPicture);
+    Handle<DisplayObject> before(bonus().galleryPicture);
     click(seventh);
     EXPECT_EQ(before.get(), nullptr) << "the earlier large picture is gone";
-    ASSERT_TRUE(hub()->galleryPicture);
+    ASSERT_TRUE(bonus().galleryPicture);
     EXPECT_EQ(textOf(counter), "7/25");
 
     // A picture without its file leaves the large area empty and the counter as it was.
     click(inBook("nav_back"));
     click(inBook("fullscreen_2"));
-    EXPECT_EQ(hub()->galleryPicture, nullptr);
+    EXPECT_EQ(bonus().galleryPicture, nullptr);
     EXPECT_EQ(textOf(counter), "7/25");
     EXPECT_TRUE(log.contains("data/images/gallery/fullscreen_2.jpg"));
 }
@@ -177,11 +177,11 @@ TEST_F(BonusBookTest, ALargeGalleryPictureLeavingWithItsBookTouchesNeitherTheNex
     hub()->onGalleryButton(nullptr);
     hub()->onGalleryButton(nullptr);
     wait(50);
-    ASSERT_TRUE(hub()->galleryPicture) << "the second book's picture is still known";
-    EXPECT_EQ(hub()->galleryPicture->getParent(), hub()->galleryPage);
+    ASSERT_TRUE(bonus().galleryPicture) << "the second book's picture is still known";
+    EXPECT_EQ(bonus().galleryPicture->getParent(), bonus().galleryPage);
 
     // Under the address sanitizer, a removal that reached the deleted hub ends the test.
-    hub()->onExit(nullptr);
+    leaveHub();
     wait(50);
     EXPECT_EQ(hub(), nullptr);
 }
@@ -203,14 +203,14 @@ TEST_F(BonusBookTest, TheWallpaperAndGalleryButtonsOpenWithTenAndFifteenCollecti
         EXPECT_EQ(textOf(wallpaper), "GUI_WALLPAPER");
         click(gallery);
         if (c.gallery) {
-            EXPECT_TRUE(hub()->galleryPage && hub()->galleryPage->visible);
+            EXPECT_TRUE(bonus().galleryPage && bonus().galleryPage->visible);
         } else {
             EXPECT_EQ(hubMessage(), "GUI_BONUS_LOCKED_gallery");
-            EXPECT_TRUE(hub()->extrasPage->visible);
-            hub()->closeMessage(nullptr);
+            EXPECT_TRUE(bonus().extrasPage->visible);
+            dismissHubMessage();
             click(wallpaper);
             if (c.wallpapers)
-                EXPECT_TRUE(hub()->wallpaperPage && hub()->wallpaperPage->visible);
+                EXPECT_TRUE(bonus().wallpaperPage && bonus().wallpaperPage->visible);
             else
                 EXPECT_EQ(hubMessage(), "GUI_BONUS_LOCKED_wallpaper");
         }
@@ -224,33 +224,33 @@ TEST_F(BonusBookTest, ClosingAPageOfTheExtrasGoesBackToThemAndClosingTheExtrasFa
     click(inBook("extras/gallery"));
     click(inBook("nav_forward"));
     click(inBook("close"));
-    ASSERT_TRUE(hub()->book);
-    EXPECT_TRUE(hub()->extrasPage->visible) << "back one level, on a fresh book";
-    EXPECT_FALSE(hub()->galleryPage->visible);
-    EXPECT_EQ(hub()->pageIndex, 0);
-    EXPECT_EQ(hub()->galleryEntries.count(), 0);
+    ASSERT_TRUE(bonus().book);
+    EXPECT_TRUE(bonus().extrasPage->visible) << "back one level, on a fresh book";
+    EXPECT_FALSE(bonus().galleryPage->visible);
+    EXPECT_EQ(bonus().pageIndex, 0);
+    EXPECT_EQ(bonus().galleryEntries.count(), 0);
     wait(600);
 
     click(inBook("extras/wallpaper"));
-    EXPECT_TRUE(hub()->wallpaperPage->visible);
+    EXPECT_TRUE(bonus().wallpaperPage->visible);
     // Around the book: the dimmed layer closes like the close button.
     clickAt(20, 400);
     wait(250);
-    EXPECT_TRUE(hub()->extrasPage->visible);
+    EXPECT_TRUE(bonus().extrasPage->visible);
     wait(600);
 
     QV::playMusic("data/audio/music/MUS_MainTheme.ogg", "bonus_tracks", true, 1.0f, false);
     QV::soundsPaused = true;
     QV::pauseAllMusic();
     click(inBook("close"));  // a quarter second of the fade passes in the click
-    ASSERT_TRUE(hub()->book) << "still fading";
-    EXPECT_GT(hub()->book->alpha, 0.1f);
-    EXPECT_LT(hub()->book->alpha, 0.9f);
+    ASSERT_TRUE(bonus().book) << "still fading";
+    EXPECT_GT(bonus().book->alpha, 0.1f);
+    EXPECT_LT(bonus().book->alpha, 0.9f);
     EXPECT_FALSE(QV::soundsPaused);
     EXPECT_TRUE(QV::MusicGroups[String("bonus_tracks")].empty()) << "a player track is stopped and freed";
     wait(200);
-    EXPECT_EQ(hub()->book, nullptr);
-    EXPECT_EQ(hub()->bookDimmer, nullptr);
+    EXPECT_EQ(bonus().book, nullptr);
+    EXPECT_EQ(bonus().bookDimmer, nullptr);
 }
 
 TEST_F(BonusBookTest, TheStrategyGuideReplacesTheBookAndItsCloseButtonHandsItBackToTheHub) {
@@ -267,13 +267,13 @@ TEST_F(BonusBookTest, TheStrategyGuideReplacesTheBookAndItsCloseButtonHandsItBac
     openAll();
     openExtras();
     click(inBook("extras/strategyguide"));
-    EXPECT_EQ(hub()->book, nullptr);
-    EXPECT_EQ(hub()->bookDimmer, nullptr);
-    ASSERT_TRUE(hub()->guide);
-    EXPECT_EQ(hub()->guide->getParent(), hub());
-    Handle<DisplayObject> guide(hub()->guide);
-    click(findPath(hub()->guide, "close"));
-    EXPECT_EQ(hub()->guide, nullptr);
+    EXPECT_EQ(bonus().book, nullptr);
+    EXPECT_EQ(bonus().bookDimmer, nullptr);
+    ASSERT_TRUE(bonus().guide);
+    EXPECT_EQ(bonus().guide->getParent(), hub());
+    Handle<DisplayObject> guide(bonus().guide);
+    click(findPath(bonus().guide, "close"));
+    EXPECT_EQ(bonus().guide, nullptr);
     EXPECT_EQ(guide.get(), nullptr);
     EXPECT_FALSE(log.contains("Unable to find inventory"));
 }
@@ -293,11 +293,11 @@ TEST_F(BonusBookTest, AWallpaperIsSavedOnceUnderItsLocalisedNameIntoTheDocuments
     openAll(10);
     openExtras();
     click(inBook("extras/wallpaper"));
-    ASSERT_TRUE(hub()->wallpaperPage->visible);
+    ASSERT_TRUE(bonus().wallpaperPage->visible);
     EXPECT_TRUE(visible("bg_wallapaper"));
     // Without a preview of its own name an entry is not listed.
-    EXPECT_EQ(visibleOf(hub()->wallpaperEntries), numbered("wallpaper_", {1, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(hub()->wallpaperEntries.count(), 7);
+    EXPECT_EQ(visibleOf(bonus().wallpaperEntries), numbered("wallpaper_", {1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(bonus().wallpaperEntries.count(), 7);
     EXPECT_EQ(textOf(inBook("wallpaper_3/size_2")), "GUI_LX_WALLPAPER_SIZE_2");
 
     EXPECT_EQ(saveAt("wallpaper_3/size_2"), "GUI_LX_WALLPAPER_SAVED");

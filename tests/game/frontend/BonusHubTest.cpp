@@ -22,7 +22,7 @@ namespace {
 class BonusHubTest : public BonusKit {
 protected:
     DisplayObjectContainer* button(const char* name) const {
-        DisplayObject* b = hub() && hub()->hubClip ? hub()->hubClip->getChildByName(name, true) : nullptr;
+        DisplayObject* b = hub() && bonus().hubClip ? bonus().hubClip->getChildByName(name, true) : nullptr;
         return b ? b->asContainer() : nullptr;
     }
     bool overShown(DisplayObject* object) const {
@@ -32,7 +32,7 @@ protected:
     }
     float shade(const char* name) const { return button(name) ? button(name)->colorMultiplier[0] : -1.0f; }
     void dismissMessage() {
-        if (hub() && hub()->messageBox) hub()->closeMessage(nullptr);
+        dismissHubMessage();
         frame();
     }
 };
@@ -66,8 +66,8 @@ TEST_F(BonusHubTest, TheButtonsFollowTheEndOfTheStoryAndOfTheBonusChapter) {
             EXPECT_TRUE(overShown(button(name.c_str()))) << "a locked button still highlights";
             click(button(name.c_str()));
             EXPECT_EQ(hubMessage(), "GUI_BONUS_LOCKED_" + name);
-            EXPECT_EQ(hub()->book, nullptr);
-            EXPECT_EQ(hub()->caseFile, nullptr);
+            EXPECT_EQ(bonus().book, nullptr);
+            EXPECT_EQ(bonus().caseFile, nullptr);
             dismissMessage();
         }
         for (const std::string& name : c.open) {
@@ -75,9 +75,12 @@ TEST_F(BonusHubTest, TheButtonsFollowTheEndOfTheStoryAndOfTheBonusChapter) {
             EXPECT_EQ(shade(name.c_str()), 1.0f);
             click(button(name.c_str()));
             EXPECT_EQ(hubMessage(), "");
-            EXPECT_TRUE(hub()->book || hub()->caseFile) << "it opened its page";
-            if (hub()->book) hub()->removeSelectionBook();
-            if (hub()->caseFile) hub()->closeCaseFiles(nullptr);
+            EXPECT_TRUE(bonus().book || bonus().caseFile) << "it opened its page";
+            if (bonus().book) {
+                click(inBook("close"));
+                wait(500);
+            }
+            if (bonus().caseFile) click(findPath(bonus().caseFile, "close"));
             frame();
         }
         click(button("exit"));
@@ -136,12 +139,12 @@ TEST_F(BonusHubTest, ExitShowsTheMenuAgainAndKeepsItsMusicPlaying) {
 TEST_F(BonusHubTest, TheCaseFilesOpenOnceWithSixBlackTextsAndClose) {
     openHub({{"END_OF_HL_G", "true"}});
     click(button("casefiles"));
-    DisplayObjectContainer* first = hub()->caseFile;
+    DisplayObjectContainer* first = bonus().caseFile;
     ASSERT_TRUE(first);
     EXPECT_LT(first->alpha, 1.0f) << "the sheet fades in";
     click(button("casefiles"));
     wait(600);
-    DisplayObjectContainer* sheet = hub()->caseFile;
+    DisplayObjectContainer* sheet = bonus().caseFile;
     ASSERT_TRUE(sheet);
     int sheets = 0;
     for (const Handle<DisplayObject>& child : hub()->children)
@@ -158,7 +161,7 @@ TEST_F(BonusHubTest, TheCaseFilesOpenOnceWithSixBlackTextsAndClose) {
             EXPECT_EQ((std::vector<float>{style.red, style.green, style.blue, style.alpha}), (std::vector<float>{0, 0, 0, 1}));
     }
     click(findPath(sheet, "close"));
-    EXPECT_EQ(hub()->caseFile, nullptr);
+    EXPECT_EQ(bonus().caseFile, nullptr);
 }
 
 TEST_F(BonusHubTest, TheFirstBonusChapterStartBeginsAtTheGateAndALaterOneResumesWithTheStoredItems) {
@@ -218,25 +221,39 @@ TEST_F(BonusHubTest, WithoutItsArtTheHubDoesNotOpenAndTheMenuStays) {
 // A hub outside the main menu starts nothing; the two replays differ in whether they still write their variables.
 TEST_F(BonusHubTest, OutsideTheMenuAStartOnlyWritesTheVariablesItWritesFirst) {
     writeArt("data/swf/Bonus_Content.qvf", bonusHubArt());
+    writeBook(BookLayout{});
+    // Stored without their triggers, as openHub does.
+    gameState().variables[String("END_OF_HL_G")] = String("true");
+    gameState().variables[String("END_OF_HL_G_LX")] = String("true");
     auto* loose = new BonusContent();
     main->addChild(loose);
+    wait(600);
     struct Case {
         const char* what;
-        void (BonusContent::*start)(Event*);
+        std::vector<std::string> bookClicks;
+        const char* start;
         const char* bonusPlay;
         const char* bonusChapter;
     };
-    const Case cases[] = {{"bonus chapter", &BonusContent::startBonusChapter, "false", "true"},
-                          {"puzzle replay", &BonusContent::startPuzzleReplay, "true", "false"},
-                          {"scene replay", &BonusContent::startHiddenObjectReplay, "unset", "unset"}};
+    const Case cases[] = {{"bonus chapter", {}, "play", "false", "true"},
+                          {"puzzle replay", {"challenges/puzzle"}, "puz_1/play_1", "true", "false"},
+                          {"scene replay", {"challenges/ho"}, "ho_1/play", "unset", "unset"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setVariable("BONUS_PLAY", "unset");
         setVariable("BONUS_CHAPTER", "unset");
-        (loose->*c.start)(nullptr);
+        if (!c.bookClicks.empty()) click(findPath(viewOf(loose).hubClip, "puzzles"));
+        for (const std::string& path : c.bookClicks) click(findPath(viewOf(loose).book, path));
+        DisplayObject* start = findPath(viewOf(loose).book ? viewOf(loose).book : viewOf(loose).hubClip, c.start);
+        ASSERT_TRUE(start);
+        click(start);
         EXPECT_EQ(text(getVariable("BONUS_PLAY")), c.bonusPlay);
         EXPECT_EQ(text(getVariable("BONUS_CHAPTER")), c.bonusChapter);
         EXPECT_EQ(currentGame, nullptr);
+        if (viewOf(loose).book) {
+            click(findPath(viewOf(loose).book, "close"));
+            wait(500);
+        }
     }
     loose->removeAndDeleteLater();
     frame();

@@ -18,13 +18,13 @@ class BonusMusicTest : public BonusKit {
 protected:
     void openPlayer() {
         openHub({{"END_OF_HL_G", "true"}, {"END_OF_HL_G_LX", "true"}});
-        click(findPath(hub()->hubClip, "music"));
-        ASSERT_TRUE(hub()->musicPage && hub()->musicPage->visible);
+        click(findPath(bonus().hubClip, "music"));
+        ASSERT_TRUE(bonus().musicPage && bonus().musicPage->visible);
         audio.controls.clear();
         audio.played.clear();
     }
     DisplayObject* part(int track, const char* name) const {
-        return findPath(hub()->musicPage, "track_" + std::to_string(track) + "/" + name);
+        return findPath(bonus().musicPage, "track_" + std::to_string(track) + "/" + name);
     }
     // The tracks whose pause button shows, by number.
     std::vector<int> pausable() const {
@@ -38,11 +38,11 @@ protected:
 
 TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     openPlayer();
-    EXPECT_EQ(visibleOf(hub()->trackEntries).size(), 6u);
+    EXPECT_EQ(visibleOf(bonus().trackEntries).size(), 6u);
     EXPECT_TRUE(pausable().empty());
     // track_1 is the page's third child, after the title's placeholder and a decoration.
-    EXPECT_EQ(textOf(findPath(hub()->musicPage, "track_1")), "GUI_LX_TRACK_2");
-    EXPECT_EQ(textOf(findPath(hub()->musicPage, "track_6")), "GUI_LX_TRACK_7");
+    EXPECT_EQ(textOf(findPath(bonus().musicPage, "track_1")), "GUI_LX_TRACK_2");
+    EXPECT_EQ(textOf(findPath(bonus().musicPage, "track_6")), "GUI_LX_TRACK_7");
 
     click(part(2, "play"));
     EXPECT_TRUE(soundsPaused);
@@ -79,7 +79,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
 
     // Closing the book stops the track and the menu music goes on.
     audio.controls.clear();
-    click(findPath(hub()->book, "close"));
+    click(findPath(bonus().book, "close"));
     EXPECT_FALSE(soundsPaused);
     EXPECT_TRUE(tracks().empty());
     EXPECT_EQ(audio.controls,
@@ -101,18 +101,18 @@ TEST_F(BonusMusicTest, ATrackIsSavedOnceIntoTheMusicFolderAndTheLastTrackHasNoSa
     EXPECT_EQ(hubMessage(), "GUI_LX_MUSIC_SAVED");
     EXPECT_EQ(folder.read("home/Tunes/Scary night.mp3"), "track five");
     EXPECT_FALSE(folder.exists("home/Docs/Scary night.mp3"));
-    hub()->closeMessage(nullptr);
+    dismissHubMessage();
     folder.write("home/Tunes/Scary night.mp3", "mine");
     click(part(5, "download"));
     EXPECT_EQ(hubMessage(), "GUI_LX_FILE_EXISTS");
     EXPECT_EQ(folder.read("home/Tunes/Scary night.mp3"), "mine");
 
-    hub()->closeMessage(nullptr);
+    dismissHubMessage();
     click(part(1, "download"));
     EXPECT_EQ(hubMessage(), "GUI_LX_MUSIC_SAVED");
     EXPECT_EQ(folder.read("home/Tunes/HL_G_Track1_Theme.mp3"), "track one");
 
-    hub()->closeMessage(nullptr);
+    dismissHubMessage();
     click(part(3, "download"));  // no file to copy
     EXPECT_EQ(hubMessage(), "GUI_LX_SAVE_FAILED");
     clearStrings();

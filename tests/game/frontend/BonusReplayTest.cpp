@@ -112,15 +112,15 @@ protected:
     bool shown(DisplayObject* object) const { return object && object->visible; }
     void openPuzzles(const std::vector<std::pair<std::string, std::string>>& variables) {
         openHub(variables);
-        click(findPath(hub()->hubClip, "puzzles"));
-        click(findPath(hub()->challengesPage, "puzzle"));
-        ASSERT_TRUE(hub()->puzzlePage && hub()->puzzlePage->visible);
+        click(findPath(bonus().hubClip, "puzzles"));
+        click(findPath(bonus().challengesPage, "puzzle"));
+        ASSERT_TRUE(bonus().puzzlePage && bonus().puzzlePage->visible);
     }
     void openScenes() {
         openHub({{"END_OF_HL_G", "true"}, {"END_OF_HL_G_LX", "true"}});
-        click(findPath(hub()->hubClip, "puzzles"));
-        click(findPath(hub()->challengesPage, "ho"));
-        ASSERT_TRUE(hub()->hiddenObjectPage && hub()->hiddenObjectPage->visible);
+        click(findPath(bonus().hubClip, "puzzles"));
+        click(findPath(bonus().challengesPage, "ho"));
+        ASSERT_TRUE(bonus().hiddenObjectPage && bonus().hiddenObjectPage->visible);
     }
     // The game a replay started, known to the kit.
     Game* replayGame() {
@@ -151,7 +151,7 @@ TEST_F(BonusReplayTest, ThePuzzlePageShowsLocksAndSolvedVariantsFromTheVariables
         SCOPED_TRACE(c.storyDone);
         openPuzzles({{"END_OF_HL_G", c.storyDone}, {"END_OF_HL_G_LX", "true"}, {"puz_4play_2_completed", "true"},
                      {"puz_1play_4_completed", "yes"}});
-        EXPECT_EQ(visibleOf(hub()->puzzleEntries), (std::vector<std::string>{"puz_1", "puz_2", "puz_3", "puz_4"}));
+        EXPECT_EQ(visibleOf(bonus().puzzleEntries), (std::vector<std::string>{"puz_1", "puz_2", "puz_3", "puz_4"}));
         EXPECT_FALSE(shown(inBook("nav_forward"))) << "four entries: one page";
         for (const char* name : {"puz_1", "puz_2", "puz_3", "puz_4"}) {
             SCOPED_TRACE(name);
@@ -165,8 +165,8 @@ TEST_F(BonusReplayTest, ThePuzzlePageShowsLocksAndSolvedVariantsFromTheVariables
                 EXPECT_EQ(shown(findPath(e, "play_" + std::to_string(v) + "/up")), !solved) << v;
             }
         }
-        EXPECT_EQ(text(hub()->puzzlePage->name), "puzzle");
-        click(findPath(hub()->hubClip, "exit"));
+        EXPECT_EQ(text(bonus().puzzlePage->name), "puzzle");
+        click(findPath(bonus().hubClip, "exit"));
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(BonusReplayTest, AReplayedPuzzleWonReturnsToThePuzzlePageWithTheVariantSo
     EXPECT_EQ(currentGame, nullptr);
     ASSERT_TRUE(hub()) << "the menu is back with its bonus content";
     EXPECT_FALSE(menu()->mainClip->visible);
-    ASSERT_TRUE(hub()->book);
-    EXPECT_TRUE(hub()->puzzlePage->visible) << "on the puzzle replays";
+    ASSERT_TRUE(bonus().book);
+    EXPECT_TRUE(bonus().puzzlePage->visible) << "on the puzzle replays";
     EXPECT_EQ(text(getVariable("puz_4play_2_completed")), "true");
     EXPECT_FALSE(shown(findPath(entry("puz_4"), "play_2/up")));
     EXPECT_TRUE(shown(findPath(entry("puz_4"), "play_1/up")));
@@ -239,7 +239,7 @@ TEST_F(BonusReplayTest, AnEntryWithoutPlayIsNotListed) {
     layout.hoWithoutPlay = {3};
     writeBook(layout);
     openScenes();
-    EXPECT_EQ(visibleOf(hub()->hiddenObjectEntries),
+    EXPECT_EQ(visibleOf(bonus().hiddenObjectEntries),
               (std::vector<std::string>{"ho_1", "ho_2", "ho_4", "ho_5", "ho_6", "ho_7"}));
     EXPECT_FALSE(shown(inBook("nav_forward"))) << "six listed entries fill one page";
 }
@@ -264,11 +264,11 @@ TEST_F(BonusReplayTest, AFinishedOrLeftSceneReturnsToTheHiddenObjectPage) {
         returned();
         EXPECT_EQ(currentGame, nullptr);
         ASSERT_TRUE(hub());
-        ASSERT_TRUE(hub()->book);
-        EXPECT_TRUE(hub()->hiddenObjectPage->visible);
-        EXPECT_EQ(hub()->hiddenObjectEntries.count(), 21);
+        ASSERT_TRUE(bonus().book);
+        EXPECT_TRUE(bonus().hiddenObjectPage->visible);
+        EXPECT_EQ(bonus().hiddenObjectEntries.count(), 21);
         EXPECT_TRUE(MusicGroups[String("Ambient")].empty()) << "the scene's music was released";
-        click(findPath(hub()->hubClip, "exit"));
+        click(findPath(bonus().hubClip, "exit"));
     }
 }
 

@@ -15,9 +15,11 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using namespace BombDefuseRules;
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 using QV::test::withMeterSound;
@@ -251,7 +253,7 @@ TEST_F(BombDefuseTest, TheClampsResetOnAWrongOneAndOpenTheLidInTheirOrder) {
     EXPECT_EQ(sounds(),
               withMeterSound({"sfx data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx data/audio/SFX/CH2/sfx_flick.ogg"}, 1));
     for (int32_t n = 1; n <= 6; ++n) EXPECT_TRUE(shown("clamp_" + std::to_string(n) + "/close")) << n;
-    EXPECT_EQ(std::string(bomb()->enteredOrder.c_str()), "");
+    EXPECT_EQ(std::string(PuzzleState::enteredOrder(*bomb()).c_str()), "");
 
     for (int32_t n : {6, 2, 4, 5, 1}) releaseClamp(n);
     EXPECT_EQ(text(getVariable("BOMB_DEFUSE_LID_OPENED")), "false");
@@ -349,7 +351,7 @@ TEST_F(BombDefuseTest, ThePlugsSlideThroughTheSlotsAndTheRightOnesWin) {
     ASSERT_TRUE(open());
     bool twoStepSeen = false;
     for (auto [from, to] : play) {
-        std::string moved = bomb()->slots.plugAt(from);
+        std::string moved = PuzzleState::slots(*bomb()).plugAt(from);
         click("sparkplugs/" + moved);
         click("slots/" + slotName(to));
         std::vector<int32_t> between = SlotRing::route({1, 2, 3, 4, 5, 6, 7}, from, to);
@@ -362,7 +364,7 @@ TEST_F(BombDefuseTest, ThePlugsSlideThroughTheSlotsAndTheRightOnesWin) {
         twoStepSeen = twoStepSeen || passed;
         EXPECT_FLOAT_EQ(puzzlePart(moved)->localMatrix.tx, slotX(to));
         EXPECT_EQ(game->inputLockDepth, 0);
-        if (bomb()->slots.solved()) break;
+        if (PuzzleState::slots(*bomb()).solved()) break;
         EXPECT_EQ(text(getVariable("BOMB_PRIZE")), "false");
     }
     EXPECT_TRUE(twoStepSeen);

@@ -15,9 +15,11 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using namespace CageRules;
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
@@ -143,7 +145,7 @@ protected:
         for (int32_t i = 0; i < count; ++i) frame();
     }
     std::string cell(size_t row, size_t column) { return "btn_" + std::to_string(column) + "_" + std::to_string(row); }
-    bool filled(size_t row, size_t column) { return cage()->buttonRows[row][column]->getChildByName("down", true)->visible; }
+    bool filled(size_t row, size_t column) { return PuzzleState::buttonRows(*cage())[row][column]->getChildByName("down", true)->visible; }
     // Fills the cells of the grid, one press each.
     void fill(const Grid& grid) {
         for (size_t row = 0; row < kSize; ++row)
@@ -160,7 +162,7 @@ protected:
     // The words the row's three clue displays show, "" for a hidden one.
     std::vector<std::string> rowClue(size_t row) {
         std::vector<std::string> out;
-        for (QV::DisplayObjectContainer* display : cage()->rowClues[row]) {
+        for (QV::DisplayObjectContainer* display : PuzzleState::rowClues(*cage())[row]) {
             std::string shown;
             if (display->visible)
                 for (const QV::Handle<QV::DisplayObject>& h : display->children)
@@ -174,12 +176,12 @@ protected:
     }
     // Solves the board in play and waits for its skull to open.
     void solveBoard() {
-        int32_t before = cage()->board;
-        fill(cage()->pattern);
+        int32_t before = PuzzleState::board(*cage());
+        fill(PuzzleState::pattern(*cage()));
         EXPECT_FALSE(main->mouseEnabled) << "the skull turns";
         frames(12);
         if (cage()) {
-            EXPECT_EQ(cage()->board, before + 1);
+            EXPECT_EQ(PuzzleState::board(*cage()), before + 1);
         }
     }
 };
@@ -231,7 +233,7 @@ TEST_F(CageTest, TheReopenedStoryCagePlaysItsThreeBoardsAndWinsWhenTheChainsFall
     EXPECT_TRUE(host()->skipMeterStarted) << "ready on the first frame";
     EXPECT_FALSE(shown("Anim_Panel"));
     frames(3);
-    EXPECT_EQ(cage()->pattern, pattern(0, 0));
+    EXPECT_EQ(PuzzleState::pattern(*cage()), pattern(0, 0));
     EXPECT_EQ(rowClue(0), (std::vector<std::string>{"", "one", "one"}));
 
     // A wrong cell keeps the board open; pressed again it empties.
@@ -246,10 +248,10 @@ TEST_F(CageTest, TheReopenedStoryCagePlaysItsThreeBoardsAndWinsWhenTheChainsFall
     EXPECT_EQ(count(sounds(), "sfx data/audio/SFX/LX/sfx_small_win.ogg"), 1);
     EXPECT_EQ(count(sounds(), kSkullUnlock), 1);
     EXPECT_TRUE(main->mouseEnabled);
-    EXPECT_EQ(cage()->pattern, pattern(0, 1));
+    EXPECT_EQ(PuzzleState::pattern(*cage()), pattern(0, 1));
     EXPECT_FALSE(filled(1, 0)) << "the board is cleared";
     solveBoard();
-    EXPECT_EQ(cage()->pattern, pattern(0, 2));
+    EXPECT_EQ(PuzzleState::pattern(*cage()), pattern(0, 2));
     clearRecords();
     fill(pattern(0, 2));
     frames(12);
@@ -267,11 +269,11 @@ TEST_F(CageTest, TheReopenedStoryCagePlaysItsThreeBoardsAndWinsWhenTheChainsFall
 
 TEST_F(CageTest, AReplayStartsWithItsBoardsAndMarksItselfDone) {
     ASSERT_TRUE(open("ALTER_CAGE_3"));
-    EXPECT_EQ(cage()->variant, 3);
+    EXPECT_EQ(PuzzleState::variant(*cage()), 3);
     EXPECT_TRUE(cage()->isReady());
     EXPECT_EQ(text(getVariable("RED_ROSE_PLACED")), "false");
     frames(3);
-    EXPECT_EQ(cage()->pattern, pattern(3, 0));
+    EXPECT_EQ(PuzzleState::pattern(*cage()), pattern(3, 0));
     solveBoard();
     solveBoard();
     saves = 0;
@@ -290,7 +292,7 @@ TEST_F(CageTest, ASkipMidBoardDropsTheChainsOnceAndWins) {
     solveBoard();
     solveBoard();
     // On the last board the chains start at the label that ends that board.
-    ASSERT_EQ(cage()->board, 2);
+    ASSERT_EQ(PuzzleState::board(*cage()), 2);
     clearRecords();
     wait(151000);
     click("skip_btn");

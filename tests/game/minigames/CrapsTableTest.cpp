@@ -17,9 +17,11 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using namespace CrapsRules;
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
@@ -208,7 +210,7 @@ TEST_F(CrapsTableTest, FiveGoldChipsAndNoOtherNumberPayTheTable) {
     EXPECT_FALSE(shown("white_1"));
     EXPECT_FALSE(shown("chips"));
     EXPECT_FALSE(table()->isReady());
-    ASSERT_TRUE(table()->tableClickArea);
+    ASSERT_TRUE(PuzzleState::tableClickArea(*table()));
 
     auto dropChips = [this] {
         while (game->hud->itemCount("GoldChip") > 0) game->hud->removeItem("GoldChip", false);
@@ -234,7 +236,7 @@ TEST_F(CrapsTableTest, FiveGoldChipsAndNoOtherNumberPayTheTable) {
     EXPECT_EQ(game->hud->itemCount("GoldChip"), 0);
     EXPECT_EQ(text(getVariable("CH1_CRAPS_CHIPS_INSERTED")), "true");
     EXPECT_EQ(sounds(), (Lines{"Sound data//audio//SFX//CH1//sfx_coinsdropped.ogg"}));
-    EXPECT_EQ(table()->tableClickArea, nullptr);
+    EXPECT_EQ(PuzzleState::tableClickArea(*table()), nullptr);
     EXPECT_TRUE(shown("chips"));
     EXPECT_TRUE(shown("white_4"));
     EXPECT_TRUE(host()->skipMeterStarted);
@@ -285,7 +287,7 @@ TEST_F(CrapsTableTest, ADraggedChipLightsItsLinesAndLandsOnlyOnEmptySquares) {
     driver->release();
     frame();
     wait(300);
-    EXPECT_EQ(table()->board.at({5, 5}), "white_1");
+    EXPECT_EQ(PuzzleState::board(*table()).at({5, 5}), "white_1");
     QV::Point chip = origin("white_1"), square = origin("squares/box_5_5");
     EXPECT_FLOAT_EQ(chip.x, square.x);
     EXPECT_FLOAT_EQ(chip.y, square.y);
@@ -295,7 +297,7 @@ TEST_F(CrapsTableTest, ADraggedChipLightsItsLinesAndLandsOnlyOnEmptySquares) {
     place("white_2", "box_8_1");
     EXPECT_FLOAT_EQ(puzzlePart("white_2")->localMatrix.tx, 560.0f);
     place("white_2", "box_5_5");
-    EXPECT_EQ(table()->board.at({5, 5}), "white_1");
+    EXPECT_EQ(PuzzleState::board(*table()).at({5, 5}), "white_1");
     EXPECT_FLOAT_EQ(puzzlePart("white_2")->localMatrix.tx, 560.0f);
     // With white_1 carried, its own old square does not end a line.
     carry("white_1", "box_5_3");
@@ -303,8 +305,8 @@ TEST_F(CrapsTableTest, ADraggedChipLightsItsLinesAndLandsOnlyOnEmptySquares) {
     driver->release();
     frame();
     wait(300);
-    EXPECT_EQ(table()->board.at({5, 5}), "");
-    EXPECT_EQ(table()->board.at({5, 3}), "white_1");
+    EXPECT_EQ(PuzzleState::board(*table()).at({5, 5}), "");
+    EXPECT_EQ(PuzzleState::board(*table()).at({5, 3}), "white_1");
     for (int32_t r = 1; r <= 8; ++r) EXPECT_EQ(alpha("box_" + std::to_string(r) + "_3"), 0.0f);
 }
 
@@ -332,7 +334,7 @@ TEST_F(CrapsTableTest, TheSolvedStoryTableRollsTheDiceBetweenItsDialoguesAndWins
     EXPECT_EQ(diceFrame("Anim_DiceRoll_1"), 28u);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{176, 362}));
-    ASSERT_TRUE(table()->tableClickArea);
+    ASSERT_TRUE(PuzzleState::tableClickArea(*table()));
 
     hold("GoldChip");
     click("chips");
@@ -418,7 +420,7 @@ TEST_F(CrapsTableTest, ReopenedAfterTheLoadedDiceAClickOnTheTableWins) {
 TEST_F(CrapsTableTest, AReplayBoardEndsTheMomentItIsSolved) {
     setVariable("CH1_CRAPS_CHIPS_INSERTED", "true");
     ASSERT_TRUE(open("CRAPS_TABLE_3"));
-    EXPECT_EQ(table()->variant, 3);
+    EXPECT_EQ(PuzzleState::variant(*table()), 3);
     EXPECT_FALSE(shown("key"));
     EXPECT_FALSE(shown("black_1"));
     EXPECT_TRUE(shown("chip_versions/version_3"));
@@ -493,7 +495,7 @@ TEST_F(CrapsTableTest, InTheMiniScreenAChipLandsOnItsSquare) {
     currentMinigame->setPosition(40, 30);
     frame();
     place("white_1", "box_3_3");
-    ASSERT_EQ(table()->board.at({3, 3}), "white_1");
+    ASSERT_EQ(PuzzleState::board(*table()).at({3, 3}), "white_1");
     frame();
     QV::Point chip = origin("white_1"), square = origin("squares/box_3_3");
     EXPECT_FLOAT_EQ(chip.x, square.x);

@@ -11,11 +11,13 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using FamilyDoorRules::CrestEntry;
 using FamilyDoorRules::judgeCrestEntry;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
@@ -218,10 +220,10 @@ TEST_F(FamilyDoorTest, AWrongButtonPopsTheAttemptBackAfterThePause) {
     roll("button_5");
     press("53");
     EXPECT_TRUE(shown("button_5/down"));
-    EXPECT_EQ(text(door()->enteredSequence), "53");
+    EXPECT_EQ(text(PuzzleState::enteredSequence(*door())), "53");
     // A pressed button is dead until the attempt ends.
     press("5");
-    EXPECT_EQ(text(door()->enteredSequence), "53");
+    EXPECT_EQ(text(PuzzleState::enteredSequence(*door())), "53");
 
     tap("button_1");
     EXPECT_EQ(game->inputLockDepth, 1);
@@ -229,7 +231,7 @@ TEST_F(FamilyDoorTest, AWrongButtonPopsTheAttemptBackAfterThePause) {
     EXPECT_TRUE(shown("button_1/down"));
     wait(150);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(text(door()->enteredSequence), "");
+    EXPECT_EQ(text(PuzzleState::enteredSequence(*door())), "");
     for (int n = 1; n <= 6; ++n) {
         std::string button = "button_" + std::to_string(n);
         EXPECT_FALSE(shown(button + "/down")) << n;

@@ -15,11 +15,13 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using namespace JewleryBoxRules;
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
@@ -204,10 +206,10 @@ TEST_F(JewleryBoxTest, TwoPressesOfTheFirstButtonAndOneOfTheSecondOpenTheDrawer)
     EXPECT_FALSE(shown("button0_over"));
     EXPECT_EQ(sounds(), (Lines{kSwap}));
     // The turn runs behind an unseen blocker that takes every click.
-    EXPECT_TRUE(box()->inputBlocker->visible);
+    EXPECT_TRUE(PuzzleState::inputBlocker(*box())->visible);
     tap("button1");
     wait(400);
-    EXPECT_FALSE(box()->inputBlocker->visible);
+    EXPECT_FALSE(PuzzleState::inputBlocker(*box())->visible);
     EXPECT_EQ(tiles(), (Positions{4, 1, 4, 1}));
 
     pressButton(0);

@@ -11,9 +11,11 @@
 #include "game/minigames/MachineDisable.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using namespace MachineDisableRules;
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::QvfColour;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
@@ -173,7 +175,7 @@ protected:
         auto* s = dynamic_cast<QV::Sprite*>(o);
         return s ? s->timeline.get() : nullptr;
     }
-    uint32_t frameAt(Place p) { return timeline(puzzle()->pieces[p.row][p.column])->currentFrame; }
+    uint32_t frameAt(Place p) { return timeline(PuzzleState::pieces(*puzzle())[p.row][p.column])->currentFrame; }
     Board<int32_t> frames() {
         Board<int32_t> out{};
         for (int32_t r = 0; r < kSize; ++r)
@@ -182,7 +184,7 @@ protected:
     }
     std::vector<QV::Sprite*> connectors(Place p) {
         std::vector<QV::Sprite*> out;
-        auto* clip = puzzle()->pieces[p.row][p.column]->getChildByName("piece", true);
+        auto* clip = PuzzleState::pieces(*puzzle())[p.row][p.column]->getChildByName("piece", true);
         for (const auto& h : clip->asContainer()->children)
             if (auto* s = dynamic_cast<QV::Sprite*>(h.get())) out.push_back(s);
         return out;
@@ -216,11 +218,11 @@ TEST_F(MachineDisableTest, TheBoardIsBuiltFromTheStartLayoutAndIsReadyAtOnce) {
     wait(1500);
     EXPECT_EQ(hintText(), "PUZ_MACHINE_DISABLE_HINT");
     EXPECT_EQ(frames(), kStartFrames);
-    QV::Sprite* corner = puzzle()->pieces[8][8];
+    QV::Sprite* corner = PuzzleState::pieces(*puzzle())[8][8];
     EXPECT_FLOAT_EQ(corner->localMatrix.tx, 687.0f);
     EXPECT_FLOAT_EQ(corner->localMatrix.ty, 520.0f);
     EXPECT_FALSE(puzzlePart("pipe")->visible);
-    EXPECT_FALSE(puzzle()->highlight->visible);
+    EXPECT_FALSE(PuzzleState::highlight(*puzzle())->visible);
     EXPECT_EQ(timeline(puzzlePart("Anim_GearsOfIron"))->currentFrame, 0u);
     EXPECT_FALSE(timeline(puzzlePart("Anim_GearsOfIron"))->playing);
 }
@@ -234,33 +236,33 @@ TEST_F(MachineDisableTest, TheHighlightMarksTheBlockAClickTurnsAndHidesWhileItTu
     const Case cases[] = {{{0, 0}, 337, 170}, {{4, 8}, 687, 370}, {{8, 3}, 487, 520}, {{8, 8}, 687, 520}};
     for (const Case& c : cases) {
         pointAt(c.over);
-        EXPECT_TRUE(puzzle()->highlight->visible) << c.over.row << "," << c.over.column;
-        EXPECT_FLOAT_EQ(puzzle()->highlight->localMatrix.tx, c.x);
-        EXPECT_FLOAT_EQ(puzzle()->highlight->localMatrix.ty, c.y);
+        EXPECT_TRUE(PuzzleState::highlight(*puzzle())->visible) << c.over.row << "," << c.over.column;
+        EXPECT_FLOAT_EQ(PuzzleState::highlight(*puzzle())->localMatrix.tx, c.x);
+        EXPECT_FLOAT_EQ(PuzzleState::highlight(*puzzle())->localMatrix.ty, c.y);
     }
     driver->movePointer(1000, 20);
     frame();
-    EXPECT_FALSE(puzzle()->highlight->visible);
+    EXPECT_FALSE(PuzzleState::highlight(*puzzle())->visible);
 
     // A click on the corner piece turns the last block.
     clearRecords();
-    QV::Sprite* before[4] = {puzzle()->pieces[7][7], puzzle()->pieces[7][8], puzzle()->pieces[8][8],
-                             puzzle()->pieces[8][7]};
+    QV::Sprite* before[4] = {PuzzleState::pieces(*puzzle())[7][7], PuzzleState::pieces(*puzzle())[7][8], PuzzleState::pieces(*puzzle())[8][8],
+                             PuzzleState::pieces(*puzzle())[8][7]};
     turn({8, 8}, 100);
     EXPECT_EQ(sounds(), (Lines{"Sfx data/audio/SFX/CH6/sfx_tubes_rotate.ogg"}));
-    EXPECT_TRUE(puzzle()->busy);
-    EXPECT_EQ(puzzle()->pieces[7][8], before[0]);
-    EXPECT_EQ(puzzle()->pieces[8][8], before[1]);
-    EXPECT_EQ(puzzle()->pieces[8][7], before[2]);
-    EXPECT_EQ(puzzle()->pieces[7][7], before[3]);
+    EXPECT_TRUE(PuzzleState::busy(*puzzle()));
+    EXPECT_EQ(PuzzleState::pieces(*puzzle())[7][8], before[0]);
+    EXPECT_EQ(PuzzleState::pieces(*puzzle())[8][8], before[1]);
+    EXPECT_EQ(PuzzleState::pieces(*puzzle())[8][7], before[2]);
+    EXPECT_EQ(PuzzleState::pieces(*puzzle())[7][7], before[3]);
     // Mid-turn the highlight stays away, and a second click only sounds.
     pointAt({7, 7});
-    EXPECT_FALSE(puzzle()->highlight->visible);
+    EXPECT_FALSE(PuzzleState::highlight(*puzzle())->visible);
     turn({7, 8}, 0);
     EXPECT_EQ(sounds().size(), 2u);
-    EXPECT_EQ(puzzle()->pieces[7][8], before[0]);
+    EXPECT_EQ(PuzzleState::pieces(*puzzle())[7][8], before[0]);
     wait(400);
-    EXPECT_FALSE(puzzle()->busy);
+    EXPECT_FALSE(PuzzleState::busy(*puzzle()));
     EXPECT_FLOAT_EQ(before[0]->localMatrix.tx, 687.0f);
     EXPECT_FLOAT_EQ(before[0]->localMatrix.ty, 470.0f);
     EXPECT_FLOAT_EQ(before[3]->localMatrix.tx, 637.0f);

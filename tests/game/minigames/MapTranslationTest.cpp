@@ -16,10 +16,12 @@
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::QvfColour;
 using QV::test::QvfWriter;
 using QV::test::text;
@@ -81,7 +83,7 @@ protected:
     }
     // A press and, a frame later, the release on an arrow of one wheel.
     void arrow(int wheel, bool up) {
-        QV::DisplayObject* button = childOf(plan()->arrows[static_cast<size_t>(wheel)], up ? "up" : "down");
+        QV::DisplayObject* button = childOf(PuzzleState::arrows(*plan())[static_cast<size_t>(wheel)], up ? "up" : "down");
         ASSERT_TRUE(button);
         wait(250);
         const QV::Rect& r = button->screenRect;
@@ -95,7 +97,7 @@ protected:
     // The digits the wheels show, by their one visible child.
     std::string shownCode() {
         std::string code;
-        for (QV::DisplayObject* wheel : plan()->digitWheels) {
+        for (QV::DisplayObject* wheel : PuzzleState::digitWheels(*plan())) {
             std::string digits;
             for (int d = 0; d <= 9; ++d)
                 if (childOf(wheel, ("number_" + std::to_string(d)).c_str())->visible) digits += std::to_string(d);
@@ -116,7 +118,7 @@ TEST_F(MapTranslationTest, TheDecoderAndTheSixCluesStartThePuzzle) {
     EXPECT_TRUE(shown("clue_3"));
     EXPECT_FALSE(shown("clue_1"));
     EXPECT_FALSE(shown("numbers"));
-    EXPECT_EQ(plan()->digitWheels.size(), 4u);
+    EXPECT_EQ(PuzzleState::digitWheels(*plan()).size(), 4u);
     EXPECT_EQ(shownCode(), "0000");
 
     tap("table");
@@ -298,7 +300,7 @@ TEST_F(MapTranslationTest, WithoutItsArtThePuzzleIsEmpty) {
     started();
     open();
     EXPECT_TRUE(log.contains("Unable to load art"));
-    EXPECT_TRUE(plan()->digitWheels.empty());
+    EXPECT_TRUE(PuzzleState::digitWheels(*plan()).empty());
     currentMinigame->skip();
     EXPECT_FALSE(done());
 }

@@ -13,10 +13,12 @@
 #include "game/minigames/NewMirror.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
 using QV::test::solidQvp;
@@ -74,7 +76,7 @@ protected:
     const NewMirror::Piece* piece(int32_t number) {
         NewMirror* m = mirror();
         if (!m) return nullptr;
-        for (const NewMirror::Piece& p : m->pieces())
+        for (const NewMirror::Piece& p : PuzzleState::pieces(*m))
             if (p.number == number) return &p;
         return nullptr;
     }
@@ -118,7 +120,7 @@ TEST_F(NewMirrorTest, TheArtsOrderGivesTheSlotsAndTheMeterRunsAtOnce) {
     std::vector<int32_t> order = solvedOrder();
     open(order, {9, 10});
     ASSERT_TRUE(mirror());
-    ASSERT_EQ(mirror()->pieces().size(), 16u);
+    ASSERT_EQ(PuzzleState::pieces(*mirror()).size(), 16u);
     for (int32_t slot = 1; slot <= 16; ++slot) {
         int32_t n = order[static_cast<size_t>(slot - 1)];
         EXPECT_EQ(slotOf(n), slot);

@@ -10,10 +10,12 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
 using QV::test::text;
@@ -179,14 +181,14 @@ TEST_F(PHLevelsTest, TheRightRouteAtPhFourMakesPlantKillerWhoseClickWins) {
     EXPECT_TRUE(arrowsShown().empty());
     EXPECT_FALSE(puzzlePart("Movable")->mouseEnabled);
     EXPECT_TRUE(shown("Movable/colour_7"));
-    EXPECT_EQ(ph()->ph(), 6);
+    EXPECT_EQ(PuzzleState::ph(*ph()), 6);
     frames(8);
     EXPECT_TRUE(shown("Movable/colour_6"));
     EXPECT_TRUE(shown("LED/Number_6"));
     wait(2000);
-    EXPECT_EQ(ph()->ph(), 4);
+    EXPECT_EQ(PuzzleState::ph(*ph()), 4);
     EXPECT_TRUE(shown("Movable/colour_4"));
-    EXPECT_EQ(ph()->row(), 2);
+    EXPECT_EQ(PuzzleState::row(*ph()), 2);
     expectMarkerOn("minus_2_2");
     EXPECT_EQ(sounds(), withMeterSound({kDown, kDown, kDown, kButton}, 4));
     EXPECT_EQ(arrowsShown(), (std::vector<std::string>{"south", "east"}));
@@ -209,19 +211,19 @@ TEST_F(PHLevelsTest, TheGoalAtAnotherPhDrainsTheBoard) {
     itemsIn();
     ASSERT_TRUE(startPuzzle());
     slide("west");
-    EXPECT_EQ(ph()->ph(), 8);
+    EXPECT_EQ(PuzzleState::ph(*ph()), 8);
     EXPECT_EQ(arrowsShown(), (std::vector<std::string>{"east"}));
     slide("east");
     // Back over the start, one minus tile, into the goal at pH 7: drained.
     clearRecords();
-    EXPECT_EQ(ph()->ph(), 7);
-    EXPECT_EQ(ph()->column(), 2);
-    EXPECT_EQ(ph()->row(), 5);
+    EXPECT_EQ(PuzzleState::ph(*ph()), 7);
+    EXPECT_EQ(PuzzleState::column(*ph()), 2);
+    EXPECT_EQ(PuzzleState::row(*ph()), 5);
     EXPECT_TRUE(shown("Movable/colour_7"));
     expectMarkerOn("empty_2_5");
     EXPECT_EQ(text(getVariable("PH_LEVELS_COMPLETED")), "false");
     slide("east");
-    EXPECT_EQ(ph()->ph(), 7);
+    EXPECT_EQ(PuzzleState::ph(*ph()), 7);
     Lines played = sounds();
     EXPECT_EQ(std::count(played.begin(), played.end(), kDrain), 1);
     EXPECT_FALSE(won());

@@ -17,10 +17,12 @@
 #include "game/session/HudHints.h"
 #include "tests/support/session/PuzzleKit.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
@@ -78,13 +80,13 @@ protected:
     std::string var(const char* name) { return text(getVariable(name)); }
     std::string wheels() {
         std::string code;
-        for (QV::DisplayObject* wheel : phone()->numberWheels) code += std::to_string(currentFrameOf(wheel));
+        for (QV::DisplayObject* wheel : PuzzleState::numberWheels(*phone())) code += std::to_string(currentFrameOf(wheel));
         return code;
     }
     bool padEnabled() {
-        for (QV::DisplayObject* b : phone()->padButtons)
+        for (QV::DisplayObject* b : PuzzleState::padButtons(*phone()))
             if (!b->mouseEnabled) return false;
-        return !phone()->padButtons.empty();
+        return !PuzzleState::padButtons(*phone()).empty();
     }
     std::string messageType() { return currentMessage.get() ? text(currentMessage.get()->type) : "(none)"; }
     void doorOpen() {
@@ -101,7 +103,7 @@ protected:
 TEST_F(PhoneBoxTest, TheAcidBurnsTheRustAndTheDoorOpensOnTheNextClick) {
     open();
     EXPECT_FALSE(phone()->isReady());
-    EXPECT_EQ(phone()->numberWheels.size(), 4u);
+    EXPECT_EQ(PuzzleState::numberWheels(*phone()).size(), 4u);
     EXPECT_FALSE(padEnabled());
     EXPECT_FALSE(shown("fixed"));
     EXPECT_TRUE(shown("Anim_Sparks"));

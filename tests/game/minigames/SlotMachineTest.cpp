@@ -12,10 +12,12 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 
 const std::string kJam = "data//audio//SFX//CH1//sfx_broken_spin.ogg";
@@ -113,7 +115,7 @@ TEST_F(SlotMachineTest, TokenHandleAndScrewdriverOpenThePanelInTurn) {
     EXPECT_EQ(text(getVariable("SLOT_MACHINE_HANDLE_PULLED")), "true");
     EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{71}));
     EXPECT_EQ(music(), (Lines{kJam}));
-    EXPECT_EQ(machine()->reelTargets(), (std::array<int32_t, 3>{10, 16, 16}));
+    EXPECT_EQ(PuzzleState::reelTargets(*machine()), (std::array<int32_t, 3>{10, 16, 16}));
     wait(6000);
     EXPECT_EQ(frameOf("Anim_UseToken"), 132u);
     EXPECT_EQ(text(getVariable("PAGE_10")), "true");
@@ -155,11 +157,11 @@ TEST_F(SlotMachineTest, UprightDialsStopTheReelsOnFourAndPayOut) {
     click("dial2");
     EXPECT_EQ(text(getVariable("MG_SLOTS_STARTED_ROTATING")), "true");
     EXPECT_EQ(frameOf("Anim_UseToken"), 133u);
-    EXPECT_EQ(machine()->reelTargets(), (std::array<int32_t, 3>{4, 22, 10}));
+    EXPECT_EQ(PuzzleState::reelTargets(*machine()), (std::array<int32_t, 3>{4, 22, 10}));
     EXPECT_EQ(count(sounds(), kReelStop), 3);
     // A click while the dials turn does nothing.
     click("dial3");
-    EXPECT_EQ(machine()->reelTargets(), (std::array<int32_t, 3>{4, 22, 10}));
+    EXPECT_EQ(PuzzleState::reelTargets(*machine()), (std::array<int32_t, 3>{4, 22, 10}));
     wait(400);
     EXPECT_EQ(dialAngles(), (std::vector<float>{0, 270, 90}));
     EXPECT_EQ(reelFrames(), (std::vector<uint32_t>{4, 22, 10}));

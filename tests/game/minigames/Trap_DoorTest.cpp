@@ -9,10 +9,12 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 namespace {
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 
 const std::string kSwitch = "sfx data/audio/SFX/CH1/sfx_switch.ogg";
@@ -45,7 +47,7 @@ protected:
     }
     Trap_Door* door() { return dynamic_cast<Trap_Door*>(currentMinigame); }
     int32_t position(int32_t ring) {
-        for (const Trap_Door::RingRecord& r : door()->rings())
+        for (const Trap_Door::RingRecord& r : PuzzleState::rings(*door()))
             if (r.number == ring) return r.ring.position;
         return -1;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/session/CustomInventory.h"
@@ -40,6 +41,7 @@ struct Ticker : XMLEntity {
 
 struct TickingScreen : Screen {
     void tick(int32_t) { ++ticks; }
+    void faded() { ++ticks; }
 };
 
 class ScreenTest : public SessionFixture {
@@ -107,7 +109,7 @@ TEST_F(ScreenTest, LoadingPreparesTheArtAndShowsTheInventoryBar) {
     EXPECT_EQ(shown, (std::vector<std::string>{"_full", "lamp", "key", "fullness"}));
     EXPECT_EQ(log.count("key"), 1);
     EXPECT_EQ(text(game->hud->mode), "inventory");
-    EXPECT_EQ(text(currentScreen->name), "Screen");
+    EXPECT_EQ(text(currentScreen->displayPart()->name), "Screen");
 }
 
 TEST_F(ScreenTest, MissingArtOrScriptLeavesAnEmptyLocation) {
@@ -159,6 +161,7 @@ TEST_F(ScreenTest, TheNewGameBlockHidesTheJournalButtonAndAsksForTheTutorialProm
 }
 
 TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {
+    std::vector<QV::Sprite*> faders;
     for (bool throughDisplay : {true, false}) {
         auto* screen = new TickingScreen();
         auto* ticker = new Ticker();
@@ -169,21 +172,29 @@ TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {
         QV::Handle<XMLEntity> entity(screen->entityPart());
         QV::Handle<QV::DisplayObject> display(screen->displayPart());
         QV::Handle<XMLEntity> child(ticker);
+        QV::Handle<Screen> whole(screen);
         EXPECT_NE(entity.getBlock(), display.getBlock());
+        EXPECT_EQ(whole.getBlock(), entity.getBlock()) << "one block for the Screen itself";
+        // Another object's fade calling back into the location is skipped once the location has gone.
+        auto* fader = new QV::Sprite();
+        QV::tweenToCallback(fader, 0.05f, QV::TWEEN_ALPHA, 0.0f, screen, &TickingScreen::faded);
         if (throughDisplay) {
             screen->displayPart()->removeAndDeleteLater();
             QV::flushDeletions();
         } else {
             delete screen->entityPart();
         }
+        EXPECT_FALSE(whole.get()) << throughDisplay;
         EXPECT_FALSE(entity.get()) << throughDisplay;
         EXPECT_FALSE(display.get()) << throughDisplay;
+        faders.push_back(fader);
         EXPECT_FALSE(child.get()) << throughDisplay;
         EXPECT_EQ(log.count("Removed screen"), throughDisplay ? 1 : 2);
     }
     frame(100);
     frame();
     EXPECT_EQ(ticks, 0);
+    for (QV::Sprite* fader : faders) QV::deleteLater(fader);
 }
 
 TEST_F(ScreenTest, EachShakeKindPlaysItsOwnOverlay) {

@@ -14,8 +14,10 @@
 #include "game/session/Game.h"
 #include "game/windows/AuctionSafe.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
@@ -90,7 +92,7 @@ protected:
 TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInventoryArmsTheKeypad) {
     open();
     ASSERT_TRUE(safe());
-    EXPECT_EQ(safe()->buttons.count(), 8);
+    EXPECT_EQ(PuzzleState::buttons(*safe()).count(), 8);
     EXPECT_FALSE(part("safe_dial")->visible);
     EXPECT_FALSE(part("open")->visible);
     EXPECT_FALSE(button('2')->mouseEnabled);
@@ -121,7 +123,7 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     EXPECT_EQ(goals(), (Lines{"dial fitted"}));
     EXPECT_TRUE(part("safe_dial")->visible);
     EXPECT_EQ(window("safe")->content->listenerCount(QV::EVENT_CLICK), 0);
-    for (QV::DisplayObjectContainer* b : safe()->buttons) {
+    for (QV::DisplayObjectContainer* b : PuzzleState::buttons(*safe())) {
         EXPECT_TRUE(b->mouseEnabled);
         EXPECT_EQ(b->listenerCount(QV::EVENT_CLICK), 1);
     }
@@ -142,7 +144,7 @@ TEST_F(AuctionSafeTest, TheDialTurnsTowardsThePressedButton) {
     EXPECT_NEAR(dialRotation(), 90.0f, 0.01f);
     EXPECT_TRUE(glowing('2'));
     EXPECT_TRUE(glowing('3'));
-    EXPECT_EQ(text(safe()->code), "23");
+    EXPECT_EQ(text(PuzzleState::code(*safe())), "23");
     EXPECT_EQ(sounds(), (Lines{kKey, kKey}));
     closeClean();
 }
@@ -159,7 +161,7 @@ TEST_P(AuctionSafeCodeTest, FourPressesOpenTheSafeOrResetTheKeypad) {
     setVariable("CH2_SAFE_DIAL_INSERTED", "true");
     open();
     press(c.digits);
-    EXPECT_EQ(text(safe()->code), c.digits);
+    EXPECT_EQ(text(PuzzleState::code(*safe())), c.digits);
     // Checked at once; input waits 400 ms either way.
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_EQ(getVariable("CH3_AUCTION_SAFE_OPENED"), c.opens ? "true" : "false");
@@ -168,14 +170,14 @@ TEST_P(AuctionSafeCodeTest, FourPressesOpenTheSafeOrResetTheKeypad) {
     if (!c.opens) {
         wait(200);
         EXPECT_EQ(game->inputLockDepth, 0);
-        EXPECT_EQ(text(safe()->code), "");
+        EXPECT_EQ(text(PuzzleState::code(*safe())), "");
         EXPECT_NEAR(dialRotation(), 0.0f, 0.01f);
         for (char d = '2'; d <= '9'; ++d) EXPECT_FALSE(glowing(d)) << d;
         EXPECT_TRUE(part("safedoor")->visible);
         EXPECT_EQ(goals(), Lines{});
         // The keypad takes a new code.
         press("9");
-        EXPECT_EQ(text(safe()->code), "9");
+        EXPECT_EQ(text(PuzzleState::code(*safe())), "9");
         closeClean();
         return;
     }
@@ -187,7 +189,7 @@ TEST_P(AuctionSafeCodeTest, FourPressesOpenTheSafeOrResetTheKeypad) {
     EXPECT_FALSE(part("safe_dial")->visible);
     EXPECT_TRUE(part("open")->visible);
     EXPECT_FLOAT_EQ(part("open")->alpha, 1.0f);
-    for (QV::DisplayObjectContainer* b : safe()->buttons) {
+    for (QV::DisplayObjectContainer* b : PuzzleState::buttons(*safe())) {
         EXPECT_FALSE(b->visible);
         EXPECT_FALSE(b->mouseEnabled);
         EXPECT_EQ(b->listenerCount(QV::EVENT_CLICK), 0);

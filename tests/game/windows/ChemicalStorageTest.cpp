@@ -13,8 +13,10 @@
 #include "game/session/Game.h"
 #include "game/windows/ChemicalStorage.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
@@ -58,7 +60,7 @@ protected:
         auto* button = part("button" + std::to_string(digit))->asContainer();
         return button->getChildByName("up", true)->visible != 0;
     }
-    std::string dustLabel() { return text(storage()->dust->timeline->getCurrentLabel()); }
+    std::string dustLabel() { return text(PuzzleState::dust(*storage())->timeline->getCurrentLabel()); }
     void hold(const char* item) {
         if (*item && game->hud->itemCount(item) == 0) game->hud->addItem(item);
         cursor->setCursorName(true, item);
@@ -114,7 +116,7 @@ TEST_F(ChemicalStorageTest, PowderThenBlackLightRevealTheKeypadEachStepWithItsWa
     EXPECT_TRUE(main->mouseEnabled);
     EXPECT_EQ(dustLabel(), "finish");
     EXPECT_EQ(sounds(), (Lines{kBrush}));
-    EXPECT_EQ(storage()->brushSoundCount, 1);
+    EXPECT_EQ(PuzzleState::brushSoundCount(*storage()), 1);
 
     hold("");
     tap("plate");
@@ -180,7 +182,7 @@ TEST_F(ChemicalStorageTest, AWrongCodeWarnsAtOnceAndRestoresEveryKeyAfterThePaus
     EXPECT_EQ(game->inputLockDepth, 1);
     wait(450);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(text(storage()->code), "");
+    EXPECT_EQ(text(PuzzleState::code(*storage())), "");
     for (int d = 0; d <= 9; ++d) EXPECT_TRUE(keyUp(d)) << d;
     // The code that does not open it is a wrong one too.
     press("770");

@@ -13,8 +13,10 @@
 #include "game/session/Game.h"
 #include "game/windows/Clock.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
 
@@ -99,7 +101,7 @@ TEST_F(ClockTest, TheHandsComeFromTheInventoryThroughTheBlocker) {
     ASSERT_TRUE(clock());
     EXPECT_FALSE(at("hour")->visible);
     EXPECT_FALSE(at("web")->visible);
-    ASSERT_TRUE(clock()->handsBlocker);
+    ASSERT_TRUE(PuzzleState::handsBlocker(*clock()));
     click("dial");
     EXPECT_EQ(shownMessage(), "NEED_CLOCKHANDS");
     holdItem("ClockHands");
@@ -108,7 +110,7 @@ TEST_F(ClockTest, TheHandsComeFromTheInventoryThroughTheBlocker) {
     EXPECT_EQ(getVariable("CH4_CLOCKHANDS_PLACED"), "true");
     EXPECT_EQ(game->hud->itemCount("ClockHands"), 0);
     EXPECT_EQ(goals(), (Lines{"hands"}));
-    EXPECT_EQ(clock()->handsBlocker, nullptr);
+    EXPECT_EQ(PuzzleState::handsBlocker(*clock()), nullptr);
     EXPECT_TRUE(at("hour")->visible);
     EXPECT_TRUE(at("minute")->visible);
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/SFX/CH4/sfx_clockhands.ogg"}));
@@ -123,16 +125,16 @@ TEST_F(ClockTest, HandsDraggedToTheTimeRunTheLockWhichJamsUntilThePickFreesTheKe
     EXPECT_NEAR(rotation("hour"), 120.0f, 1.0f);
     EXPECT_NEAR(rotation("minute"), 222.0f, 1.0f);
     EXPECT_EQ(getVariable("CH4_MINI_CLICK_TIME_SET"), "false");
-    EXPECT_EQ(clock()->lockAnim->timeline->getCurrentLabel(), "hold");
+    EXPECT_EQ(PuzzleState::lockAnim(*clock())->timeline->getCurrentLabel(), "hold");
     EXPECT_EQ(game->listenerCount(QV::EVENT_MOUSE_MOVE), 0);
 
     setTime(95, 222);
     EXPECT_EQ(getVariable("CH4_MINI_CLICK_TIME_SET"), "true");
     wait(500);
-    EXPECT_EQ(clock()->lockAnim->timeline->getCurrentLabel(), "end");
-    EXPECT_FALSE(clock()->lockAnim->timeline->playing);
+    EXPECT_EQ(PuzzleState::lockAnim(*clock())->timeline->getCurrentLabel(), "end");
+    EXPECT_FALSE(PuzzleState::lockAnim(*clock())->timeline->playing);
     EXPECT_EQ(shownMessage(), "CH4_CLOCK_STUCK");
-    EXPECT_EQ(clock()->lockAnim->listenerCount(QV::EVENT_ENTER_FRAME), 0);
+    EXPECT_EQ(PuzzleState::lockAnim(*clock())->listenerCount(QV::EVENT_ENTER_FRAME), 0);
 
     wait(200);
     click("dial");
@@ -145,7 +147,7 @@ TEST_F(ClockTest, HandsDraggedToTheTimeRunTheLockWhichJamsUntilThePickFreesTheKe
     EXPECT_TRUE(at("key")->visible);
     wait(500);
     EXPECT_EQ(goals(), (Lines{"open"}));
-    EXPECT_EQ(clock()->inside->timeline->getCurrentLabel(), "end");
+    EXPECT_EQ(PuzzleState::inside(*clock())->timeline->getCurrentLabel(), "end");
     wait(200);
     click("key");
     EXPECT_FALSE(at("key")->visible);
@@ -159,14 +161,14 @@ TEST_F(ClockTest, ReopeningRestoresTheSetTimeAndThenTheOpenClockwork) {
     open();
     EXPECT_NEAR(rotation("hour"), Clock::kSetHour, 0.01f);
     EXPECT_NEAR(rotation("minute"), Clock::kSetMinute, 0.01f);
-    EXPECT_EQ(clock()->lockAnim->timeline->getCurrentLabel(), "hold");
+    EXPECT_EQ(PuzzleState::lockAnim(*clock())->timeline->getCurrentLabel(), "hold");
     click("dial");
     EXPECT_EQ(shownMessage(), "NEED_ICE_PICK");
     closeClean("clock");
 
     setVariable("CH4_PICK_INSERTED", "true");
     open();
-    EXPECT_EQ(clock()->inside->timeline->getCurrentLabel(), "end");
+    EXPECT_EQ(PuzzleState::inside(*clock())->timeline->getCurrentLabel(), "end");
     EXPECT_TRUE(at("web")->visible);
     EXPECT_TRUE(at("key")->visible);
     EXPECT_EQ(window("clock")->content->listenerCount(QV::EVENT_CLICK), 0);

@@ -12,8 +12,10 @@
 #include "game/session/Game.h"
 #include "game/windows/DressingRoomDoor.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
@@ -60,7 +62,7 @@ protected:
         open();
     }
     void expectArmed() {
-        EXPECT_EQ(text(lock()->code), "");
+        EXPECT_EQ(text(PuzzleState::code(*lock())), "");
         for (int n = 1; n <= 3; ++n) {
             EXPECT_TRUE(pin(n)->mouseEnabled) << n;
             EXPECT_EQ(pin(n)->hitTestMode, 1) << n;
@@ -101,7 +103,7 @@ TEST_F(DressingRoomDoorTest, TheEyeFromTheInventoryGoesInAndArmsThePins) {
     EXPECT_FALSE(pin(1)->mouseEnabled);
     wait(400);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(label(lock()->eye), "end");
+    EXPECT_EQ(label(PuzzleState::eye(*lock())), "end");
     expectArmed();
     cursor->setCursorName(true, "");
     moveTo("pin2");
@@ -111,20 +113,20 @@ TEST_F(DressingRoomDoorTest, TheEyeFromTheInventoryGoesInAndArmsThePins) {
 
 TEST_F(DressingRoomDoorTest, PinsInTheRightOrderRunTheSectionOnceAndStayPressed) {
     eyeIn();
-    EXPECT_EQ(label(lock()->eye), "end");
+    EXPECT_EQ(label(PuzzleState::eye(*lock())), "end");
     expectArmed();
     tap("pin3");
     EXPECT_EQ(sounds(), (Lines{kPin}));
     EXPECT_EQ(game->inputLockDepth, 1);
-    EXPECT_EQ(text(lock()->code), "");
+    EXPECT_EQ(text(PuzzleState::code(*lock())), "");
     wait(400);
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(text(lock()->code), "3");
+    EXPECT_EQ(text(PuzzleState::code(*lock())), "3");
     EXPECT_FALSE(pin(3)->mouseEnabled);
     // A pressed pin takes no second press.
     tap("pin3");
     wait(400);
-    EXPECT_EQ(text(lock()->code), "3");
+    EXPECT_EQ(text(PuzzleState::code(*lock())), "3");
     EXPECT_EQ(sounds(), (Lines{kPin}));
 
     pressPins("12");

@@ -10,8 +10,10 @@
 #include "game/session/Game.h"
 #include "game/windows/MaximeDoor.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
@@ -56,7 +58,7 @@ protected:
     void expectAllRed() {
         for (int n = 1; n <= 4; ++n) {
             EXPECT_EQ(shown(n), (Lines{"red"})) << n;
-            EXPECT_EQ(text(door()->colours[QV::String(("emblem" + std::to_string(n)).c_str())]), "red") << n;
+            EXPECT_EQ(text(PuzzleState::colours(*door()).at(QV::String(("emblem" + std::to_string(n)).c_str()))), "red") << n;
         }
     }
 };

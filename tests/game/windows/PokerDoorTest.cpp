@@ -11,8 +11,10 @@
 #include "game/session/Game.h"
 #include "game/windows/PokerDoor.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
 
@@ -114,12 +116,12 @@ TEST_F(PokerDoorTest, AnArrowMovesItsStripeOneCellAndWaitsForTheMoveToEnd) {
     pressArrow("Top/Up_1");
     // Stored at once.
     EXPECT_EQ(stored("Top")[0], 9);
-    EXPECT_TRUE(door()->busy);
+    EXPECT_TRUE(PuzzleState::busy(*door()));
     wait(100);
     click("Top/Up_2");
     EXPECT_EQ(stored("Top")[1], 2);
     wait(300);
-    EXPECT_FALSE(door()->busy);
+    EXPECT_FALSE(PuzzleState::busy(*door()));
     EXPECT_FLOAT_EQ(stripeY("Top/numbers", 1), -8 * 70.0f);
     pressArrow("Bottom/Down_1");
     wait(400);

@@ -9,8 +9,10 @@
 #include "game/session/Game.h"
 #include "game/windows/Safe.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
 
@@ -51,7 +53,7 @@ protected:
     Safe* safe() { return dynamic_cast<Safe*>(window("safe")->puzzle.get()); }
     std::vector<int32_t> values() {
         std::vector<int32_t> out;
-        for (const char* d : {"Dial1", "Dial2", "Dial3", "Dial4"}) out.push_back(safe()->dialValues[d]);
+        for (const char* d : {"Dial1", "Dial2", "Dial3", "Dial4"}) out.push_back(PuzzleState::dialValues(*safe()).at(d));
         return out;
     }
     // Each turn runs to its end.
@@ -75,12 +77,12 @@ TEST_F(SafeTest, EveryOpeningStartsAtTheArtsValuesAndAPressTurnsDialAndRingOneSt
     EXPECT_EQ(values(), (std::vector<int32_t>{1, 5, 7, 8}));
     EXPECT_FALSE(windowPart("safe", "InsideSafe")->visible);
     click("Dial2");
-    EXPECT_TRUE(safe()->busy);
+    EXPECT_TRUE(PuzzleState::busy(*safe()));
     // Still turning: the press is not counted.
     wait(200);
     click("Dial2");
     wait(300);
-    EXPECT_FALSE(safe()->busy);
+    EXPECT_FALSE(PuzzleState::busy(*safe()));
     EXPECT_EQ(values(), (std::vector<int32_t>{1, 6, 7, 8}));
     EXPECT_NEAR(windowPart("safe", "Dial2")->getRotation(), 40.0f, 0.01f);
     EXPECT_NEAR(windowPart("safe", "NumberPad_2")->getRotation(), 40.0f, 0.01f);
@@ -96,7 +98,7 @@ TEST_F(SafeTest, TheFewestPressesSetTheCombinationAndTheHandleOpensTheSafeOnce) 
     open();
     setCombination();
     EXPECT_EQ(values(), (std::vector<int32_t>{2, 4, 6, 4}));
-    EXPECT_TRUE(safe()->isCombinationRight());
+    EXPECT_TRUE(PuzzleState::isCombinationRight(*safe()));
     // The done sound comes with the press that completes the combination only.
     Lines expected(22, kDial);
     expected.push_back(kDone);

@@ -12,8 +12,10 @@
 #include "game/session/Game.h"
 #include "game/windows/SecretDoor.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
@@ -68,7 +70,7 @@ protected:
         open();
     }
     void expectArmed() {
-        EXPECT_EQ(text(door()->sequence), "");
+        EXPECT_EQ(text(PuzzleState::sequence(*door())), "");
         for (int n = 0; n <= 3; ++n) {
             EXPECT_TRUE(bell(n)->visible) << n;
             EXPECT_TRUE(bell(n)->mouseEnabled) << n;
@@ -132,7 +134,7 @@ TEST_F(SecretDoorTest, TheMelodyRunsItsSectionOnceWhenTheLastRingEnds) {
     hung();
     expectArmed();
     ring("001232");
-    EXPECT_EQ(text(door()->sequence), "001232");
+    EXPECT_EQ(text(PuzzleState::sequence(*door())), "001232");
     tap("bell0");
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_EQ(goals(), Lines{});
@@ -142,10 +144,10 @@ TEST_F(SecretDoorTest, TheMelodyRunsItsSectionOnceWhenTheLastRingEnds) {
     Lines expected;
     for (char b : std::string("0012320")) expected.push_back(bellSound(b));
     EXPECT_EQ(sounds(), expected);
-    EXPECT_EQ(text(door()->ringingBell->timeline->getCurrentLabel()), "end");
+    EXPECT_EQ(text(PuzzleState::ringingBell(*door())->timeline->getCurrentLabel()), "end");
     // The melody has no eighth note: any further bell starts again.
     ring("0");
-    EXPECT_EQ(text(door()->sequence), "");
+    EXPECT_EQ(text(PuzzleState::sequence(*door())), "");
     EXPECT_EQ(goals(), (Lines{"melody played"}));
     closeClean("door");
 }
@@ -153,12 +155,12 @@ TEST_F(SecretDoorTest, TheMelodyRunsItsSectionOnceWhenTheLastRingEnds) {
 TEST_F(SecretDoorTest, AWrongBellEmptiesTheSequenceAndDoesNotCountAsAFirstNote) {
     hung();
     ring("002");
-    EXPECT_EQ(text(door()->sequence), "");
+    EXPECT_EQ(text(PuzzleState::sequence(*door())), "");
     // A third 0 would do as a first note, but it does not count.
     ring("000");
-    EXPECT_EQ(text(door()->sequence), "");
+    EXPECT_EQ(text(PuzzleState::sequence(*door())), "");
     ring("0");
-    EXPECT_EQ(text(door()->sequence), "0");
+    EXPECT_EQ(text(PuzzleState::sequence(*door())), "0");
     ring("012320");
     EXPECT_EQ(goals(), (Lines{"melody played"}));
     closeClean("door");

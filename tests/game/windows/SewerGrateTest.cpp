@@ -13,8 +13,10 @@
 #include "game/session/Game.h"
 #include "game/windows/SewerGrate.h"
 #include "tests/support/session/WindowKit.h"
+#include "tests/support/session/PuzzleState.h"
 
 using QV::test::Lines;
+using QV::test::PuzzleState;
 using QV::test::WindowKit;
 using QV::test::WindowPart;
 
@@ -147,7 +149,7 @@ TEST_F(SewerGrateTest, TheRodOnTheGratePullsTheKeyOutWithOneSoundAndOneSection) 
     EXPECT_TRUE(shown("Anim_UsingRod"));
     EXPECT_EQ(game->inputLockDepth, 1);
     // Frame by frame through the key sound: it plays once.
-    auto* rod = dynamic_cast<SewerGrate*>(window("sewer")->puzzle.get())->rodAnimation;
+    auto* rod = PuzzleState::rodAnimation(*dynamic_cast<SewerGrate*>(window("sewer")->puzzle.get()));
     while (rod->timeline->currentFrame < SewerGrate::kKeySoundFrame + 3) frame(10);
     EXPECT_EQ(sounds(), (Lines{kKey}));
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "false");

@@ -260,6 +260,42 @@ void BonusKit::hover(DisplayObject* object) {
     frame();
 }
 
+BonusView BonusKit::viewOf(BonusContent* hub) {
+    BonusView view;
+    if (!hub) return view;
+    view.hubClip = hub->hubClip;
+    view.book = hub->book;
+    view.bookDimmer = hub->bookDimmer;
+    view.caseFile = hub->caseFile;
+    view.messageBox = hub->messageBox;
+    view.guide = hub->guide;
+    view.pageIndex = hub->pageIndex;
+    view.pageItemCount = hub->pageItemCount;
+    view.challengesPage = hub->challenges.pageClip();
+    view.extrasPage = hub->extras.pageClip();
+    view.puzzlePage = hub->puzzleReplays.pageClip();
+    view.hiddenObjectPage = hub->hiddenObjectReplays.pageClip();
+    view.wallpaperPage = hub->wallpapers.pageClip();
+    view.galleryPage = hub->gallery.pageClip();
+    view.musicPage = hub->music.pageClip();
+    view.puzzleEntries = hub->puzzleReplays.entries();
+    view.hiddenObjectEntries = hub->hiddenObjectReplays.entries();
+    view.wallpaperEntries = hub->wallpapers.entries();
+    view.galleryEntries = hub->gallery.entries();
+    view.trackEntries = hub->music.entries();
+    view.galleryPicture = hub->gallery.picture;
+    return view;
+}
+
+void BonusKit::dismissHubMessage() {
+    BonusContent* h = hub();
+    if (h && h->messageBox) h->closeMessage(nullptr);
+}
+
+void BonusKit::leaveHub() {
+    if (BonusContent* h = hub()) h->onExit(nullptr);
+}
+
 DisplayObject* BonusKit::inBook(const std::string& path) const {
     BonusContent* h = hub();
     return h && h->book ? findPath(h->book, path) : nullptr;

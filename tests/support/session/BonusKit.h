@@ -8,8 +8,8 @@
 //
 //   TEST_F(HubTest, ExtrasAlwaysOpen) {
 //       openHub();
-//       clickOn(onStage("extras"));
-//       EXPECT_TRUE(hub()->extrasPage->visible);
+//       click(inHub("extras"));
+//       EXPECT_TRUE(bonus().extrasPage->visible);
 //   }
 //
 // What it adds to the HUD kit:
@@ -60,6 +60,33 @@ private:
     std::string exeFolder;
 };
 
+// What the hub shows, read from it: its art, the open book and its pages
+// with the lists they page through, the case files, the message box, the guide.
+struct BonusView {
+    DisplayObjectContainer* hubClip = nullptr;
+    DisplayObjectContainer* book = nullptr;
+    Sprite* bookDimmer = nullptr;
+    DisplayObjectContainer* caseFile = nullptr;
+    DialogueBox* messageBox = nullptr;
+    Guide* guide = nullptr;
+    int32_t pageIndex = 0;
+    int32_t pageItemCount = 0;
+    DisplayObjectContainer* challengesPage = nullptr;
+    DisplayObjectContainer* extrasPage = nullptr;
+    DisplayObjectContainer* puzzlePage = nullptr;
+    DisplayObjectContainer* hiddenObjectPage = nullptr;
+    DisplayObjectContainer* wallpaperPage = nullptr;
+    DisplayObjectContainer* galleryPage = nullptr;
+    DisplayObjectContainer* musicPage = nullptr;
+    Array<DisplayObject*> puzzleEntries;
+    Array<DisplayObject*> hiddenObjectEntries;
+    Array<DisplayObject*> wallpaperEntries;
+    Array<DisplayObject*> galleryEntries;
+    Array<DisplayObject*> trackEntries;
+    // The gallery's large picture.
+    DisplayObject* galleryPicture = nullptr;
+};
+
 class BonusKit : public HudKit {
 protected:
     BonusKit();
@@ -70,6 +97,14 @@ protected:
     void openHub(const std::vector<std::pair<std::string, std::string>>& variables = {});
     Menu* menu() const { return main ? main->getMenu() : nullptr; }
     BonusContent* hub() const { return menu() ? menu()->bonusContent : nullptr; }
+    // The menu's hub as it stands; all null when there is none.
+    BonusView bonus() const { return viewOf(hub()); }
+    static BonusView viewOf(BonusContent* hub);
+    // The message closed as its OK button closes it, when one shows; at once,
+    // without the time a click takes.
+    void dismissHubMessage();
+    // Leaves the hub as its exit button does, also under an open book.
+    void leaveHub();
 
     using SessionKit::click;
     // Pointer actions on any object on the stage; each click is followed by

@@ -1,0 +1,31 @@
+#include "game/frontend/BonusExtras.h"
+
+#include "game/app/PersistentInt.h"
+#include "game/frontend/BonusContent.h"
+
+namespace {
+
+constexpr int32_t kWallpaperUnlock = 10;
+constexpr int32_t kGalleryUnlock = 15;
+
+}  // namespace
+
+void BonusExtras::show() {
+    open("bg_extras", "GUI_LX_EXTRAS", true);
+    int32_t found = PersistentInt("HICO_COUNT", 0);
+    struct Unlock {
+        const char* name;
+        const char* label;
+        int32_t needed;
+        void (BonusContent::*click)(QV::Event*);
+    };
+    const Unlock unlocks[] = {{"wallpaper", "GUI_WALLPAPER", kWallpaperUnlock, &BonusContent::onWallpaperButton},
+                              {"gallery", "GUI_GALLERY", kGalleryUnlock, &BonusContent::onGalleryButton}};
+    for (const Unlock& unlock : unlocks) {
+        bool unlocked = found >= unlock.needed;
+        QV::DisplayObjectContainer* button =
+            menuButton(unlock.name, unlock.label, unlocked ? unlock.click : &BonusContent::showLockedMessage);
+        if (button && !unlocked) setDimmed(button, true);
+    }
+    menuButton("strategyguide", "GUI_STATEGY_GUIDE", &BonusContent::openStrategyGuide);
+}

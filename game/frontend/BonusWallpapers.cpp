@@ -1,0 +1,33 @@
+#include "game/frontend/BonusWallpapers.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/display/TextField.h"
+#include "game/app/MarkerText.h"
+
+void BonusWallpapers::show() {
+    open("bg_wallapaper", "GUI_LX_WALLPAPER", true);
+    if (!clip) return;
+    for (int32_t i = 0; i < clip->children.count(); ++i) {
+        QV::DisplayObjectContainer* entry = entryOf(clip->getChildAt(i), "wallpaper");
+        if (!entry || !entry->getChildByName(entry->name, true)) continue;
+        for (int32_t k = 1; k <= 4; ++k) {
+            QV::DisplayObjectContainer* size = childContainer(entry, QV::String("size_").concatInt(k).c_str());
+            if (!size) continue;
+            setOverVisible(size, false);
+            wireBonusButton(size, this, &BonusWallpapers::saveWallpaper);
+            setMarkerText(size, QV::String("GUI_LX_WALLPAPER_SIZE_").concatInt(k), nullptr);
+            if (auto* label = dynamic_cast<QV::TextField*>(size->getChildByName("text_tag", true)))
+                label->setColor(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        list(entry);
+    }
+}
+
+void BonusWallpapers::saveWallpaper(QV::Event* event) {
+    QV::DisplayObject* button = event ? event->target : nullptr;
+    QV::DisplayObjectContainer* entry = button ? button->getParent() : nullptr;
+    if (!entry) return;
+    QV::String base = entry->name.concat("_").concat(button->name);
+    QV::String source = QV::getExeFolder().concat("data/images/wallpapers/").concat(base).concat(".jpg");
+    saveCopy(source, QV::getDocumentsFolder(), base, ".jpg", "GUI_LX_WALLPAPER_SAVED");
+}
