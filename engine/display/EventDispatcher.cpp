@@ -2,14 +2,23 @@
 
 namespace QV {
 
+int32_t EventDispatcher::find(const Array<StoredListener>& list, const Callback<Event*>& listener) {
+    for (int32_t i = 0; i < list.count(); ++i)
+        if (list[i].callback == listener) return i;
+    return -1;
+}
+
 void EventDispatcher::addListener(int32_t type, const Listener& listener) {
-    Array<Listener>& list = listeners[type];
-    if (!list.contains(listener)) list.push(listener);
+    Array<StoredListener>& list = listeners[type];
+    int32_t at = find(list, listener);
+    if (at < 0) list.push(StoredListener(listener));
+    // A new receiver at a dead one's address takes over its place.
+    else if (list[at].receiverGone()) list[at] = StoredListener(listener);
 }
 
 void EventDispatcher::removeListener(int32_t type, const Listener& listener) {
-    Array<Listener>& list = listeners[type];
-    list.removeAt(list.indexOf(listener));
+    Array<StoredListener>& list = listeners[type];
+    list.removeAt(find(list, listener));
 }
 
 void EventDispatcher::removeAllEventListeners() { listeners.clear(); }
@@ -19,11 +28,14 @@ void EventDispatcher::dispatchEvent(Event* event) {
     auto it = listeners.find(event->type);
     if (it == listeners.end()) return;
     // Listeners may add and remove listeners; run over a copy, skipping the removed.
-    Array<Listener> snapshot = it->second;
-    for (const Listener& l : snapshot) {
+    Array<StoredListener> snapshot = it->second;
+    for (const StoredListener& l : snapshot) {
         auto live = listeners.find(event->type);
         if (live == listeners.end()) return;
-        if (live->second.contains(l)) l.call(event);
+        int32_t at = find(live->second, l.callback);
+        if (at < 0) continue;
+        StoredListener current = live->second[at];  // the call may change the list
+        current.call(event);
     }
 }
 

@@ -7,12 +7,13 @@
 #include "engine/core/Array.h"
 #include "engine/display/Callback.h"
 #include "engine/display/Event.h"
+#include "engine/display/GuardedCallback.h"
 
 namespace QV {
 
 // A receiver and its callback. Two listeners are identical when the receiver,
-// the callback and its kind are the same. A listener holds no handle: a
-// receiver removes its listeners before it dies.
+// the callback and its kind are the same. Receivers register listeners through
+// a ListenerRegistration, which takes them off when the receiver goes.
 struct Listener : Callback<Event*> {
     template <class M, class E>
     static Listener member(M* object, void (M::*method)(E*)) {
@@ -28,6 +29,8 @@ struct Listener : Callback<Event*> {
 };
 
 // Events go only to the listeners of the dispatcher they are dispatched on.
+// A stored listener holds a handle to a handle-supported receiver and is
+// skipped once that receiver has gone, as a safety net.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -64,7 +67,10 @@ public:
     bool hasListenerEntry(int32_t type) const { return listeners.count(type) != 0; }
 
 private:
-    std::map<int32_t, Array<Listener>> listeners;
+    using StoredListener = GuardedCallback<Event*>;
+    static int32_t find(const Array<StoredListener>& list, const Callback<Event*>& listener);
+
+    std::map<int32_t, Array<StoredListener>> listeners;
 };
 
 }  // namespace QV

@@ -136,8 +136,8 @@ void Main::init(QV::System* system) {
     }
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::setGameName(surveyGameName());
 
-    addEventListener(QV::EVENT_CLICK, this, &Main::onClick);
-    if (stageRoot) stageRoot->addEventListener(QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+    listening.add(this, QV::EVENT_CLICK, this, &Main::onClick);
+    if (stageRoot) listening.add(stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
 
     QV::createDirectories(profileFolder());
     if (!loadProfile(currentProfileName(), false)) debugLog("No profile loaded; the options keep their values");
@@ -155,7 +155,7 @@ void Main::init(QV::System* system) {
         runtime->setFullScreen(true);
     }
 
-    addEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
+    listening.add(this, QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
     // The runtime passes over this name when it sends presses to hovered objects.
     name = "main";
 
@@ -180,10 +180,10 @@ void Main::init(QV::System* system) {
     if (!achievementPanel->lockY) achievementPanel->setY(200.0f);
 
     if constexpr (developerKeysEnabled) {
-        addEventListener(QV::EVENT_KEY_DOWN, this, &Main::onDeveloperKeyDown);
-        addEventListener(QV::EVENT_KEY_UP, this, &Main::onDeveloperKeyUp);
+        listening.add(this, QV::EVENT_KEY_DOWN, this, &Main::onDeveloperKeyDown);
+        listening.add(this, QV::EVENT_KEY_UP, this, &Main::onDeveloperKeyUp);
     }
-    addEventListener(QV::EVENT_ENTER_FRAME, this, &Main::onFrame);
+    listening.add(this, QV::EVENT_ENTER_FRAME, this, &Main::onFrame);
 
     if constexpr (quickStartEnabled) {
         setCurrentProfile("player1");
@@ -191,7 +191,7 @@ void Main::init(QV::System* system) {
         startGame();
     } else {
         logoHandler = new LogoHandler();
-        logoHandler->addEventListener(QV::EVENT_COMPLETE, this, &Main::showMainMenu);
+        listening.add(logoHandler, QV::EVENT_COMPLETE, this, &Main::showMainMenu);
         addChild(logoHandler);
         logoHandler->start();
     }
@@ -219,7 +219,7 @@ void Main::loadCursors(bool custom) {
 
 void Main::dropLogosAndMenu() {
     if (logoHandler) {
-        logoHandler->removeEventListener(QV::EVENT_COMPLETE, this, &Main::showMainMenu);
+        listening.remove(logoHandler, QV::EVENT_COMPLETE, this, &Main::showMainMenu);
         removeAndQueue(logoHandler);
         logoHandler = nullptr;
     }
@@ -255,14 +255,14 @@ void Main::startGame() {
     currentGame = game;
     game->start();
     gameArea->addChild(game);
-    game->addEventListener(QV::EVENT_REMOVED, this, &Main::onGameRemoved);
+    listening.add(game, QV::EVENT_REMOVED, this, &Main::onGameRemoved);
 }
 
 void Main::dropGame() {
     Game* game = currentGame;
     if (!game) return;
     // Taken away on purpose: not the removal the listener is there to catch.
-    game->removeEventListener(QV::EVENT_REMOVED, this, &Main::onGameRemoved);
+    listening.remove(game, QV::EVENT_REMOVED, this, &Main::onGameRemoved);
     removeAndQueue(game);
     currentGame = nullptr;
     // The queued game no longer answers for the session.
@@ -279,7 +279,7 @@ void Main::quitToMenu() {
 void Main::onGameRemoved(QV::Event*) { debugLog("that's not right"); }
 
 void Main::onStageRemoved(QV::Event*) {
-    if (stageRoot) stageRoot->removeEventListener(QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+    if (stageRoot) listening.remove(stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
     stageRoot = nullptr;
 }
 
@@ -289,8 +289,8 @@ void Main::focusLost(QV::Event*) {
     QV::pauseAllSounds();
     QV::pauseAllMusic();
     if (runtime) runtime->pauseTimers();
-    removeEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
-    addEventListener(QV::EVENT_FOCUS_IN, this, &Main::focusGained);
+    listening.remove(this, QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
+    listening.add(this, QV::EVENT_FOCUS_IN, this, &Main::focusGained);
 }
 
 void Main::focusGained(QV::Event*) {
@@ -299,8 +299,8 @@ void Main::focusGained(QV::Event*) {
     QV::resumeAllSounds();
     QV::resumeAllMusic();
     if (runtime) runtime->resumeTimers();
-    removeEventListener(QV::EVENT_FOCUS_IN, this, &Main::focusGained);
-    addEventListener(QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
+    listening.remove(this, QV::EVENT_FOCUS_IN, this, &Main::focusGained);
+    listening.add(this, QV::EVENT_FOCUS_OUT, this, &Main::focusLost);
 }
 
 void Main::onFrame(QV::Event*) {
@@ -375,7 +375,7 @@ void Main::onDeveloperKeyDown(QV::KeyEvent* event) {
     if (!quickStartEnabled && !isDeveloperProfile()) return;
     if (event->alt && event->keyCode == kVkD && !fpsButton) {
         fpsButton = developerText("Show Fps?", true);
-        fpsButton->addEventListener(QV::EVENT_CLICK, this, &Main::toggleFpsText);
+        listening.add(fpsButton, QV::EVENT_CLICK, this, &Main::toggleFpsText);
         gameArea->addChild(fpsButton);
         if (fpsText) {
             fpsButton->setText("Hide Fps?");

@@ -4,6 +4,7 @@
 #include "engine/core/System.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class Achievement;
@@ -80,6 +81,8 @@ private:
     QV::System* runtime = nullptr;
     Menu* mainMenu = nullptr;
     LogoHandler* logoHandler = nullptr;
+
+    QV::ListenerRegistration listening;
 };
 
 // The application object while it is the stage; null once the stage is removed.

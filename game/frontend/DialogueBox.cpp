@@ -112,7 +112,7 @@ void DialogueBox::activate() {
     for (DisplayObjectContainer* button : {leftButton, rightButton, centerButton}) {
         if (!button || !button->visible) continue;
         wireOverChild(button);
-        button->addEventListener(EVENT_CLICK, this, &DialogueBox::onChoice);
+        listening.add(button, EVENT_CLICK, this, &DialogueBox::onChoice);
     }
 }
 
@@ -134,7 +134,7 @@ void DialogueBox::stopListening() {
     for (DisplayObjectContainer* button : {leftButton, rightButton, centerButton}) {
         if (!button) continue;
         unwireOverChild(button);
-        button->removeEventListener(EVENT_CLICK, this, &DialogueBox::onChoice);
+        listening.remove(button, EVENT_CLICK, this, &DialogueBox::onChoice);
     }
 }
 

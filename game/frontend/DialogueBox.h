@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 namespace QV {
@@ -52,6 +53,8 @@ private:
     void onChoice(Event* event);
     void stopListening();
     void stopFades();
+
+    QV::ListenerRegistration listening;
 };
 
 }  // namespace QV

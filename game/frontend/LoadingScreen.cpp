@@ -71,7 +71,7 @@ void Menu::onLoadingFadedIn() {
 
 void Menu::onClickPromptShown() {
     playFrom(clickPrompt, 1);
-    if (loadingClip) loadingClip->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
+    if (loadingClip) listening.add(loadingClip, QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
 }
 
 void Menu::onLoadingScreenClicked(QV::Event*) {
@@ -80,7 +80,7 @@ void Menu::onLoadingScreenClicked(QV::Event*) {
         clickPrompt->setAlpha(0.0f);
         playFrom(clickPrompt, 0);
     }
-    if (loadingClip) loadingClip->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
+    if (loadingClip) listening.remove(loadingClip, QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
     openingSoundCount = 0;
     if (mainClip) mainClip->setEnabled(false, false);
     QV::Timeline* timeline = loadingAnim ? loadingAnim->timeline.get() : nullptr;
@@ -91,7 +91,7 @@ void Menu::onLoadingScreenClicked(QV::Event*) {
         return;
     }
     timeline->gotoAndPlay(QV::String("activate"));
-    loadingAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
+    listening.add(loadingAnim, QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
 }
 
 void Menu::onLoadingAnimFrame(QV::Event*) {
@@ -99,7 +99,7 @@ void Menu::onLoadingAnimFrame(QV::Event*) {
     if (!timeline) return;
     QV::String label = timeline->getCurrentLabel();
     if (label.equals("finish")) {
-        loadingAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
+        listening.remove(loadingAnim, QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
         timeline->gotoAndStop(QV::String("finish"));
         overlay->visible = 1;
         overlay->setAlpha(0.0f);
@@ -131,11 +131,11 @@ void Menu::onLoadingFadedOut() {
 
 void Menu::removeLoadingScreen() {
     if (clickPrompt) QV::killTweensOf(clickPrompt);
-    if (loadingAnim) loadingAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
+    if (loadingAnim) listening.remove(loadingAnim, QV::EVENT_ENTER_FRAME, this, &Menu::onLoadingAnimFrame);
     loadingAnim = nullptr;
     clickPrompt = nullptr;
     if (!loadingClip) return;
-    loadingClip->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
+    listening.remove(loadingClip, QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
     loadingClip->removeAndDeleteLater();
     loadingClip = nullptr;
 }

@@ -37,9 +37,6 @@ QV::String partnerImagePath(int32_t step) {
 
 LogoHandler::~LogoHandler() {
     dropCurrent();
-    if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
-    removeEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
 }
 
 void LogoHandler::dropCurrent() {
@@ -57,13 +54,13 @@ void LogoHandler::start() {
     finished = false;
     stepStartTime = now();
     stage = Main::getInstance();
-    if (QV::DisplayObjectContainer* s = stage.get()) s->addEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
+    if (QV::DisplayObjectContainer* s = stage.get()) listening.add(s, QV::EVENT_CLICK, this, &LogoHandler::showStep);
     showStep();
 }
 
 void LogoHandler::watchStepEnd() {
-    removeEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
-    addEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
+    listening.remove(this, QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
+    listening.add(this, QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
 }
 
 void LogoHandler::showStep(QV::Event*) {
@@ -128,8 +125,8 @@ void LogoHandler::showStep(QV::Event*) {
 void LogoHandler::finish() {
     finished = true;
     if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &LogoHandler::showStep);
-    removeEventListener(QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
+        listening.remove(s, QV::EVENT_CLICK, this, &LogoHandler::showStep);
+    listening.remove(this, QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
     QV::Event complete(QV::EVENT_COMPLETE, this);
     dispatchEvent(&complete);
     if (Main* main = Main::getInstance())

@@ -6,6 +6,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/FrameWatch.h"
+#include "engine/display/ListenerRegistration.h"
 
 // The start-up logo sequence: the publisher's animated logo, the maker's
 // video and the partner images, each skipped by a click on the stage. When
@@ -38,4 +39,6 @@ private:
     bool finished = false;
     // The publisher logo's animation, followed to the frame before its last.
     QV::FrameWatch logoWatch;
+
+    QV::ListenerRegistration listening;
 };

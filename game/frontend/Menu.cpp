@@ -89,13 +89,13 @@ void Menu::build() {
     plantsClip = childSprite(mainClip, "plants");
     bonusArea = mainClip->getChildByName("bonus_area", true);
     if (changeProfileButton) setMarkerText(changeProfileButton, "GUI_MAIN_MENU_CHANGE_PROFILE", nullptr);
-    if (playButton) playButton->addEventListener(QV::EVENT_REMOVED, this, &Menu::forgetButtons);
-    if (plantsClip) plantsClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
+    if (playButton) listening.add(playButton, QV::EVENT_REMOVED, this, &Menu::forgetButtons);
+    if (plantsClip) listening.add(plantsClip, QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
     if (bonusArea) {
         bonusArea->setEnabled(true, false);
-        bonusArea->addEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
-        bonusArea->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
-        bonusArea->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
+        listening.add(bonusArea, QV::EVENT_CLICK, this, &Menu::onBonusClick);
+        listening.add(bonusArea, QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        listening.add(bonusArea, QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
     }
     setButtonsActive(true);
     showProfile(currentProfileName());
@@ -160,8 +160,8 @@ void Menu::setButtonsActive(bool active) {
 void Menu::addButtonListeners() {
     buttonsActive = true;
     if (bonusArea) {
-        bonusArea->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
-        bonusArea->addEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
+        listening.add(bonusArea, QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        listening.add(bonusArea, QV::EVENT_CLICK, this, &Menu::onBonusClick);
     }
     wireButtons(true);
 }
@@ -181,13 +181,13 @@ void Menu::wireButtons(bool on) {
     for (const Wiring& w : wiring) {
         if (!w.button) continue;
         if (on) {
-            w.button->addEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
-            w.button->addEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
-            w.button->addEventListener(QV::EVENT_CLICK, this, w.click);
+            listening.add(w.button, QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            listening.add(w.button, QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
+            listening.add(w.button, QV::EVENT_CLICK, this, w.click);
         } else {
             // Roll-out stays, so that a highlight shown is still taken away.
-            w.button->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
-            w.button->removeEventListener(QV::EVENT_CLICK, this, w.click);
+            listening.remove(w.button, QV::EVENT_ROLL_OVER, this, &Menu::onButtonOver);
+            listening.remove(w.button, QV::EVENT_CLICK, this, w.click);
         }
     }
 }
@@ -195,8 +195,8 @@ void Menu::wireButtons(bool on) {
 void Menu::removeButtonListeners() {
     buttonsActive = false;
     if (bonusArea) {
-        bonusArea->removeEventListener(QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
-        bonusArea->removeEventListener(QV::EVENT_CLICK, this, &Menu::onBonusClick);
+        listening.remove(bonusArea, QV::EVENT_ROLL_OVER, this, &Menu::onBonusOver);
+        listening.remove(bonusArea, QV::EVENT_CLICK, this, &Menu::onBonusClick);
     }
     wireButtons(false);
 }
@@ -226,7 +226,7 @@ void Menu::playMenuMusic(int32_t musicPlaying) {
         saveProfile();
     } else {
         QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_FULL_SCREEN_NOT_SUPPORTED");
-        showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &Menu::onWindowModeMessageClosed);
+        showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this, &Menu::onWindowModeMessageClosed);
         box->show();
         fullScreenOption = true;
         saveProfile();
@@ -235,7 +235,7 @@ void Menu::playMenuMusic(int32_t musicPlaying) {
 }
 
 void Menu::onWindowModeMessageClosed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &Menu::onWindowModeMessageClosed);
+    forgetMenuBox(dialogueBox, listening, this, &Menu::onWindowModeMessageClosed);
     checkProfiles();
 }
 
@@ -280,13 +280,13 @@ void Menu::showCorruptProfileMessage() {
         profileScreen = nullptr;
     }
     QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_ERROR_CORRUPT_PROFILE");
-    showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &Menu::onCorruptProfileConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this, &Menu::onCorruptProfileConfirmed);
     box->show();
     setButtonsActive(false);
 }
 
 void Menu::onCorruptProfileConfirmed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &Menu::onCorruptProfileConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &Menu::onCorruptProfileConfirmed);
     QV::String name = listProfiles(false).empty() ? QV::String("") : rememberedProfile();
     if (name.isEmpty()) {
         openNewProfile();
@@ -408,7 +408,7 @@ void Menu::onSneakPeek(QV::Event*) {
         createMarkerText(comment, "GUI_SNEAK_PEEK_COMMENT_2", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
     if (QV::DisplayObjectContainer* close = childContainer(sneakPeekClip, "close")) {
         setOverVisible(close, false);
-        close->addEventListener(QV::EVENT_CLICK, this, &Menu::closeSneakPeek);
+        listening.add(close, QV::EVENT_CLICK, this, &Menu::closeSneakPeek);
         wireOverChild(close);
     }
 }
@@ -422,7 +422,7 @@ void Menu::closeSneakPeek(QV::Event*) {
 
 void Menu::onExit(QV::Event*) {
     QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_CONFIRM_EXIT");
-    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", this, &Menu::quitConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", listening, this, &Menu::quitConfirmed);
     showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO");
     box->show();
 }
@@ -503,10 +503,10 @@ void Menu::removeOverlay() {
 
 void Menu::releaseClips() {
     removeButtonListeners();
-    if (plantsClip) plantsClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
-    if (playButton) playButton->removeEventListener(QV::EVENT_REMOVED, this, &Menu::forgetButtons);
+    if (plantsClip) listening.remove(plantsClip, QV::EVENT_ENTER_FRAME, this, &Menu::updateBonusHighlight);
+    if (playButton) listening.remove(playButton, QV::EVENT_REMOVED, this, &Menu::forgetButtons);
     if (bonusArea) {
-        bonusArea->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
+        listening.remove(bonusArea, QV::EVENT_ROLL_OUT, this, &Menu::onBonusOut);
         bonusArea = nullptr;
     }
     for (QV::DisplayObject* button :
@@ -516,7 +516,7 @@ void Menu::releaseClips() {
           static_cast<QV::DisplayObject*>(changeProfileButton), static_cast<QV::DisplayObject*>(plantsClip)})
         if (button) {
             QV::killTweensOf(button);
-            button->removeEventListener(QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
+            listening.remove(button, QV::EVENT_ROLL_OUT, this, &Menu::onButtonOut);
         }
     forgetButtons(nullptr);
     plantsClip = nullptr;

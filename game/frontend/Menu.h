@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class BonusContent;
@@ -137,4 +138,6 @@ private:
     QV::String rememberedProfile();
     void removeLoadingScreen();
     void removeOverlay();
+
+    QV::ListenerRegistration listening;
 };

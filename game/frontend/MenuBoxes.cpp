@@ -32,3 +32,13 @@ void showMenuBoxButton(QV::DialogueBox* box, int32_t which, const char* labelId)
     button->visible = 1;
     box->setButtonText(which, labelId, "Main", 0, 5, 1.0f, 1.0f, 1.0f, 1.0f, 1.0);
 }
+
+QV::DisplayObjectContainer* showReportingMenuBoxButton(QV::DialogueBox* box, int32_t which, const char* labelId) {
+    showMenuBoxButton(box, which, labelId);
+    QV::DisplayObjectContainer* button = menuBoxButton(box, which);
+    if (!button) return nullptr;
+    if (which == QV::DialogueBox::LEFT) box->reportLeft = true;
+    if (which == QV::DialogueBox::RIGHT) box->reportRight = true;
+    if (which == QV::DialogueBox::CENTER) box->reportCenter = true;
+    return button;
+}

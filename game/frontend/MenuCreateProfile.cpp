@@ -64,7 +64,7 @@ QV::DisplayObjectContainer* stage() { return QV::platformInstance ? QV::platform
 
 MenuCreateProfile::MenuCreateProfile(Menu* owner) : menu(owner) {
     if (menu) {
-        menu->addEventListener(QV::EVENT_REMOVED, this, &MenuCreateProfile::onMenuRemoved);
+        listening.add(menu, QV::EVENT_REMOVED, this, &MenuCreateProfile::onMenuRemoved);
         menu->setButtonsActive(false);
     }
     selectClip = loadPanel(kSelectArt);
@@ -109,7 +109,7 @@ void MenuCreateProfile::close() {
     if (closed) return;
     closed = true;
     if (QV::DisplayObjectContainer* s = stage())
-        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+        listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     for (QV::DisplayObjectContainer* row : rows)
         if (row) row->removeAllEventListeners();
@@ -124,7 +124,7 @@ void MenuCreateProfile::close() {
     }
     removeNewProfileClip();
     if (Menu* owner = menu) {
-        owner->removeEventListener(QV::EVENT_REMOVED, this, &MenuCreateProfile::onMenuRemoved);
+        listening.remove(owner, QV::EVENT_REMOVED, this, &MenuCreateProfile::onMenuRemoved);
         owner->forgetProfileScreen(this);
         menu = nullptr;
         owner->setButtonsActive(true);
@@ -151,16 +151,16 @@ void MenuCreateProfile::bindButtons() {
         setDimmed(add, !room);
         if (room) {
             wireOverChild(add);
-            add->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
+            listening.add(add, QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
         } else {
             unwireOverChild(add);
-            add->removeEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
+            listening.remove(add, QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
         }
     }
     lightSelectAndDelete(false);
     if (QV::DisplayObjectContainer* closeButton = childContainer(selectClip, "close")) {
         wireOverChild(closeButton);
-        closeButton->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onClose);
+        listening.add(closeButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onClose);
     }
     if (QV::DisplayObject* header = selectClip->getChildByName("header", true)) header->setEnabled(false, false);
 }
@@ -178,15 +178,15 @@ void MenuCreateProfile::lightSelectAndDelete(bool lit) {
     }
     if (selectButton) {
         if (lit)
-            selectButton->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onSelect);
+            listening.add(selectButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onSelect);
         else
-            selectButton->removeEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onSelect);
+            listening.remove(selectButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onSelect);
     }
     if (deleteButton) {
         if (lit)
-            deleteButton->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onDelete);
+            listening.add(deleteButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onDelete);
         else
-            deleteButton->removeEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onDelete);
+            listening.remove(deleteButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onDelete);
     }
 }
 
@@ -211,9 +211,9 @@ void MenuCreateProfile::refreshRows() {
     selectedRow = nullptr;
     for (QV::DisplayObjectContainer* row : rows) {
         if (!row) continue;
-        row->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
-        row->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
-        row->removeEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onRowClicked);
+        listening.remove(row, QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
+        listening.remove(row, QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
+        listening.remove(row, QV::EVENT_CLICK, this, &MenuCreateProfile::onRowClicked);
         if (QV::DisplayObject* tag = row->getChildByName("text_tag", true)) removeAndQueue(tag);
     }
     profiles = listProfiles(false);
@@ -223,9 +223,9 @@ void MenuCreateProfile::refreshRows() {
         if (n < 1 || n > rowCount || !rows[n - 1]) continue;
         QV::DisplayObjectContainer* row = rows[n - 1];
         setMarkerLabel(row, profiles[i].second);
-        row->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
-        row->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
-        row->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::onRowClicked);
+        listening.add(row, QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
+        listening.add(row, QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
+        listening.add(row, QV::EVENT_CLICK, this, &MenuCreateProfile::onRowClicked);
     }
     for (QV::DisplayObjectContainer* row : rows) {
         if (!row || selectedName.isEmpty() || !rowText(row).equals(selectedName)) continue;
@@ -303,12 +303,12 @@ void MenuCreateProfile::setScrollButton(QV::DisplayObjectContainer* button, bool
     setDimmed(button, !on);
     if (on) {
         button->setAlpha(0.5f);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
-        button->addEventListener(QV::EVENT_CLICK, this, click);
+        listening.add(button, QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
+        listening.add(button, QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
+        listening.add(button, QV::EVENT_CLICK, this, click);
     } else {
-        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
-        button->removeEventListener(QV::EVENT_CLICK, this, click);
+        listening.remove(button, QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
+        listening.remove(button, QV::EVENT_CLICK, this, click);
     }
 }
 
@@ -344,28 +344,28 @@ void MenuCreateProfile::onDelete(QV::Event*) {
     bool inUse = menu && selectedName.equals(menu->getProfileName());
     if (profileCount <= 1 || inUse) {
         QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_ERROR_DELETE");
-        showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this,
+        showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this,
                           &MenuCreateProfile::onDeleteRefusedConfirmed);
         box->show();
         return;
     }
     QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_CONFIRM_DELETE");
-    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", this, &MenuCreateProfile::onDeleteConfirmed);
-    showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO", this, &MenuCreateProfile::onDeleteCancelled);
+    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", listening, this, &MenuCreateProfile::onDeleteConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO", listening, this, &MenuCreateProfile::onDeleteCancelled);
     box->show();
 }
 
 void MenuCreateProfile::onDeleteRefusedConfirmed(QV::Event*) {
     if (selectClip) selectClip->visible = 1;
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onDeleteRefusedConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onDeleteRefusedConfirmed);
     selectedName = "";
     refreshRows();
     showSelection();
 }
 
 void MenuCreateProfile::onDeleteConfirmed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onDeleteConfirmed);
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onDeleteCancelled);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onDeleteConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onDeleteCancelled);
     showSelection();
     // The file the list found, whatever name the file itself carries.
     for (const ProfileEntry& entry : profiles) {
@@ -383,8 +383,8 @@ void MenuCreateProfile::onDeleteConfirmed(QV::Event*) {
 void MenuCreateProfile::onDeleteCancelled(QV::Event*) {
     selectedName = "";
     refreshRows();
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onDeleteConfirmed);
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onDeleteCancelled);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onDeleteConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onDeleteCancelled);
     showSelection();
     if (selectClip) selectClip->visible = 1;
 }
@@ -435,15 +435,15 @@ void MenuCreateProfile::onNewProfileShown() {
         setDimmed(closeButton, !any);
         if (any) {
             wireOverChild(closeButton);
-            closeButton->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::cancelNewProfile);
+            listening.add(closeButton, QV::EVENT_CLICK, this, &MenuCreateProfile::cancelNewProfile);
         }
     }
     if (QV::DisplayObjectContainer* s = stage()) {
-        s->addEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+        listening.add(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
         listeningForEnter = true;
     }
     if (QV::DisplayObjectContainer* select = childContainer(newClip, "select")) {
-        select->addEventListener(QV::EVENT_CLICK, this, &MenuCreateProfile::confirmNewProfile);
+        listening.add(select, QV::EVENT_CLICK, this, &MenuCreateProfile::confirmNewProfile);
         wireOverChild(select);
     }
     createNameField();
@@ -479,7 +479,7 @@ void MenuCreateProfile::refuseName() {
     refreshRows();
     fadeForBox();
     QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_ERROR_SAME");
-    showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &MenuCreateProfile::onSameNameConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this, &MenuCreateProfile::onSameNameConfirmed);
     box->show();
 }
 
@@ -510,7 +510,7 @@ void MenuCreateProfile::confirmNewProfile(QV::Event*) {
         return;
     }
     if (QV::DisplayObjectContainer* s = stage())
-        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+        listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     newClip->setAlpha(1.0f);
     QV::killTweensOf(newClip);
@@ -523,7 +523,7 @@ void MenuCreateProfile::confirmNewProfile(QV::Event*) {
 }
 
 void MenuCreateProfile::onSameNameConfirmed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &MenuCreateProfile::onSameNameConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuCreateProfile::onSameNameConfirmed);
     showSelection();
     // The list stays behind the name panel, which is still open.
     if (selectClip && newClip) selectClip->visible = 0;
@@ -532,7 +532,7 @@ void MenuCreateProfile::onSameNameConfirmed(QV::Event*) {
 void MenuCreateProfile::cancelNewProfile(QV::Event*) {
     if (!newClip || newClip->alpha < 1.0f) return;
     if (QV::DisplayObjectContainer* s = stage())
-        s->removeEventListener(QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
+        listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     if (selectClip) {
         selectClip->visible = 1;

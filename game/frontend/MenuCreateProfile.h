@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "game/app/ProfileManagement.h"
 
@@ -88,4 +89,6 @@ private:
     bool closed = false;
     bool destroying = false;
     bool listeningForEnter = false;
+
+    QV::ListenerRegistration listening;
 };

@@ -64,24 +64,19 @@ MenuCredits::MenuCredits(Menu* owner) : menu(owner) {
     whiteText(names.get(), "GAME_CREDITS");
 
     if (QV::DisplayObjectContainer* close = closeButton.get()) {
-        close->addEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
-        close->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuCredits::onCloseOver);
-        close->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuCredits::onCloseOut);
+        listening.add(close, QV::EVENT_CLICK, this, &MenuCredits::onClose);
+        listening.add(close, QV::EVENT_ROLL_OVER, this, &MenuCredits::onCloseOver);
+        listening.add(close, QV::EVENT_ROLL_OUT, this, &MenuCredits::onCloseOut);
     }
-    clicks->addEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
+    listening.add(clicks, QV::EVENT_CLICK, this, &MenuCredits::onClose);
 
     startScroll();
     if (panel) addChild(panel);
 }
 
 MenuCredits::~MenuCredits() {
-    if (QV::DisplayObjectContainer* close = closeButton.get()) {
-        close->removeEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
-        close->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuCredits::onCloseOver);
-        close->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuCredits::onCloseOut);
-    }
-    if (QV::Sprite* clicks = clickLayer.get())
-        clicks->removeEventListener(QV::EVENT_CLICK, this, &MenuCredits::onClose);
+    // Off before the parts go.
+    listening.removeAll();
     if (QV::DisplayObject* roll = names.get()) QV::killTweensOf(roll);
     for (QV::DisplayObject* part :
          {static_cast<QV::DisplayObject*>(names.get()), static_cast<QV::DisplayObject*>(creditsText.get()),

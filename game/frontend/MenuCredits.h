@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class Menu;
@@ -33,4 +34,6 @@ public:
     // The y at which a pass ends, and how long a pass takes.
     int32_t scrollEnd = 0;
     int32_t scrollSeconds = 0;
+private:
+    QV::ListenerRegistration listening;
 };

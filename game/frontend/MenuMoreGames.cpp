@@ -48,7 +48,7 @@ MenuMoreGames::MenuMoreGames(Menu* parentMenu) {
     if (QV::DisplayObject* header = art->getChildByName("header", true)) whiteCaption(header, "GUI_MORE_GAMES_LABEL");
     if (QV::DisplayObjectContainer* closeButton = childContainer(art, "close")) {
         setOverVisible(closeButton, false);
-        closeButton->addEventListener(QV::EVENT_CLICK, this, &MenuMoreGames::close);
+        listening.add(closeButton, QV::EVENT_CLICK, this, &MenuMoreGames::close);
         wireOverChild(closeButton);
     }
     for (int32_t i = 1; i <= kStores; ++i) {
@@ -57,7 +57,7 @@ MenuMoreGames::MenuMoreGames(Menu* parentMenu) {
         whiteCaption(button, QV::String("GUI_MORE_GAMES_").concat(storeButtonName(i)));
         setOverVisible(button, false);
         button->setHitTestMode(1);
-        button->addEventListener(QV::EVENT_CLICK, this, &MenuMoreGames::openStore);
+        listening.add(button, QV::EVENT_CLICK, this, &MenuMoreGames::openStore);
         wireOverChild(button);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class Menu;
@@ -24,6 +25,8 @@ public:
 
     QV::DisplayObjectContainer* art = nullptr;
     Menu* menu = nullptr;
+private:
+    QV::ListenerRegistration listening;
 };
 
 // The store buttons' names in the art ("store_1" to "store_4"); their

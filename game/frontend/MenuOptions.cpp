@@ -98,7 +98,7 @@ void MenuOptions::build() {
 }
 
 MenuOptions::~MenuOptions() {
-    removeListeners();
+    listening.removeAll();
     dropMenuBox(dialogueBox);
     if (panel) {
         QV::killTweensOf(panel);
@@ -113,34 +113,18 @@ MenuOptions::~MenuOptions() {
 void MenuOptions::addListeners() {
     if (withDevices)
         for (QV::DisplayObject* dial : {soundDial, musicDial})
-            if (dial) dial->addEventListener(QV::EVENT_MOUSE_DOWN, this, &MenuOptions::onDialPressed);
+            if (dial) listening.add(dial, QV::EVENT_MOUSE_DOWN, this, &MenuOptions::onDialPressed);
     for (QV::DisplayObject* target : {static_cast<QV::DisplayObject*>(doneButton), cursorArea, windowArea}) {
         if (!target) continue;
-        target->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuOptions::onButtonOver);
-        target->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuOptions::onButtonOut);
+        listening.add(target, QV::EVENT_ROLL_OVER, this, &MenuOptions::onButtonOver);
+        listening.add(target, QV::EVENT_ROLL_OUT, this, &MenuOptions::onButtonOut);
     }
-    if (doneButton) doneButton->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onDone);
-    if (cursorArea) cursorArea->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
+    if (doneButton) listening.add(doneButton, QV::EVENT_CLICK, this, &MenuOptions::onDone);
+    if (cursorArea) listening.add(cursorArea, QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
     if (windowArea)
-        windowArea->addEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
+        listening.add(windowArea, QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
     else
         setDimmed(childContainer(panel, "window"), true);
-}
-
-void MenuOptions::removeListeners() {
-    for (QV::DisplayObject* target :
-         {soundDial, musicDial, static_cast<QV::DisplayObject*>(doneButton), cursorArea, windowArea}) {
-        if (!target) continue;
-        target->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &MenuOptions::onDialPressed);
-        target->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuOptions::onButtonOver);
-        target->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuOptions::onButtonOut);
-        target->removeEventListener(QV::EVENT_CLICK, this, &MenuOptions::onDone);
-        target->removeEventListener(QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
-    }
-    if (QV::DisplayObjectContainer* s = stage()) {
-        s->removeEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
-        s->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
-    }
 }
 
 QV::DisplayObject* MenuOptions::highlightOf(QV::DisplayObject* target) {
@@ -163,8 +147,8 @@ void MenuOptions::onButtonOut(QV::Event* event) {
 void MenuOptions::onDialPressed(QV::Event* event) {
     activeDial = event ? event->target : nullptr;
     if (QV::DisplayObjectContainer* s = stage()) {
-        s->addEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
-        s->addEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
+        listening.add(s, QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
+        listening.add(s, QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
     }
 }
 
@@ -202,8 +186,8 @@ void MenuOptions::onDialReleased(QV::Event*) {
     saveProfile();
     activeDial = nullptr;
     if (QV::DisplayObjectContainer* s = stage()) {
-        s->removeEventListener(QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
-        s->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
+        listening.remove(s, QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
+        listening.remove(s, QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
     }
 }
 
@@ -228,7 +212,7 @@ void MenuOptions::onOptionClicked(QV::Event* event) {
         } else {
             panel->visible = 0;
             QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_FULL_SCREEN_NOT_SUPPORTED");
-            showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this,
+            showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this,
                               &MenuOptions::onWindowMessageClosed);
             box->show();
         }
@@ -237,7 +221,7 @@ void MenuOptions::onOptionClicked(QV::Event* event) {
 }
 
 void MenuOptions::onWindowMessageClosed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &MenuOptions::onWindowMessageClosed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuOptions::onWindowMessageClosed);
     if (panel) panel->visible = 1;
 }
 
@@ -249,7 +233,7 @@ void MenuOptions::onDone(QV::Event*) {
         return;
     }
     if (!panel || panel->alpha < 1.0f) return;
-    removeListeners();
+    listening.removeAll();
     panel->setAlpha(1.0f);
     QV::tweenToCallback(panel, 0.2f, QV::TWEEN_ALPHA, 0.0f, this, &MenuOptions::onClosed);
 }

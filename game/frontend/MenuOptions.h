@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class Menu;
@@ -26,7 +27,6 @@ public:
     static float dialVolume(float x) { return (x - 86.0f) / 325.0f; }
 
     void addListeners();
-    void removeListeners();
     void onDialPressed(QV::Event* event);
     void onDialDragged(QV::Event* event);
     void onDialReleased(QV::Event* event);
@@ -56,4 +56,6 @@ private:
     // The "over" child a roll-over or roll-out of the target concerns.
     QV::DisplayObject* highlightOf(QV::DisplayObject* target);
     bool withDevices = false;
+
+    QV::ListenerRegistration listening;
 };

@@ -99,9 +99,9 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
     for (const Wiring& w : {Wiring{helpButton, &MenuPause::onHelp}, Wiring{resumeButton, &MenuPause::onResume},
                             Wiring{optionsButton, &MenuPause::onOptions}, Wiring{quitButton, &MenuPause::onQuit}}) {
         if (!w.button) continue;
-        w.button->addEventListener(QV::EVENT_ROLL_OVER, this, &MenuPause::onButtonOver);
-        w.button->addEventListener(QV::EVENT_ROLL_OUT, this, &MenuPause::onButtonOut);
-        w.button->addEventListener(QV::EVENT_CLICK, this, w.click);
+        listening.add(w.button, QV::EVENT_ROLL_OVER, this, &MenuPause::onButtonOver);
+        listening.add(w.button, QV::EVENT_ROLL_OUT, this, &MenuPause::onButtonOut);
+        listening.add(w.button, QV::EVENT_CLICK, this, w.click);
     }
     panel->setPosition(364.0f, 153.0f);
     addChild(panel);
@@ -129,12 +129,12 @@ void MenuPause::endPause() {
 void MenuPause::removeButtonListeners() {
     for (QV::DisplayObject* button : {resumeButton, optionsButton, quitButton, helpButton}) {
         if (!button) continue;
-        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &MenuPause::onButtonOver);
-        button->removeEventListener(QV::EVENT_ROLL_OUT, this, &MenuPause::onButtonOut);
-        button->removeEventListener(QV::EVENT_CLICK, this, &MenuPause::onHelp);
-        button->removeEventListener(QV::EVENT_CLICK, this, &MenuPause::onResume);
-        button->removeEventListener(QV::EVENT_CLICK, this, &MenuPause::onOptions);
-        button->removeEventListener(QV::EVENT_CLICK, this, &MenuPause::onQuit);
+        listening.remove(button, QV::EVENT_ROLL_OVER, this, &MenuPause::onButtonOver);
+        listening.remove(button, QV::EVENT_ROLL_OUT, this, &MenuPause::onButtonOut);
+        listening.remove(button, QV::EVENT_CLICK, this, &MenuPause::onHelp);
+        listening.remove(button, QV::EVENT_CLICK, this, &MenuPause::onResume);
+        listening.remove(button, QV::EVENT_CLICK, this, &MenuPause::onOptions);
+        listening.remove(button, QV::EVENT_CLICK, this, &MenuPause::onQuit);
     }
 }
 
@@ -208,15 +208,15 @@ void MenuPause::onHelp(QV::Event*) {
 void MenuPause::onQuit(QV::Event*) {
     if (panel) panel->visible = 0;
     QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_CONFIRM_EXIT_GAME");
-    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", this, &MenuPause::quitConfirmed);
-    showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO", this, &MenuPause::quitCancelled);
+    showMenuBoxButton(box, QV::DialogueBox::LEFT, "GUI_CONFIRM_YES", listening, this, &MenuPause::quitConfirmed);
+    showMenuBoxButton(box, QV::DialogueBox::RIGHT, "GUI_CONFIRM_NO", listening, this, &MenuPause::quitCancelled);
     // The clock stands still: no fade-in.
     box->activate();
 }
 
 void MenuPause::quitConfirmed(QV::Event*) {
-    forgetMenuBox(dialogueBox, this, &MenuPause::quitConfirmed);
-    forgetMenuBox(dialogueBox, this, &MenuPause::quitCancelled);
+    forgetMenuBox(dialogueBox, listening, this, &MenuPause::quitConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuPause::quitCancelled);
     dropMenuBox(dialogueBox);
     close();
     // An item found just before is the player's too.
@@ -231,7 +231,7 @@ void MenuPause::quitConfirmed(QV::Event*) {
 
 void MenuPause::quitCancelled(QV::Event*) {
     if (panel) panel->visible = 1;
-    forgetMenuBox(dialogueBox, this, &MenuPause::quitConfirmed);
-    forgetMenuBox(dialogueBox, this, &MenuPause::quitCancelled);
+    forgetMenuBox(dialogueBox, listening, this, &MenuPause::quitConfirmed);
+    forgetMenuBox(dialogueBox, listening, this, &MenuPause::quitCancelled);
     // The box closes itself once its listeners are done.
 }

@@ -2,6 +2,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 
 class MenuOptions;
@@ -53,6 +54,8 @@ private:
     void endPause();
     void finish();
     void removeButtonListeners();
+
+    QV::ListenerRegistration listening;
 };
 
 // The HUD's menu button: a pause menu added to the running game (null without one).

@@ -97,13 +97,8 @@ QV::TextField* whiteText(float width) {
 CutsceneEntity::CutsceneEntity() { setHudVisible(true); }
 
 CutsceneEntity::~CutsceneEntity() {
-    if (QV::DisplayObjectContainer* stage = stageRoot())
-        stage->removeEventListener(QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
-    if (QV::TextField* skip = skipText.get()) {
-        skip->removeEventListener(QV::EVENT_CLICK, this, &CutsceneEntity::finish);
-        skip->removeEventListener(QV::EVENT_ROLL_OVER, this, &CutsceneEntity::onSkipOver);
-        skip->removeEventListener(QV::EVENT_ROLL_OUT, this, &CutsceneEntity::onSkipOut);
-    }
+    // Off before the texts and the picture go.
+    listening.removeAll();
     detachDelete(subtitle);
     detachDelete(skipText);
     // Its fade would call back into this entity.
@@ -147,13 +142,13 @@ void CutsceneEntity::start() {
             addToGame(sprite);
             sprite->visible = 0;
             if (QV::DisplayObjectContainer* stage = stageRoot())
-                stage->addEventListener(QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
+                listening.add(stage, QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
         }
     } else if (endsWith(src, "ogg")) {
         auto* v = new QV::Video();
         video = v;
         v->open(QV::String("data//videos//").concat(src));
-        v->addEventListener(QV::EVENT_COMPLETE, this, &CutsceneEntity::finish);
+        listening.add(v, QV::EVENT_COMPLETE, this, &CutsceneEntity::finish);
         if (QV::videoManager) QV::videoManager->play(v->clipId);
         addToGame(v);
     }
@@ -184,9 +179,9 @@ void CutsceneEntity::start() {
         addToGame(skip);
     }
     skip->setEnabled(true, false);
-    skip->addEventListener(QV::EVENT_CLICK, this, &CutsceneEntity::finish);
-    skip->addEventListener(QV::EVENT_ROLL_OVER, this, &CutsceneEntity::onSkipOver);
-    skip->addEventListener(QV::EVENT_ROLL_OUT, this, &CutsceneEntity::onSkipOut);
+    listening.add(skip, QV::EVENT_CLICK, this, &CutsceneEntity::finish);
+    listening.add(skip, QV::EVENT_ROLL_OVER, this, &CutsceneEntity::onSkipOver);
+    listening.add(skip, QV::EVENT_ROLL_OUT, this, &CutsceneEntity::onSkipOut);
 }
 
 void CutsceneEntity::onSkipOver(QV::Event*) {
@@ -213,7 +208,7 @@ void CutsceneEntity::onFrame(QV::Event*) {
     }
     if (filmWatch.reached(filmTimeline, last)) {
         if (QV::DisplayObjectContainer* stage = stageRoot())
-            stage->removeEventListener(QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
+            listening.remove(stage, QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
         finish(nullptr);
     }
 }
@@ -263,7 +258,7 @@ void CutsceneEntity::removePicture() {
     stopDetachDelete(topBar);
     stopDetachDelete(bottomBar);
     stopDetachDelete(backdrop);
-    if (QV::Video* v = video.get()) v->removeEventListener(QV::EVENT_COMPLETE, this, &CutsceneEntity::finish);
+    if (QV::Video* v = video.get()) listening.remove(v, QV::EVENT_COMPLETE, this, &CutsceneEntity::finish);
     detachDelete(video);
     stopDetachDelete(clip);
 }

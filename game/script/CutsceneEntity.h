@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
 #include "engine/display/FrameWatch.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Video.h"
@@ -70,4 +71,6 @@ private:
     bool finishing = false;
     // The art film, followed to its last frame.
     QV::FrameWatch filmWatch;
+
+    QV::ListenerRegistration listening;
 };

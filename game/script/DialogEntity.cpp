@@ -105,7 +105,7 @@ void DialogEntity::setText(const QV::XML* node) {
 
 void DialogEntity::addOption(const QV::XML* node) {
     if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onClose);
+        listening.remove(s, QV::EVENT_CLICK, this, &DialogEntity::onClose);
     debugLog(attributeOf(node, "heading").c_str());
     options.push_back(keepElement(node));
 }
@@ -144,7 +144,7 @@ void DialogEntity::showText() {
     right = childOf(art, "right");
     background = childOf(art, "background");
     closeClip = childOf(art, "close");
-    art->addEventListener(QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
+    listening.add(art, QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
 
     PanelTextStyle style;
     style.width = kLineTextWidth;
@@ -194,7 +194,7 @@ void DialogEntity::showText() {
 void DialogEntity::onTextClick(QV::Event*) {
     showOptions();
     if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
+        listening.remove(s, QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
     removeContinueTooltips();
     QV::setTimeout(this, kAdvanceDelayMs, &DialogEntity::listenForAdvance);
 }
@@ -203,7 +203,7 @@ void DialogEntity::listenForAdvance(int32_t) {
     stopListeningForAdvance();
     if (!userArea) return;
     advanceArea = userArea;
-    userArea->addEventListener(QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
+    listening.add(userArea, QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
 }
 
 void DialogEntity::showOptions() {
@@ -259,7 +259,7 @@ void DialogEntity::showOptions() {
             style.red = 0.93f, style.green = 0.46f, style.blue = 0.46f;
         }
         QV::TextField* line = makePanelText(style, getString(attributeOf(option, "heading")));
-        line->addEventListener(QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
+        listening.add(line, QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
         line->addEventListenerFunction(QV::EVENT_ROLL_OVER, &ignorePointer);
         line->addEventListenerFunction(QV::EVENT_ROLL_OUT, &ignorePointer);
         line->alpha = 0.0f;
@@ -277,7 +277,7 @@ void DialogEntity::onOptionClick(QV::Event* event) {
                            [event](const OptionLine& l) { return l.line.get() == event->target; });
     if (it == optionButtons.end()) return;
     if (QV::TextField* line = it->line.get())
-        line->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
+        listening.remove(line, QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
     int32_t index = it->option;
     if (index < 0 || index >= static_cast<int32_t>(options.size())) return;
 
@@ -391,7 +391,7 @@ void DialogEntity::close() {
 
 void DialogEntity::onPanelRemoved(QV::Event*) {
     if (QV::DisplayObjectContainer* p = panel.get())
-        p->removeEventListener(QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
+        listening.remove(p, QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
     panel.release();
 }
 
@@ -399,7 +399,7 @@ void DialogEntity::removeOptionLines() {
     for (OptionLine& l : optionButtons) {
         QV::TextField* line = l.line.get();
         if (!line) continue;
-        line->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
+        listening.remove(line, QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
         discardDisplay(line);
     }
     optionButtons.clear();
@@ -410,7 +410,7 @@ void DialogEntity::removeTextAndPanel() {
     textField.release();
     if (QV::DisplayObjectContainer* p = panel.get()) {
         QV::Tooltip::remove(p);
-        p->removeEventListener(QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
+        listening.remove(p, QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
         discardDisplay(p);
     }
     panel.release();
@@ -451,20 +451,20 @@ void DialogEntity::listenToStage(bool text, bool close) {
     if (!s) return;
     if (stage.get() && stage.get() != s) stopListeningToStage();
     stage = s;
-    if (close) s->addEventListener(QV::EVENT_CLICK, this, &DialogEntity::onClose);
-    if (text) s->addEventListener(QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
+    if (close) listening.add(s, QV::EVENT_CLICK, this, &DialogEntity::onClose);
+    if (text) listening.add(s, QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
 }
 
 void DialogEntity::stopListeningToStage() {
     if (QV::DisplayObjectContainer* s = stage.get()) {
-        s->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onClose);
-        s->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
+        listening.remove(s, QV::EVENT_CLICK, this, &DialogEntity::onClose);
+        listening.remove(s, QV::EVENT_CLICK, this, &DialogEntity::onTextClick);
     }
     stage.release();
 }
 
 void DialogEntity::stopListeningForAdvance() {
     if (QV::DisplayObjectContainer* area = advanceArea.get())
-        area->removeEventListener(QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
+        listening.remove(area, QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
     advanceArea.release();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
 #include "game/script/XMLEntity.h"
@@ -107,4 +108,6 @@ private:
     // Where the stage and "user area" listeners went.
     QV::Handle<QV::DisplayObjectContainer> stage;
     QV::Handle<QV::DisplayObjectContainer> advanceArea;
+
+    QV::ListenerRegistration listening;
 };

@@ -44,11 +44,6 @@ MessageEntity::~MessageEntity() {
     if (currentGame) {
         close();
         if (currentGame->currentMessageBox == this) currentGame->currentMessageBox = nullptr;
-    } else {
-        stopListeningToStage();
-        // The layer may outlive the box in a game being torn down.
-        if (QV::DisplayObjectContainer* layer = container.get())
-            layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     }
 }
 
@@ -83,7 +78,7 @@ void MessageEntity::show(const QV::String& key) {
     box = band;
 
     auto* layer = new QV::DisplayObjectContainer();
-    layer->addEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+    listening.add(layer, QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     container = layer;
     layer->addChild(band);
     currentGame->addChild(layer);
@@ -111,7 +106,7 @@ void MessageEntity::show(const QV::String& key) {
     stopListeningToStage();
     if (QV::DisplayObjectContainer* s = applicationObject()) {
         stage = s;
-        s->addEventListener(QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
+        listening.add(s, QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
     }
 }
 
@@ -168,7 +163,7 @@ void MessageEntity::removeDisplays() {
     textField.release();
     box.release();
     container.release();
-    if (layer) layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+    if (layer) listening.remove(layer, QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     if (text) {
         text->removeFromParent();
         QV::deleteLater(text);
@@ -184,7 +179,7 @@ void MessageEntity::onContainerRemoved(QV::Event*) {
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
     if (QV::TextField* text = textField.get(); text && !text->getParent()) QV::deleteLater(text);
     if (QV::DisplayObjectContainer* layer = container.get())
-        layer->removeEventListener(QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
+        listening.remove(layer, QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     container.release();
     box.release();
     textField.release();
@@ -192,6 +187,6 @@ void MessageEntity::onContainerRemoved(QV::Event*) {
 
 void MessageEntity::stopListeningToStage() {
     if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
+        listening.remove(s, QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
     stage.release();
 }

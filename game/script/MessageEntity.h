@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/session/GameHold.h"
 #include "game/script/XMLEntity.h"
@@ -63,6 +64,8 @@ private:
     GameHold pending;
     // Where the click listener was added.
     QV::Handle<QV::DisplayObjectContainer> stage;
+
+    QV::ListenerRegistration listening;
 };
 
 // The box shown now; empty when none.

@@ -65,11 +65,8 @@ MinigameEntity::MinigameEntity() {
 
 MinigameEntity::~MinigameEntity() {
     QV::clearTimeoutsOf(this);
-    stopSkipMeter();
-    dropHintListener();
-    dropSkipListener();
-    dropCloseButtonListeners();
-    if (frameClip) frameClip->removeEventListener(QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
+    // Off before the panels and the puzzle go.
+    listening.removeAll();
     dropInfoPanel();
     dropLeaveStrip();
     dropBlocker();
@@ -133,9 +130,9 @@ void MinigameEntity::start() {
             blocker->setAlpha(kBlockerAlpha);
             blocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
             blocker->graphics->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
-            blocker->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
+            listening.add(blocker, QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
             if (frameClip) {
-                frameClip->addEventListener(QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
+                listening.add(frameClip, QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
                 closeButton = frameClip->getChildByName("close", true);
                 for (const QV::Handle<QV::DisplayObject>& h : frameClip->children)
                     if (QV::DisplayObject* child = h.get()) child->setEnabled(false, false);
@@ -147,9 +144,9 @@ void MinigameEntity::start() {
                 closeButton->setEnabled(true, false);
                 puzzle->addChild(closeButton);
                 closeButton->setY(closeButton->localMatrix.ty - kFrameLift);
-                closeButton->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
-                closeButton->addEventListener(QV::EVENT_ROLL_OVER, this, &MinigameEntity::onCloseOver);
-                closeButton->addEventListener(QV::EVENT_ROLL_OUT, this, &MinigameEntity::onCloseOut);
+                listening.add(closeButton, QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
+                listening.add(closeButton, QV::EVENT_ROLL_OVER, this, &MinigameEntity::onCloseOver);
+                listening.add(closeButton, QV::EVENT_ROLL_OUT, this, &MinigameEntity::onCloseOut);
             }
             userArea->addChild(blocker);
             userArea->addChild(puzzle);
@@ -159,13 +156,13 @@ void MinigameEntity::start() {
             leaveStrip = new QV::Sprite();
             leaveStrip->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
             leaveStrip->graphics->drawRect(0.0f, kLeaveStripY, 1024.0f, kLeaveStripHeight);
-            leaveStrip->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onLeaveStripClick);
-            leaveStrip->addEventListener(QV::EVENT_ROLL_OVER, this, &MinigameEntity::onLeaveStripOver);
-            leaveStrip->addEventListener(QV::EVENT_ROLL_OUT, this, &MinigameEntity::onLeaveStripOut);
+            listening.add(leaveStrip, QV::EVENT_CLICK, this, &MinigameEntity::onLeaveStripClick);
+            listening.add(leaveStrip, QV::EVENT_ROLL_OVER, this, &MinigameEntity::onLeaveStripOver);
+            listening.add(leaveStrip, QV::EVENT_ROLL_OUT, this, &MinigameEntity::onLeaveStripOut);
             puzzle->addChild(leaveStrip);
             if (puzzleInfoOffered()) {
                 if (CustomInventory* hud = gameHud())
-                    hud->addEventListener(HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
+                    listening.add(hud, HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
             }
             restartSkipMeter();
         }
@@ -179,15 +176,15 @@ void MinigameEntity::restartSkipMeter() {
     skipMeterStarted = false;
     skipMeterProgress = 0.0f;
     // Disarmed until the meter has filled once more.
-    if (skipButton) skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
+    if (skipButton) listening.remove(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
     if (Main* m = application()) {
-        m->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
-        m->addEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
+        listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
+        listening.add(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
     }
 }
 
 void MinigameEntity::stopSkipMeter() {
-    if (Main* m = application()) m->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
+    if (Main* m = application()) listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
 }
 
 void MinigameEntity::startSkipMeter() {
@@ -215,8 +212,8 @@ void MinigameEntity::updateSkipMeter(QV::Event*) {
         if (frames <= position) {
             if (t && t->frameCount > 0) t->gotoAndStop(t->frameCount - 1);
             if (skipButton) {
-                skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
-                skipButton->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
+                listening.remove(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
+                listening.add(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
             }
             stopSkipMeter();
             QV::playSound("data//audio//SFX//Game//sfx_hint_recharged.ogg", "GAME", 1.0f);
@@ -269,7 +266,7 @@ void MinigameEntity::showPuzzleInfo(QV::Event*) {
     }
     for (const char* name : {"close", "underlay"})
         if (QV::DisplayObject* part = infoPanel->getChildByName(name, true))
-            part->addEventListener(QV::EVENT_CLICK, this, &MinigameEntity::closePuzzleInfo);
+            listening.add(part, QV::EVENT_CLICK, this, &MinigameEntity::closePuzzleInfo);
     // Shown above the puzzle, where the player can read and close it.
     if (currentMinigame) currentMinigame->addChild(infoPanel);
 }
@@ -280,7 +277,7 @@ void MinigameEntity::dropInfoPanel() {
     if (!infoPanel) return;
     for (const char* name : {"close", "underlay"})
         if (QV::DisplayObject* part = infoPanel->getChildByName(name, true))
-            part->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::closePuzzleInfo);
+            listening.remove(part, QV::EVENT_CLICK, this, &MinigameEntity::closePuzzleInfo);
     infoPanel->removeAndDeleteLater();
     infoPanel = nullptr;
 }
@@ -322,34 +319,34 @@ void MinigameEntity::onFrameRemoved(QV::Event*) { frameClip = nullptr; }
 
 void MinigameEntity::dropLeaveStrip() {
     if (!leaveStrip) return;
-    leaveStrip->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onLeaveStripClick);
-    leaveStrip->removeEventListener(QV::EVENT_ROLL_OVER, this, &MinigameEntity::onLeaveStripOver);
-    leaveStrip->removeEventListener(QV::EVENT_ROLL_OUT, this, &MinigameEntity::onLeaveStripOut);
+    listening.remove(leaveStrip, QV::EVENT_CLICK, this, &MinigameEntity::onLeaveStripClick);
+    listening.remove(leaveStrip, QV::EVENT_ROLL_OVER, this, &MinigameEntity::onLeaveStripOver);
+    listening.remove(leaveStrip, QV::EVENT_ROLL_OUT, this, &MinigameEntity::onLeaveStripOut);
     leaveStrip->stopAndDeleteLater();
     leaveStrip = nullptr;
 }
 
 void MinigameEntity::dropCloseButtonListeners() {
     if (!closeButton) return;
-    closeButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
-    closeButton->removeEventListener(QV::EVENT_ROLL_OVER, this, &MinigameEntity::onCloseOver);
-    closeButton->removeEventListener(QV::EVENT_ROLL_OUT, this, &MinigameEntity::onCloseOut);
+    listening.remove(closeButton, QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
+    listening.remove(closeButton, QV::EVENT_ROLL_OVER, this, &MinigameEntity::onCloseOver);
+    listening.remove(closeButton, QV::EVENT_ROLL_OUT, this, &MinigameEntity::onCloseOut);
     closeButton = nullptr;
 }
 
 void MinigameEntity::dropHintListener() {
     if (currentGame && currentGame->hud)
-        currentGame->hud->removeEventListener(HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
+        listening.remove(currentGame->hud, HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
 }
 
 void MinigameEntity::dropSkipListener() {
-    if (skipButton) skipButton->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
+    if (skipButton) listening.remove(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
     skipButton = nullptr;
 }
 
 void MinigameEntity::dropBlocker() {
     if (!blocker) return;
-    blocker->removeEventListener(QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
+    listening.remove(blocker, QV::EVENT_CLICK, this, &MinigameEntity::onCloseClick);
     blocker->removeAndDeleteLater();
     blocker = nullptr;
 }
@@ -358,7 +355,7 @@ void MinigameEntity::dropPuzzle() {
     Minigame* puzzle = currentMinigame;
     if (!puzzle || puzzle->getHost() != this) return;
     stopSkipMeter();
-    if (frameClip) frameClip->removeEventListener(QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
+    if (frameClip) listening.remove(frameClip, QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
     frameClip = nullptr;
     puzzle->removeAndDeleteLater();
     currentMinigame = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
@@ -104,4 +105,6 @@ private:
     void dropInfoPanel();
     void dropBlocker();
     void dropPuzzle();
+
+    QV::ListenerRegistration listening;
 };

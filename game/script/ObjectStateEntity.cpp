@@ -90,7 +90,6 @@ ObjectStateEntity::ObjectStateEntity() {
 // Listeners hold no handle, so a state that goes while enabled takes its own off the clip.
 ObjectStateEntity::~ObjectStateEntity() {
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
-    if (QV::DisplayObject* clip = wired.get()) unwire(clip);
     unbindState(this);
     dropSparkle();
     giveBackHolds();
@@ -124,8 +123,8 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
     if (name.equals("cursor")) {
         if (QV::platformInstance && QV::platformInstance->isUnderPointer(clip))
             QV::setTimeout(this, kCursorDelayMs, &ObjectStateEntity::applyCursorLater);
-        clip->addEventListener(QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onRollOver);
-        clip->addEventListener(QV::EVENT_ROLL_OUT, this, &ObjectStateEntity::onRollOut);
+        listening.add(clip, QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onRollOver);
+        listening.add(clip, QV::EVENT_ROLL_OUT, this, &ObjectStateEntity::onRollOut);
         clip->setEnabled(true, false);
     } else if (name.equals("startTime")) {
         int32_t ms = scriptInt(value);
@@ -152,7 +151,7 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
         showStateTooltip(clip, value);
         clip->setEnabled(true, false);
     } else if (name.equals("sparkle")) {
-        clip->addEventListener(QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
+        listening.add(clip, QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
         dropSparkle();
         if (!value.equals("default")) makeSparkle(value, clip);
     }
@@ -162,7 +161,7 @@ void ObjectStateEntity::makeSparkle(const QV::String& kind, QV::DisplayObject* c
     QV::DisplayObject* sparkle = loadArt(QV::String("data//swf//sparkle_").concat(kind).concat(".qvf"));
     if (!sparkle) return;
     sparkleClip = sparkle;
-    sparkle->addEventListener(QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
+    listening.add(sparkle, QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
     sparkle->name = "sparkle";
     QV::Point origin = clip->localToGlobal(QV::Point{0.0f, 0.0f});
     sparkle->setPosition(origin.x, origin.y);
@@ -178,7 +177,7 @@ QV::DisplayObject* ObjectStateEntity::forgetSparkle() {
     sparkleClip.release();
     if (!sparkle) return nullptr;
     removeSparkleClip(sparkle);
-    sparkle->removeEventListener(QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
+    listening.remove(sparkle, QV::EVENT_REMOVED, this, &ObjectStateEntity::onSparkleRemoved);
     return sparkle;
 }
 
@@ -195,22 +194,22 @@ void ObjectStateEntity::wireEvent(XMLEntity* entity, QV::DisplayObject* clip) {
     const QV::String& type = event->type;
     if (type.equals("click")) {
         clip->setEnabled(true, false);
-        clip->addEventListener(QV::EVENT_CLICK, this, &ObjectStateEntity::onActivate);
+        listening.add(clip, QV::EVENT_CLICK, this, &ObjectStateEntity::onActivate);
     } else if (type.equals("mouse_over")) {
         clip->setEnabled(true, false);
-        clip->addEventListener(QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onActivate);
+        listening.add(clip, QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onActivate);
     } else if (!type.equals("frame")) {
         return;
     }
-    clip->addEventListener(QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
+    listening.add(clip, QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
 }
 
 void ObjectStateEntity::unwire(QV::DisplayObject* clip) {
-    clip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
-    clip->removeEventListener(QV::EVENT_CLICK, this, &ObjectStateEntity::onActivate);
-    clip->removeEventListener(QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onActivate);
-    clip->removeEventListener(QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onRollOver);
-    clip->removeEventListener(QV::EVENT_ROLL_OUT, this, &ObjectStateEntity::onRollOut);
+    listening.remove(clip, QV::EVENT_ENTER_FRAME, this, &ObjectStateEntity::onEnterFrame);
+    listening.remove(clip, QV::EVENT_CLICK, this, &ObjectStateEntity::onActivate);
+    listening.remove(clip, QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onActivate);
+    listening.remove(clip, QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onRollOver);
+    listening.remove(clip, QV::EVENT_ROLL_OUT, this, &ObjectStateEntity::onRollOut);
 }
 
 // Gives back exactly the locks this state took, and none that a change of

@@ -8,6 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/session/GameHold.h"
 #include "game/script/XMLEntity.h"
@@ -104,6 +105,8 @@ private:
     // The input locks and cinematic entries the state took.
     std::vector<GameHold> inputLocks;
     std::vector<GameHold> cinematicEntries;
+
+    QV::ListenerRegistration listening;
 };
 
 // Known only inside "state". Creates no child entities.

@@ -73,7 +73,6 @@ void SpeechEntity::parseAttributes(const QV::XML* e) {
 }
 
 SpeechEntity::~SpeechEntity() {
-    stopListeningToStage();
     if (QV::Sprite* dim = dimLayer.get()) QV::killTweensOf(dim);
     if (soundTaken) giveBackSound();
     if (hudOut) {
@@ -322,11 +321,11 @@ void SpeechEntity::listenToStage() {
     if (!s) return;
     if (stage.get() != s) stopListeningToStage();
     stage = s;
-    s->addEventListener(QV::EVENT_CLICK, this, &SpeechEntity::onClick);
+    listening.add(s, QV::EVENT_CLICK, this, &SpeechEntity::onClick);
 }
 
 void SpeechEntity::stopListeningToStage() {
     if (QV::DisplayObjectContainer* s = stage.get())
-        s->removeEventListener(QV::EVENT_CLICK, this, &SpeechEntity::onClick);
+        listening.remove(s, QV::EVENT_CLICK, this, &SpeechEntity::onClick);
     stage.release();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
@@ -79,4 +80,6 @@ private:
     // From the start until the end's fade to black: the HUD is slid out.
     bool hudOut = false;
     QV::Handle<QV::DisplayObjectContainer> stage;
+
+    QV::ListenerRegistration listening;
 };

@@ -53,8 +53,6 @@ void TutorialEntity::parseAttributes(const QV::XML* e) {
 }
 
 TutorialEntity::~TutorialEntity() {
-    stopListeningToApplication();
-    stopListeningToArea();
     releaseInputLock();
     removePanel();
     removeMessage();
@@ -70,7 +68,7 @@ void TutorialEntity::start() {
     frameCount = 0;
     QV::DisplayObjectContainer* app = applicationObject();
     application = app;
-    if (app) app->addEventListener(QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
+    if (app) listening.add(app, QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
 
     if (!currentGame) {
         debugLog("ERROR: No game to show the tutorial in.");
@@ -85,7 +83,7 @@ void TutorialEntity::start() {
     p->alpha = 0.0f;
     currentGame->addChild(p);
     panel = p;
-    p->addEventListener(QV::EVENT_REMOVED, this, &TutorialEntity::onPanelRemoved);
+    listening.add(p, QV::EVENT_REMOVED, this, &TutorialEntity::onPanelRemoved);
 
     QV::DisplayObject* area = p->getChildByName("clickArea", true);
     clickArea = area;
@@ -93,9 +91,9 @@ void TutorialEntity::start() {
     if (specific()) {
         p->setHitTestMode(1);
         if (area) {
-            area->addEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
-            area->addEventListener(QV::EVENT_ROLL_OVER, this, &TutorialEntity::onAreaOver);
-            area->addEventListener(QV::EVENT_ROLL_OUT, this, &TutorialEntity::onAreaOut);
+            listening.add(area, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
+            listening.add(area, QV::EVENT_ROLL_OVER, this, &TutorialEntity::onAreaOver);
+            listening.add(area, QV::EVENT_ROLL_OUT, this, &TutorialEntity::onAreaOut);
         }
     } else if (artPath.equals(kTimerTutorial) && getVariable("TUTORIAL1_SHOWN").equals("false")) {
         setVariable("START_TUTORIAL_TIMER", "true");
@@ -121,7 +119,7 @@ void TutorialEntity::start() {
     text->setText(getString(textId));
     float borderHeight = frame ? frame->getHeight() : 0.0f;
     text->setY(borderHeight / 2 - text->getHeight() / 2);
-    text->addEventListener(QV::EVENT_REMOVED, this, &TutorialEntity::onMessageRemoved);
+    listening.add(text, QV::EVENT_REMOVED, this, &TutorialEntity::onMessageRemoved);
     message = text;
 
     p->alpha = 0.0f;
@@ -137,7 +135,7 @@ void TutorialEntity::releaseInputLock() {
 void TutorialEntity::onFadedIn() {
     releaseInputLock();
     QV::DisplayObjectContainer* app = application.get();
-    if (!specific() && app) app->addEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
+    if (!specific() && app) listening.add(app, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
     if (QV::DisplayObjectContainer* p = panel.get()) p->setEnabled(true, false);
 }
 
@@ -150,7 +148,7 @@ void TutorialEntity::onLayoutFrame(QV::Event*) {
     }
     if (frameCount != kLastLayoutFrame) return;
     if (QV::DisplayObjectContainer* app = application.get())
-        app->removeEventListener(QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
+        listening.remove(app, QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
     if (!text) return;
     text->width = kLayoutWidth;
     text->requestLayout();
@@ -174,17 +172,17 @@ void TutorialEntity::fadeOutThenFinish() {
 
 void TutorialEntity::onAnyClick(QV::MouseEvent*) {
     if (QV::DisplayObjectContainer* app = application.get())
-        app->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
+        listening.remove(app, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
     fadeOutThenFinish();
 }
 
 void TutorialEntity::onAreaDown(QV::MouseEvent*) {
     if (QV::DisplayObjectContainer* app = application.get()) {
-        app->addEventListener(QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
-        app->addEventListener(QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
+        listening.add(app, QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
+        listening.add(app, QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
     }
     if (QV::DisplayObject* area = clickArea.get())
-        area->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
+        listening.remove(area, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
     // The release then reaches whatever lies below the marked area.
     if (QV::DisplayObjectContainer* p = panel.get()) p->setEnabled(false, false);
 }
@@ -193,17 +191,17 @@ void TutorialEntity::onAreaMove(QV::MouseEvent*) {}
 
 void TutorialEntity::onAreaUp(QV::MouseEvent*) {
     QV::DisplayObjectContainer* app = application.get();
-    if (app) app->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
+    if (app) listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
     QV::DisplayObject* area = clickArea.get();
     if (area && insideScreenRect(area, QV::getPointerPosition())) {
-        if (app) app->removeEventListener(QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
+        if (app) listening.remove(app, QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
         stopListeningToArea();
         fadeOutThenFinish();
         if (QV::platformInstance) QV::platformInstance->clickAtPointer();
         return;
     }
     if (QV::DisplayObjectContainer* p = panel.get()) p->setEnabled(true, false);
-    if (area) area->addEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
+    if (area) listening.add(area, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
 }
 
 void TutorialEntity::onAreaOver(QV::MouseEvent*) {
@@ -225,24 +223,24 @@ void TutorialEntity::onMessageRemoved(QV::Event*) { message = nullptr; }
 void TutorialEntity::stopListeningToApplication() {
     QV::DisplayObjectContainer* app = application.get();
     if (!app) return;
-    app->removeEventListener(QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
-    app->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
-    app->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
-    app->removeEventListener(QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
+    listening.remove(app, QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
+    listening.remove(app, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAnyClick);
+    listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &TutorialEntity::onAreaMove);
+    listening.remove(app, QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
 }
 
 void TutorialEntity::stopListeningToArea() {
     QV::DisplayObject* area = clickArea.get();
     if (!area) return;
-    area->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
-    area->removeEventListener(QV::EVENT_ROLL_OVER, this, &TutorialEntity::onAreaOver);
-    area->removeEventListener(QV::EVENT_ROLL_OUT, this, &TutorialEntity::onAreaOut);
+    listening.remove(area, QV::EVENT_MOUSE_DOWN, this, &TutorialEntity::onAreaDown);
+    listening.remove(area, QV::EVENT_ROLL_OVER, this, &TutorialEntity::onAreaOver);
+    listening.remove(area, QV::EVENT_ROLL_OUT, this, &TutorialEntity::onAreaOut);
 }
 
 void TutorialEntity::removePanel() {
     QV::DisplayObjectContainer* p = panel.get();
     if (!p) return;
-    p->removeEventListener(QV::EVENT_REMOVED, this, &TutorialEntity::onPanelRemoved);
+    listening.remove(p, QV::EVENT_REMOVED, this, &TutorialEntity::onPanelRemoved);
     QV::killTweensOf(p);
     p->removeAndDeleteLater();
     panel = nullptr;
@@ -253,7 +251,7 @@ void TutorialEntity::removePanel() {
 void TutorialEntity::removeMessage() {
     QV::TextField* text = message.get();
     if (!text) return;
-    text->removeEventListener(QV::EVENT_REMOVED, this, &TutorialEntity::onMessageRemoved);
+    listening.remove(text, QV::EVENT_REMOVED, this, &TutorialEntity::onMessageRemoved);
     text->removeFromParent();
     QV::deleteLater(text);
     message = nullptr;

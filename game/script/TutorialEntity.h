@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/TextField.h"
 #include "engine/display/XML.h"
 #include "game/session/GameHold.h"
@@ -72,4 +73,6 @@ private:
 
     // Where the application listeners were added.
     QV::Handle<QV::DisplayObjectContainer> application;
+
+    QV::ListenerRegistration listening;
 };

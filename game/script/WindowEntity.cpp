@@ -147,7 +147,7 @@ void WindowEntity::open() {
     blocker->setAlpha(otherWindowsOpen() ? 0.0f : kBlockerAlpha);
     blocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     blocker->graphics->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
-    blocker->addEventListener(QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
+    listening.add(blocker, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
     userArea->addChild(blocker);
 
     QV::DisplayObject* loaded = loadArt(path);
@@ -245,9 +245,9 @@ void WindowEntity::prepareFrame(float offsetX, float offsetY) {
     float closeY = closeButton->localMatrix.ty + offsetY;
     root->addChild(closeButton);
     closeButton->setPosition(closeX, closeY);
-    closeButton->addEventListener(QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
-    closeButton->addEventListener(QV::EVENT_ROLL_OVER, this, &WindowEntity::onCloseOver);
-    closeButton->addEventListener(QV::EVENT_ROLL_OUT, this, &WindowEntity::onCloseOut);
+    listening.add(closeButton, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
+    listening.add(closeButton, QV::EVENT_ROLL_OVER, this, &WindowEntity::onCloseOver);
+    listening.add(closeButton, QV::EVENT_ROLL_OUT, this, &WindowEntity::onCloseOut);
 }
 
 void WindowEntity::showSmokeEyes(uint32_t frameIndex) {
@@ -320,7 +320,7 @@ void WindowEntity::close() {
 
 void WindowEntity::dropBlocker() {
     if (!blocker) return;
-    blocker->removeEventListener(QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
+    listening.remove(blocker, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
     QV::killTweensOf(blocker);
     blocker->stopAndDeleteLater();
     blocker = nullptr;
@@ -329,9 +329,9 @@ void WindowEntity::dropBlocker() {
 void WindowEntity::removeLayers() {
     dropBlocker();
     if (closeButton) {
-        closeButton->removeEventListener(QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
-        closeButton->removeEventListener(QV::EVENT_ROLL_OVER, this, &WindowEntity::onCloseOver);
-        closeButton->removeEventListener(QV::EVENT_ROLL_OUT, this, &WindowEntity::onCloseOut);
+        listening.remove(closeButton, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
+        listening.remove(closeButton, QV::EVENT_ROLL_OVER, this, &WindowEntity::onCloseOver);
+        listening.remove(closeButton, QV::EVENT_ROLL_OUT, this, &WindowEntity::onCloseOut);
         closeButton = nullptr;
     }
     if (content) {

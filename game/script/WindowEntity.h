@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/GameHold.h"
@@ -112,6 +113,8 @@ private:
     QV::Handle<QV::DisplayObjectContainer> disabledStage;
     // The game's pending operation while the window is open.
     GameHold openHold;
+
+    QV::ListenerRegistration listening;
 };
 
 // Known only inside "window": its children are enabled while the window is open.

@@ -29,13 +29,8 @@ QV::Sprite* blackRectangle(float height) {
 
 CinematicBars::~CinematicBars() {
     // The Game deletes its children after this: none may call back here.
-    for (QV::Sprite* sprite : {topBar, bottomBar, letterboxBlocker}) {
-        if (!sprite) continue;
-        QV::killTweensOf(sprite);
-        sprite->removeEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
-        sprite->removeEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
-    }
-    game.removeEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
+    for (QV::Sprite* sprite : {topBar, bottomBar, letterboxBlocker})
+        if (sprite) QV::killTweensOf(sprite);
 }
 
 QV::Sprite* CinematicBars::addBar(float height, float startY) {
@@ -59,10 +54,10 @@ void CinematicBars::slideHud(bool in, bool killHudTweens) {
 void CinematicBars::enterCinematicMode() {
     if (game.cinematicDepth != 1 || topBar || bottomBar) return;
     topBar = addBar(kCinematicBarHeight, -kCinematicBarHeight);
-    topBar->addEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
+    listening.add(topBar, QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
     QV::tweenTo(topBar, kSlideInSeconds, QV::TWEEN_Y, 0.0f);
     bottomBar = addBar(kCinematicBarHeight, kScreenHeight);
-    bottomBar->addEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
+    listening.add(bottomBar, QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
     QV::tweenTo(bottomBar, kSlideInSeconds, QV::TWEEN_Y, kScreenHeight - kCinematicBarHeight);
     slideHud(false, true);
 }
@@ -88,8 +83,8 @@ void CinematicBars::forgetBar(QV::Sprite* bar) {
     if (!bar) return;
     bar->stopAndDeleteLater();
     QV::killTweensOf(bar);
-    bar->removeEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
-    bar->removeEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
+    listening.remove(bar, QV::EVENT_REMOVED, this, &CinematicBars::onCinematicBarRemoved);
+    listening.remove(bar, QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
 }
 
 void CinematicBars::removeCinematicBars() {
@@ -110,10 +105,10 @@ void CinematicBars::showLetterbox() {
     game.addChild(letterboxBlocker);
 
     topBar = addBar(kLetterboxBarHeight, -kLetterboxBarHeight);
-    topBar->addEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
+    listening.add(topBar, QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
     QV::tweenTo(topBar, kSlideInSeconds, QV::TWEEN_Y, 0.0f);
     bottomBar = addBar(kLetterboxBarHeight, kScreenHeight);
-    bottomBar->addEventListener(QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
+    listening.add(bottomBar, QV::EVENT_REMOVED, this, &CinematicBars::onLetterboxBarRemoved);
     QV::tweenToCallback(bottomBar, kSlideInSeconds, QV::TWEEN_Y, kScreenHeight - kLetterboxBarHeight, this,
                         &CinematicBars::onLetterboxShown);
 
@@ -125,13 +120,13 @@ void CinematicBars::showLetterbox() {
 void CinematicBars::onLetterboxShown() {
     if (topBar) topBar->setY(0.0f);
     if (bottomBar) bottomBar->setY(kScreenHeight - kLetterboxBarHeight);
-    game.addEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
+    listening.add(&game, QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
 }
 
 void CinematicBars::onLetterboxClick(QV::Event*) {
     // Only the sparkle goes: a pending way out of cinematic mode must stay.
     game.cancelSparkle();
-    game.removeEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
+    listening.remove(&game, QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
     if (topBar && bottomBar) {
         QV::tweenTo(topBar, kLetterboxSlideOutSeconds, QV::TWEEN_Y, -kLetterboxBarHeight);
         QV::tweenToCallback(bottomBar, kLetterboxSlideOutSeconds, QV::TWEEN_Y, kScreenHeight, this,
@@ -161,7 +156,7 @@ void CinematicBars::onLetterboxBarRemoved(QV::Event*) {
     topBar = nullptr;
     bottomBar = nullptr;
     removeBlocker();
-    game.removeEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
+    listening.remove(&game, QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
 }
 
 void CinematicBars::removeBlocker() {
@@ -171,6 +166,6 @@ void CinematicBars::removeBlocker() {
 }
 
 void CinematicBars::removeAll() {
-    game.removeEventListener(QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
+    listening.remove(&game, QV::EVENT_CLICK, this, &CinematicBars::onLetterboxClick);
     removeLetterbox();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 
 namespace QV {
 class Sprite;
@@ -49,4 +50,6 @@ private:
     void slideHud(bool in, bool killHudTweens);
 
     Game& game;
+
+    QV::ListenerRegistration listening;
 };

@@ -58,8 +58,8 @@ Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
     area = cursorArea;
     if (parent) {
         parent->addChild(cursorArea);
-        parent->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cursor::onFrame);
-        parent->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
+        listening.add(parent, QV::EVENT_ENTER_FRAME, this, &Cursor::onFrame);
+        listening.add(parent, QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
     }
     cursorArea->setEnabled(false, false);
     QV::dragCursor = this;
@@ -67,15 +67,10 @@ Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
 
 Cursor::~Cursor() {
     QV::clearTimeoutsOf(this);
-    if (QV::DisplayObjectContainer* parent = application.get()) {
-        parent->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cursor::onFrame);
-        parent->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
-    }
-    stopListeningForDrops();
+    // Off before the dragged icon and the layer go, which may dispatch.
+    listening.removeAll();
     // A dragged icon lives in the layer that goes now; its item keeps no claim on it.
     if (dragItem) {
-        if (QV::DisplayObject* icon = dragItem->icon.get())
-            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
         dragItem->returnToInventory();
         dragItem = nullptr;
     }
@@ -158,7 +153,7 @@ void Cursor::startDrag(InventoryItem* item) {
     if (dragItem) {
         InventoryItem* previous = dragItem;
         if (QV::DisplayObject* icon = previous->icon.get())
-            icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+            listening.remove(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
         previous->returnToInventory();
         dragItem = nullptr;
     }
@@ -166,14 +161,14 @@ void Cursor::startDrag(InventoryItem* item) {
     cursorName = "NULL";
     cursorName = item->getName();
     QV::DisplayObjectContainer* parent = application.get();
-    if (parent) parent->addEventListener(QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
+    if (parent) listening.add(parent, QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
     dragItem = item;
     if (QV::DisplayObject* icon = item->icon.get()) {
         icon->setPosition(icon->localMatrix.tx - icon->getWidth() / 2, icon->localMatrix.ty - icon->getHeight() / 2);
-        icon->addEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        listening.add(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
         cursorArea->addChild(icon);
     }
-    if (parent) parent->addEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
+    if (parent) listening.add(parent, QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
 }
 
 void Cursor::stopDrag(QV::Event*) {
@@ -198,7 +193,7 @@ bool Cursor::returnDragItem() {
     InventoryItem* item = dragItem;
     if (!item) return false;
     if (QV::DisplayObject* icon = item->icon.get())
-        icon->removeEventListener(QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
+        listening.remove(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
     dragItem = nullptr;
     item->returnToInventory();
     return true;
@@ -207,8 +202,8 @@ bool Cursor::returnDragItem() {
 void Cursor::stopListeningForDrops() {
     QV::DisplayObjectContainer* parent = application.get();
     if (!parent) return;
-    parent->removeEventListener(QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
-    parent->removeEventListener(QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
+    listening.remove(parent, QV::EVENT_CLICK, this, &Cursor::onStageClickWhileDragging);
+    listening.remove(parent, QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
 }
 
 void Cursor::cancelNameResets() {

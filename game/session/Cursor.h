@@ -8,6 +8,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 
 class InventoryItem;
 
@@ -93,6 +94,8 @@ private:
     // The layer, which may go with the application object before the cursor.
     QV::Handle<QV::DisplayObjectContainer> area;
     int32_t messageSnapshot = 0;
+
+    QV::ListenerRegistration listening;
 };
 
 // The current cursor name: the id of the held item, "" when nothing is held.

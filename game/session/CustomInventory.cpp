@@ -98,15 +98,15 @@ CustomInventory::CustomInventory() {
     }
     wireMenuButton();
     writeLabels();
-    addEventListener(HUD_EVENT_HO_COUNT_CHANGED, this, &CustomInventory::onHOCountChanged);
-    addEventListener(HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
-    addEventListener(HUD_EVENT_HO_LEVEL_COMPLETE, this, &CustomInventory::onHOLevelComplete);
-    addEventListener(HUD_EVENT_INVENTORY_BAR, this, &CustomInventory::onBarShown);
-    addEventListener(HUD_EVENT_HO_BAR, this, &CustomInventory::onBarShown);
-    addEventListener(HUD_EVENT_PUZZLE_BAR, this, &CustomInventory::onBarShown);
-    addEventListener(HUD_EVENT_POPUP_OPEN, this, &CustomInventory::onPopupOpen);
+    listening.add(this, HUD_EVENT_HO_COUNT_CHANGED, this, &CustomInventory::onHOCountChanged);
+    listening.add(this, HUD_EVENT_LEAVE_HO_SCENE, this, &CustomInventory::onLeaveHOScene);
+    listening.add(this, HUD_EVENT_HO_LEVEL_COMPLETE, this, &CustomInventory::onHOLevelComplete);
+    listening.add(this, HUD_EVENT_INVENTORY_BAR, this, &CustomInventory::onBarShown);
+    listening.add(this, HUD_EVENT_HO_BAR, this, &CustomInventory::onBarShown);
+    listening.add(this, HUD_EVENT_PUZZLE_BAR, this, &CustomInventory::onBarShown);
+    listening.add(this, HUD_EVENT_POPUP_OPEN, this, &CustomInventory::onPopupOpen);
     hints = std::make_unique<HudHints>(*this);
-    addEventListener(HUD_EVENT_HINT_CLICK, this, &CustomInventory::onHintClick);
+    listening.add(this, HUD_EVENT_HINT_CLICK, this, &CustomInventory::onHintClick);
 }
 
 CustomInventory::~CustomInventory() {
@@ -131,17 +131,17 @@ void CustomInventory::wireGuideButton() {
     guideButton = loaded;
     loaded->setX(kGuideButtonX);
     addChild(loaded);
-    addEventListener(HUD_EVENT_SLIDE_OUT, this, &CustomInventory::onSlideOut);
-    addEventListener(HUD_EVENT_SLIDE_IN, this, &CustomInventory::onSlideIn);
+    listening.add(this, HUD_EVENT_SLIDE_OUT, this, &CustomInventory::onSlideOut);
+    listening.add(this, HUD_EVENT_SLIDE_IN, this, &CustomInventory::onSlideIn);
     QV::DisplayObject* nav = childOf(loaded, "nav_guide");
     if (!nav) return;
     showChild(nav, "over", false);
     colourText(createMarkerText(nav, "GUI_STATEGY_GUIDE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
     nav->name = "nav_guide";
     nav->setEnabled(true, false);
-    nav->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
-    nav->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
-    nav->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openGuide);
+    listening.add(nav, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    listening.add(nav, QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    listening.add(nav, QV::EVENT_CLICK, this, &CustomInventory::openGuide);
 }
 
 void CustomInventory::wireJournalButton() {
@@ -149,9 +149,9 @@ void CustomInventory::wireJournalButton() {
     if (!journalButton) return;
     stopAt(journalButton, 0);
     journalButton->setEnabled(true, false);
-    journalButton->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
-    journalButton->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
-    journalButton->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openJournal);
+    listening.add(journalButton, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    listening.add(journalButton, QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    listening.add(journalButton, QV::EVENT_CLICK, this, &CustomInventory::openJournal);
     if (!getVariable("JOURNAL_ACHIEVED").equals("true")) journalButton->visible = 0;
 }
 
@@ -160,9 +160,9 @@ void CustomInventory::wireMenuButton() {
     if (!menuButton) return;
     menuButton->setEnabled(true, false);
     showOver(menuButton, false);
-    menuButton->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
-    menuButton->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
-    menuButton->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::openPauseMenu);
+    listening.add(menuButton, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+    listening.add(menuButton, QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+    listening.add(menuButton, QV::EVENT_CLICK, this, &CustomInventory::openPauseMenu);
 }
 
 void CustomInventory::writeLabels() {
@@ -304,13 +304,13 @@ void CustomInventory::showHelp() {
     if (QV::DisplayObject* close = helpScreen->getChildByName("help_close", true)) {
         showChild(close, "over", false);
         close->setEnabled(true, false);
-        close->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
-        close->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
-        close->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
+        listening.add(close, QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
+        listening.add(close, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
+        listening.add(close, QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
     }
     if (QV::DisplayObject* underlay = helpScreen->getChildByName("underlay", true)) {
         underlay->setEnabled(true, false);
-        underlay->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
+        listening.add(underlay, QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
     }
 }
 
@@ -351,7 +351,7 @@ void CustomInventory::showIllusionTab() {
 
 void CustomInventory::listenForTabClick(int32_t) {
     if (!currentGame) return;
-    currentGame->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+    listening.add(static_cast<Game*>(currentGame), QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
     tabClickSource = static_cast<QV::DisplayObject*>(currentGame);
 }
 
@@ -371,7 +371,7 @@ bool CustomInventory::stopIllusionTab() {
     QV::clearTimeout(this, &CustomInventory::listenForTabClick);
     QV::clearTimeout(this, &CustomInventory::slideTabOutLater);
     if (QV::DisplayObject* source = tabClickSource.get())
-        source->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+        listening.remove(source, QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
     tabClickSource.release();
     if (!illusionTab) return false;
     QV::killTweensOf(illusionTab);
@@ -410,14 +410,14 @@ void CustomInventory::onPopupOpen(QV::Event*) {
     QV::DisplayObject* button = popup ? popup->getChildByName("button1", true) : nullptr;
     if (!button) return;
     if (QV::DisplayObject* old = popupButton.get()) {
-        old->removeEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
-        old->removeEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
-        old->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+        listening.remove(old, QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+        listening.remove(old, QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+        listening.remove(old, QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
     }
     popupButton = button;
-    button->addEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
-    button->addEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
-    button->addEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+    listening.add(button, QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+    listening.add(button, QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+    listening.add(button, QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
 }
 
 void CustomInventory::onPopupButtonOver(QV::Event* event) { showChild(event->target, "over", true); }
@@ -426,9 +426,9 @@ void CustomInventory::onPopupButtonOut(QV::Event* event) { showChild(event->targ
 
 void CustomInventory::onPopupButtonClick(QV::Event* event) {
     if (QV::DisplayObject* button = event->target) {
-        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
-        button->removeEventListener(QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
-        button->removeEventListener(QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
+        listening.remove(button, QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
+        listening.remove(button, QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
+        listening.remove(button, QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
         showChild(button, "over", false);
     }
     popupButton.release();

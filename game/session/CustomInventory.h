@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "game/app/SessionServices.h"
 #include "game/session/NewInventory.h"
@@ -106,4 +107,6 @@ private:
     // The Game the tab's click listener is on.
     QV::Handle<QV::DisplayObject> tabClickSource;
     QV::Handle<QV::DisplayObject> popupButton;
+
+    QV::ListenerRegistration listening;
 };

@@ -67,7 +67,7 @@ Game::Game() {
     addChild(userArea);
     hud = new CustomInventory();
     addChild(hud);
-    addEventListener(QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
+    listening.add(this, QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
     fadeOverlay = makeFadeOverlay();
     addChild(fadeOverlay);
     QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
@@ -95,8 +95,8 @@ void Game::start() {
     storyGraphs.push(std::move(graph));
     storyGraph = storyGraphs[0].get();
     if (Main* main = application()) {
-        main->addEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
-        main->addEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+        listening.add(main, QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
+        listening.add(main, QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
     }
 }
 
@@ -309,8 +309,8 @@ void Game::sparkleRandomObject(int32_t) {
 void Game::stopListeningToTheApplication() {
     Main* main = application();
     if (!main) return;
-    main->removeEventListener(QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
-    main->removeEventListener(QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
+    listening.remove(main, QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
+    listening.remove(main, QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
 }
 
 void Game::openJournal() {

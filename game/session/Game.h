@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/app/SessionServices.h"
 #include "game/session/CinematicBars.h"
@@ -179,6 +180,8 @@ private:
     void onWalkFadedOut();
     void onWalkFadedIn();
     void stopListeningToTheApplication();
+
+    QV::ListenerRegistration listening;
 };
 
 // The running game, null outside a game; set and cleared by the application.

@@ -106,12 +106,12 @@ void Guide::build() {
 
         for (QV::DisplayObject* button : {closeButton.get(), backButton.get(), forwardButton.get(), homeButton.get()}) {
             if (!button) continue;
-            button->addEventListener(QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);
-            button->addEventListener(QV::EVENT_ROLL_OUT, this, &Guide::onButtonOut);
+            listening.add(button, QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);
+            listening.add(button, QV::EVENT_ROLL_OUT, this, &Guide::onButtonOut);
             if (button == closeButton.get())
-                button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Guide::onCloseDown);
+                listening.add(button, QV::EVENT_MOUSE_DOWN, this, &Guide::onCloseDown);
             else
-                button->addEventListener(QV::EVENT_CLICK, this, &Guide::onNavigationClick);
+                listening.add(button, QV::EVENT_CLICK, this, &Guide::onNavigationClick);
             setButtonLook(button, false);
         }
     }
@@ -185,9 +185,9 @@ void Guide::showTexts(const QV::XML& page, QV::DisplayObjectContainer* clip, boo
             if (QV::DisplayObject* entry = clip ? clip->getChildByName(placeholder, true) : nullptr) {
                 setMarkerText(entry, id, nullptr);
                 if (pageIndex == 0) {
-                    entry->addEventListener(QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);
-                    entry->addEventListener(QV::EVENT_ROLL_OUT, this, &Guide::onButtonOut);
-                    entry->addEventListener(QV::EVENT_CLICK, this, &Guide::onContentsClick);
+                    listening.add(entry, QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);
+                    listening.add(entry, QV::EVENT_ROLL_OUT, this, &Guide::onButtonOut);
+                    listening.add(entry, QV::EVENT_CLICK, this, &Guide::onContentsClick);
                     setVisible(childOf(entry, "over"), false);
                 }
                 continue;
@@ -228,9 +228,9 @@ void Guide::showPictures(const QV::Array<QV::XML*>& images) {
         picture->setPosition(kPictureRight - width * s, cursorY);
         insertBehindFront(picture);
         pictures.push(QV::Handle<QV::DisplayObject>(picture));
-        picture->addEventListener(QV::EVENT_ROLL_OVER, this, &Guide::onPictureOver);
-        picture->addEventListener(QV::EVENT_ROLL_OUT, this, &Guide::onPictureOut);
-        picture->addEventListener(QV::EVENT_CLICK, this, &Guide::onPictureClick);
+        listening.add(picture, QV::EVENT_ROLL_OVER, this, &Guide::onPictureOver);
+        listening.add(picture, QV::EVENT_ROLL_OUT, this, &Guide::onPictureOut);
+        listening.add(picture, QV::EVENT_CLICK, this, &Guide::onPictureClick);
         cursorY += height * s + kGap;
     }
 }
@@ -300,7 +300,7 @@ void Guide::enlarge(QV::DisplayObject* picture) {
     zoom = layer;
     layer->alpha = 0.0f;
     QV::tweenTo(layer, 0.2f, QV::TWEEN_ALPHA, 1.0f);
-    layer->addEventListener(QV::EVENT_CLICK, this, &Guide::onZoomClick);
+    listening.add(layer, QV::EVENT_CLICK, this, &Guide::onZoomClick);
 }
 
 void Guide::onButtonOver(QV::Event* event) { setButtonLook(event->target, true); }

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/app/PersistentInt.h"
 
@@ -78,4 +79,6 @@ private:
     void onPictureOut(QV::Event* event);
     void onPictureClick(QV::Event* event);
     void onZoomClick(QV::Event* event);
+
+    QV::ListenerRegistration listening;
 };

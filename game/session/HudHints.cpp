@@ -77,8 +77,8 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
     masks = spriteChild(art, "masks");
     if (hintButton) {
         if (QV::Timeline* t = timelineOf(hintButton)) t->gotoAndStop(0u);
-        hintButton->addEventListener(QV::EVENT_ROLL_OVER, this, &HudHints::onHintButtonOver);
-        hintButton->addEventListener(QV::EVENT_ROLL_OUT, this, &HudHints::onHintButtonOut);
+        listening.add(hintButton, QV::EVENT_ROLL_OVER, this, &HudHints::onHintButtonOver);
+        listening.add(hintButton, QV::EVENT_ROLL_OUT, this, &HudHints::onHintButtonOut);
     }
     if (skipButton) {
         skipButton->visible = 0;
@@ -207,7 +207,7 @@ void HudHints::startRecharge() {
     hintStartTime = QV::EngineClock::now();
     if (!recharging) {
         Game* game = currentGame;
-        game->addEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onRechargeFrame);
+        listening.add(game, QV::EVENT_ENTER_FRAME, this, &HudHints::onRechargeFrame);
         rechargeHost = game;
     }
     recharging = true;
@@ -217,7 +217,7 @@ void HudHints::stopRecharge() {
     if (!recharging) return;
     recharging = false;
     if (QV::DisplayObject* host = rechargeHost.get())
-        host->removeEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onRechargeFrame);
+        listening.remove(host, QV::EVENT_ENTER_FRAME, this, &HudHints::onRechargeFrame);
     rechargeHost = nullptr;
 }
 
@@ -256,7 +256,7 @@ void HudHints::grantHintMirror() {
     if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
     if (currentGame && !revealLock.held()) revealLock = currentGame->takeHold(HoldKind::inputLock);
     if (QV::Timeline* t = timelineOf(masks)) t->gotoAndStop(1u);
-    if (!revealing) mirrorAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
+    if (!revealing) listening.add(mirrorAnim, QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
     revealing = true;
 }
 
@@ -264,7 +264,7 @@ void HudHints::stopReveal() {
     revealLock.release();
     if (!revealing) return;
     revealing = false;
-    if (mirrorAnim) mirrorAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
+    if (mirrorAnim) listening.remove(mirrorAnim, QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
 }
 
 void HudHints::onMirrorRevealFrame(QV::Event*) {

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "game/session/GameHold.h"
 
 namespace QV {
@@ -83,6 +84,8 @@ private:
     void onHintButtonOut(QV::Event* event);
 
     CustomInventory& hud;
+
+    QV::ListenerRegistration listening;
 };
 
 bool hintMirrorAchieved();

@@ -74,7 +74,7 @@ InventoryItem::InventoryItem(const QV::String& id) : itemId(id) {
     icon = picture;
     addChild(picture);
     listenForPickUp();
-    picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+    listening.add(picture, QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
 }
 
 InventoryItem::~InventoryItem() {
@@ -95,7 +95,7 @@ InventoryItem::~InventoryItem() {
 
 void InventoryItem::listenForPickUp() {
     if (QV::DisplayObject* picture = icon.get())
-        picture->addEventListener(QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
+        listening.add(picture, QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
 }
 
 QV::String InventoryItem::getName() const {
@@ -133,7 +133,7 @@ void InventoryItem::onIconClick(QV::Event*) {
     debugLog("DRAGGING");
     QV::DisplayObject* picture = icon.get();
     if (!picture) return;
-    picture->removeEventListener(QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
+    listening.remove(picture, QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
     detachAndDelete(ghost.get());
     if (QV::DisplayObject* copy = loadPicture(iconPath)) {
         copy->setPosition(picture->localMatrix.tx, picture->localMatrix.ty);
@@ -143,8 +143,8 @@ void InventoryItem::onIconClick(QV::Event*) {
         ghost = copy;
     }
     if (cursorObject) cursorObject->startDrag(this);
-    picture->removeEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
-    picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+    listening.remove(picture, QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+    listening.add(picture, QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
     removeLabel();
 }
 
@@ -152,7 +152,7 @@ void InventoryItem::returnToInventory() {
     debugLog("Dropping!");
     if (QV::DisplayObject* picture = icon.get()) {
         listenForPickUp();
-        picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+        listening.add(picture, QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
         addChild(picture);
         if (QV::TextField* field = counter.get()) addChild(field);
         QV::DisplayObject* marker = ghost.get();
@@ -168,7 +168,7 @@ void InventoryItem::onIconOver(QV::Event*) {
     QV::DisplayObject* picture = icon.get();
     if (!picture || picture->alpha < kLabelMinAlpha) return;
     showLabel(itemId);
-    picture->addEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+    listening.add(picture, QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
 }
 
 void InventoryItem::showLabel(const QV::String& labelName) {
@@ -211,7 +211,7 @@ void InventoryItem::onIconOut(QV::Event*) {
     removeLabel();
     debugLog("roll out");
     if (QV::DisplayObject* picture = icon.get()) {
-        picture->removeEventListener(QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
-        picture->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
+        listening.remove(picture, QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
+        listening.add(picture, QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
     }
 }

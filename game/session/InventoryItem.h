@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 
 namespace QV {
 class TextField;
@@ -53,4 +54,6 @@ private:
     void showLabel(const QV::String& labelName);
     void removeLabel();
     void listenForPickUp();
+
+    QV::ListenerRegistration listening;
 };

@@ -181,7 +181,7 @@ void Journal::wireTabs() {
     for (QV::DisplayObject* tab : {cluesTab, illusionsTab}) {
         if (!tab) continue;
         wireOverChild(tab);
-        tab->addEventListener(QV::EVENT_CLICK, this, &Journal::onTabClick);
+        listening.add(tab, QV::EVENT_CLICK, this, &Journal::onTabClick);
     }
     labelTab(cluesTab, "GUI_JOURNAL_CLUES", -90.0f, 0.0f, 150.0f);
     labelTab(illusionsTab, "GUI_JOURNAL_ILLUSIONS", 90.0f, 30.0f, -10.0f);
@@ -190,14 +190,14 @@ void Journal::wireTabs() {
 void Journal::wireButtons() {
     nextButton = child(book, "next");
     previousButton = child(book, "previous");
-    if (nextButton) nextButton->addEventListener(QV::EVENT_CLICK, this, &Journal::onNextClick);
-    if (previousButton) previousButton->addEventListener(QV::EVENT_CLICK, this, &Journal::onPreviousClick);
+    if (nextButton) listening.add(nextButton, QV::EVENT_CLICK, this, &Journal::onNextClick);
+    if (previousButton) listening.add(previousButton, QV::EVENT_CLICK, this, &Journal::onPreviousClick);
     wireOverChild(nextButton);
     wireOverChild(previousButton);
     QV::DisplayObject* close = child(book, "close");
-    if (close) close->addEventListener(QV::EVENT_CLICK, this, &Journal::onCloseClick);
+    if (close) listening.add(close, QV::EVENT_CLICK, this, &Journal::onCloseClick);
     if (QV::DisplayObject* over = child(close ? close->asContainer() : nullptr, "over"))
-        over->addEventListener(QV::EVENT_CLICK, this, &Journal::onCloseClick);
+        listening.add(over, QV::EVENT_CLICK, this, &Journal::onCloseClick);
 }
 
 QV::DisplayObject* Journal::showPage(QV::DisplayObjectContainer* section, int32_t number, float textOffset) {

@@ -4,6 +4,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "game/app/PersistentInt.h"
 
 namespace QV {
@@ -56,4 +57,6 @@ private:
     void onPreviousClick(QV::Event* event);
     void onNextClick(QV::Event* event);
     void onCloseClick(QV::Event* event);
+
+    QV::ListenerRegistration listening;
 };

@@ -40,7 +40,6 @@ void runTutorialSections() {
 }  // namespace
 
 TutorialPrompt::~TutorialPrompt() {
-    stopListening();
     if (QV::DisplayObjectContainer* art = prompt.get()) QV::killTweensOf(art);
 }
 
@@ -82,9 +81,9 @@ void TutorialPrompt::show() {
     for (const char* childName : {"yes", "no"}) {
         QV::DisplayObject* button = part(childName);
         if (!button) continue;
-        button->addEventListener(QV::EVENT_CLICK, this, &TutorialPrompt::onOptionClick);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &TutorialPrompt::onOptionOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &TutorialPrompt::onOptionOut);
+        listening.add(button, QV::EVENT_CLICK, this, &TutorialPrompt::onOptionClick);
+        listening.add(button, QV::EVENT_ROLL_OVER, this, &TutorialPrompt::onOptionOver);
+        listening.add(button, QV::EVENT_ROLL_OUT, this, &TutorialPrompt::onOptionOut);
     }
 }
 
@@ -123,9 +122,9 @@ void TutorialPrompt::stopListening() {
     for (const char* childName : {"yes", "no"}) {
         QV::DisplayObject* button = part(childName);
         if (!button) continue;
-        button->removeEventListener(QV::EVENT_CLICK, this, &TutorialPrompt::onOptionClick);
-        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &TutorialPrompt::onOptionOver);
-        button->removeEventListener(QV::EVENT_ROLL_OUT, this, &TutorialPrompt::onOptionOut);
+        listening.remove(button, QV::EVENT_CLICK, this, &TutorialPrompt::onOptionClick);
+        listening.remove(button, QV::EVENT_ROLL_OVER, this, &TutorialPrompt::onOptionOver);
+        listening.remove(button, QV::EVENT_ROLL_OUT, this, &TutorialPrompt::onOptionOut);
     }
 }
 

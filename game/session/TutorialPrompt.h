@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 
 class Game;
 
@@ -33,4 +34,6 @@ private:
     QV::DisplayObject* overPartOf(const QV::DisplayObject* button) const;
 
     Game& game;
+
+    QV::ListenerRegistration listening;
 };
