@@ -83,8 +83,9 @@ TEST_F(HudButtonsTest, EachButtonOpensItsFeatureInALocationAndDuringAHiddenObjec
     EXPECT_EQ(clickAll(), kAll);
     // The book turned its page on the way, as the pointer went over it, and
     // the journal's close button clicked.
-    EXPECT_EQ(sounds(), (Lines{"GAME data//audio//SFX//Game//sfx_page.ogg", "GAME data//audio//SFX//CH1//sfx_paper_1.ogg",
-                               "GUI data//audio//SFX//GUI//sfx_menu_select.ogg"}));
+    EXPECT_EQ(sounds(),
+              (Lines{"GAME data//audio//SFX//Game//sfx_page.ogg", "GAME data//audio//SFX//CH1//sfx_paper_1.ogg",
+                     "GUI data//audio//SFX//GUI//sfx_menu_select.ogg"}));
     // The book opened and, with the journal, closed again: from frame 15, playing.
     QV::Timeline* book = timelineOf("book");
     ASSERT_TRUE(book);
@@ -267,8 +268,17 @@ TEST_F(HudButtonsTest, ThePauseMenusHelpHidesItsPanelUntilTheHelpScreenCloses) {
 }
 
 TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
-    startHall();
-    hud()->showIllusionTab();
+    // Three hidden collectibles, found by clicks.
+    writeLocation("attic", R"(<screen><location><block id="start"/></location></screen>)",
+                  {{"floor", 0, 0, 1024, 600},
+                   {"HICO_1", 700, 100, 40, 40},
+                   {"HICO_OBJ_1", 700, 100, 40, 40},
+                   {"HICO_2", 800, 100, 40, 40},
+                   {"HICO_OBJ_2", 800, 100, 40, 40},
+                   {"HICO_3", 900, 100, 40, 40},
+                   {"HICO_OBJ_3", 900, 100, 40, 40}});
+    startGame("attic", "start");
+    click("HICO_1");
     QV::DisplayObject* tab = hud()->illusionTab;
     ASSERT_TRUE(tab);
     EXPECT_EQ(PersistentInt("HICO_COUNT", 0).getValue(), 1);
@@ -281,7 +291,7 @@ TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
     // A second find at once: a new tab with the new count; the first tab's
     // calls go with it.
     wait(1500);
-    hud()->showIllusionTab();
+    click("HICO_2");
     EXPECT_EQ(PersistentInt("HICO_COUNT", 0).getValue(), 2);
     EXPECT_EQ(find("illusion tab/numbers/c_2")->visible, 1);
     wait(2000);
@@ -292,7 +302,7 @@ TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
     EXPECT_EQ(hud()->illusionTab, nullptr);
 
     // After a second a click anywhere sends it away.
-    hud()->showIllusionTab();
+    click("HICO_3");
     wait(1100);
     clickAt(500, 300);
     wait(500);
