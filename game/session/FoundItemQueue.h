@@ -12,7 +12,7 @@
 namespace QV {
 class DisplayObject;
 class DisplayObjectContainer;
-class Event;
+struct Event;
 class Sprite;
 }  // namespace QV
 class NewInventory;

@@ -5,7 +5,7 @@
 #include "engine/core/Handle.h"
 
 namespace QV {
-class Event;
+struct Event;
 }  // namespace QV
 class NewInventory;
 
