@@ -18,6 +18,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
+#include "game/session/HiddenObjectListPanel.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/FontFileWriter.h"
 #include "tests/support/session/SessionKit.h"
@@ -73,7 +74,7 @@ public:
     void TestBody() override {}
 
     bool listShown() const {
-        return currentHOLevel && game->hud && game->hud->hoList && game->hud->hoList->entries.size() == 12 &&
+        return currentHOLevel && game->hud && game->hud->hoListPanel->list->entries.size() == 12 &&
                currentHOLevel->reserve.count() == ITEMS - 12;
     }
 

@@ -18,6 +18,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HiddenObjectListPanel.h"
 #include "game/session/HudHints.h"
 #include "game/session/Screen.h"
 
@@ -430,8 +431,7 @@ void NewHiddenObjectEntity::complete(int32_t) {
     if (CustomInventory* h = hud()) {
         h->hiddenObjectActive = false;
         dispatchOn(h, HUD_EVENT_HO_LEVEL_END);
-        if (h->hoListBox) h->hoListBox->removeAndDeleteLater();
-        h->hoListBox = nullptr;
+        h->hoListPanel->dropBox();
         h->showInventoryBar();
     }
     QV::clearTimeoutsOf(this);
@@ -514,8 +514,7 @@ void NewHiddenObjectEntity::teardown() {
         if (CustomInventory* h = currentGame->hud) {
             h->hiddenObjectActive = false;
             dispatchOn(h, HUD_EVENT_HO_LEVEL_END);
-            if (h->hoListBox) h->hoListBox->removeAndDeleteLater();
-            h->hoListBox = nullptr;
+            h->hoListPanel->dropBox();
             h->showInventoryBar();
         }
     }

@@ -19,6 +19,7 @@
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuPause.h"
 #include "game/session/Cursor.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
 #include "game/session/Guide.h"
 #include "game/session/HudHints.h"
@@ -407,6 +408,7 @@ void CustomInventory::onBarShown(QV::Event* event) {
 }
 
 void CustomInventory::onPopupOpen(QV::Event*) {
+    QV::DisplayObjectContainer* popup = foundItems->popup();
     QV::DisplayObject* button = popup ? popup->getChildByName("button1", true) : nullptr;
     if (!button) return;
     if (QV::DisplayObject* old = popupButton.get()) {

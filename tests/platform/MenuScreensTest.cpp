@@ -21,6 +21,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
+#include "game/session/InventorySlots.h"
 #include "tests/platform/MainRunKit.h"
 #include "tests/support/QvfWriter.h"
 
@@ -447,7 +448,7 @@ TEST_F(MenuScreensTest, PlayStartsANewGameOrContinuesWithTheInventory) {
                 CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
                 std::string slots;
                 if (hud)
-                    for (InventoryItem* slot : hud->slots) slots += std::string(slot->getItemId().c_str()) + ",";
+                    for (InventoryItem* slot : hud->slots->all()) slots += std::string(slot->getItemId().c_str()) + ",";
                 say("slots", slots);
                 say("bonus", getVariable("BONUS_CHAPTER").c_str());
             });

@@ -15,6 +15,7 @@
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 
@@ -34,7 +35,7 @@ GameHolds holdsNow() {
     holds.inputLock = game->inputLockDepth;
     holds.pending = game->pendingOperations;
     holds.cinematic = game->cinematicDepth;
-    holds.hudBusy = game->hud && game->hud->busy;
+    holds.hudBusy = game->hud && game->hud->foundItems->busy();
     return holds;
 }
 
@@ -91,7 +92,7 @@ bool somethingShows() {
     Game* game = currentGame;
     if (game && (game->currentDialog || game->currentSpeech)) return true;
     // The found-item popup waits for its OK, as a message box does.
-    if (game && game->hud && game->hud->popup) return true;
+    if (game && game->hud && game->hud->foundItems->popup()) return true;
     if (currentMessage) return true;
     if (anyObject(stageRoot(), [](DisplayObject* object) { return dynamic_cast<Video*>(object) != nullptr; }))
         return true;

@@ -24,6 +24,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
+#include "game/session/InventorySlots.h"
 #include "host/d3d9/Device.h"
 #include "tests/support/session/HudKit.h"
 #include "tools/SampleData.h"
@@ -172,9 +173,9 @@ TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameAndLieWhollyInTheirS
         wait(2500);
     }
 
-    ASSERT_EQ(hud->slots.count(), static_cast<int32_t>(items.size()));
-    for (int32_t i = 0; i < hud->slots.count(); ++i) {
-        InventoryItem* slot = hud->slots[i];
+    ASSERT_EQ(hud->slots->count(), static_cast<int32_t>(items.size()));
+    for (int32_t i = 0; i < hud->slots->count(); ++i) {
+        InventoryItem* slot = hud->slots->at(i);
         ASSERT_TRUE(slot && slot->icon.get() && slot->shadow.get());
         SCOPED_TRACE(slot->getItemId().c_str());
         const Box place = boxOf(sample::inventorySlot(i));

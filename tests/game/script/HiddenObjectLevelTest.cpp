@@ -15,8 +15,10 @@
 #include "game/app/GameState.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
+#include "game/session/HiddenObjectListPanel.h"
 #include "game/session/Screen.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
@@ -223,8 +225,7 @@ TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
     // The HUD shows the list.
     EXPECT_TRUE(hud()->hiddenObjectActive);
     EXPECT_EQ(text(hud()->mode), "hidden object");
-    ASSERT_TRUE(hud()->hoList);
-    EXPECT_EQ(hud()->hoList->entries.size(), 3u);
+    EXPECT_EQ(hud()->hoListPanel->list->entries.size(), 3u);
     EXPECT_EQ(sounds(), (QV::test::Lines{"GAME data//audio//SFX//Game//sfx_ho_transition.ogg"}));
 }
 
@@ -233,10 +234,10 @@ TEST_F(HiddenObjectLevelTest, ASceneEnteredDuringASilentFindShowsItsListOnceTheF
     startGame("hall", "start");
     run(R"(<a><item id="lamp" silent="true"/></a>)");
     startLevel();
-    EXPECT_TRUE(hud()->busy);
+    EXPECT_TRUE(hud()->foundItems->busy());
     EXPECT_EQ(text(hud()->mode), "inventory");
     wait(3000);
-    EXPECT_FALSE(hud()->busy);
+    EXPECT_FALSE(hud()->foundItems->busy());
     EXPECT_EQ(hud()->itemCount("lamp"), 1);
     EXPECT_EQ(text(hud()->mode), "hidden object");
     EXPECT_TRUE(hud()->hoBar->visible);

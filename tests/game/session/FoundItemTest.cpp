@@ -9,8 +9,10 @@
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
+#include "game/session/InventorySlots.h"
 #include "tests/support/session/HudKit.h"
 
 using QV::test::HudKit;
@@ -35,7 +37,7 @@ protected:
     }
     std::string slotIds() const {
         std::string out;
-        for (InventoryItem* slot : hud()->slots) out += (out.empty() ? "" : " ") + text(slot->getItemId());
+        for (InventoryItem* slot : hud()->slots->all()) out += (out.empty() ? "" : " ") + text(slot->getItemId());
         return out;
     }
     // The items' pictures still shown, on the stage or in the popup.
@@ -84,7 +86,7 @@ TEST_F(FoundItemTest, AnItemUsedUpOnArrivalEndsItsAnnouncement) {
     EXPECT_EQ(goals(), "usedKey");
     EXPECT_EQ(hud()->itemCount("key"), 0);
     EXPECT_EQ(slotIds(), "");
-    EXPECT_FALSE(hud()->busy);
+    EXPECT_FALSE(hud()->foundItems->busy());
     EXPECT_EQ(std::count(events.lines.begin(), events.lines.end(), "hud 12006"), 1);
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->inputLockDepth, 0);
@@ -101,7 +103,7 @@ TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
     clearRecords();
     run(kThreeFinds);
     EXPECT_EQ(game->pendingOperations, 1u);
-    EXPECT_TRUE(hud()->busy);
+    EXPECT_TRUE(hud()->foundItems->busy());
     // Each announcement put its picture in the one popup and locked the game's
     // input while its dim layer fades in; the replaced layers gave theirs back.
     EXPECT_EQ(picturesShown(), 3);
@@ -137,7 +139,7 @@ TEST_F(FoundItemTest, ThreeFindsAreEachShownOnceAndLandInOrderAfterOneClick) {
     EXPECT_EQ(game->pendingOperations, 0u);
     wait(600);
     EXPECT_EQ(events.lines, (Lines{"hud 12006", "hud 12008", "hud 12013"}));
-    EXPECT_FALSE(hud()->busy);
+    EXPECT_FALSE(hud()->foundItems->busy());
     EXPECT_EQ(onStage("inventory popup"), nullptr);
     EXPECT_EQ(onStage("inventory dim"), nullptr);
     EXPECT_EQ(picturesShown(), 0);
@@ -227,7 +229,7 @@ TEST_F(FoundItemTest, MissingArtCostsTheShowNeverTheItem) {
         EXPECT_EQ(std::count(events.lines.begin(), events.lines.end(), "hud 12006"), 1);
         EXPECT_EQ(game->pendingOperations, 0u);
         EXPECT_EQ(game->inputLockDepth, 0);
-        EXPECT_FALSE(hud()->busy);
+        EXPECT_FALSE(hud()->foundItems->busy());
         EXPECT_EQ(onStage("inventory dim"), nullptr);
         if (!row.picture) {
             EXPECT_TRUE(log.contains("Unable to load inventory image: data/images/items/INV_key_Large.png"));

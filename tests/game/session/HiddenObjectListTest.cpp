@@ -9,6 +9,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
+#include "game/session/HiddenObjectListPanel.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
 #include "tests/support/DisplayFixture.h"
@@ -40,7 +41,7 @@ protected:
         storeHOLevelItems(items);
         return items;
     }
-    HiddenObjectList& list() { return *game->hud->hoList; }
+    HiddenObjectList& list() { return *game->hud->hoListPanel->list; }
     // The names the list shows, in order.
     std::string names() {
         std::string out;
@@ -60,10 +61,10 @@ protected:
 TEST_F(HiddenObjectListTest, TheFirstTwelveObjectsAreListedFourToARow) {
     level(13);
     game->hud->buildHOList();
-    ASSERT_TRUE(game->hud->hoListBox);
-    EXPECT_EQ(game->hud->hoListBox->getParent(), game->hud->hoBar);
-    EXPECT_FLOAT_EQ(game->hud->hoListBox->localMatrix.tx, 175.0f);
-    EXPECT_FLOAT_EQ(game->hud->hoListBox->localMatrix.ty, 690.0f);
+    ASSERT_TRUE(game->hud->hoListPanel->box());
+    EXPECT_EQ(game->hud->hoListPanel->box()->getParent(), game->hud->hoBar);
+    EXPECT_FLOAT_EQ(game->hud->hoListPanel->box()->localMatrix.tx, 175.0f);
+    EXPECT_FLOAT_EQ(game->hud->hoListPanel->box()->localMatrix.ty, 690.0f);
     EXPECT_EQ(names(), "obj1 obj2 obj3 obj4 obj5 obj6 obj7 obj8 obj9 obj10 obj11 obj12");
     // Entry 5 sits at the start of the second row; entry 12 ends the third.
     EXPECT_FLOAT_EQ(list().entries[4]->targetX, 0.0f);
@@ -120,7 +121,7 @@ TEST_F(HiddenObjectListTest, AFindFadesTheNameOutAndTheNextObjectTakesItsPlace) 
     QV::Point out{-1.0f, -1.0f};
     game->hud->getHOEntryPosition(out, "obj3");
     QV::TextField* third = entryText(2);
-    const QV::Point expected = game->hud->hoListBox->localToGlobal(QV::Point{third->localMatrix.tx, third->localMatrix.ty});
+    const QV::Point expected = game->hud->hoListPanel->box()->localToGlobal(QV::Point{third->localMatrix.tx, third->localMatrix.ty});
     EXPECT_FLOAT_EQ(out.x, expected.x + third->getWidth() / 2.0f);
     EXPECT_FLOAT_EQ(out.y, expected.y + 8.0f);
 

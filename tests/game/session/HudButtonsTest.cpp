@@ -25,7 +25,14 @@ namespace {
 
 class HudButtonsTest : public HudKit {
 protected:
-    HudButtonsTest() { setVariable("JOURNAL_ACHIEVED", "true"); }
+    HudButtonsTest() {
+        setVariable("JOURNAL_ACHIEVED", "true");
+        // The journal's book with its close button.
+        QV::test::QvfWriter art;
+        art.symbol("content").child("button", "close").place(740, 10);
+        art.symbol("button").shape(0).rect(0, 0, 40, 40, {90, 90, 200, 255});
+        writeArt("data/swf/GUI_Journal.qvf", art);
+    }
 
     QV::Timeline* timelineOf(const std::string& path) {
         auto* sprite = dynamic_cast<QV::Sprite*>(find(path));
@@ -47,8 +54,8 @@ protected:
         click("book");
         if (game->journal && game->journal->visible) {
             add("journal");
-            game->closeJournal();
-            frame();
+            click("journal/close");
+            EXPECT_FALSE(game->journal->visible);
         }
         for (const std::string& sound : sounds())
             if (sound.find("sfx_paper_1") != std::string::npos) add("sound");
@@ -74,8 +81,11 @@ protected:
 TEST_F(HudButtonsTest, EachButtonOpensItsFeatureInALocationAndDuringAHiddenObjectScene) {
     startHall();
     EXPECT_EQ(clickAll(), kAll);
-    // The book turned its page on the way, as the pointer went over it.
-    EXPECT_EQ(sounds(), (Lines{"GAME data//audio//SFX//Game//sfx_page.ogg", "GAME data//audio//SFX//CH1//sfx_paper_1.ogg"}));
+    // The book turned its page on the way, as the pointer went over it, and
+    // the journal's close button clicked.
+    EXPECT_EQ(sounds(),
+              (Lines{"GAME data//audio//SFX//Game//sfx_page.ogg", "GAME data//audio//SFX//CH1//sfx_paper_1.ogg",
+                     "GUI data//audio//SFX//GUI//sfx_menu_select.ogg"}));
     // The book opened and, with the journal, closed again: from frame 15, playing.
     QV::Timeline* book = timelineOf("book");
     ASSERT_TRUE(book);
@@ -127,7 +137,8 @@ TEST_F(HudButtonsTest, TheJournalButtonIsHiddenUntilTheJournalIsAchieved) {
     setVariable("JOURNAL_ACHIEVED", "false");
     startHall();
     EXPECT_EQ(find("book")->visible, 0);
-    hud()->setJournalButtonVisible(true);
+    // The first journal page a script gives achieves the journal.
+    run(R"(<a><session id="PAGE_1"/></a>)");
     EXPECT_EQ(find("book")->visible, 1);
 }
 
@@ -162,26 +173,33 @@ TEST_F(HudButtonsTest, HoverShowsEachButtonsHighlight) {
 TEST_F(HudButtonsTest, TheJournalAnimationsFollowTheJournal) {
     startHall();
     QV::Timeline* book = timelineOf("book");
-    hud()->playJournalHintReceived();
+    // A new journal page: the book plays its hint.
+    run(R"(<a><session id="PAGE_3"/></a>)");
     EXPECT_EQ(book->currentFrame, 31u);
     EXPECT_TRUE(book->playing);
     EXPECT_EQ(sounds().back(), "Sound data//audio//SFX//CH1//sfx_journalhintreceive.ogg");
-    hud()->onJournalClosed();
-    EXPECT_EQ(book->currentFrame, 15u);
-    EXPECT_EQ(timelineOf("book/closed")->currentFrame, 1u);
-    // Only a closed book opens.
-    hud()->onJournalOpened();
+    // Only a closed book opens: the journal opens, the book plays on.
+    click("book");
+    ASSERT_TRUE(game->journal && game->journal->visible);
+    EXPECT_GT(book->currentFrame, 31u);
+    click("journal/close");
     EXPECT_GE(book->currentFrame, 15u);
+    EXPECT_LE(book->currentFrame, 17u);
+    EXPECT_EQ(timelineOf("book/closed")->currentFrame, 1u);
+    // The closing book, not yet at rest, does not open again.
+    click("book");
+    ASSERT_TRUE(game->journal->visible);
+    EXPECT_GE(book->currentFrame, 15u);
+    click("journal/close");
+    // At rest after closing, it opens with the journal.
     book->gotoAndStop(28u);
-    hud()->onJournalOpened();
-    EXPECT_EQ(book->currentFrame, 1u);
+    click("book");
+    ASSERT_TRUE(game->journal->visible);
+    EXPECT_GE(book->currentFrame, 1u);
+    EXPECT_LE(book->currentFrame, 3u);
 }
 
 TEST_F(HudButtonsTest, TheJournalsCloseButtonClosesTheHudsBook) {
-    QV::test::QvfWriter art;
-    art.symbol("content").child("button", "close").place(740, 10);
-    art.symbol("button").shape(0).rect(0, 0, 40, 40, {90, 90, 200, 255});
-    writeArt("data/swf/GUI_Journal.qvf", art);
     startHall();
     click("book");
     ASSERT_TRUE(game->journal && game->journal->visible);
@@ -197,7 +215,10 @@ TEST_F(HudButtonsTest, TheJournalsCloseButtonClosesTheHudsBook) {
 TEST_F(HudButtonsTest, TheHelpScreenIsFilledAndClosedByItsButtonOrItsUnderlay) {
     startHall();
     for (const char* closer : {"help_close", "underlay"}) {
-        hud()->showHelp();
+        // From the pause menu's Help.
+        click("menu_btn");
+        wait(300);
+        click("Help");
         ASSERT_TRUE(hud()->helpScreen);
         EXPECT_EQ(hud()->helpScreen->getParent(), game);
         auto* text = dynamic_cast<QV::TextField*>(find("help/hidden/text_tag"));
@@ -206,7 +227,8 @@ TEST_F(HudButtonsTest, TheHelpScreenIsFilledAndClosedByItsButtonOrItsUnderlay) {
         EXPECT_EQ(find("help/header")->mouseEnabled, 0);
         click(std::string("help/") + closer);
         EXPECT_EQ(hud()->helpScreen, nullptr) << closer;
-        frame();
+        click("Resume");
+        wait(300);
     }
 }
 
@@ -218,33 +240,45 @@ TEST_F(HudButtonsTest, ThePauseMenusHelpHidesItsPanelUntilTheHelpScreenCloses) {
             if (auto* pause = dynamic_cast<MenuPause*>(game->getChildAt(i))) found.push_back(pause);
         return found;
     };
-    hud()->openPauseMenu();
+    click("menu_btn");
+    wait(300);
     ASSERT_EQ(pauseMenus().size(), 1u);
     MenuPause* pause = pauseMenus().front();
     // The HUD keeps one pause menu: its button does not open a second.
-    hud()->openPauseMenu();
+    click("menu_btn");
     EXPECT_EQ(pauseMenus().size(), 1u);
-    ASSERT_TRUE(pause->helpButton);
-    QV::Event helpClick(QV::EVENT_CLICK, pause->helpButton);
-    pause->onHelp(&helpClick);
+    click("Help");
     ASSERT_TRUE(hud()->helpScreen);
     EXPECT_EQ(pause->panel->visible, 0);
     // Above the pause menu, so its close button takes the click.
     EXPECT_GT(game->getChildIndex(hud()->helpScreen), game->getChildIndex(pause));
-    hud()->closeHelp();
+    click("help/help_close");
+    EXPECT_EQ(hud()->helpScreen, nullptr);
     EXPECT_EQ(pause->panel->visible, 1);
     QV::Handle<QV::DisplayObject> shown(pause);
-    pause->onResume(nullptr);
+    click("Resume");
     wait(300);
     EXPECT_FALSE(shown.get());
     // Gone, the menu can open again.
-    hud()->openPauseMenu();
+    click("menu_btn");
     EXPECT_EQ(pauseMenus().size(), 1u);
+    wait(300);
+    click("Resume");
+    wait(300);
 }
 
 TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
-    startHall();
-    hud()->showIllusionTab();
+    // Three hidden collectibles, found by clicks.
+    writeLocation("attic", R"(<screen><location><block id="start"/></location></screen>)",
+                  {{"floor", 0, 0, 1024, 600},
+                   {"HICO_1", 700, 100, 40, 40},
+                   {"HICO_OBJ_1", 700, 100, 40, 40},
+                   {"HICO_2", 800, 100, 40, 40},
+                   {"HICO_OBJ_2", 800, 100, 40, 40},
+                   {"HICO_3", 900, 100, 40, 40},
+                   {"HICO_OBJ_3", 900, 100, 40, 40}});
+    startGame("attic", "start");
+    click("HICO_1");
     QV::DisplayObject* tab = hud()->illusionTab;
     ASSERT_TRUE(tab);
     EXPECT_EQ(PersistentInt("HICO_COUNT", 0).getValue(), 1);
@@ -257,7 +291,7 @@ TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
     // A second find at once: a new tab with the new count; the first tab's
     // calls go with it.
     wait(1500);
-    hud()->showIllusionTab();
+    click("HICO_2");
     EXPECT_EQ(PersistentInt("HICO_COUNT", 0).getValue(), 2);
     EXPECT_EQ(find("illusion tab/numbers/c_2")->visible, 1);
     wait(2000);
@@ -268,7 +302,7 @@ TEST_F(HudButtonsTest, TheCollectibleTabCountsAndReplacesItself) {
     EXPECT_EQ(hud()->illusionTab, nullptr);
 
     // After a second a click anywhere sends it away.
-    hud()->showIllusionTab();
+    click("HICO_3");
     wait(1100);
     clickAt(500, 300);
     wait(500);

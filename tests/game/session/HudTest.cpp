@@ -8,7 +8,9 @@
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
+#include "game/session/InventorySlots.h"
 #include "tests/support/session/HudKit.h"
 
 using QV::test::HudKit;
@@ -77,13 +79,13 @@ TEST_F(HudTest, TheArtIsBuiltFromItsFileAndTheHiddenBarsMoveBelowThemselves) {
     EXPECT_EQ(h->hoBar->mouseEnabled, 1);
     EXPECT_EQ(h->puzzleBar->mouseEnabled, 0);
     // The strip, inside a clip seven slots wide, in the inventory bar.
-    ASSERT_TRUE(h->stripClip->clipRect);
-    EXPECT_EQ(h->stripClip->getParent(), h->inventoryBar);
-    EXPECT_FLOAT_EQ(h->stripClip->clipRect->x, 229.0f);
-    EXPECT_FLOAT_EQ(h->stripClip->clipRect->width, 595.0f);
-    EXPECT_FLOAT_EQ(h->stripClip->clipRect->height, 768.0f);
-    EXPECT_FLOAT_EQ(h->strip->localMatrix.tx, 229.0f);
-    EXPECT_FLOAT_EQ(h->strip->localMatrix.ty, 700.0f);
+    ASSERT_TRUE(h->slots->stripClip()->clipRect);
+    EXPECT_EQ(h->slots->stripClip()->getParent(), h->inventoryBar);
+    EXPECT_FLOAT_EQ(h->slots->stripClip()->clipRect->x, 229.0f);
+    EXPECT_FLOAT_EQ(h->slots->stripClip()->clipRect->width, 595.0f);
+    EXPECT_FLOAT_EQ(h->slots->stripClip()->clipRect->height, 768.0f);
+    EXPECT_FLOAT_EQ(h->slots->strip()->localMatrix.tx, 229.0f);
+    EXPECT_FLOAT_EQ(h->slots->strip()->localMatrix.ty, 700.0f);
 
     // The location's switch to the inventory bar hid the others: hidden, they
     // still move down by the height they are drawn with.
@@ -159,7 +161,7 @@ TEST_F(HudTest, BarSwitchesDuringAnAnnouncementWaitForItsEndWhereTheLastOneShows
     wait(300);
     clickOn(onStage("inventory popup/button1"));
     wait(2000);
-    EXPECT_FALSE(hud()->busy);
+    EXPECT_FALSE(hud()->foundItems->busy());
     EXPECT_EQ(visibleBars(), "p");
     EXPECT_EQ(events.lines, (Lines{"hud 12002", "hud 12004"}));
 }

@@ -16,6 +16,7 @@
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/SessionServices.h"
+#include "game/frontend/Menu.h"
 #include "engine/display/TextField.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/MessageEntity.h"
@@ -168,13 +169,28 @@ void SessionKit::writeLocation(const std::string& id, const std::string& script,
 
 void SessionKit::writeArt(const std::string& path, const QvfWriter& art) { art.save(folder, path); }
 
-Game* SessionKit::startGame(const std::string& screen, const std::string& block) {
-    endGame();
+// A started Game, current and on `Main`, as the front end makes one.
+void SessionKit::newGame() {
     game = new Game();
     currentGame = game;
     game->start();
     if (main) main->addChild(game);
+}
+
+Game* SessionKit::startGame(const std::string& screen, const std::string& block) {
+    endGame();
+    newGame();
     game->startBlockAndShowScreen(String(screen.c_str()), String(block.c_str()));
+    frame();
+    return game;
+}
+
+Game* SessionKit::continueGame() {
+    endGame();
+    reloadProfile();
+    newGame();
+    game->showScreen(getLastScreen());
+    Menu::restoreHeldItems(game);
     frame();
     return game;
 }

@@ -114,6 +114,10 @@ protected:
     Game* startGame(const std::string& screen, const std::string& block);
     // Quits to the menu: the game leaves `Main` and is gone after the frame.
     void endGame();
+    // Quits to the menu and continues as the menu's Continue does: the profile
+    // is written and read back, a new Game shows the last location and the
+    // held items are restored into its HUD; then one frame.
+    Game* continueGame();
     // Writes the running game's profile, resets the store and reads it back.
     void reloadProfile();
     // Resets the store and reads the profile as the disk holds it, as the
@@ -175,6 +179,7 @@ protected:
     Game* game = nullptr;
 
 private:
+    void newGame();
     void at(const std::string& path);
     void at(DisplayObject* object);
     AudioManager* previousAudio = nullptr;
