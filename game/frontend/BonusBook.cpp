@@ -5,8 +5,11 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -28,10 +31,6 @@ constexpr int32_t kWallpaperUnlock = 10;
 constexpr int32_t kGalleryUnlock = 15;
 
 bool isShown(const QV::DisplayObject* object) { return object && object->visible; }
-
-void show(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
-}
 
 // Every laid-out character of the title white.
 void whiten(QV::DisplayObject* clip) {
@@ -100,7 +99,7 @@ void BonusContent::showSelectionBook() {
     book->setPosition(72.0f, 30.0f);
     book->setChildrenEnabled(false);
 
-    for (const char* background : kBackgrounds) show(book->getChildByName(background, true), false);
+    for (const char* background : kBackgrounds) QV::setShown(book->getChildByName(background, true), false);
     struct Page {
         QV::DisplayObjectContainer*& member;
         const char* name;
@@ -109,8 +108,8 @@ void BonusContent::showSelectionBook() {
                           {wallpaperPage, "wallpaper"},   {musicPage, "music"},   {puzzlePage, "puzzle"},
                           {galleryPage, "gallery"}};
     for (const Page& page : pages) {
-        page.member = childContainer(book, page.name);
-        show(page.member, false);
+        page.member = QV::childContainer(book, page.name);
+        QV::setShown(page.member, false);
     }
 
     struct Arrow {
@@ -121,10 +120,10 @@ void BonusContent::showSelectionBook() {
                             {"nav_forward", &BonusContent::onPageForward},
                             {"close", &BonusContent::closeSelectionBook}};
     for (const Arrow& arrow : arrows) {
-        QV::DisplayObjectContainer* button = childContainer(book, arrow.name);
+        QV::DisplayObjectContainer* button = QV::childContainer(book, arrow.name);
         if (!button) continue;
         button->setEnabled(true, false);
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         button->addEventListener(QV::EVENT_CLICK, this, arrow.click);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onNavOver);
         button->addEventListener(QV::EVENT_ROLL_OUT, this, &BonusContent::onButtonOut);
@@ -162,8 +161,8 @@ void BonusContent::updatePage() {
     int32_t last = first + perPage - 1;
     bool paged = pageItemCount > perPage;
     for (const char* arrow : {"nav_back", "nav_forward"})
-        show(book ? book->getChildByName(arrow, true) : nullptr, paged);
-    for (int32_t i = 0; i < shown.count(); ++i) show(shown[i], i >= first && i <= last);
+        QV::setShown(book ? book->getChildByName(arrow, true) : nullptr, paged);
+    for (int32_t i = 0; i < shown.count(); ++i) QV::setShown(shown[i], i >= first && i <= last);
 }
 
 void BonusContent::onPageBack(QV::Event*) {
@@ -182,7 +181,7 @@ void BonusContent::onNavOver(QV::Event* event) {
     bool possible = true;
     if (target->name.equals("nav_back")) possible = pageIndex > 0;
     if (target->name.equals("nav_forward")) possible = pageIndex < lastPage();
-    if (possible) setOverVisible(target, true);
+    if (possible) QV::setOverVisible(target, true);
 }
 
 void BonusContent::closeSelectionBook(QV::Event*) {
@@ -212,7 +211,7 @@ void BonusContent::removeSelectionBook() {
 // A page shown with its background and title.
 void BonusContent::openPage(QV::DisplayObjectContainer* page, const char* background, const char* title,
                             bool whiteTitle) {
-    show(book ? book->getChildByName(background, true) : nullptr, true);
+    QV::setShown(book ? book->getChildByName(background, true) : nullptr, true);
     if (!page) return;
     page->visible = 1;
     page->setEnabled(true, false);
@@ -222,11 +221,11 @@ void BonusContent::openPage(QV::DisplayObjectContainer* page, const char* backgr
 
 QV::DisplayObjectContainer* BonusContent::menuPageButton(QV::DisplayObjectContainer* page, const char* name,
                                                          const char* label) {
-    QV::DisplayObjectContainer* button = childContainer(page, name);
+    QV::DisplayObjectContainer* button = QV::childContainer(page, name);
     if (!button) return nullptr;
     setMarkerText(button, label, nullptr);
     whiten(button);
-    setOverVisible(button, false);
+    QV::setOverVisible(button, false);
     button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onButtonOver);
     button->addEventListener(QV::EVENT_ROLL_OUT, this, &BonusContent::onButtonOut);
     return button;

@@ -2,8 +2,10 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
@@ -47,7 +49,7 @@ BonusContent::BonusContent() {
 
     bool storyDone = variableIsTrue("END_OF_HL_G");
     bool chapterDone = variableIsTrue("END_OF_HL_G_LX");
-    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines")) {
+    if (QV::Sprite* vines = QV::childSprite(hubClip, "Anim_Vines")) {
         if (storyDone) {
             vines->visible = 0;
         } else {
@@ -69,9 +71,9 @@ BonusContent::BonusContent() {
                           {"music", chapterDone, &BonusContent::onMusicButton},
                           {"exit", true, &BonusContent::onExit}};
     for (const Lock& lock : locks) {
-        QV::DisplayObjectContainer* button = childContainer(hubClip, lock.name);
+        QV::DisplayObjectContainer* button = QV::childContainer(hubClip, lock.name);
         if (!button) continue;
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         if (lock.unlocked) {
             wireButton(button, lock.click);
             continue;
@@ -141,12 +143,12 @@ void BonusContent::onVinesClick(QV::Event* event) {
 }
 
 void BonusContent::enableVines(int32_t) {
-    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines"))
+    if (QV::Sprite* vines = QV::childSprite(hubClip, "Anim_Vines"))
         vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
 }
 
-void BonusContent::onButtonOver(QV::Event* event) { setOverVisible(event ? event->target : nullptr, true); }
-void BonusContent::onButtonOut(QV::Event* event) { setOverVisible(event ? event->target : nullptr, false); }
+void BonusContent::onButtonOver(QV::Event* event) { QV::setOverVisible(event ? event->target : nullptr, true); }
+void BonusContent::onButtonOut(QV::Event* event) { QV::setOverVisible(event ? event->target : nullptr, false); }
 
 void BonusContent::onExit(QV::Event*) {
     Menu* menu = parentMenu();
@@ -187,8 +189,8 @@ void BonusContent::openCaseFiles(QV::Event*) {
     caseFile->setAlpha(0.0f);
     QV::tweenTo(caseFile, 0.5f, QV::TWEEN_ALPHA, 1.0f);
     caseFile->setChildrenEnabled(false);
-    if (QV::DisplayObjectContainer* close = childContainer(caseFile, "close")) {
-        setOverVisible(close, false);
+    if (QV::DisplayObjectContainer* close = QV::childContainer(caseFile, "close")) {
+        QV::setOverVisible(close, false);
         close->setEnabled(true, false);
         wireButton(close, &BonusContent::closeCaseFiles);
     }

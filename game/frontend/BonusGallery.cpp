@@ -3,8 +3,10 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/BonusContent.h"
@@ -50,9 +52,9 @@ void BonusContent::showWallpapers() {
         QV::DisplayObjectContainer* entry = child->asContainer();
         if (!entry || !entry->getChildByName(entry->name, true)) continue;
         for (int32_t k = 1; k <= 4; ++k) {
-            QV::DisplayObjectContainer* size = childContainer(entry, QV::String("size_").concatInt(k).c_str());
+            QV::DisplayObjectContainer* size = QV::childContainer(entry, QV::String("size_").concatInt(k).c_str());
             if (!size) continue;
-            setOverVisible(size, false);
+            QV::setOverVisible(size, false);
             wireButton(size, &BonusContent::saveWallpaper);
             setMarkerText(size, QV::String("GUI_LX_WALLPAPER_SIZE_").concatInt(k), nullptr);
             if (auto* label = dynamic_cast<QV::TextField*>(size->getChildByName("text_tag", true)))
@@ -78,10 +80,10 @@ void BonusContent::showGallery() {
     mouseOff(galleryPage->getChildByName("gallerytext_lang_", true));
     QV::DisplayObjectContainer* slots[kSlots] = {};
     for (int32_t i = 0; i < kSlots; ++i) {
-        slots[i] = childContainer(galleryPage, QV::String("thumbnail_").concatInt(i + 1).c_str());
+        slots[i] = QV::childContainer(galleryPage, QV::String("thumbnail_").concatInt(i + 1).c_str());
         if (slots[i]) slots[i]->setChildrenEnabled(false);
     }
-    QV::DisplayObjectContainer* pictures = childContainer(galleryPage, "thumbnails");
+    QV::DisplayObjectContainer* pictures = QV::childContainer(galleryPage, "thumbnails");
     for (int32_t j = 0; j <= kLastPicture && pictures; ++j) {
         QV::DisplayObject* picture = pictures->getChildByName(QV::String("fullscreen_").concatInt(j), true);
         if (!picture) continue;
@@ -106,7 +108,7 @@ void BonusContent::showGallery() {
             mouseOff(part);
             slot->addChild(part);
         }
-        setOverVisible(slot, false);
+        QV::setOverVisible(slot, false);
         if (QV::DisplayObject* target = slot->getChildByName("target", true)) {
             target->visible = 0;
             picture->setPosition(target->localMatrix.tx + 69.0f, target->localMatrix.ty + 51.5f);
@@ -138,7 +140,7 @@ void BonusContent::showGalleryPicture(QV::Event* event) {
     int32_t number = 0;
     for (int32_t i = 0; i < galleryEntries.count(); ++i)
         if (galleryEntries[i] == picture) number = galleryNumbers[static_cast<size_t>(i)];
-    QV::DisplayObjectContainer* counter = page ? childContainer(page, "page") : nullptr;
+    QV::DisplayObjectContainer* counter = page ? QV::childContainer(page, "page") : nullptr;
     if (!counter) return;
     auto* text = dynamic_cast<QV::TextField*>(counter->getChildByName("text_tag", true));
     if (!text) {
@@ -163,5 +165,5 @@ void BonusContent::onGalleryOver(QV::Event* event) {
 
 void BonusContent::onGalleryOut(QV::Event* event) {
     QV::DisplayObjectContainer* slot = event && event->target ? event->target->getParent() : nullptr;
-    setOverVisible(slot, false);
+    QV::setOverVisible(slot, false);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/BonusContent.h"
@@ -38,10 +40,6 @@ QV::String savedNameOf(const QV::String& entry) {
     return QV::String(track ? track->saved : "");
 }
 
-void show(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
-}
-
 QV::DisplayObject* partOf(QV::DisplayObjectContainer* entry, const char* name) {
     return entry ? entry->getChildByName(name, true) : nullptr;
 }
@@ -65,21 +63,21 @@ void BonusContent::showMusic() {
         if (QV::DisplayObject* play = partOf(entry, "play")) {
             setMarkerText(entry, QV::String("GUI_LX_TRACK_").concatInt(i), nullptr);
             trackEntries.push(entry);
-            setOverVisible(play, false);
+            QV::setOverVisible(play, false);
             wireButton(play, &BonusContent::playTrack);
         }
         if (QV::DisplayObject* pause = partOf(entry, "pause")) {
-            show(pause, false);
-            setOverVisible(pause, false);
+            QV::setShown(pause, false);
+            QV::setOverVisible(pause, false);
             wireButton(pause, &BonusContent::pauseTrack);
         }
         if (QV::DisplayObject* download = partOf(entry, "download")) {
             // A track without a copy to save offers no save.
             if (savedNameOf(entry->name).isEmpty()) {
-                show(download, false);
+                QV::setShown(download, false);
                 download->setEnabled(false, false);
             } else {
-                setOverVisible(download, false);
+                QV::setOverVisible(download, false);
                 wireButton(download, &BonusContent::saveTrack);
             }
         }
@@ -99,11 +97,11 @@ void BonusContent::playTrack(QV::Event* event) {
     else
         QV::releaseMusicGroup(kTrackGroup);
     for (QV::DisplayObjectContainer* other : trackEntries) {
-        show(partOf(other, "pause"), false);
-        show(partOf(other, "play"), true);
+        QV::setShown(partOf(other, "pause"), false);
+        QV::setShown(partOf(other, "play"), true);
     }
-    show(partOf(entry, "pause"), true);
-    show(play, false);
+    QV::setShown(partOf(entry, "pause"), true);
+    QV::setShown(play, false);
     currentTrack = entry->name;
     if (const Track* track = trackOf(entry->name)) QV::playMusic(track->file, kTrackGroup, true, 1.0f, false);
 }
@@ -111,8 +109,8 @@ void BonusContent::playTrack(QV::Event* event) {
 void BonusContent::pauseTrack(QV::Event* event) {
     QV::DisplayObject* pause = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = pause ? pause->getParent() : nullptr;
-    show(partOf(entry, "play"), true);
-    show(pause, false);
+    QV::setShown(partOf(entry, "play"), true);
+    QV::setShown(pause, false);
     QV::pauseMusicGroup(kTrackGroup);
 }
 

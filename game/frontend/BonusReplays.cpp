@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/BonusContent.h"
@@ -102,7 +104,7 @@ void BonusContent::showPuzzleReplays() {
             QV::String solved = entry->name.concat(button->name).concat("_completed");
             if (getVariable(solved).equals("true"))
                 if (QV::DisplayObject* up = button->getChildByName("up", true)) up->visible = 0;
-            setOverVisible(button, false);
+            QV::setOverVisible(button, false);
             wireButton(button, &BonusContent::startPuzzleReplay);
         }
     }
@@ -115,13 +117,13 @@ void BonusContent::showHiddenObjectPage() {
     for (int32_t i = 0; i < hiddenObjectPage->children.count(); ++i) {
         QV::DisplayObjectContainer* entry = pageEntry(hiddenObjectPage->getChildAt(i), "ho");
         if (!entry) continue;
-        QV::DisplayObjectContainer* play = childContainer(entry, "play");
+        QV::DisplayObjectContainer* play = QV::childContainer(entry, "play");
         if (!play) continue;
         setMarkerText(play, "GUI_LX_PLAY_BTN", nullptr);
         hideMarkers(entry);
         showLock(entry);
         hiddenObjectEntries.push(entry);
-        setOverVisible(play, false);
+        QV::setOverVisible(play, false);
         wireButton(play, &BonusContent::startHiddenObjectReplay);
     }
     updatePage();

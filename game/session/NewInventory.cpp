@@ -2,9 +2,12 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DisplayListRenderer.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -15,9 +18,9 @@
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/XMLEntity.h"
-#include "game/session/InventoryItem.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
+#include "game/session/InventoryItem.h"
 #include "game/session/SessionArt.h"
 
 // One announced item. Its actions run in the scope, held by handle, from a
@@ -79,29 +82,10 @@ void setOpacity(QV::DisplayObject* object, float alpha) {
     if (object) object->alpha = alpha;
 }
 
-void setColour(QV::DisplayObject* object, float r, float g, float b, float a) {
-    object->colorMultiplier[0] = r;
-    object->colorMultiplier[1] = g;
-    object->colorMultiplier[2] = b;
-    object->colorMultiplier[3] = a;
-}
-
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
-    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-    return container ? container->getChildByName(childName, true) : nullptr;
-}
-
 // A scroll button shows its "over" or "down" face, or neither.
 void showScrollFaces(QV::Event* event, bool over, bool down) {
-    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
-    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
-}
-
-void detachAndDelete(QV::DisplayObject* object) {
-    if (!object) return;
-    QV::killTweensOf(object);
-    object->removeFromParent();
-    QV::deleteLater(object);
+    setOpacity(QV::childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(QV::childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 // Where the popup, its dim layer and silent pictures go: the application object.
@@ -120,16 +104,16 @@ void disabledLook(QV::DisplayObject* button) {
     if (!button) return;
     button->setEnabled(false, false);
     button->alpha = 0.0f;
-    setColour(button, 0.5f, 0.5f, 0.5f, 1.0f);
-    setOpacity(childOf(button, "over"), 0.0f);
-    setOpacity(childOf(button, "down"), 0.0f);
+    QV::tint(button, 0.5f, 0.5f, 0.5f, 1.0f);
+    setOpacity(QV::childOf(button, "over"), 0.0f);
+    setOpacity(QV::childOf(button, "down"), 0.0f);
 }
 
 void enabledLook(QV::DisplayObject* button) {
     if (!button) return;
     button->setEnabled(true, false);
     button->alpha = 1.0f;
-    setColour(button, 1.0f, 1.0f, 1.0f, 1.0f);
+    QV::tint(button, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -177,7 +161,8 @@ NewInventory::~NewInventory() {
     // Whatever has not started its flight is counted now (a flying item
     // already is); its actions are not run while the game goes.
     countWaitingItems();
-    for (const std::unique_ptr<FoundItem>& record : foundQueue) detachAndDelete(record->picture.get());
+    for (const std::unique_ptr<FoundItem>& record : foundQueue)
+        QV::removeAndQueue(record->picture.get(), {.killTweens = true});
     foundQueue.clear();
     // Both live on the application object, which may have gone first at shutdown.
     if (!popupAlive.get()) popup = nullptr;
@@ -275,7 +260,7 @@ InventoryItem* NewInventory::makeSlot(const QV::String& id) {
     slots.push(slot);
     addInventoryItem(id);
     // A slot past the view can be scrolled to, also on a strip rebuilt from empty.
-    if (scrollIndex + kVisibleSlots < slots.count()) enabledLook(childOf(inventoryBar, "right_btn"));
+    if (scrollIndex + kVisibleSlots < slots.count()) enabledLook(QV::childOf(inventoryBar, "right_btn"));
     return slot;
 }
 
@@ -376,7 +361,7 @@ void NewInventory::scrollLeft() {
     --scrollIndex;
     stripX += kSlotPitch;
     moveStrip();
-    enabledLook(childOf(inventoryBar, "right_btn"));
+    enabledLook(QV::childOf(inventoryBar, "right_btn"));
     if (scrollIndex < slots.count()) fadeIn(slots[scrollIndex]);
     updateScrollButtons();
 }
@@ -386,7 +371,7 @@ void NewInventory::scrollRight(bool noFade) {
     ++scrollIndex;
     stripX -= kSlotPitch;
     moveStrip();
-    enabledLook(childOf(inventoryBar, "left_btn"));
+    enabledLook(QV::childOf(inventoryBar, "left_btn"));
     if (!noFade) fadeIn(slots[scrollIndex + kVisibleSlots - 1]);
     updateScrollButtons();
 }
@@ -397,16 +382,16 @@ void NewInventory::scrollBy(int32_t n) {
 }
 
 void NewInventory::updateScrollButtons() {
-    if (scrollIndex <= 0) disabledLook(childOf(inventoryBar, "left_btn"));
-    if (scrollIndex + kVisibleSlots >= slots.count()) disabledLook(childOf(inventoryBar, "right_btn"));
+    if (scrollIndex <= 0) disabledLook(QV::childOf(inventoryBar, "left_btn"));
+    if (scrollIndex + kVisibleSlots >= slots.count()) disabledLook(QV::childOf(inventoryBar, "right_btn"));
 }
 
 void NewInventory::wireScrollButtons() {
     for (const char* buttonName : {"left_btn", "right_btn"}) {
-        QV::DisplayObject* button = childOf(inventoryBar, buttonName);
+        QV::DisplayObject* button = QV::childOf(inventoryBar, buttonName);
         if (!button) continue;
-        setOpacity(childOf(button, "over"), 0.0f);
-        setOpacity(childOf(button, "down"), 0.0f);
+        setOpacity(QV::childOf(button, "over"), 0.0f);
+        setOpacity(QV::childOf(button, "down"), 0.0f);
         button->setEnabled(true, false);
         button->addEventListener(QV::EVENT_CLICK, this, &NewInventory::onScrollButtonClick);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &NewInventory::onScrollButtonOver);
@@ -414,7 +399,7 @@ void NewInventory::wireScrollButtons() {
         button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &NewInventory::onScrollButtonPress);
         button->addEventListener(QV::EVENT_MOUSE_UP, this, &NewInventory::onScrollButtonRelease);
     }
-    disabledLook(childOf(inventoryBar, "left_btn"));
+    disabledLook(QV::childOf(inventoryBar, "left_btn"));
 }
 
 void NewInventory::onScrollButtonClick(QV::Event* event) {
@@ -541,7 +526,7 @@ void NewInventory::fillPopup() {
 void NewInventory::showInPopup(FoundItem& record) {
     static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if (QV::DisplayObject* label = popup->getChildByName("itemName", true)) {
-        if (QV::DisplayObject* old = childOf(label, "text_tag")) detachAndDelete(old);
+        if (QV::DisplayObject* old = QV::childOf(label, "text_tag")) QV::removeAndQueue(old, {.killTweens = true});
         createMarkerText(label, record.itemId, "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite);
     }
     if (QV::DisplayObject* picture = record.picture.get()) {
@@ -552,7 +537,7 @@ void NewInventory::showInPopup(FoundItem& record) {
             shadow->name = "shadow";
             popup->addChild(shadow);
             shadow->setPosition(kShadowX, kShadowY);
-            setColour(shadow, 0.0f, 0.0f, 0.0f, 1.0f);
+            QV::tint(shadow, 0.0f, 0.0f, 0.0f, 1.0f);
             shadow->alpha = 0.5f;
             shadow->setEnabled(false, false);
             popupShadow = shadow;
@@ -617,7 +602,7 @@ void NewInventory::listenForPopupClose() {
     QV::DisplayObject* closer = popup->getChildByName("button1", true);
     if (closer) {
         closer->setEnabled(true, false);
-        hide(childOf(closer, "over"));
+        hide(QV::childOf(closer, "over"));
     } else {
         closer = popup;
     }
@@ -633,7 +618,7 @@ void NewInventory::stopListeningForPopupClose() {
 }
 
 void NewInventory::onPopupCloseClick(QV::Event*) {
-    detachAndDelete(popupShadow);
+    QV::removeAndQueue(popupShadow, {.killTweens = true});
     popupShadow = nullptr;
     stopListeningForPopupClose();
     processFoundQueue();
@@ -730,7 +715,7 @@ void NewInventory::onFoundItemArrived() {
     if (foundQueue.empty()) return;
     FoundItem* record = foundQueue.front().get();
     foundPhase = FoundPhase::landing;
-    detachAndDelete(record->picture.get());
+    QV::removeAndQueue(record->picture.get(), {.killTweens = true});
     record->picture.release();
     // The item's own slot comes in; for a new item that is the last one.
     // Slots kept out of sight (no inventory bar) have no fade to wait for.
