@@ -3,7 +3,7 @@
 namespace QV {
 
 class DisplayObject;
-class Event;
+struct Event;
 
 // Buttons whose roll-over look is a child named "over".
 
