@@ -4,6 +4,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Stage.h"
 
 namespace QV {
 
@@ -13,8 +14,6 @@ Handle<DisplayObject> DisplayObject::dragged;
 namespace {
 
 constexpr float DEAD_ZONE = 5.0f;
-
-DisplayObjectContainer* stageObject() { return platformInstance ? platformInstance->getStage() : nullptr; }
 
 void setDragCursorName(bool keep, const String& name) {
     if (dragCursor) dragCursor->setCursorName(keep, name);

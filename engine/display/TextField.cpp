@@ -3,6 +3,7 @@
 #include "engine/core/System.h"
 #include "engine/display/Event.h"
 #include "engine/display/Manager_TextField.h"
+#include "engine/display/Stage.h"
 
 namespace QV {
 
@@ -31,8 +32,6 @@ bool accepts(int32_t filter, const String& character) {
     }
 }
 
-DisplayObjectContainer* currentStage() { return platformInstance ? platformInstance->getStage() : nullptr; }
-
 }  // namespace
 
 TextField::TextField() {
@@ -42,7 +41,7 @@ TextField::TextField() {
 
 TextField::~TextField() {
     if (textFieldManager) textFieldManager->removeLayout(this);
-    if (DisplayObjectContainer* stage = currentStage())
+    if (DisplayObjectContainer* stage = stageObject())
         stage->removeEventListener(EVENT_TEXT_INPUT, this, &TextField::onKeyInput);
 }
 
@@ -79,7 +78,7 @@ void TextField::setMaxLength(int32_t count) {
 void TextField::enableInput() {
     inputEnabled = 1;
     requestLayout();
-    if (DisplayObjectContainer* stage = currentStage())
+    if (DisplayObjectContainer* stage = stageObject())
         stage->addEventListener(EVENT_TEXT_INPUT, this, &TextField::onKeyInput);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/display/Graphics.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -23,8 +24,6 @@ constexpr uint32_t DROP_DOWN_MS = 5000;
 
 Array<Tooltip::TooltipItem*> itemList;
 TooltipServices services;
-
-DisplayObjectContainer* stageObject() { return platformInstance ? platformInstance->getStage() : nullptr; }
 
 DisplayObjectContainer* layerOr(DisplayObjectContainer* (*layer)()) {
     DisplayObjectContainer* found = layer ? layer() : nullptr;

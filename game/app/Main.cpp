@@ -8,7 +8,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/FileManager.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Manager_TextField.h"
 #include "engine/display/TextField.h"
@@ -86,12 +86,6 @@ const char* const kQuickSaveProfile = "_tempSave";
     debugLog("Start-up check failed; the program ends");
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
-}
-
-void removeAndQueue(QV::DisplayObject* object) {
-    if (!object) return;
-    object->removeFromParent();
-    QV::deleteLater(object);
 }
 
 QV::TextField* developerText(const char* text, bool mouse) {
@@ -220,10 +214,10 @@ void Main::loadCursors(bool custom) {
 void Main::dropLogosAndMenu() {
     if (logoHandler) {
         listening.remove(logoHandler, QV::EVENT_COMPLETE, this, &Main::showMainMenu);
-        removeAndQueue(logoHandler);
+        QV::removeAndQueue(logoHandler);
         logoHandler = nullptr;
     }
-    removeAndQueue(mainMenu);
+    QV::removeAndQueue(mainMenu);
     mainMenu = nullptr;
 }
 
@@ -247,7 +241,7 @@ void Main::showMenuWithBonusContent() {
 void Main::startGame() {
     if (mainMenu) {
         mainMenu->releaseClips();
-        removeAndQueue(mainMenu);
+        QV::removeAndQueue(mainMenu);
         mainMenu = nullptr;
     }
     if (!gameArea) return;
@@ -263,7 +257,7 @@ void Main::dropGame() {
     if (!game) return;
     // Taken away on purpose: not the removal the listener is there to catch.
     listening.remove(game, QV::EVENT_REMOVED, this, &Main::onGameRemoved);
-    removeAndQueue(game);
+    QV::removeAndQueue(game);
     currentGame = nullptr;
     // The queued game no longer answers for the session.
     if (runningSession == game) runningSession = nullptr;
@@ -343,7 +337,7 @@ void Main::shutdown() {
     clearPuzzleRegistries();
 
     if (logoHandler) {
-        removeAndQueue(logoHandler);
+        QV::removeAndQueue(logoHandler);
         logoHandler = nullptr;
     }
     if (mainMenu) {
@@ -362,7 +356,7 @@ void Main::shutdown() {
         dropGame();
     }
     if (gameArea) {
-        removeAndQueue(gameArea);
+        QV::removeAndQueue(gameArea);
         gameArea = nullptr;
     }
     clearStrings();
@@ -429,17 +423,17 @@ void Main::onDeveloperKeyDown(QV::KeyEvent* event) {
 
 void Main::onDeveloperKeyUp(QV::KeyEvent*) {
     if (!isDeveloperProfile() || !fpsButton) return;
-    removeAndQueue(fpsButton);
+    QV::removeAndQueue(fpsButton);
     fpsButton = nullptr;
 }
 
 void Main::toggleFpsText(QV::Event*) {
     if (fpsButton) {
-        removeAndQueue(fpsButton);
+        QV::removeAndQueue(fpsButton);
         fpsButton = nullptr;
     }
     if (fpsText) {
-        removeAndQueue(fpsText);
+        QV::removeAndQueue(fpsText);
         fpsText = nullptr;
         return;
     }

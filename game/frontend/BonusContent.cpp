@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/display/OverChild.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
@@ -65,7 +67,7 @@ BonusContent::BonusContent() {
 
     bool storyDone = variableIsTrue("END_OF_HL_G");
     bool chapterDone = variableIsTrue("END_OF_HL_G_LX");
-    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines")) {
+    if (QV::Sprite* vines = QV::childSprite(hubClip, "Anim_Vines")) {
         if (storyDone) {
             vines->visible = 0;
         } else {
@@ -87,9 +89,9 @@ BonusContent::BonusContent() {
                           {"music", chapterDone, &BonusContent::onMusicButton},
                           {"exit", true, &BonusContent::onExit}};
     for (const Lock& lock : locks) {
-        QV::DisplayObjectContainer* button = childContainer(hubClip, lock.name);
+        QV::DisplayObjectContainer* button = QV::childContainer(hubClip, lock.name);
         if (!button) continue;
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         if (lock.unlocked) {
             wireButton(button, lock.click);
             continue;
@@ -156,7 +158,7 @@ void BonusContent::onVinesClick(QV::Event* event) {
 }
 
 void BonusContent::enableVines(int32_t) {
-    if (QV::Sprite* vines = childSprite(hubClip, "Anim_Vines"))
+    if (QV::Sprite* vines = QV::childSprite(hubClip, "Anim_Vines"))
         vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
 }
 
@@ -199,8 +201,8 @@ void BonusContent::openCaseFiles(QV::Event*) {
     caseFile->setAlpha(0.0f);
     QV::tweenTo(caseFile, 0.5f, QV::TWEEN_ALPHA, 1.0f);
     caseFile->setChildrenEnabled(false);
-    if (QV::DisplayObjectContainer* close = childContainer(caseFile, "close")) {
-        setOverVisible(close, false);
+    if (QV::DisplayObjectContainer* close = QV::childContainer(caseFile, "close")) {
+        QV::setOverVisible(close, false);
         close->setEnabled(true, false);
         wireButton(close, &BonusContent::closeCaseFiles);
     }
@@ -269,13 +271,13 @@ void BonusContent::showSelectionBook() {
                             {"nav_forward", &BonusContent::onPageForward},
                             {"close", &BonusContent::closeSelectionBook}};
     for (const Arrow& arrow : arrows) {
-        QV::DisplayObjectContainer* button = childContainer(book, arrow.name);
+        QV::DisplayObjectContainer* button = QV::childContainer(book, arrow.name);
         if (!button) continue;
         button->setEnabled(true, false);
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         button->addEventListener(QV::EVENT_CLICK, this, arrow.click);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onNavOver);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
         if (arrow.click == &BonusContent::closeSelectionBook)
             bookDimmer->addEventListener(QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
     }
@@ -324,7 +326,7 @@ void BonusContent::onNavOver(QV::Event* event) {
     bool possible = true;
     if (target->name.equals("nav_back")) possible = pageIndex > 0;
     if (target->name.equals("nav_forward")) possible = pageIndex < lastPage();
-    if (possible) setOverVisible(target, true);
+    if (possible) QV::setOverVisible(target, true);
 }
 
 void BonusContent::closeSelectionBook(QV::Event*) {

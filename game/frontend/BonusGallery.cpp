@@ -1,5 +1,7 @@
 #include "game/frontend/BonusGallery.h"
 
+#include "engine/display/OverChild.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/TextField.h"
@@ -34,10 +36,10 @@ void BonusGallery::show() {
     mouseOff(clip->getChildByName("gallerytext_lang_", true));
     QV::DisplayObjectContainer* slots[kSlots] = {};
     for (int32_t i = 0; i < kSlots; ++i) {
-        slots[i] = childContainer(clip, QV::String("thumbnail_").concatInt(i + 1).c_str());
+        slots[i] = QV::childContainer(clip, QV::String("thumbnail_").concatInt(i + 1).c_str());
         if (slots[i]) slots[i]->setChildrenEnabled(false);
     }
-    QV::DisplayObjectContainer* pictures = childContainer(clip, "thumbnails");
+    QV::DisplayObjectContainer* pictures = QV::childContainer(clip, "thumbnails");
     for (int32_t j = 0; j <= kLastPicture && pictures; ++j) {
         QV::DisplayObject* thumbnail = pictures->getChildByName(QV::String("fullscreen_").concatInt(j), true);
         if (!thumbnail) continue;
@@ -62,7 +64,7 @@ void BonusGallery::show() {
             mouseOff(part);
             slot->addChild(part);
         }
-        setOverVisible(slot, false);
+        QV::setOverVisible(slot, false);
         if (QV::DisplayObject* target = slot->getChildByName("target", true)) {
             target->visible = 0;
             thumbnail->setPosition(target->localMatrix.tx + 69.0f, target->localMatrix.ty + 51.5f);
@@ -93,7 +95,7 @@ void BonusGallery::showPicture(QV::Event* event) {
     int32_t number = 0;
     for (int32_t i = 0; i < entries().count(); ++i)
         if (entries()[i] == thumbnail) number = numbers[static_cast<size_t>(i)];
-    QV::DisplayObjectContainer* counter = page ? childContainer(page, "page") : nullptr;
+    QV::DisplayObjectContainer* counter = page ? QV::childContainer(page, "page") : nullptr;
     if (!counter) return;
     auto* text = dynamic_cast<QV::TextField*>(counter->getChildByName("text_tag", true));
     if (!text) {
@@ -118,5 +120,5 @@ void BonusGallery::onThumbnailOver(QV::Event* event) {
 
 void BonusGallery::onThumbnailOut(QV::Event* event) {
     QV::DisplayObjectContainer* slot = event && event->target ? event->target->getParent() : nullptr;
-    setOverVisible(slot, false);
+    QV::setOverVisible(slot, false);
 }

@@ -1,5 +1,7 @@
 #include "game/frontend/BonusHiddenObjectReplays.h"
 
+#include "engine/display/OverChild.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/core/DebugLog.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
@@ -47,13 +49,13 @@ void BonusHiddenObjectReplays::show() {
     for (int32_t i = 0; i < clip->children.count(); ++i) {
         QV::DisplayObjectContainer* entry = entryOf(clip->getChildAt(i), "ho");
         if (!entry) continue;
-        QV::DisplayObjectContainer* play = childContainer(entry, "play");
+        QV::DisplayObjectContainer* play = QV::childContainer(entry, "play");
         if (!play) continue;
         setMarkerText(play, "GUI_LX_PLAY_BTN", nullptr);
         hideMarkers(entry);
         showLock(entry);
         list(entry);
-        setOverVisible(play, false);
+        QV::setOverVisible(play, false);
         wireBonusButton(play, this, &BonusHiddenObjectReplays::startReplay);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/frontend/BonusMusic.h"
 
+#include "engine/display/OverChild.h"
 #include "engine/core/FileManager.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
@@ -56,12 +57,12 @@ void BonusMusic::show() {
         if (QV::DisplayObject* play = partOf(entry, "play")) {
             setMarkerText(entry, QV::String("GUI_LX_TRACK_").concatInt(i), nullptr);
             list(entry);
-            setOverVisible(play, false);
+            QV::setOverVisible(play, false);
             wireBonusButton(play, this, &BonusMusic::playTrack);
         }
         if (QV::DisplayObject* pause = partOf(entry, "pause")) {
             setShown(pause, false);
-            setOverVisible(pause, false);
+            QV::setOverVisible(pause, false);
             wireBonusButton(pause, this, &BonusMusic::pauseTrack);
         }
         if (QV::DisplayObject* download = partOf(entry, "download")) {
@@ -70,7 +71,7 @@ void BonusMusic::show() {
                 setShown(download, false);
                 download->setEnabled(false, false);
             } else {
-                setOverVisible(download, false);
+                QV::setOverVisible(download, false);
                 wireBonusButton(download, this, &BonusMusic::saveTrack);
             }
         }

@@ -1,5 +1,7 @@
 #include "game/frontend/BonusPage.h"
 
+#include "engine/display/OverChild.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/TextField.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
@@ -21,7 +23,7 @@ BonusPage::BonusPage(BonusContent& hub, const char* clipName) : hub(hub), clipNa
 
 void BonusPage::attach(QV::DisplayObjectContainer* newBook) {
     book = newBook;
-    clip = book ? childContainer(book, clipName) : nullptr;
+    clip = book ? QV::childContainer(book, clipName) : nullptr;
     if (clip) clip->visible = 0;
 }
 
@@ -36,11 +38,11 @@ void BonusPage::open(const char* background, const char* title, bool whiteTitle)
 
 QV::DisplayObjectContainer* BonusPage::menuButton(const char* name, const char* label,
                                                   void (BonusContent::*click)(QV::Event*)) {
-    QV::DisplayObjectContainer* button = childContainer(clip, name);
+    QV::DisplayObjectContainer* button = QV::childContainer(clip, name);
     if (!button) return nullptr;
     setMarkerText(button, label, nullptr);
     whiten(button);
-    setOverVisible(button, false);
+    QV::setOverVisible(button, false);
     wireBonusButton(button, &hub, click);
     return button;
 }

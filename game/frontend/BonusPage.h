@@ -7,6 +7,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "game/frontend/FrontendArt.h"
 
 class BonusContent;
@@ -64,5 +65,5 @@ template <class C>
 void wireBonusButton(QV::DisplayObject* button, C* owner, void (C::*click)(QV::Event*)) {
     if (!button) return;
     button->addEventListener(QV::EVENT_CLICK, owner, click);
-    wireOverChild(button);
+    QV::wireOverChild(button);
 }

@@ -1,5 +1,6 @@
 #include "game/frontend/BonusPuzzleReplays.h"
 
+#include "engine/display/OverChild.h"
 #include "engine/core/DebugLog.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
@@ -43,7 +44,7 @@ void BonusPuzzleReplays::show() {
             QV::String solved = entry->name.concat(button->name).concat("_completed");
             if (getVariable(solved).equals("true"))
                 if (QV::DisplayObject* up = button->getChildByName("up", true)) up->visible = 0;
-            setOverVisible(button, false);
+            QV::setOverVisible(button, false);
             wireBonusButton(button, this, &BonusPuzzleReplays::startReplay);
         }
     }

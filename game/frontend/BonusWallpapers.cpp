@@ -1,5 +1,7 @@
 #include "game/frontend/BonusWallpapers.h"
 
+#include "engine/display/OverChild.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/TextField.h"
 #include "game/app/MarkerText.h"
@@ -11,9 +13,9 @@ void BonusWallpapers::show() {
         QV::DisplayObjectContainer* entry = entryOf(clip->getChildAt(i), "wallpaper");
         if (!entry || !entry->getChildByName(entry->name, true)) continue;
         for (int32_t k = 1; k <= 4; ++k) {
-            QV::DisplayObjectContainer* size = childContainer(entry, QV::String("size_").concatInt(k).c_str());
+            QV::DisplayObjectContainer* size = QV::childContainer(entry, QV::String("size_").concatInt(k).c_str());
             if (!size) continue;
-            setOverVisible(size, false);
+            QV::setOverVisible(size, false);
             wireBonusButton(size, this, &BonusWallpapers::saveWallpaper);
             setMarkerText(size, QV::String("GUI_LX_WALLPAPER_SIZE_").concatInt(k), nullptr);
             if (auto* label = dynamic_cast<QV::TextField*>(size->getChildByName("text_tag", true)))

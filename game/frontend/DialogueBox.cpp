@@ -3,8 +3,10 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -52,14 +54,14 @@ DialogueBox::DialogueBox() {
     dimLayer = screenLayer(0.0f);
     addChild(dimLayer);
     addChild(art);
-    message = childContainer(art, "message");
-    leftButton = childContainer(art, "left");
-    rightButton = childContainer(art, "right");
-    centerButton = childContainer(art, "center");
+    message = QV::childContainer(art, "message");
+    leftButton = QV::childContainer(art, "left");
+    rightButton = QV::childContainer(art, "right");
+    centerButton = QV::childContainer(art, "center");
     for (DisplayObjectContainer* button : {leftButton, rightButton, centerButton}) {
         if (!button) continue;
         button->visible = 0;
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
     }
     setHeader("GUI_CONFIRM_HEADER");
     art->setPosition(239.0f, 235.0f);
@@ -71,7 +73,7 @@ DialogueBox::~DialogueBox() { clear(); }
 
 void DialogueBox::setHeader(String textId) {
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    place(childContainer(art, "header"), textId, "Main", -15.0f, 5.0f, "center", 1.25, white);
+    place(QV::childContainer(art, "header"), textId, "Main", -15.0f, 5.0f, "center", 1.25, white);
 }
 
 void DialogueBox::setMessage(String textId, String font, int32_t x, int32_t y, float r, float g, float b, float a,
@@ -111,7 +113,7 @@ void DialogueBox::activate() {
     dimLayer->setAlpha(0.5f);
     for (DisplayObjectContainer* button : {leftButton, rightButton, centerButton}) {
         if (!button || !button->visible) continue;
-        wireOverChild(button);
+        QV::wireOverChild(button);
         listening.add(button, EVENT_CLICK, this, &DialogueBox::onChoice);
     }
 }
@@ -133,7 +135,7 @@ void DialogueBox::onChoice(Event* event) {
 void DialogueBox::stopListening() {
     for (DisplayObjectContainer* button : {leftButton, rightButton, centerButton}) {
         if (!button) continue;
-        unwireOverChild(button);
+        QV::unwireOverChild(button);
         listening.remove(button, EVENT_CLICK, this, &DialogueBox::onChoice);
     }
 }

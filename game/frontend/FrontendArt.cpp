@@ -2,8 +2,8 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
-#include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 
 QV::Sprite* filledSprite(float r, float g, float b, float x, float y, float width, float height) {
@@ -31,43 +31,9 @@ QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLin
     return clip;
 }
 
-QV::DisplayObjectContainer* childContainer(QV::DisplayObjectContainer* parent, const char* name) {
-    QV::DisplayObject* child = parent ? parent->getChildByName(name, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
-}
-
-QV::Sprite* childSprite(QV::DisplayObjectContainer* parent, const char* name) {
-    return dynamic_cast<QV::Sprite*>(childContainer(parent, name));
-}
-
-void setOverVisible(QV::DisplayObject* button, bool visible) {
-    QV::DisplayObjectContainer* container = button ? button->asContainer() : nullptr;
-    if (QV::DisplayObject* over = container ? container->getChildByName("over", true) : nullptr)
-        over->visible = visible ? 1 : 0;
-}
-
-void showOverChild(QV::Event* event) { setOverVisible(event->target, true); }
-void hideOverChild(QV::Event* event) { setOverVisible(event->target, false); }
-
-void wireOverChild(QV::DisplayObject* button) {
-    if (!button) return;
-    button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-    button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
-}
-
-void unwireOverChild(QV::DisplayObject* button) {
-    if (!button) return;
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
-}
-
 void setDimmed(QV::DisplayObject* object, bool dimmed) {
-    if (!object) return;
-    float shade = dimmed ? 0.5f : 1.0f;
-    object->colorMultiplier[0] = shade;
-    object->colorMultiplier[1] = shade;
-    object->colorMultiplier[2] = shade;
-    object->colorMultiplier[3] = 1.0f;
+    const float shade = dimmed ? 0.5f : 1.0f;
+    QV::tint(object, shade, shade, shade);
 }
 
 QV::DisplayObject* textPlaceholder(const char* clipName, float width, float height) {

@@ -2,11 +2,10 @@
 
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/display/Event.h"
 #include "engine/display/Sprite.h"
 
-// Pieces the front-end screens share: full-screen layers, buttons with an
-// "over" child, and children of art found by exact name.
+// Pieces the front-end screens share: full-screen layers, the button sounds,
+// dimmed buttons and the plain panels shown when an art file is missing.
 
 // A sprite whose drawing fills the rectangle with an opaque colour.
 QV::Sprite* filledSprite(float r, float g, float b, float x, float y, float width, float height);
@@ -15,19 +14,6 @@ QV::Sprite* screenLayer(float alpha);
 
 // The art file's clip; null, with the line logged, when it has none.
 QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLine);
-
-// The direct child of that name, or null.
-QV::DisplayObjectContainer* childContainer(QV::DisplayObjectContainer* parent, const char* name);
-QV::Sprite* childSprite(QV::DisplayObjectContainer* parent, const char* name);
-
-// Shows or hides a button's "over" child.
-void setOverVisible(QV::DisplayObject* button, bool visible);
-// Listener bodies: the "over" child of the event's target.
-void showOverChild(QV::Event* event);
-void hideOverChild(QV::Event* event);
-// Roll-over shows the button's "over", roll-out hides it.
-void wireOverChild(QV::DisplayObject* button);
-void unwireOverChild(QV::DisplayObject* button);
 
 // The front end's button sounds, played in the effects group "GUI".
 inline constexpr const char* menuClickSound = "data//audio//SFX//GUI//sfx_menu_click.ogg";

@@ -3,6 +3,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
@@ -40,9 +41,9 @@ void Menu::showLoadingScreen() {
     loadingClip = art ? art->asContainer() : nullptr;
     if (art && !loadingClip) delete art;
     if (loadingClip) addChild(loadingClip);
-    loadingAnim = childSprite(loadingClip, "Anim_LoadingScreen");
+    loadingAnim = QV::childSprite(loadingClip, "Anim_LoadingScreen");
     stopAt(loadingAnim, 0);
-    clickPrompt = childSprite(loadingClip, "click_text");
+    clickPrompt = QV::childSprite(loadingClip, "click_text");
     stopAt(clickPrompt, 0);
     if (clickPrompt) clickPrompt->setAlpha(0.0f);
 

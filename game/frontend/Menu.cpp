@@ -3,8 +3,10 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
@@ -51,12 +53,6 @@ QV::DisplayObjectContainer* builtInMenu() {
     return panel;
 }
 
-void removeAndQueue(QV::DisplayObject* object) {
-    if (!object) return;
-    object->removeFromParent();
-    QV::deleteLater(object);
-}
-
 }  // namespace
 
 Menu::Menu(Main* owner) : application(owner) {}
@@ -66,7 +62,7 @@ Menu::~Menu() {
     if (moreGamesScreen) moreGamesScreen->menu = nullptr;
     releaseClips();
     dropMenuBox(dialogueBox);
-    if (sneakPeekClip) removeAndQueue(sneakPeekClip);
+    if (sneakPeekClip) QV::removeAndQueue(sneakPeekClip);
 }
 
 void Menu::build() {
@@ -78,15 +74,15 @@ void Menu::build() {
         mainClip = builtInMenu();
     }
     addChild(mainClip);
-    playButton = childContainer(mainClip, "play");
-    optionsButton = childContainer(mainClip, "options");
-    creditsButton = childContainer(mainClip, "credits");
-    moreGamesButton = childContainer(mainClip, "moregames");
-    changeProfileButton = childContainer(mainClip, "change_profile");
-    profileLabel = childContainer(mainClip, "profile");
-    exitButton = childContainer(mainClip, "exit");
-    sneakPeekButton = childContainer(mainClip, "sneakpeek");
-    plantsClip = childSprite(mainClip, "plants");
+    playButton = QV::childContainer(mainClip, "play");
+    optionsButton = QV::childContainer(mainClip, "options");
+    creditsButton = QV::childContainer(mainClip, "credits");
+    moreGamesButton = QV::childContainer(mainClip, "moregames");
+    changeProfileButton = QV::childContainer(mainClip, "change_profile");
+    profileLabel = QV::childContainer(mainClip, "profile");
+    exitButton = QV::childContainer(mainClip, "exit");
+    sneakPeekButton = QV::childContainer(mainClip, "sneakpeek");
+    plantsClip = QV::childSprite(mainClip, "plants");
     bonusArea = mainClip->getChildByName("bonus_area", true);
     if (changeProfileButton) setMarkerText(changeProfileButton, "GUI_MAIN_MENU_CHANGE_PROFILE", nullptr);
     if (playButton) listening.add(playButton, QV::EVENT_REMOVED, this, &Menu::forgetButtons);
@@ -107,7 +103,7 @@ void Menu::forgetButtons(QV::Event*) {
 }
 
 void Menu::updateBonusHighlight(QV::Event*) {
-    QV::DisplayObjectContainer* zion = childContainer(plantsClip, "zion");
+    QV::DisplayObjectContainer* zion = QV::childContainer(plantsClip, "zion");
     if (QV::DisplayObject* zebra = zion ? zion->getChildByName("zebra", true) : nullptr)
         zebra->visible = bonusHover ? 1 : 0;
 }
@@ -143,7 +139,7 @@ void Menu::setButtonsActive(bool active) {
         QV::killTweensOf(button);
         if (button != plantsClip) {
             button->setAlpha(active ? kInactiveAlpha : 1.0f);
-            setOverVisible(button, false);
+            QV::setOverVisible(button, false);
         }
         float end = active || button == plantsClip ? 1.0f : kInactiveAlpha;
         if (active) {
@@ -202,11 +198,11 @@ void Menu::removeButtonListeners() {
 }
 
 void Menu::onButtonOver(QV::Event* event) {
-    setOverVisible(event ? event->target : nullptr, true);
+    QV::setOverVisible(event ? event->target : nullptr, true);
     QV::playSound(menuClickSound, "GUI", 1.0f);
 }
 
-void Menu::onButtonOut(QV::Event* event) { setOverVisible(event ? event->target : nullptr, false); }
+void Menu::onButtonOut(QV::Event* event) { QV::setOverVisible(event ? event->target : nullptr, false); }
 
 // Entry and profile start-up.
 
@@ -352,7 +348,7 @@ void Menu::onOptions(QV::Event*) {
 }
 
 void Menu::closeOptions() {
-    removeAndQueue(optionsScreen);
+    QV::removeAndQueue(optionsScreen);
     optionsScreen = nullptr;
 }
 
@@ -367,7 +363,7 @@ void Menu::onMoreGames(QV::Event*) {
 void Menu::closeMoreGames() {
     if (!moreGamesScreen) return;
     if (QV::Timeline* t = moreGamesScreen->timeline.get()) t->gotoAndStop(t->currentFrame);
-    removeAndQueue(moreGamesScreen);
+    QV::removeAndQueue(moreGamesScreen);
     moreGamesScreen = nullptr;
 }
 
@@ -384,12 +380,12 @@ void Menu::openCredits() {
 }
 
 void Menu::closeCredits() {
-    removeAndQueue(credits);
+    QV::removeAndQueue(credits);
     credits = nullptr;
 }
 
 void Menu::onSneakPeek(QV::Event*) {
-    if (sneakPeekClip) removeAndQueue(sneakPeekClip);
+    if (sneakPeekClip) QV::removeAndQueue(sneakPeekClip);
     sneakPeekClip = nullptr;
     sneakPeekClip = loadArtClip(kSneakPeekArt, "Sneak peek art missing");
     if (!sneakPeekClip) return;
@@ -399,24 +395,24 @@ void Menu::onSneakPeek(QV::Event*) {
     addChild(sneakPeekClip);
     setButtonsActive(false);
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (QV::DisplayObjectContainer* header = childContainer(sneakPeekClip, "header"))
+    if (QV::DisplayObjectContainer* header = QV::childContainer(sneakPeekClip, "header"))
         createMarkerText(header, "GUI_SNEAK_PEEK_HEADER", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
-    QV::DisplayObjectContainer* inner = childContainer(sneakPeekClip, "sneakpeek");
-    if (QV::DisplayObjectContainer* comment = childContainer(inner, "comment_1"))
+    QV::DisplayObjectContainer* inner = QV::childContainer(sneakPeekClip, "sneakpeek");
+    if (QV::DisplayObjectContainer* comment = QV::childContainer(inner, "comment_1"))
         createMarkerText(comment, "GUI_SNEAK_P6EEK_COMMENT_1", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
-    if (QV::DisplayObjectContainer* comment = childContainer(inner, "comment_2"))
+    if (QV::DisplayObjectContainer* comment = QV::childContainer(inner, "comment_2"))
         createMarkerText(comment, "GUI_SNEAK_PEEK_COMMENT_2", "Main", 0.0f, 0.0f, false, "center", 1.0f, white);
-    if (QV::DisplayObjectContainer* close = childContainer(sneakPeekClip, "close")) {
-        setOverVisible(close, false);
+    if (QV::DisplayObjectContainer* close = QV::childContainer(sneakPeekClip, "close")) {
+        QV::setOverVisible(close, false);
         listening.add(close, QV::EVENT_CLICK, this, &Menu::closeSneakPeek);
-        wireOverChild(close);
+        QV::wireOverChild(close);
     }
 }
 
 void Menu::closeSneakPeek(QV::Event*) {
     removeOverlay();
     setButtonsActive(true);
-    removeAndQueue(sneakPeekClip);
+    QV::removeAndQueue(sneakPeekClip);
     sneakPeekClip = nullptr;
 }
 
@@ -497,7 +493,7 @@ void Menu::startReplay(const QV::String& screen, const QV::String& block) {
 void Menu::removeOverlay() {
     if (!overlay) return;
     QV::killTweensOf(overlay);
-    removeAndQueue(overlay);
+    QV::removeAndQueue(overlay);
     overlay = nullptr;
 }
 

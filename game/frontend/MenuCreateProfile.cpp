@@ -6,8 +6,11 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
@@ -52,14 +55,6 @@ void setRowAlpha(QV::DisplayObjectContainer* row, float alpha) {
     if (QV::DisplayObject* background = backgroundOf(row)) background->setAlpha(alpha);
 }
 
-void removeAndQueue(QV::DisplayObject* object) {
-    if (!object) return;
-    object->removeFromParent();
-    QV::deleteLater(object);
-}
-
-QV::DisplayObjectContainer* stage() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
-
 }  // namespace
 
 MenuCreateProfile::MenuCreateProfile(Menu* owner) : menu(owner) {
@@ -75,24 +70,24 @@ MenuCreateProfile::MenuCreateProfile(Menu* owner) : menu(owner) {
     addChild(selectClip);
     if (QV::DisplayObject* smoke = selectClip->getChildByName("Anim_SmokeOutlet_ps", true))
         smoke->setEnabled(false, false);
-    setOverVisible(childContainer(selectClip, "close"), false);
-    setMarkerText(childContainer(selectClip, "header"), "GUI_PROFILE_SELECT_HEADER", nullptr);
-    setMarkerText(childContainer(selectClip, "new"), "GUI_PROFILE_SELECT_NEW", nullptr);
-    setMarkerText(childContainer(selectClip, "delete"), "GUI_PROFILE_SELECT_DELETE", nullptr);
-    setMarkerText(childContainer(selectClip, "select"), "GUI_PROFILE_SELECT_SELECT", nullptr);
-    selectButton = childContainer(selectClip, "select");
-    deleteButton = childContainer(selectClip, "delete");
-    scrollUpButton = childContainer(selectClip, "scroll_up");
-    scrollDownButton = childContainer(selectClip, "scroll_down");
+    QV::setOverVisible(QV::childContainer(selectClip, "close"), false);
+    setMarkerText(QV::childContainer(selectClip, "header"), "GUI_PROFILE_SELECT_HEADER", nullptr);
+    setMarkerText(QV::childContainer(selectClip, "new"), "GUI_PROFILE_SELECT_NEW", nullptr);
+    setMarkerText(QV::childContainer(selectClip, "delete"), "GUI_PROFILE_SELECT_DELETE", nullptr);
+    setMarkerText(QV::childContainer(selectClip, "select"), "GUI_PROFILE_SELECT_SELECT", nullptr);
+    selectButton = QV::childContainer(selectClip, "select");
+    deleteButton = QV::childContainer(selectClip, "delete");
+    scrollUpButton = QV::childContainer(selectClip, "scroll_up");
+    scrollDownButton = QV::childContainer(selectClip, "scroll_down");
     profiles = listProfiles(false);
     hideMarkers(selectClip);
     for (int32_t n = 1; n <= rowCount; ++n) {
-        rows[n - 1] = childContainer(selectClip, (std::string("profile") + std::to_string(n)).c_str());
+        rows[n - 1] = QV::childContainer(selectClip, (std::string("profile") + std::to_string(n)).c_str());
         setRowAlpha(rows[n - 1], kRowNormal);
     }
     refreshRows();
     updateScrollButtons();
-    setOverVisible(childContainer(selectClip, "new"), false);
+    QV::setOverVisible(QV::childContainer(selectClip, "new"), false);
     lightSelectAndDelete(false);
     selectClip->setPosition(332.0f, 132.0f);
     showSelection();
@@ -108,7 +103,7 @@ void MenuCreateProfile::onMenuRemoved(QV::Event*) { menu = nullptr; }
 void MenuCreateProfile::close() {
     if (closed) return;
     closed = true;
-    if (QV::DisplayObjectContainer* s = stage())
+    if (QV::DisplayObjectContainer* s = QV::stageObject())
         listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     for (QV::DisplayObjectContainer* row : rows)
@@ -130,7 +125,7 @@ void MenuCreateProfile::close() {
         owner->setButtonsActive(true);
     }
     // Nothing of the screen is left: it goes with the frame.
-    if (!destroying && getParent()) removeAndQueue(this);
+    if (!destroying && getParent()) QV::removeAndQueue(this);
 }
 
 // The list.
@@ -146,20 +141,20 @@ void MenuCreateProfile::showSelection() {
 
 void MenuCreateProfile::bindButtons() {
     if (!selectClip) return;
-    if (QV::DisplayObjectContainer* add = childContainer(selectClip, "new")) {
+    if (QV::DisplayObjectContainer* add = QV::childContainer(selectClip, "new")) {
         bool room = listProfiles(false).count() < maxProfiles;
         setDimmed(add, !room);
         if (room) {
-            wireOverChild(add);
+            QV::wireOverChild(add);
             listening.add(add, QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
         } else {
-            unwireOverChild(add);
+            QV::unwireOverChild(add);
             listening.remove(add, QV::EVENT_CLICK, this, &MenuCreateProfile::showNewProfile);
         }
     }
     lightSelectAndDelete(false);
-    if (QV::DisplayObjectContainer* closeButton = childContainer(selectClip, "close")) {
-        wireOverChild(closeButton);
+    if (QV::DisplayObjectContainer* closeButton = QV::childContainer(selectClip, "close")) {
+        QV::wireOverChild(closeButton);
         listening.add(closeButton, QV::EVENT_CLICK, this, &MenuCreateProfile::onClose);
     }
     if (QV::DisplayObject* header = selectClip->getChildByName("header", true)) header->setEnabled(false, false);
@@ -169,11 +164,11 @@ void MenuCreateProfile::lightSelectAndDelete(bool lit) {
     for (QV::DisplayObjectContainer* button : {selectButton, deleteButton}) {
         if (!button) continue;
         setDimmed(button, !lit);
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         if (lit) {
-            wireOverChild(button);
+            QV::wireOverChild(button);
         } else {
-            button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
+            button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &QV::showOverChild);
         }
     }
     if (selectButton) {
@@ -214,7 +209,7 @@ void MenuCreateProfile::refreshRows() {
         listening.remove(row, QV::EVENT_ROLL_OVER, this, &MenuCreateProfile::onRowOver);
         listening.remove(row, QV::EVENT_ROLL_OUT, this, &MenuCreateProfile::onRowOut);
         listening.remove(row, QV::EVENT_CLICK, this, &MenuCreateProfile::onRowClicked);
-        if (QV::DisplayObject* tag = row->getChildByName("text_tag", true)) removeAndQueue(tag);
+        if (QV::DisplayObject* tag = row->getChildByName("text_tag", true)) QV::removeAndQueue(tag);
     }
     profiles = listProfiles(false);
     profileCount = profiles.count();
@@ -414,11 +409,11 @@ void MenuCreateProfile::showNewProfile(QV::Event*) {
     QV::tweenTo(selectClip, 0.2f, QV::TWEEN_ALPHA, 0.0f);
     newClip->setAlpha(0.0f);
     QV::tweenToCallback(newClip, 0.2f, QV::TWEEN_ALPHA, 1.0f, this, &MenuCreateProfile::onNewProfileShown);
-    if (QV::DisplayObjectContainer* select = childContainer(newClip, "select")) {
+    if (QV::DisplayObjectContainer* select = QV::childContainer(newClip, "select")) {
         setMarkerText(select, "MENU_PROFILES_NEW_SELECT", nullptr);
-        setOverVisible(select, false);
+        QV::setOverVisible(select, false);
     }
-    setOverVisible(childContainer(newClip, "close"), false);
+    QV::setOverVisible(QV::childContainer(newClip, "close"), false);
     for (int32_t i = 0; i < newClip->children.count(); ++i) {
         QV::DisplayObjectContainer* child = newClip->getChildAt(i) ? newClip->getChildAt(i)->asContainer() : nullptr;
         if (!child) continue;
@@ -430,28 +425,28 @@ void MenuCreateProfile::showNewProfile(QV::Event*) {
 void MenuCreateProfile::onNewProfileShown() {
     if (!newClip) return;
     if (selectClip) selectClip->visible = 0;
-    if (QV::DisplayObjectContainer* closeButton = childContainer(newClip, "close")) {
+    if (QV::DisplayObjectContainer* closeButton = QV::childContainer(newClip, "close")) {
         bool any = listProfiles(false).count() > 0;
         setDimmed(closeButton, !any);
         if (any) {
-            wireOverChild(closeButton);
+            QV::wireOverChild(closeButton);
             listening.add(closeButton, QV::EVENT_CLICK, this, &MenuCreateProfile::cancelNewProfile);
         }
     }
-    if (QV::DisplayObjectContainer* s = stage()) {
+    if (QV::DisplayObjectContainer* s = QV::stageObject()) {
         listening.add(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
         listeningForEnter = true;
     }
-    if (QV::DisplayObjectContainer* select = childContainer(newClip, "select")) {
+    if (QV::DisplayObjectContainer* select = QV::childContainer(newClip, "select")) {
         listening.add(select, QV::EVENT_CLICK, this, &MenuCreateProfile::confirmNewProfile);
-        wireOverChild(select);
+        QV::wireOverChild(select);
     }
     createNameField();
 }
 
 void MenuCreateProfile::createNameField() {
-    QV::DisplayObjectContainer* profile = childContainer(newClip, "profile");
-    QV::DisplayObjectContainer* marker = childContainer(profile, "profile_marker");
+    QV::DisplayObjectContainer* profile = QV::childContainer(newClip, "profile");
+    QV::DisplayObjectContainer* marker = QV::childContainer(profile, "profile_marker");
     QV::DisplayObject* box = marker ? marker->getChildAt(0) : nullptr;
     if (!box) {
         debugLog("New profile art has no place for the name");
@@ -509,7 +504,7 @@ void MenuCreateProfile::confirmNewProfile(QV::Event*) {
         refuseName();
         return;
     }
-    if (QV::DisplayObjectContainer* s = stage())
+    if (QV::DisplayObjectContainer* s = QV::stageObject())
         listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     newClip->setAlpha(1.0f);
@@ -531,7 +526,7 @@ void MenuCreateProfile::onSameNameConfirmed(QV::Event*) {
 
 void MenuCreateProfile::cancelNewProfile(QV::Event*) {
     if (!newClip || newClip->alpha < 1.0f) return;
-    if (QV::DisplayObjectContainer* s = stage())
+    if (QV::DisplayObjectContainer* s = QV::stageObject())
         listening.remove(s, QV::EVENT_KEY_DOWN, this, &MenuCreateProfile::onKeyDown);
     listeningForEnter = false;
     if (selectClip) {
@@ -547,7 +542,7 @@ void MenuCreateProfile::cancelNewProfile(QV::Event*) {
 
 void MenuCreateProfile::removeNewProfileClip() {
     if (nameField) {
-        removeAndQueue(nameField);
+        QV::removeAndQueue(nameField);
         nameField = nullptr;
     }
     if (!newClip) return;

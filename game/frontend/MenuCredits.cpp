@@ -4,8 +4,10 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Tween.h"
 #include "game/app/MarkerText.h"
@@ -28,12 +30,6 @@ void whiteText(QV::DisplayObjectContainer* clip, const char* id) {
         field->setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void removeAndQueue(QV::DisplayObject* object) {
-    if (!object) return;
-    object->removeFromParent();
-    QV::deleteLater(object);
-}
-
 }  // namespace
 
 MenuCredits::MenuCredits(Menu* owner) : menu(owner) {
@@ -52,12 +48,12 @@ MenuCredits::MenuCredits(Menu* owner) : menu(owner) {
         debugLog("Credits art missing; a click closes the credits");
     }
     art = panel;
-    whiteText(childContainer(panel, "header"), "GUI_CREDITS_LABEL");
-    creditsText = childContainer(panel, "credits_text");
-    names = childContainer(creditsText.get(), "names");
+    whiteText(QV::childContainer(panel, "header"), "GUI_CREDITS_LABEL");
+    creditsText = QV::childContainer(panel, "credits_text");
+    names = QV::childContainer(creditsText.get(), "names");
     hideMarkers(creditsText.get());
-    closeButton = childContainer(panel, "close");
-    setOverVisible(closeButton.get(), false);
+    closeButton = QV::childContainer(panel, "close");
+    QV::setOverVisible(closeButton.get(), false);
     if (panel) panel->setPosition(80.0f, 50.0f);
     if (QV::DisplayObjectContainer* window = creditsText.get())
         window->clipRect = std::make_unique<QV::Rect>(QV::Rect{50.0f, 90.0f, 920.0f, 575.0f});
@@ -82,7 +78,7 @@ MenuCredits::~MenuCredits() {
          {static_cast<QV::DisplayObject*>(names.get()), static_cast<QV::DisplayObject*>(creditsText.get()),
           static_cast<QV::DisplayObject*>(dimLayer.get()), static_cast<QV::DisplayObject*>(clickLayer.get()),
           static_cast<QV::DisplayObject*>(art.get())})
-        removeAndQueue(part);
+        QV::removeAndQueue(part);
 }
 
 void MenuCredits::startScroll() {
@@ -100,12 +96,12 @@ void MenuCredits::startScroll() {
 }
 
 void MenuCredits::onCloseOver(QV::Event*) {
-    setOverVisible(closeButton.get(), true);
+    QV::setOverVisible(closeButton.get(), true);
     setCursorNamed("hand");
 }
 
 void MenuCredits::onCloseOut(QV::Event*) {
-    setOverVisible(closeButton.get(), false);
+    QV::setOverVisible(closeButton.get(), false);
     setCursorNamed("default");
 }
 

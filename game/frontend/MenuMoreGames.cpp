@@ -5,7 +5,9 @@
 
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
@@ -46,19 +48,19 @@ MenuMoreGames::MenuMoreGames(Menu* parentMenu) {
     menu = parentMenu;
     if (menu) menu->setButtonsActive(false);
     if (QV::DisplayObject* header = art->getChildByName("header", true)) whiteCaption(header, "GUI_MORE_GAMES_LABEL");
-    if (QV::DisplayObjectContainer* closeButton = childContainer(art, "close")) {
-        setOverVisible(closeButton, false);
+    if (QV::DisplayObjectContainer* closeButton = QV::childContainer(art, "close")) {
+        QV::setOverVisible(closeButton, false);
         listening.add(closeButton, QV::EVENT_CLICK, this, &MenuMoreGames::close);
-        wireOverChild(closeButton);
+        QV::wireOverChild(closeButton);
     }
     for (int32_t i = 1; i <= kStores; ++i) {
-        QV::DisplayObjectContainer* button = childContainer(art, storeButtonName(i).c_str());
+        QV::DisplayObjectContainer* button = QV::childContainer(art, storeButtonName(i).c_str());
         if (!button) continue;
         whiteCaption(button, QV::String("GUI_MORE_GAMES_").concat(storeButtonName(i)));
-        setOverVisible(button, false);
+        QV::setOverVisible(button, false);
         button->setHitTestMode(1);
         listening.add(button, QV::EVENT_CLICK, this, &MenuMoreGames::openStore);
-        wireOverChild(button);
+        QV::wireOverChild(button);
     }
 }
 

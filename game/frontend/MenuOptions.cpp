@@ -5,8 +5,11 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Tween.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
@@ -28,8 +31,6 @@ QV::DisplayObject* overChild(QV::DisplayObject* object) {
     QV::DisplayObjectContainer* container = object ? object->asContainer() : nullptr;
     return container ? container->getChildByName("over", true) : nullptr;
 }
-
-QV::DisplayObjectContainer* stage() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
 
 }  // namespace
 
@@ -53,17 +54,18 @@ void MenuOptions::build() {
                               {"music", "GUI_MENU_OPTIONS_MUSIC"},          {"sfx", "GUI_MENU_OPTIONS_SFX"},
                               {"cursor", "GUI_MENU_OPTIONS_CUSTOM_CURSOR"}, {"window", "GUI_MENU_OPTIONS_WINDOW_MODE"}};
     for (const auto& text : texts)
-        if (QV::DisplayObjectContainer* clip = childContainer(panel, text[0])) setMarkerText(clip, text[1], nullptr);
+        if (QV::DisplayObjectContainer* clip = QV::childContainer(panel, text[0]))
+            setMarkerText(clip, text[1], nullptr);
 
-    doneButton = childContainer(panel, "done");
+    doneButton = QV::childContainer(panel, "done");
     cursorArea = panel->getChildByName("cursor_area", true);
     windowArea = panel->getChildByName("window_area", true);
     soundDial = panel->getChildByName("dial_sfx", true);
     musicDial = panel->getChildByName("dial_music", true);
-    QV::DisplayObjectContainer* window = childContainer(panel, "window");
-    QV::DisplayObjectContainer* cursor = childContainer(panel, "cursor");
-    setOverVisible(window, false);
-    setOverVisible(cursor, false);
+    QV::DisplayObjectContainer* window = QV::childContainer(panel, "window");
+    QV::DisplayObjectContainer* cursor = QV::childContainer(panel, "cursor");
+    QV::setOverVisible(window, false);
+    QV::setOverVisible(cursor, false);
     windowCheckmark = window ? window->getChildByName("window_checkmark", true) : nullptr;
     cursorCheckmark = cursor ? cursor->getChildByName("cursor_checkmark", true) : nullptr;
     if (windowCheckmark) {
@@ -74,7 +76,7 @@ void MenuOptions::build() {
         cursorCheckmark->setEnabled(false, false);
         cursorCheckmark->visible = customCursorOption ? 1 : 0;
     }
-    setOverVisible(doneButton, false);
+    QV::setOverVisible(doneButton, false);
 
     withDevices = QV::audioManager && QV::audioManager->hasDevices();
     for (QV::DisplayObject* dial : {soundDial, musicDial}) {
@@ -124,12 +126,12 @@ void MenuOptions::addListeners() {
     if (windowArea)
         listening.add(windowArea, QV::EVENT_CLICK, this, &MenuOptions::onOptionClicked);
     else
-        setDimmed(childContainer(panel, "window"), true);
+        setDimmed(QV::childContainer(panel, "window"), true);
 }
 
 QV::DisplayObject* MenuOptions::highlightOf(QV::DisplayObject* target) {
-    if (target && target == cursorArea) return overChild(childContainer(panel, "cursor"));
-    if (target && target == windowArea) return overChild(childContainer(panel, "window"));
+    if (target && target == cursorArea) return overChild(QV::childContainer(panel, "cursor"));
+    if (target && target == windowArea) return overChild(QV::childContainer(panel, "window"));
     return overChild(target);
 }
 
@@ -146,7 +148,7 @@ void MenuOptions::onButtonOut(QV::Event* event) {
 
 void MenuOptions::onDialPressed(QV::Event* event) {
     activeDial = event ? event->target : nullptr;
-    if (QV::DisplayObjectContainer* s = stage()) {
+    if (QV::DisplayObjectContainer* s = QV::stageObject()) {
         listening.add(s, QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
         listening.add(s, QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
     }
@@ -185,7 +187,7 @@ void MenuOptions::onDialReleased(QV::Event*) {
     if (activeDial && activeDial == musicDial && pauseMenu) QV::playMusic(menuClickSound, "TEST", false, 1.0f, false);
     saveProfile();
     activeDial = nullptr;
-    if (QV::DisplayObjectContainer* s = stage()) {
+    if (QV::DisplayObjectContainer* s = QV::stageObject()) {
         listening.remove(s, QV::EVENT_MOUSE_UP, this, &MenuOptions::onDialReleased);
         listening.remove(s, QV::EVENT_MOUSE_MOVE, this, &MenuOptions::onDialDragged);
     }

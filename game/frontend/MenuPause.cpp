@@ -3,8 +3,10 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Main.h"
 #include "game/app/MarkerText.h"
@@ -42,7 +44,7 @@ QV::DisplayObjectContainer* plainPausePanel() {
     float y = 100.0f;
     for (const char* name : kButtons) {
         QV::Sprite* button = builtInButton(name, kWidth / 2.0f, y);
-        wireOverChild(button);
+        QV::wireOverChild(button);
         if (QV::DisplayObject* over = button->getChildByName("over", true)) over->visible = 0;
         panel->addChild(button);
         y += 60.0f;
@@ -87,7 +89,8 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
                               {"Quit", "GUI_PAUSE_EXIT"},
                               {"Help", "GUI_PAUSE_HELP"}};
     for (const auto& text : texts)
-        if (QV::DisplayObjectContainer* clip = childContainer(panel, text[0])) setMarkerText(clip, text[1], nullptr);
+        if (QV::DisplayObjectContainer* clip = QV::childContainer(panel, text[0]))
+            setMarkerText(clip, text[1], nullptr);
     resumeButton = panel->getChildByName("Resume", true);
     optionsButton = panel->getChildByName("Options", true);
     quitButton = panel->getChildByName("Quit", true);

@@ -2,10 +2,12 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "game/windows/WindowGeometry.h"
@@ -18,14 +20,6 @@ constexpr const char* kArt = "data/swf/minigames/23_PUZ_ACControls.qvf";
 constexpr uint32_t kSwapDelayMs = 500;
 constexpr uint32_t kSolvedDelayMs = 800;
 constexpr float kSwapSeconds = 0.7f;
-
-void tint(QV::DisplayObject* tile, float r, float g, float b, float a) {
-    if (!tile) return;
-    tile->colorMultiplier[0] = r;
-    tile->colorMultiplier[1] = g;
-    tile->colorMultiplier[2] = b;
-    tile->colorMultiplier[3] = a;
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
         area->setEnabled(true, false);
     }
     knobAnim = spritePart("Anim_Knob");
-    if (knobAnim && knobAnim->timeline) knobAnim->timeline->gotoAndStop(0u);
+    stopAt(knobAnim, 0u);
     for (int32_t box = 1; box <= kBoxCount; ++box) {
         QV::String name = findTileName(box, [this](const QV::String& n) { return tileNamed(n) != nullptr; });
         if (!isFixedTile(name)) {
@@ -121,11 +115,11 @@ void ACControls::onTileClick(QV::Event* event) {
     playEffect("data//audio//SFX//CH3//sfx_ac_tile_select.ogg", "Sound");
     if (!firstTile) {
         firstTile = tile;
-        tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
+        QV::tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
         return;
     }
     secondTile = tile;
-    tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
+    QV::tint(tile, 0.0f, 1.0f, 0.0f, 0.5f);
     QV::setTimeout(this, kSwapDelayMs, &ACControls::startSwap);
     // The area swallows clicks until the swap has ended.
     if (area) {
@@ -138,8 +132,8 @@ void ACControls::startSwap(int32_t) {
     QV::clearTimeoutsOf(this);
     if (!firstTile || !secondTile) return;
     float firstX = firstTile->localMatrix.tx, firstY = firstTile->localMatrix.ty;
-    tint(firstTile, 1.0f, 1.0f, 1.0f, 1.0f);
-    tint(secondTile, 1.0f, 1.0f, 1.0f, 1.0f);
+    QV::tint(firstTile, 1.0f, 1.0f, 1.0f, 1.0f);
+    QV::tint(secondTile, 1.0f, 1.0f, 1.0f, 1.0f);
     for (QV::DisplayObject* tile : {firstTile, secondTile})
         if (QV::DisplayObjectContainer* parent = tile->getParent()) parent->addChild(tile);
     playEffect("data//audio//SFX//CH3//sfx_ac_tile_swap.ogg", "Sound");

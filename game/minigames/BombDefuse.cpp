@@ -1,7 +1,9 @@
 #include "game/minigames/BombDefuse.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -25,8 +27,6 @@ constexpr float kBallSeconds = 0.6f;
 constexpr float kPlugStepSeconds = 0.3f;
 constexpr int32_t kButtons = 8;
 
-void effect(const char* file) { QV::playSound(file, "sfx", 1.0f); }
-
 QV::String buttonName(int32_t n) { return QV::String("button_").concatInt(n); }
 
 }  // namespace
@@ -39,11 +39,11 @@ BombDefuse::BombDefuse(MinigameEntity* host) : Minigame(host) {
     for (const PlugGoal& goal : kGoals)
         if (QV::DisplayObject* bulb = part(goal.bulb)) bulb->visible = 0;
     if (artClip) artClip->setChildrenEnabled(false);
-    topStage = containerOf(part("TOP_Puzzle"));
-    middleStage = containerOf(part("MIDDLE_Puzzle"));
-    bottomStage = containerOf(part("BOTTOM_Puzzle"));
+    topStage = QV::containerOf(part("TOP_Puzzle"));
+    middleStage = QV::containerOf(part("MIDDLE_Puzzle"));
+    bottomStage = QV::containerOf(part("BOTTOM_Puzzle"));
     lid = dynamic_cast<QV::Sprite*>(part("lid"));
-    if (QV::Timeline* t = timelineOf(lid)) t->gotoAndStop(0u);
+    stopAt(lid, 0u);
 
     if (!isSet(kLidOpened)) {
         if (electricAnim) electricAnim->visible = 0;
@@ -98,8 +98,8 @@ std::vector<QV::DisplayObjectContainer*> BombDefuse::clamps() const {
     std::vector<QV::DisplayObjectContainer*> out;
     if (!topStage) return out;
     for (const QV::Handle<QV::DisplayObject>& h : topStage->children) {
-        QV::DisplayObjectContainer* clamp = containerOf(h.get());
-        if (clamp && (childOf(clamp, "close") || childOf(clamp, "open"))) out.push_back(clamp);
+        QV::DisplayObjectContainer* clamp = QV::containerOf(h.get());
+        if (clamp && (QV::childOf(clamp, "close") || QV::childOf(clamp, "open"))) out.push_back(clamp);
     }
     return out;
 }
@@ -107,26 +107,26 @@ std::vector<QV::DisplayObjectContainer*> BombDefuse::clamps() const {
 // Top stage: the clamps.
 
 void BombDefuse::startTopStage() {
-    effect("data/audio/SFX/CH2/sfx_flick.ogg");
+    playEffect("data/audio/SFX/CH2/sfx_flick.ogg", "sfx");
     enteredOrder = "";
     if (topStage) topStage->setEnabled(true, false);
     for (QV::DisplayObjectContainer* clamp : clamps()) {
         stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
         listenTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-        setShown(childOf(clamp, "close"), true);
-        setShown(childOf(clamp, "open"), false);
-        setMouse(childOf(clamp, "open"), false);
-        setMouse(childOf(clamp, "close"), true);
+        QV::setShown(QV::childOf(clamp, "close"), true);
+        QV::setShown(QV::childOf(clamp, "open"), false);
+        QV::setMouse(QV::childOf(clamp, "open"), false);
+        QV::setMouse(QV::childOf(clamp, "close"), true);
     }
 }
 
 void BombDefuse::onClampClick(QV::Event* event) {
-    QV::DisplayObjectContainer* clamp = containerOf(event ? event->target : nullptr);
+    QV::DisplayObjectContainer* clamp = QV::containerOf(event ? event->target : nullptr);
     if (!clamp || clamp->name.isEmpty()) return;
-    effect("data/audio/SFX/CH2/sfx_clamplock.ogg");
+    playEffect("data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx");
     stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-    setShown(childOf(clamp, "open"), true);
-    setShown(childOf(clamp, "close"), false);
+    QV::setShown(QV::childOf(clamp, "open"), true);
+    QV::setShown(QV::childOf(clamp, "close"), false);
     enteredOrder.append(clamp->name.substring(clamp->name.length() - 1, 1));
     QV::setTimeout(this, kClampPauseMs, &BombDefuse::onClampDelay);
     if (!clampPending) lockInput();
@@ -148,10 +148,10 @@ void BombDefuse::showClampsOpen() {
     if (topStage) topStage->setEnabled(false, false);
     for (QV::DisplayObjectContainer* clamp : clamps()) {
         stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-        setShown(childOf(clamp, "open"), true);
-        setShown(childOf(clamp, "close"), false);
-        setMouse(childOf(clamp, "open"), false);
-        setMouse(childOf(clamp, "close"), false);
+        QV::setShown(QV::childOf(clamp, "open"), true);
+        QV::setShown(QV::childOf(clamp, "close"), false);
+        QV::setMouse(QV::childOf(clamp, "open"), false);
+        QV::setMouse(QV::childOf(clamp, "close"), false);
     }
 }
 
@@ -162,7 +162,7 @@ void BombDefuse::openLid() {
         releaseInput();
         clampPending = false;
     }
-    if (QV::Timeline* t = timelineOf(lid)) t->gotoAndPlay(QV::String("start"));
+    if (QV::Timeline* t = QV::timelineOf(lid)) t->gotoAndPlay(QV::String("start"));
     if (lid && !lidOpening) {
         lockInput();
         lidOpening = true;
@@ -175,7 +175,7 @@ void BombDefuse::openLid() {
 }
 
 void BombDefuse::onLidFrame(QV::Event*) {
-    QV::Timeline* t = timelineOf(lid);
+    QV::Timeline* t = QV::timelineOf(lid);
     if (!t || !t->getCurrentLabel().equals("end")) return;
     t->gotoAndStop(QV::String("end"));
     lid->visible = 0;
@@ -191,33 +191,35 @@ void BombDefuse::startMiddleStage() {
     if (electricAnim) electricAnim->visible = 1;
     if (middleStage) middleStage->setEnabled(true, false);
     for (int32_t n = 1; n <= kButtons; ++n) {
-        QV::DisplayObject* button = childOf(middleStage, buttonName(n).c_str());
+        QV::DisplayObject* button = QV::childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
-        setShown(childOf(button, "over"), false);
+        QV::setShown(QV::childOf(button, "over"), false);
         button->addEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
         button->addEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
         button->addEventListener(QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
     }
-    balls = containerOf(childOf(middleStage, "Metal_Balls"));
+    balls = QV::containerOf(QV::childOf(middleStage, "Metal_Balls"));
     for (int32_t i = 0; i < kBalls; ++i)
         if (QV::DisplayObject* b = ball(i)) b->setY(b->localMatrix.ty + kBallStart[static_cast<size_t>(i)]);
 }
 
 QV::DisplayObject* BombDefuse::ball(int32_t index) const {
-    return childOf(balls, QV::String("ball_0").concatInt(index + 1).c_str());
+    return QV::childOf(balls, QV::String("ball_0").concatInt(index + 1).c_str());
 }
 
 void BombDefuse::onButtonOver(QV::Event* event) {
-    effect("data/audio/SFX/CH3/sfx_click01.ogg");
-    setShown(childOf(event ? event->target : nullptr, "over"), true);
+    playEffect("data/audio/SFX/CH3/sfx_click01.ogg", "sfx");
+    QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), true);
 }
 
-void BombDefuse::onButtonOut(QV::Event* event) { setShown(childOf(event ? event->target : nullptr, "over"), false); }
+void BombDefuse::onButtonOut(QV::Event* event) {
+    QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), false);
+}
 
 void BombDefuse::onBallButtonClick(QV::Event* event) {
     QV::DisplayObject* button = event ? event->target : nullptr;
     if (ballsMoving || !button || button->name.isEmpty()) return;
-    effect("data/audio/SFX/CH3/sfx_bomb1_click.ogg");
+    playEffect("data/audio/SFX/CH3/sfx_bomb1_click.ogg", "sfx");
     debugLog(button->name.c_str());
     std::vector<BallMove> moves = buttonMoves(button->name.view().back() - '0');
     // A first ball at its limit holds the button back; a second one only itself.
@@ -251,20 +253,20 @@ void BombDefuse::checkBalls() {
     middleDone = true;
     setVariable(kMiddleCompleted, "true");
     dropButtonListeners();
-    effect("data/audio/SFX/CH3/sfx_bombdiffuse.ogg");
+    playEffect("data/audio/SFX/CH3/sfx_bombdiffuse.ogg", "sfx");
     if (!electricAnim) {
         startBottomStage();
         return;
     }
     electricAnim->visible = 1;
-    if (QV::Timeline* t = timelineOf(electricAnim)) t->gotoAndPlay(1u);
+    playFrom(electricAnim, 1u);
     electricWatch.restart();
     electricAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
 }
 
 void BombDefuse::dropButtonListeners() {
     for (int32_t n = 1; n <= kButtons; ++n) {
-        QV::DisplayObject* button = childOf(middleStage, buttonName(n).c_str());
+        QV::DisplayObject* button = QV::childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
         button->removeEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
         button->removeEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
@@ -273,7 +275,7 @@ void BombDefuse::dropButtonListeners() {
 }
 
 void BombDefuse::onElectricFrame(QV::Event*) {
-    QV::Timeline* t = timelineOf(electricAnim);
+    QV::Timeline* t = QV::timelineOf(electricAnim);
     if (t && !electricWatch.reached(t, kElectricEndFrame)) return;
     electricAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
     startBottomStage();
@@ -293,9 +295,9 @@ void BombDefuse::startBottomStage() {
     }
     if (middleStage) middleStage->visible = 0;
     if (bottomStage) bottomStage->setEnabled(true, false);
-    setMouse(childOf(bottomStage, "occlusion_shadow"), false);
-    sparkPlugs = containerOf(childOf(bottomStage, "sparkplugs"));
-    slotMarkers = containerOf(childOf(bottomStage, "slots"));
+    QV::setMouse(QV::childOf(bottomStage, "occlusion_shadow"), false);
+    sparkPlugs = QV::containerOf(QV::childOf(bottomStage, "sparkplugs"));
+    slotMarkers = QV::containerOf(QV::childOf(bottomStage, "slots"));
     if (slotMarkers) {
         slotMarkers->setEnabled(true, false);
         slotMarkers->setHitTestMode(1);
@@ -319,16 +321,16 @@ void BombDefuse::startBottomStage() {
     }
 }
 
-QV::DisplayObject* BombDefuse::marker(int32_t slot) const { return childOf(slotMarkers, slotName(slot).c_str()); }
+QV::DisplayObject* BombDefuse::marker(int32_t slot) const { return QV::childOf(slotMarkers, slotName(slot).c_str()); }
 
 QV::DisplayObject* BombDefuse::plug(const std::string& name) const {
-    return name.empty() ? nullptr : childOf(sparkPlugs, name.c_str());
+    return name.empty() ? nullptr : QV::childOf(sparkPlugs, name.c_str());
 }
 
 void BombDefuse::onPlugClick(QV::Event* event) {
     QV::DisplayObject* p = event ? event->target : nullptr;
     if (!p || plugMoving) return;
-    effect("data/audio/SFX/CH3/sfx_pinselect.ogg");
+    playEffect("data/audio/SFX/CH3/sfx_pinselect.ogg", "sfx");
     selectedSpark = p->name;
     selectedSlot = slotName(slots.slotOf(p->name.view())).c_str();
     sparkSelected = true;
@@ -363,7 +365,7 @@ void BombDefuse::onSlotClick(QV::Event* event) {
     int32_t to = clicked ? slotNumber(clicked->name.view()) : 0;
     int32_t from = slotNumber(selectedSlot.view());
     if (!to || !sparkSelected) return;
-    effect("data/audio/SFX/CH3/sfx_pinslide.ogg");
+    playEffect("data/audio/SFX/CH3/sfx_pinslide.ogg", "sfx");
     dropMarkerListeners();
     sparkSelected = false;
     if (!slots.move(from, to)) {

@@ -1,12 +1,14 @@
 #include "game/minigames/Cage.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
-#include "engine/display/Tween.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
@@ -16,6 +18,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 
 using namespace CageRules;
 
@@ -36,14 +39,6 @@ constexpr int32_t kStartDelayFrames = 3;
 constexpr const char* kBoardLabels[kBoards] = {"gameOne", "gameTwo", "gameThree"};
 constexpr const char* kBoardEnds[kBoards] = {"gameTwo", "gameThree", "activate"};
 
-void effect(const char* file) { QV::playSound(file, "sfx", 1.0f); }
-
-// Drawn above the art clip's other children.
-void bringToTop(QV::DisplayObject* child) {
-    QV::DisplayObjectContainer* parent = child ? child->getParent() : nullptr;
-    if (parent) parent->addChild(child);
-}
-
 }  // namespace
 
 Minigame* Cage::create(MinigameEntity* host) { return new Cage(host); }
@@ -61,11 +56,10 @@ Cage::Cage(MinigameEntity* host) : Minigame(host) {
         if (QV::DisplayObject* rose = part(kRoses[i].shown)) rose->visible = placed[i] ? 1 : 0;
     panel = dynamic_cast<QV::Sprite*>(part("Anim_Panel"));
     skulls = dynamic_cast<QV::Sprite*>(part("Anim_Skulls"));
-    for (QV::Sprite* sprite : {panel, skulls})
-        if (QV::Timeline* t = timelineOf(sprite)) t->gotoAndStop(0u);
+    for (QV::Sprite* sprite : {panel, skulls}) stopAt(sprite, 0u);
     if (panel) panel->visible = started ? 0 : 1;
-    bringToTop(part("foreground"));
-    bringToTop(panel);
+    QV::raise(part("foreground"));
+    QV::raise(panel);
 
     if (artClip && !started) {
         artClip->addEventListener(QV::EVENT_CLICK, this, &Cage::onCageClick);
@@ -104,7 +98,7 @@ void Cage::blockStage(bool blocked) {
 }
 
 QV::DisplayObjectContainer* Cage::makeInstance(const char* symbol) {
-    QV::Timeline* t = timelineOf(artClip);
+    QV::Timeline* t = QV::timelineOf(artClip);
     QV::SymbolLibrary* library = t ? t->library.get() : nullptr;
     QV::DisplayObject* made = library ? library->createInstance(symbol) : nullptr;
     QV::DisplayObjectContainer* container = made ? made->asContainer() : nullptr;
@@ -121,7 +115,7 @@ void Cage::buildGrid() {
             if (!button) return;
             button->name = QV::String("btn_").concatInt(column).concat("_").concatInt(row);
             button->setPosition(kCellWidth * static_cast<float>(column), kCellHeight * static_cast<float>(row));
-            for (const char* state : {"over", "down", "hold"}) setShown(childOf(button, state), false);
+            for (const char* state : {"over", "down", "hold"}) QV::setShown(QV::childOf(button, state), false);
             button->setEnabled(true, false);
             button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Cage::onButtonDown);
             button->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onButtonOver);
@@ -150,7 +144,7 @@ void Cage::buildGrid() {
 }
 
 void Cage::raiseRoses(int32_t) {
-    for (const Rose& rose : kRoses) bringToTop(part(rose.shown));
+    for (const Rose& rose : kRoses) QV::raise(part(rose.shown));
 }
 
 void Cage::dropCageListeners() {
@@ -169,7 +163,7 @@ void Cage::onCageClick(QV::Event*) {
     const Rose* match = nullptr;
     for (const Rose& rose : kRoses)
         if (held.equals(rose.item)) match = match ? match : &rose;
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+    CustomInventory* hud = gameHud();
     if (match && !hud) {
         debugLog("ERROR: Unable to find inventory.");
         match = nullptr;
@@ -179,10 +173,10 @@ void Cage::onCageClick(QV::Event*) {
         setVariable(match->variable, "true");
         placed[static_cast<size_t>(match - kRoses.data())] = true;
         if (cursorObject) cursorObject->setCursor("default");
-        effect("data/audio/SFX/LX/sfx_strap_cut.ogg");
+        playEffect("data/audio/SFX/LX/sfx_strap_cut.ogg", "sfx");
         if (QV::DisplayObject* rose = part(match->shown)) {
             rose->visible = 1;
-            bringToTop(rose);
+            QV::raise(rose);
         }
         runStorySection(match->section);
     } else {
@@ -196,7 +190,7 @@ void Cage::onCageClick(QV::Event*) {
     for (bool p : placed) all = all && p;
     if (all) started = true;
     if (!started) return;
-    effect("data/audio/SFX/CH1/sfx_suit_door_slide.ogg");
+    playEffect("data/audio/SFX/CH1/sfx_suit_door_slide.ogg", "sfx");
     runStorySection(kAllRosesSection);
     setVariable(kStarted, "true");
     lockInput();
@@ -255,43 +249,39 @@ void Cage::setClue(QV::DisplayObjectContainer* display, int32_t value) {
     if (!child) return;
     for (const QV::Handle<QV::DisplayObject>& h : display->children)
         if (QV::DisplayObject* c = h.get()) c->visible = 0;
-    setShown(childOf(display, child), true);
+    QV::setShown(QV::childOf(display, child), true);
 }
 
 void Cage::onButtonDown(QV::Event* event) {
     QV::DisplayObjectContainer* button = event && event->target ? event->target->asContainer() : nullptr;
     if (!button) return;
-    effect("data/audio/SFX/LX/sfx_button_click.ogg");
-    if (QV::DisplayObject* down = childOf(button, "down")) down->visible = down->visible ? 0 : 1;
+    playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
+    if (QV::DisplayObject* down = QV::childOf(button, "down")) down->visible = down->visible ? 0 : 1;
     checkBoard();
 }
 
-void Cage::onButtonOver(QV::Event* event) {
-    setShown(childOf(event ? event->target : nullptr, "over"), true);
-}
+void Cage::onButtonOver(QV::Event* event) { QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), true); }
 
-void Cage::onButtonOut(QV::Event* event) {
-    setShown(childOf(event ? event->target : nullptr, "over"), false);
-}
+void Cage::onButtonOut(QV::Event* event) { QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), false); }
 
 void Cage::checkBoard() {
     if (board >= kBoards) return;
     Grid filled{};
     for (size_t row = 0; row < kSize; ++row)
         for (size_t column = 0; column < kSize; ++column) {
-            QV::DisplayObject* down = childOf(buttonRows[row][column], "down");
+            QV::DisplayObject* down = QV::childOf(buttonRows[row][column], "down");
             filled[row][column] = down && down->visible ? 1 : 0;
         }
     if (!solved(filled, pattern)) return;
-    effect("data/audio/SFX/LX/sfx_small_win.ogg");
+    playEffect("data/audio/SFX/LX/sfx_small_win.ogg", "sfx");
     debugLog("Winner");
     onBoardSolved();
 }
 
 void Cage::onBoardSolved() {
     blockStage(true);
-    effect("data/audio/SFX/LX/53_PUZ_skullunlock.ogg");
-    if (QV::Timeline* t = timelineOf(skulls)) t->gotoAndPlay(QV::String(kBoardLabels[board]));
+    playEffect("data/audio/SFX/LX/53_PUZ_skullunlock.ogg", "sfx");
+    if (QV::Timeline* t = QV::timelineOf(skulls)) t->gotoAndPlay(QV::String(kBoardLabels[board]));
     if (skulls) {
         skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
         skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
@@ -299,7 +289,7 @@ void Cage::onBoardSolved() {
 }
 
 void Cage::onSkullsFrame(QV::Event*) {
-    QV::Timeline* t = timelineOf(skulls);
+    QV::Timeline* t = QV::timelineOf(skulls);
     if (!t) return;
     QV::String label = t->getCurrentLabel();
     if (label.equals("finish")) {
@@ -323,7 +313,7 @@ void Cage::onSkullsFrame(QV::Event*) {
 void Cage::clearBoard() {
     for (const auto& row : buttonRows)
         for (QV::DisplayObjectContainer* button : row)
-            for (const char* state : {"down", "over", "hold"}) setShown(childOf(button, state), false);
+            for (const char* state : {"down", "over", "hold"}) QV::setShown(QV::childOf(button, state), false);
     for (const auto* clues : {&rowClues, &columnClues})
         for (const auto& line : *clues)
             for (QV::DisplayObjectContainer* display : line)
@@ -334,8 +324,8 @@ void Cage::openCage() {
     // From a skip mid-board as well: no board is left to play, and the
     // chains' "activate" is not taken for the last board's end.
     board = kBoards;
-    effect("data/audio/SFX/LX/53_PUZ_chains.ogg");
-    if (QV::Timeline* t = timelineOf(skulls)) t->gotoAndPlay(QV::String("activate"));
+    playEffect("data/audio/SFX/LX/53_PUZ_chains.ogg", "sfx");
+    if (QV::Timeline* t = QV::timelineOf(skulls)) t->gotoAndPlay(QV::String("activate"));
     if (skulls) {
         skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
         skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);

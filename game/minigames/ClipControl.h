@@ -7,21 +7,8 @@
 #include "engine/display/EventTypes.h"
 #include "game/windows/Custom_Window.h"
 
-namespace QV {
-class DisplayObjectContainer;
-class Timeline;
-}  // namespace QV
-
-// Small operations on the parts of a puzzle's art; each does nothing (or
-// answers the empty value) for a null part or a part without a timeline.
-
-QV::Timeline* timelineOf(QV::DisplayObject* part);
-// The direct child of that exact name.
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* name);
-QV::DisplayObjectContainer* containerOf(QV::DisplayObject* part);
-void setShown(QV::DisplayObject* part, bool shown);
-// Whether the part takes the mouse; no enabled or disabled event is sent.
-void setMouse(QV::DisplayObject* part, bool enabled);
+// Frame moves on the parts of a puzzle's art; each does nothing (or answers
+// the empty value) for a null part or a part without a timeline.
 
 void stopAt(QV::DisplayObject* part, uint32_t frame);
 void stopAt(QV::DisplayObject* part, const char* label);

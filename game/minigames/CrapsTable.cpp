@@ -1,8 +1,10 @@
 #include "game/minigames/CrapsTable.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
@@ -13,6 +15,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 
 using namespace CrapsRules;
@@ -36,23 +39,7 @@ constexpr uint32_t kDiceSoundFrame = 7;
 constexpr uint32_t kDiceRestFrame = 28;
 constexpr int32_t kSection1 = 176, kSection2 = 362, kSection3 = 393;
 
-void sound(const char* file) { QV::playSound(file, "Sound", 1.0f); }
-
-void tint(QV::DisplayObject* object, float r, float g, float b) {
-    if (!object) return;
-    object->colorMultiplier[0] = r;
-    object->colorMultiplier[1] = g;
-    object->colorMultiplier[2] = b;
-    object->colorMultiplier[3] = 1.0f;
-}
-
 std::string numbered(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
-
-CustomInventory* inventory() {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!hud) debugLog("ERROR: Unable to find inventory.");
-    return hud;
-}
 
 }  // namespace
 
@@ -66,7 +53,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     loadArtClip(kArt);
     if (artClip) artClip->setChildrenEnabled(false);
 
-    squares = containerOf(part("squares"));
+    squares = QV::containerOf(part("squares"));
     if (squares) squares->setEnabled(true, false);
     if (QV::DisplayObject* key = part("key")) {
         key->visible = variant >= 1 ? 0 : 1;
@@ -76,7 +63,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     diceRoll1 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_1"));
     diceRoll2 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_2"));
     for (QV::Sprite* dice : {diceRoll1, diceRoll2}) {
-        if (QV::Timeline* t = timelineOf(dice)) t->gotoAndStop(0u);
+        stopAt(dice, 0u);
         if (dice) dice->visible = 0;
     }
 
@@ -84,7 +71,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
         showSolved();
     } else if (onReplayLocation || isSet(kChipsInserted)) {
         // Chips still held after paying are the table's.
-        if (CustomInventory* hud = inventory())
+        if (CustomInventory* hud = gameHud(MissingHud::LogWhenNull))
             for (int32_t held = hud->itemCount(kGoldChip); held > 0; --held) hud->removeItem(kGoldChip, true);
         enableChips();
     } else {
@@ -97,7 +84,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     QV::DisplayObject* versions = part("chip_versions");
     for (int32_t n = 1; n <= kChips; ++n) {
         if (QV::DisplayObject* black = part(numbered("black_", n).c_str())) black->visible = variant >= 1 ? 0 : 1;
-        if (QV::DisplayObject* version = childOf(versions, numbered("version_", n).c_str()))
+        if (QV::DisplayObject* version = QV::childOf(versions, numbered("version_", n).c_str()))
             version->visible = n == variant ? 1 : 0;
     }
     if (versions) versions->visible = variant >= 1 ? 1 : 0;
@@ -142,13 +129,13 @@ void CrapsTable::skip() {
         showSolved();
 }
 
-QV::DisplayObject* CrapsTable::square(Square at) const { return childOf(squares, squareName(at).c_str()); }
+QV::DisplayObject* CrapsTable::square(Square at) const { return QV::childOf(squares, squareName(at).c_str()); }
 
 QV::DisplayObject* CrapsTable::chip(const std::string& name) const {
     if (variant >= 1) {
         QV::DisplayObject* versions = part("chip_versions");
-        QV::DisplayObject* version = childOf(versions, numbered("version_", variant).c_str());
-        if (QV::DisplayObject* found = childOf(version, name.c_str())) return found;
+        QV::DisplayObject* version = QV::childOf(versions, numbered("version_", variant).c_str());
+        if (QV::DisplayObject* found = QV::childOf(version, name.c_str())) return found;
     }
     return part(name.c_str());
 }
@@ -195,14 +182,14 @@ void CrapsTable::enableChips() {
 }
 
 void CrapsTable::onTableClick(QV::Event*) {
-    CustomInventory* hud = inventory();
+    CustomInventory* hud = gameHud(MissingHud::LogWhenNull);
     if (!isSet(kSolved)) {
         if (!heldItem().equals(kGoldChip) || !hud || hud->itemCount(kGoldChip) != kChipsToPay) {
             showWarning("PUZ_CRAPS_NEED_CHIPS");
             return;
         }
         for (int32_t held = hud->itemCount(kGoldChip); held > 0; --held) hud->removeItem(kGoldChip, true);
-        sound("data//audio//SFX//CH1//sfx_coinsdropped.ogg");
+        playEffect("data//audio//SFX//CH1//sfx_coinsdropped.ogg", "Sound");
         setVariable(kChipsInserted, "true");
         dropTableClickArea();
         enableChips();
@@ -223,7 +210,7 @@ void CrapsTable::onTableClick(QV::Event*) {
     dropTableClickArea();
     if (diceRoll2) {
         diceRoll2->visible = 1;
-        if (QV::Timeline* t = timelineOf(diceRoll2)) t->gotoAndPlay(1u);
+        playFrom(diceRoll2, 1u);
     }
     lockInput();
 }
@@ -234,7 +221,7 @@ void CrapsTable::onChipDragStart(QV::Event* event) {
     auto* drag = static_cast<QV::DropEvent*>(event);
     QV::DisplayObject* dragged = drag && drag->dragged ? drag->dragged : event ? event->target : nullptr;
     if (!dragged) return;
-    sound("data//audio//SFX//CH1//sfx_chippickup.ogg");
+    playEffect("data//audio//SFX//CH1//sfx_chippickup.ogg", "Sound");
     draggedChip = dragged;
     // The squares under it take the roll-overs.
     dragged->setEnabled(false, false);
@@ -252,7 +239,7 @@ void CrapsTable::onBoxRollOver(QV::Event* event) {
     Sight sight = board.sight(*at, draggedChip->name.view());
     for (const Square& s : sight.lit)
         if (QV::DisplayObject* lit = square(s)) lit->setAlpha(1.0f);
-    for (const std::string& blocker : sight.blockers) tint(chip(blocker), 1.0f, 0.0f, 0.0f);
+    for (const std::string& blocker : sight.blockers) QV::tint(chip(blocker), 1.0f, 0.0f, 0.0f);
 }
 
 void CrapsTable::onBoxRollOut(QV::Event*) { clearHighlights(); }
@@ -262,8 +249,8 @@ void CrapsTable::clearHighlights() {
         for (int32_t column = 1; column <= kSize; ++column)
             if (QV::DisplayObject* box = square({row, column})) box->setAlpha(0.0f);
     for (int32_t n = 1; n <= kChips; ++n) {
-        tint(part(numbered("white_", n).c_str()), 1.0f, 1.0f, 1.0f);
-        tint(chip(numbered("black_", n)), 1.0f, 1.0f, 1.0f);
+        QV::tint(part(numbered("white_", n).c_str()), 1.0f, 1.0f, 1.0f);
+        QV::tint(chip(numbered("black_", n)), 1.0f, 1.0f, 1.0f);
     }
 }
 
@@ -278,7 +265,7 @@ void CrapsTable::onChipDrop(QV::Event* event) {
     if (!dragged || !target || target->name.isEmpty() || target->name.indexOf("box") != 0) return;
     if (!board.drop(dragged->name.view(), target->name.view())) return;
     centreOn(dragged, target);
-    sound("data//audio//SFX//CH1//sfx_chipplace.ogg");
+    playEffect("data//audio//SFX//CH1//sfx_chipplace.ogg", "Sound");
     checkSolution();
 }
 
@@ -318,7 +305,7 @@ void CrapsTable::showSolved() {
     if (isSet(kDice1Rolled)) {
         if (diceRoll1) {
             diceRoll1->visible = 1;
-            if (QV::Timeline* t = timelineOf(diceRoll1)) t->gotoAndStop(kDiceRestFrame);
+            stopAt(diceRoll1, kDiceRestFrame);
         }
         // Shown at rest: the roll's sound is past, its end still to follow.
         dice1Watch.restart(kDiceSoundFrame);
@@ -327,11 +314,11 @@ void CrapsTable::showSolved() {
 }
 
 bool CrapsTable::followDice(QV::Sprite* dice, QV::FrameWatch& watch) {
-    QV::Timeline* t = timelineOf(dice);
+    QV::Timeline* t = QV::timelineOf(dice);
     if (!t) return true;
     // A frame of the roll may last several engine frames, or pass within one.
     watch.look(t);
-    if (watch.passed(kDiceSoundFrame)) sound("data//audio//SFX//CH1//sfx_dice.ogg");
+    if (watch.passed(kDiceSoundFrame)) playEffect("data//audio//SFX//CH1//sfx_dice.ogg", "Sound");
     if (!watch.passed(kDiceRestFrame)) return false;
     t->gotoAndStop(kDiceRestFrame);
     releaseInput();
@@ -349,7 +336,7 @@ void CrapsTable::onStageFrame(QV::Event*) {
         lockInput();
         if (diceRoll1) {
             diceRoll1->visible = 1;
-            if (QV::Timeline* t = timelineOf(diceRoll1)) t->gotoAndPlay(1u);
+            playFrom(diceRoll1, 1u);
         }
         setVariable(kDice1Rolled, "true");
     } else if (isSet(kDice1Rolled) && !isSet(kDialog2Started)) {
@@ -357,7 +344,7 @@ void CrapsTable::onStageFrame(QV::Event*) {
             runStorySection(kSection2);
             setVariable(kDialog2Started, "true");
             createTableClickArea();
-            if (CustomInventory* hud = inventory()) hud->showInventoryBar();
+            if (CustomInventory* hud = gameHud(MissingHud::LogWhenNull)) hud->showInventoryBar();
         }
     } else if (isSet(kDiceInserted) && !isSet(kDialog3Started)) {
         if (followDice(diceRoll2, dice2Watch)) {

@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
-#include "game/frontend/FrontendArt.h"
 #include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
@@ -67,20 +69,20 @@ Minigame* FamilyDoor::create(MinigameEntity* host) { return new FamilyDoor(host)
 
 FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
     if (!loadArtClip(kArt)) return;
-    maskPlate = containerOf(part("MaskPlate"));
-    portrait = containerOf(part("Portrait"));
-    familyCrest = containerOf(part("FamilyCrest"));
+    maskPlate = QV::containerOf(part("MaskPlate"));
+    portrait = QV::containerOf(part("Portrait"));
+    familyCrest = QV::containerOf(part("FamilyCrest"));
     if (portrait)
         for (const QV::Handle<QV::DisplayObject>& h : portrait->children)
-            if (QV::DisplayObject* child = h.get(); child && !child->name.equals("Frame")) setShown(child, false);
+            if (QV::DisplayObject* child = h.get(); child && !child->name.equals("Frame")) QV::setShown(child, false);
     artClip->setChildrenEnabled(false);
 
     if (!allMasksIn()) {
         if (maskPlate)
             for (const QV::Handle<QV::DisplayObject>& h : maskPlate->children)
-                setShown(childOf(h.get(), "maskLayer"), false);
+                QV::setShown(QV::childOf(h.get(), "maskLayer"), false);
         for (const PuzzlePiece& mask : kMasks)
-            if (isSet(mask.variable)) setShown(childOf(childOf(maskPlate, mask.shown), "maskLayer"), true);
+            if (isSet(mask.variable)) QV::setShown(QV::childOf(QV::childOf(maskPlate, mask.shown), "maskLayer"), true);
         listenToDoor(true);
         return;
     }
@@ -89,14 +91,14 @@ FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
         armBugSpray();
         return;
     }
-    setShown(part("bugSpray"), false);
+    QV::setShown(part("bugSpray"), false);
     if (allPiecesIn()) {
-        setShown(portrait, false);
+        QV::setShown(portrait, false);
         resetButtons();
         return;
     }
     for (const PuzzlePiece& piece : kPortraitPieces)
-        if (isSet(piece.variable)) setShown(childOf(portrait, piece.shown), true);
+        if (isSet(piece.variable)) QV::setShown(QV::childOf(portrait, piece.shown), true);
     listenToDoor(true);
 }
 
@@ -140,7 +142,7 @@ void FamilyDoor::onDoorClick(QV::Event*) {
     if (const PuzzlePiece* piece = pieceForItem(kPortraitPieces, held.c_str())) {
         useUpItem(piece->item);
         setVariable(piece->variable, "true");
-        setShown(childOf(portrait, piece->shown), true);
+        QV::setShown(QV::childOf(portrait, piece->shown), true);
         runStorySection(kPieceSections[indexIn(kPortraitPieces, piece)]);
     } else {
         showWarning("MG_FAMILY_DOOR_NEEDS_PIECES");
@@ -157,12 +159,12 @@ void FamilyDoor::onDoorClick(QV::Event*) {
 
 void FamilyDoor::insertMask(const PuzzlePiece& mask) {
     useUpItem(mask.item);
-    setShown(childOf(childOf(maskPlate, mask.shown), "maskLayer"), true);
+    QV::setShown(QV::childOf(QV::childOf(maskPlate, mask.shown), "maskLayer"), true);
 }
 
 void FamilyDoor::openMasks() {
     for (size_t i = 0; i < kMasks.size(); ++i) {
-        QV::DisplayObject* holder = childOf(maskPlate, kMasks[i].shown);
+        QV::DisplayObject* holder = QV::childOf(maskPlate, kMasks[i].shown);
         if (!holder) continue;
         float x = holder->localMatrix.tx + kMaskOffsets[i].dx;
         float y = holder->localMatrix.ty + kMaskOffsets[i].dy;
@@ -181,7 +183,7 @@ void FamilyDoor::openMasks() {
 
 void FamilyDoor::moveMasksApart() {
     for (size_t i = 0; i < kMasks.size(); ++i)
-        if (QV::DisplayObject* holder = childOf(maskPlate, kMasks[i].shown))
+        if (QV::DisplayObject* holder = QV::childOf(maskPlate, kMasks[i].shown))
             holder->setPosition(holder->localMatrix.tx + kMaskOffsets[i].dx,
                                 holder->localMatrix.ty + kMaskOffsets[i].dy);
 }
@@ -189,13 +191,13 @@ void FamilyDoor::moveMasksApart() {
 void FamilyDoor::armBugSpray() {
     QV::DisplayObject* can = part("bugSpray");
     if (!can) return;
-    setShown(can, true);
-    setMouse(can, true);
+    QV::setShown(can, true);
+    QV::setMouse(can, true);
     listenForClicks(can, true, this, &FamilyDoor::onBugSprayClick, &FamilyDoor::onRollOver);
 }
 
 void FamilyDoor::onBugSprayClick(QV::Event*) {
-    setShown(part("bugSpray"), false);
+    QV::setShown(part("bugSpray"), false);
     // Without the location's section the can is not taken and the door waits.
     if (runBlockSections(kBugSpraySection) == 0) return;
     setVariable(kBugSprayTaken, "true");
@@ -203,35 +205,35 @@ void FamilyDoor::onBugSprayClick(QV::Event*) {
 }
 
 QV::DisplayObject* FamilyDoor::crestButton(int32_t n) const {
-    return childOf(familyCrest, ("button_" + std::to_string(n)).c_str());
+    return QV::childOf(familyCrest, ("button_" + std::to_string(n)).c_str());
 }
 
 void FamilyDoor::resetButtons() {
     enteredSequence = "";
-    setMouse(familyCrest, true);
+    QV::setMouse(familyCrest, true);
     for (int32_t n = 1; n <= 6; ++n) {
         QV::DisplayObject* button = crestButton(n);
         if (!button) continue;
         for (const char* state : {"over", "down"}) {
-            QV::DisplayObject* child = childOf(button, state);
-            setMouse(child, false);
-            setShown(child, false);
+            QV::DisplayObject* child = QV::childOf(button, state);
+            QV::setMouse(child, false);
+            QV::setShown(child, false);
         }
-        setMouse(button, true);
+        QV::setMouse(button, true);
         button->addEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &QV::showOverChild);
+        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
     }
 }
 
 void FamilyDoor::onButtonClick(QV::Event* event) {
     QV::DisplayObject* button = event ? event->target : nullptr;
     if (!button || button->name.isEmpty()) return;
-    setShown(childOf(button, "down"), true);
+    QV::setShown(QV::childOf(button, "down"), true);
     // Down and dead until the next reset.
     button->removeEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &QV::showOverChild);
+    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
     char digit[] = {button->name.view().back(), '\0'};
     enteredSequence.append(digit);
     QV::setTimeout(this, kPressPauseMs, &FamilyDoor::checkSequence);

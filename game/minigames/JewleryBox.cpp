@@ -3,6 +3,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -86,19 +87,19 @@ JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
     inputBlocker->visible = 0;
     artClip->addChild(inputBlocker);
 
-    setShown(part("ring"), false);
+    QV::setShown(part("ring"), false);
     openAnim = dynamic_cast<QV::Sprite*>(part("openAnim"));
     stopAt(openAnim, 0u);
     for (size_t i = 0; i < tiles.size(); ++i) {
         buttons[i] = part(indexed("button", i).c_str());
         QV::DisplayObject* over = part((indexed("button", i) + "_over").c_str());
-        setShown(over, false);
-        setMouse(over, false);
+        QV::setShown(over, false);
+        QV::setMouse(over, false);
         tiles[i] = dynamic_cast<QV::Sprite*>(part(indexed("tile", i).c_str()));
         stopAt(tiles[i], std::to_string(kStartPositions[i]).c_str());
     }
     listenToBox(true);
-    setShown(part("foreground_box"), false);
+    QV::setShown(part("foreground_box"), false);
 
     for (size_t f = 0; f < kFigures.size(); ++f) placedFlag(f) = isSet(kFigures[f].variable);
     showFigures();
@@ -111,11 +112,11 @@ JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
     if (!completed) openBox();
     stopAt(openAnim, "end");
     if (!completed) return;
-    for (const PuzzlePiece& figure : kFigures) setShown(part(figure.shown), false);
+    for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
     showRing();
     for (size_t i = 0; i < tiles.size(); ++i) {
         if (buttons[i]) buttons[i]->removeAllEventListeners();
-        setShown(tiles[i], false);
+        QV::setShown(tiles[i], false);
     }
 }
 
@@ -152,13 +153,13 @@ void JewleryBox::listenToBox(bool on) {
 }
 
 void JewleryBox::showFigures() {
-    for (size_t f = 0; f < kFigures.size(); ++f) setShown(part(kFigures[f].shown), placedFlag(f));
+    for (size_t f = 0; f < kFigures.size(); ++f) QV::setShown(part(kFigures[f].shown), placedFlag(f));
 }
 
 void JewleryBox::showButtonsAndTiles(bool shown) {
     for (size_t i = 0; i < tiles.size(); ++i) {
-        setShown(buttons[i], shown);
-        setShown(tiles[i], shown);
+        QV::setShown(buttons[i], shown);
+        QV::setShown(tiles[i], shown);
     }
 }
 
@@ -184,7 +185,7 @@ void JewleryBox::onBoxClick(QV::Event*) {
 }
 
 void JewleryBox::openBox() {
-    for (const PuzzlePiece& figure : kFigures) setShown(part(figure.shown), false);
+    for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
     playFrom(openAnim, 1u);
     if (openAnim) openAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &JewleryBox::onOpenAnimFrame);
     for (QV::DisplayObject* button : buttons) {
@@ -198,14 +199,14 @@ void JewleryBox::openBox() {
 void JewleryBox::onOpenAnimFrame(QV::Event*) {
     if (!currentLabelOf(openAnim).equals("end")) return;
     QV::DisplayObject* front = part("foreground_box");
-    setShown(front, true);
-    setMouse(front, false);
+    QV::setShown(front, true);
+    QV::setMouse(front, false);
     showButtonsAndTiles(true);
 }
 
 void JewleryBox::setButtonOver(QV::Event* event, bool shown) {
     QV::DisplayObject* button = event ? event->target : nullptr;
-    if (button) setShown(part(QV::String(button->name).concat("_over").c_str()), shown);
+    if (button) QV::setShown(part(QV::String(button->name).concat("_over").c_str()), shown);
 }
 
 void JewleryBox::onButtonDown(QV::Event* event) { setButtonOver(event, true); }
@@ -228,13 +229,13 @@ void JewleryBox::turnTile(int32_t tile, bool forward) {
     QV::Sprite* sprite = tiles[static_cast<size_t>(tile)];
     if (int32_t position = positionOfLabel(currentLabelOf(sprite)))
         playFrom(sprite, turnLabel(position, forward).c_str());
-    setShown(inputBlocker, true);
+    QV::setShown(inputBlocker, true);
     QV::setTimeout(this, kTurnMs, &JewleryBox::onTurnDone);
 }
 
 void JewleryBox::onTurnDone(int32_t) {
     checkTiles();
-    setShown(inputBlocker, false);
+    QV::setShown(inputBlocker, false);
 }
 
 void JewleryBox::checkTiles() {
@@ -260,6 +261,6 @@ void JewleryBox::checkTiles() {
 void JewleryBox::showRing() {
     QV::DisplayObject* ring = part("ring");
     if (!ring) return;
-    setShown(ring, true);
+    QV::setShown(ring, true);
     listenTo(ring, QV::EVENT_CLICK, this, &JewleryBox::onButtonClick);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 
 namespace MachineDisableRules {
@@ -127,15 +129,13 @@ constexpr float kStep = 50.0f;
 float xOf(int32_t column) { return kLeft + kStep * static_cast<float>(column); }
 float yOf(int32_t row) { return kTop + kStep * static_cast<float>(row); }
 
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
 uint32_t frameOf(QV::Sprite* sprite) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = QV::timelineOf(sprite);
     return t ? t->currentFrame : 0;
 }
 
 bool onLastFrame(QV::Sprite* sprite) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = QV::timelineOf(sprite);
     return t && t->frameCount > 0 && t->currentFrame + 1 >= t->frameCount;
 }
 
@@ -155,7 +155,7 @@ std::vector<QV::Sprite*> connectorsIn(QV::Sprite* piece) {
 // Every finished connector of the piece empty again; those still running go on.
 void drainPiece(QV::Sprite* piece) {
     for (QV::Sprite* connector : connectorsIn(piece))
-        if (onLastFrame(connector)) timelineOf(connector)->gotoAndStop(0u);
+        if (onLastFrame(connector)) QV::timelineOf(connector)->gotoAndStop(0u);
 }
 
 int32_t packed(Place p) { return p.row * kSize + p.column; }
@@ -168,14 +168,14 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
     if (!loadArtClip(kArt)) return;
     gears = dynamic_cast<QV::Sprite*>(part("Anim_GearsOfIron"));
     steam = dynamic_cast<QV::Sprite*>(part("Anim_SteamPunk"));
-    if (QV::Timeline* t = timelineOf(gears)) t->gotoAndStop(0u);
+    stopAt(gears, 0u);
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children)
         if (QV::DisplayObject* child = h.get()) child->setEnabled(false, false);
     highlight = part("highlight");
     if (highlight) highlight->visible = 0;
     auto* pipe = dynamic_cast<QV::Sprite*>(part("pipe"));
     if (pipe) pipe->visible = 0;
-    QV::Timeline* template_ = timelineOf(pipe);
+    QV::Timeline* template_ = QV::timelineOf(pipe);
     QV::SymbolLibrary* library = template_ ? template_->library.get() : nullptr;
     if (!library) {
         debugLog("ERROR: The pipe pieces cannot be made");
@@ -191,7 +191,7 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
             }
             artClip->addChild(piece);
             piece->setPosition(xOf(column), yOf(row));
-            if (QV::Timeline* t = timelineOf(piece))
+            if (QV::Timeline* t = QV::timelineOf(piece))
                 t->gotoAndStop(static_cast<uint32_t>(kStartFrames[row][column]));
             piece->addEventListener(QV::EVENT_CLICK, this, &MachineDisable::onPieceClick);
             piece->addEventListener(QV::EVENT_ROLL_OVER, this, &MachineDisable::onPieceOver);
@@ -286,8 +286,8 @@ void MachineDisable::endSequence() {
     if (solvedOnce) return;
     solvedOnce = true;
     lockInput();
-    if (QV::Timeline* t = timelineOf(steam)) t->gotoAndStop(1u);
-    QV::Timeline* t = timelineOf(gears);
+    stopAt(steam, 1u);
+    QV::Timeline* t = QV::timelineOf(gears);
     if (!t) {
         releaseInput();
         win();
@@ -299,7 +299,7 @@ void MachineDisable::endSequence() {
 }
 
 void MachineDisable::onGearsFrame(QV::Event*) {
-    QV::Timeline* t = timelineOf(gears);
+    QV::Timeline* t = QV::timelineOf(gears);
     if (!t || t->frameCount == 0 || !gearsWatch.reached(t, t->frameCount - 1)) return;
     gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
     releaseInput();
@@ -307,7 +307,7 @@ void MachineDisable::onGearsFrame(QV::Event*) {
 }
 
 void MachineDisable::playConnector(QV::Sprite* connector) {
-    QV::Timeline* t = timelineOf(connector);
+    QV::Timeline* t = QV::timelineOf(connector);
     if (!t || t->currentFrame != 0) return;
     t->gotoAndPlay(1u);
     connectorWatches[connector].restart();
@@ -330,7 +330,7 @@ void MachineDisable::startFlow(Place place, int32_t entry) {
 // step may go past the frame before the last).
 void MachineDisable::onConnectorFrame(QV::Event* event) {
     auto* connector = dynamic_cast<QV::Sprite*>(event ? event->target : nullptr);
-    QV::Timeline* t = timelineOf(connector);
+    QV::Timeline* t = QV::timelineOf(connector);
     if (!t) return;
     const uint32_t mark = t->frameCount >= 2 ? t->frameCount - 2 : 0u;
     if (!connectorWatches[connector].reached(t, mark)) return;

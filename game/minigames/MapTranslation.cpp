@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
@@ -38,13 +40,13 @@ constexpr uint32_t kTranslatedFrame = 1;
 constexpr uint32_t kBurningFrame = 2;
 
 QV::SymbolLibrary* libraryOf(QV::DisplayObject* art) {
-    QV::Timeline* t = timelineOf(art);
+    QV::Timeline* t = QV::timelineOf(art);
     return t ? t->library.get() : nullptr;
 }
 
 void hideAllChildren(QV::DisplayObject* parent) {
-    if (QV::DisplayObjectContainer* c = containerOf(parent))
-        for (const QV::Handle<QV::DisplayObject>& h : c->children) setShown(h.get(), false);
+    if (QV::DisplayObjectContainer* c = QV::containerOf(parent))
+        for (const QV::Handle<QV::DisplayObject>& h : c->children) QV::setShown(h.get(), false);
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
 
     outerRing = part("outerRing");
     innerRing = part("innerRing");
-    setShown(outerRing, decoderPlaced);
+    QV::setShown(outerRing, decoderPlaced);
     for (auto [ring, turn] : {std::pair{outerRing, &MapTranslation::turnOuterRing},
                               std::pair{innerRing, &MapTranslation::turnInnerRing}}) {
         if (!ring) continue;
@@ -71,10 +73,10 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
     for (int32_t n = 1; n <= kClueCount; ++n) {
         std::string page = "PAGE_" + std::to_string(kFirstCluePage + n - 1);
         clues[static_cast<size_t>(n - 1)] = isSet(page.c_str());
-        setShown(part(("clue_" + std::to_string(n)).c_str()), clues[static_cast<size_t>(n - 1)]);
+        QV::setShown(part(("clue_" + std::to_string(n)).c_str()), clues[static_cast<size_t>(n - 1)]);
     }
-    setShown(part("numbers"), false);
-    setShown(part("arrow"), false);
+    QV::setShown(part("numbers"), false);
+    QV::setShown(part("arrow"), false);
 
     QV::DisplayObject* plan = part("Anim_Burn");
     if (isSet(kThreatRead))
@@ -84,8 +86,8 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
 
     started = notFalse(kStarted);
     for (const char* name : {"Anim_Disintegrate", "en", "base"}) {
-        setShown(part(name), false);
-        setMouse(part(name), false);
+        QV::setShown(part(name), false);
+        QV::setMouse(part(name), false);
     }
     listenForClicks(plan, true, this, &MapTranslation::onMapClick, &MapTranslation::onPuzzleOver);
     if (started)
@@ -105,16 +107,16 @@ void MapTranslation::buildWheel(float x) {
         wheel->setX(x);
         artClip->addChild(wheel);
         hideAllChildren(wheel);
-        setShown(childOf(wheel, "number_0"), true);
+        QV::setShown(QV::childOf(wheel, "number_0"), true);
         digitWheels.push_back(wheel);
     }
     QV::DisplayObject* arrow = library ? library->createInstance("content/arrow") : nullptr;
     if (!arrow) return;
     arrow->setX(x);
     for (const char* name : {"up", "down"}) {
-        QV::DisplayObject* button = childOf(arrow, name);
-        setShown(childOf(button, "over"), false);
-        setShown(childOf(button, "down"), false);
+        QV::DisplayObject* button = QV::childOf(arrow, name);
+        QV::setShown(QV::childOf(button, "over"), false);
+        QV::setShown(QV::childOf(button, "down"), false);
         if (!button) continue;
         bool up = name[0] == 'u';
         button->addEventListener(QV::EVENT_MOUSE_DOWN, this, up ? &MapTranslation::onDigitUp : &MapTranslation::onDigitDown);
@@ -154,7 +156,7 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
         useUpItem(kDecoder);
         setVariable(kDecoderPlaced, "true");
         decoderPlaced = true;
-        setShown(outerRing, true);
+        QV::setShown(outerRing, true);
         QV::playSound("data/audio/SFX/LX/sfx_metal_cachunk.ogg", "sfx", 1.0f);
         setCursor("default");
     } else {
@@ -215,7 +217,7 @@ void MapTranslation::showDigit(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(digitWheels.size())) return;
     QV::DisplayObject* wheel = digitWheels[static_cast<size_t>(index)];
     hideAllChildren(wheel);
-    setShown(childOf(wheel, ("number_" + std::to_string(digits.value(index))).c_str()), true);
+    QV::setShown(QV::childOf(wheel, ("number_" + std::to_string(digits.value(index))).c_str()), true);
 }
 
 void MapTranslation::checkCode() {
@@ -226,12 +228,12 @@ void MapTranslation::checkCode() {
 
 void MapTranslation::onArrowOver(QV::Event* event) {
     setCursor("hand");
-    setShown(childOf(event ? event->target : nullptr, "over"), true);
+    QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), true);
 }
 
 void MapTranslation::onArrowOut(QV::Event* event) {
     setCursor("default");
-    setShown(childOf(event ? event->target : nullptr, "over"), false);
+    QV::setShown(QV::childOf(event ? event->target : nullptr, "over"), false);
 }
 
 void MapTranslation::onMapClick(QV::Event*) {
@@ -244,20 +246,20 @@ void MapTranslation::onMapClick(QV::Event*) {
     QV::DisplayObject* disintegrate = part("Anim_Disintegrate");
     QV::DisplayObject* base = part("base");
     QV::DisplayObject* text = part("en");
-    setShown(disintegrate, true);
-    setShown(base, true);
-    setMouse(base, true);
+    QV::setShown(disintegrate, true);
+    QV::setShown(base, true);
+    QV::setMouse(base, true);
     if (isSet(kCodeRight)) {
         playFrom(disintegrate, 1u);
-        setShown(text, true);
+        QV::setShown(text, true);
         showWarning("LX_FINAL_READ_THREAT");
         setVariable(kThreatRead, "true");
         setVariable(kThreatPage, "true");
         QV::setTimeout(this, kReadingMs, &MapTranslation::armBurnClick);
         artClip->setChildrenEnabled(false);
-        setMouse(plan, true);
+        QV::setMouse(plan, true);
     } else {
-        setShown(text, false);
+        QV::setShown(text, false);
         if (plan) plan->removeEventListener(QV::EVENT_CLICK, this, &MapTranslation::onMapClick);
         showWarning("LX_FINAL_CANNOT_READ");
         // From the next frame on: the click that opened the view is still
@@ -277,7 +279,7 @@ void MapTranslation::armCloseCannotRead(int32_t) {
 }
 
 void MapTranslation::hideReadingView() {
-    for (const char* name : {"Anim_Disintegrate", "en", "base"}) setShown(part(name), false);
+    for (const char* name : {"Anim_Disintegrate", "en", "base"}) QV::setShown(part(name), false);
 }
 
 void MapTranslation::burnMap(QV::Event*) {

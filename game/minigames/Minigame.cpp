@@ -4,19 +4,22 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
 #include "game/minigames/ClipControl.h"
-#include "engine/media/SoundFacade.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -54,10 +57,8 @@ QV::DisplayObjectContainer* Minigame::containerPart(const char* name) const {
 
 QV::Sprite* Minigame::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
 
-QV::DisplayObject* Minigame::childOf(QV::DisplayObject* parent, const char* name) { return ::childOf(parent, name); }
-
 void Minigame::showChild(QV::DisplayObject* parent, const char* name, bool shown) {
-    setShown(childOf(parent, name), shown);
+    QV::setShown(QV::childOf(parent, name), shown);
 }
 
 void Minigame::playEffect(const char* file, const char* group) { QV::playSound(file, group, 1.0f); }
@@ -78,16 +79,10 @@ const PuzzlePiece* Minigame::takeOneOf(std::span<const PuzzlePiece> pieces, cons
 
 namespace {
 
-CustomInventory* hudInventory() {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!hud) debugLog("ERROR: Unable to find inventory.");
-    return hud;
-}
-
 }  // namespace
 
 int32_t Minigame::heldCount(const char* itemId) {
-    CustomInventory* hud = hudInventory();
+    CustomInventory* hud = gameHud(MissingHud::LogWhenNull);
     return hud ? hud->itemCount(itemId) : 0;
 }
 
@@ -96,7 +91,7 @@ bool Minigame::takePiece(const char* itemId, const char* variable, const char* w
         showWarning(warningKey);
         return false;
     }
-    CustomInventory* hud = hudInventory();
+    CustomInventory* hud = gameHud(MissingHud::LogWhenNull);
     if (!hud) return false;
     if (copies > 1 && hud->itemCount(itemId) < copies) return false;
     for (int32_t i = 0; i < copies; ++i) hud->removeItem(itemId, true);
@@ -121,7 +116,7 @@ void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* 
 QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
 
 void Minigame::useUpItem(const QV::String& itemId) {
-    if (CustomInventory* hud = hudInventory()) hud->removeItem(itemId, true);
+    if (CustomInventory* hud = gameHud(MissingHud::LogWhenNull)) hud->removeItem(itemId, true);
 }
 
 void Minigame::lockInput() {

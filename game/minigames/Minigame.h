@@ -62,8 +62,6 @@ protected:
     QV::DisplayObject* part(const char* name) const;
     QV::DisplayObjectContainer* containerPart(const char* name) const;
     QV::Sprite* spritePart(const char* name) const;
-    // A direct child of the object by its exact name; null when absent.
-    static QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* name);
     // Shows or hides the object's child of that name, when there is one.
     static void showChild(QV::DisplayObject* parent, const char* name, bool shown);
     static void playEffect(const char* file, const char* group);

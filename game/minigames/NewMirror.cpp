@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
@@ -13,6 +14,7 @@
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 
 using namespace MirrorWheel;
 
@@ -24,11 +26,8 @@ constexpr const char* kSfx = "data//audio//SFX//CH1//";
 void playMirrorSound(const char* file) { QV::playSound(QV::String(kSfx).concat(file), "Sound", 1.0f); }
 
 void grantMirror() {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!hud) {
-        debugLog("ERROR: Unable to find inventory.");
-        return;
-    }
+    CustomInventory* hud = gameHud(MissingHud::LogWhenNull);
+    if (!hud) return;
     hud->grantHintMirror();
 }
 
@@ -212,7 +211,7 @@ void NewMirror::checkWheel() {
     for (size_t i = 0; i < kPairs.size(); ++i) {
         QV::Sprite* animation = pairAnimations[i];
         if (animation) artClip->addChild(animation);
-        QV::Timeline* t = timelineOf(animation);
+        QV::Timeline* t = QV::timelineOf(animation);
         if (lockPairIfPlaced(kPairs[i].first, kPairs[i].second, animation)) {
             if (!t) continue;
             if (t->currentFrame < 2) {

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
 #include "game/windows/WindowGeometry.h"
@@ -34,13 +36,13 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
     QV::DisplayObject* valveBlock = part("VALVE");
     for (size_t i = 0; i < kColourCount; ++i) {
         dials[i] = part(kDialNames[i]);
-        valves[i] = childOf(valveBlock, kValveNames[i]);
+        valves[i] = QV::childOf(valveBlock, kValveNames[i]);
         centreOnFirstChild(dials[i] ? dials[i]->asContainer() : nullptr);
         showChild(dials[i], kBatteries[i], false);
     }
     poisonJar = spritePart("Plant_Killer");
     if (poisonJar) {
-        if (poisonJar->timeline) poisonJar->timeline->gotoAndStop(0u);
+        stopAt(poisonJar, 0u);
         poisonJar->visible = 0;
     }
     for (const PuzzlePiece& piece : kItems)
@@ -124,8 +126,8 @@ void NutrientDelivery::turn(Colour clicked) {
 
 void NutrientDelivery::placeClamps(Colour valve, bool open) {
     QV::DisplayObject* v = valves[index(valve)];
-    if (QV::DisplayObject* right = childOf(v, "right")) right->setX(open ? kRightOpenX : kRightClosedX);
-    if (QV::DisplayObject* left = childOf(v, "left")) left->setX(open ? kLeftOpenX : kLeftClosedX);
+    if (QV::DisplayObject* right = QV::childOf(v, "right")) right->setX(open ? kRightOpenX : kRightClosedX);
+    if (QV::DisplayObject* left = QV::childOf(v, "left")) left->setX(open ? kLeftOpenX : kLeftClosedX);
 }
 
 void NutrientDelivery::checkValves() {

@@ -1,5 +1,6 @@
 #include "game/minigames/PHLevels.h"
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -29,10 +30,8 @@ constexpr uint32_t kCoverOpenFrame = 129;
 constexpr uint32_t kBeakerFrame = 1;
 constexpr uint32_t kIdleFrame = 72;
 
-void playSfx(const char* file) { QV::playSound(file, "Sound", 1.0f); }
-
 bool labelIs(QV::Sprite* sprite, const char* label) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = QV::timelineOf(sprite);
     return t && t->getCurrentLabel().equals(label);
 }
 
@@ -120,8 +119,8 @@ void PHLevels::onOverlayClick(QV::Event*) {
     const QV::String held = heldItem();
     if (held.equals(kSolution)) {
         if (takePiece(kSolution, kSolutionIn, kNeedItems)) {
-            playSfx("data//audio//SFX//CH2//sfx_glass_put.ogg");
-            playSfx("data//audio//SFX//CH3//sfx_14suckup.ogg");
+            playEffect("data//audio//SFX//CH2//sfx_glass_put.ogg", "Sound");
+            playEffect("data//audio//SFX//CH3//sfx_14suckup.ogg", "Sound");
             stopAt(liquid, "beakerPlaced");
             if (isSet(kBoardIn)) {
                 holdFor(liquidHoldsInput);
@@ -130,7 +129,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
         }
     } else if (held.equals(kBoard)) {
         if (takePiece(kBoard, kBoardIn, kNeedItems)) {
-            playSfx("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg");
+            playEffect("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg", "Sound");
             playFrom(cover, 1u);
             coverWatch.restart(currentFrameOf(cover));
             if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
@@ -146,10 +145,10 @@ void PHLevels::onOverlayClick(QV::Event*) {
 
 void PHLevels::onAnimFrame(QV::Event*) {
     // Called for the liquid's frames too: a look then finds the cover as it was.
-    coverWatch.look(timelineOf(cover));
+    coverWatch.look(QV::timelineOf(cover));
     if (coverWatch.passed(kCoverStartSoundFrame) && !startSoundPlayed) {
         startSoundPlayed = true;
-        playSfx("data//audio//SFX//CH2//sfx_ph_puzzle_start.ogg");
+        playEffect("data//audio//SFX//CH2//sfx_ph_puzzle_start.ogg", "Sound");
     }
     if (!currentGame) return;
     if (coverWatch.passed(kCoverOpenedFrame)) {
@@ -186,10 +185,10 @@ void PHLevels::showOnly(QV::DisplayObjectContainer* clip, const std::string& nam
     if (!clip) return;
     for (int32_t i = 0; i < clip->children.count(); ++i)
         if (QV::DisplayObject* child = clip->children[i].get()) child->visible = 0;
-    if (QV::DisplayObject* shown = childOf(clip, name.c_str())) shown->visible = 1;
+    if (QV::DisplayObject* shown = QV::childOf(clip, name.c_str())) shown->visible = 1;
 }
 
-QV::DisplayObject* PHLevels::tileNamed(const std::string& name) const { return childOf(tiles, name.c_str()); }
+QV::DisplayObject* PHLevels::tileNamed(const std::string& name) const { return QV::childOf(tiles, name.c_str()); }
 
 QV::Point PHLevels::markerPlaceOf(const std::string& tile) const {
     QV::DisplayObject* t = tileNamed(tile);
@@ -221,11 +220,11 @@ void PHLevels::resetBoard() {
 }
 
 void PHLevels::showArrows() {
-    playSfx("data//audio//SFX//CH2//sfx_ph_button.ogg");
+    playEffect("data//audio//SFX//CH2//sfx_ph_button.ogg", "Sound");
     auto exists = [this](const std::string& name) { return tileNamed(name) != nullptr; };
     for (Direction d : {Direction::West, Direction::East, Direction::North, Direction::South}) {
         if (!canMove(d, x, y, exists)) continue;
-        QV::DisplayObject* arrow = childOf(marker, directionName(d));
+        QV::DisplayObject* arrow = QV::childOf(marker, directionName(d));
         if (!arrow) continue;
         arrow->visible = 1;
         arrow->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
@@ -257,8 +256,9 @@ void PHLevels::stepMove() {
         bool changed = false;
         pH = phAfter(pH, tile, &changed);
         if (changed)
-            playSfx(tile.rfind("plus", 0) == 0 ? "data//audio//SFX//CH2//sfx_liquid_ph_up.ogg"
-                                               : "data//audio//SFX//CH2//sfx_liquid_ph_down.ogg");
+            playEffect(tile.rfind("plus", 0) == 0 ? "data//audio//SFX//CH2//sfx_liquid_ph_up.ogg"
+                                                  : "data//audio//SFX//CH2//sfx_liquid_ph_down.ogg",
+                       "Sound");
         cellOf(tile, x, y);
         return;
     }

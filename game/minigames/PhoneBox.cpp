@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
@@ -19,6 +21,7 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
+#include "game/session/HudLookup.h"
 #include "game/windows/Custom_Window.h"
 
 namespace {
@@ -50,11 +53,6 @@ constexpr const char* kSolvedLabels[PhoneBox::kWheelCount] = {"nine", "four", "s
 
 void play(const char* name) { QV::playSound((std::string("data/audio/SFX/LX/") + name).c_str(), "sfx", 1.0f); }
 
-// Brought to the top of its parent.
-void raise(QV::DisplayObject* part) {
-    if (QV::DisplayObjectContainer* parent = part ? part->getParent() : nullptr) parent->addChild(part);
-}
-
 }  // namespace
 
 Minigame* PhoneBox::create(MinigameEntity* host) { return new PhoneBox(host); }
@@ -79,7 +77,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     }
     buildWheels();
 
-    setShown(part("fixed"), false);
+    QV::setShown(part("fixed"), false);
     artClip->setChildrenEnabled(false);
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children) {
         QV::DisplayObject* child = h.get();
@@ -87,34 +85,34 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
         child->addEventListener(QV::EVENT_MOUSE_DOWN, this, &PhoneBox::onPadButton);
         child->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
         child->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-        setMouse(child, true);
+        QV::setMouse(child, true);
         padButtons.push_back(child);
     }
-    setShown(part("Anim_Numbers"), false);
-    raise(part("foreground"));
+    QV::setShown(part("Anim_Numbers"), false);
+    QV::raise(part("foreground"));
 
     rustRemoved = notFalse(kRustRemoved);
     doorOpened = notFalse(kDoorOpened);
     coverOpened = notFalse(kCoverOpened);
     keyTaken = notFalse(kKeyTaken);
     mapTaken = notFalse(kMapTaken);
-    setShown(part("cable"), false);
-    for (QV::Sprite* clip : {cover, door, rust}) raise(clip);
+    QV::setShown(part("cable"), false);
+    for (QV::Sprite* clip : {cover, door, rust}) QV::raise(clip);
 
     if (rustRemoved) {
         stopAt(rust, "finish");
-        setShown(rust, false);
+        QV::setShown(rust, false);
     }
     if (doorOpened) stopAt(door, "finish");
     if (coverOpened) {
         setPadEnabled(false);
-        setShown(keyPiece, !keyTaken);
-        if (!keyTaken) setMouse(keyPiece, true);
-        setShown(mapPiece, !mapTaken);
-        if (!mapTaken) setMouse(mapPiece, true);
+        QV::setShown(keyPiece, !keyTaken);
+        if (!keyTaken) QV::setMouse(keyPiece, true);
+        QV::setShown(mapPiece, !mapTaken);
+        if (!mapTaken) QV::setMouse(mapPiece, true);
         showSolvedWheels();
         stopAt(cover, "finish");
-        setShown(cover, false);
+        QV::setShown(cover, false);
     }
     if (keyTaken && mapTaken) {
         QV::setTimeout(this, kHandOverMs, &PhoneBox::handOverToInventory);
@@ -122,8 +120,8 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
         setCursor("spyglass");
     }
     bool wired = isSet(kWiresPlaced);
-    setShown(part("Anim_Sparks"), !wired);
-    setShown(part("fixed"), wired);
+    QV::setShown(part("Anim_Sparks"), !wired);
+    QV::setShown(part("fixed"), wired);
 
     started = notFalse(kStarted);
     if (started) {
@@ -140,7 +138,7 @@ PhoneBox::~PhoneBox() {
 }
 
 void PhoneBox::buildWheels() {
-    QV::Timeline* model = timelineOf(part("Anim_Numbers"));
+    QV::Timeline* model = QV::timelineOf(part("Anim_Numbers"));
     QV::SymbolLibrary* library = model ? model->library.get() : nullptr;
     int32_t positions = 0;
     for (int32_t i = 1; i <= kWheelCount && library; ++i) {
@@ -149,10 +147,10 @@ void PhoneBox::buildWheels() {
         stopAt(wheel, 0u);
         wheel->setPosition(kFirstWheelX + kWheelSpacing * static_cast<float>(i - 1), kWheelY);
         wheel->name = ("number_" + std::to_string(i)).c_str();
-        setMouse(wheel, false);
+        QV::setMouse(wheel, false);
         artClip->addChild(wheel);
         numberWheels.push_back(wheel);
-        if (QV::Timeline* t = timelineOf(wheel)) positions = static_cast<int32_t>(t->frameCount);
+        if (QV::Timeline* t = QV::timelineOf(wheel)) positions = static_cast<int32_t>(t->frameCount);
     }
     wheels = DigitWheels(static_cast<int32_t>(numberWheels.size()), positions);
 }
@@ -194,7 +192,7 @@ void PhoneBox::showMessage(const char* key, const char* type) {
 }
 
 void PhoneBox::setPadEnabled(bool enabled) {
-    for (QV::DisplayObject* button : padButtons) setMouse(button, enabled);
+    for (QV::DisplayObject* button : padButtons) QV::setMouse(button, enabled);
 }
 
 void PhoneBox::onBoxOver(QV::Event*) { setCursor(rustRemoved ? "hand" : "spyglass"); }
@@ -226,9 +224,9 @@ void PhoneBox::burnRust() {
 void PhoneBox::onRustFrame(QV::Event*) {
     uint32_t frame = currentFrameOf(rust);
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(frame)).c_str());
-    if (!rustWatch.reached(timelineOf(rust), kRustGoneFrame)) return;
+    if (!rustWatch.reached(QV::timelineOf(rust), kRustGoneFrame)) return;
     stopAt(rust, kRustGoneFrame);
-    setShown(rust, false);
+    QV::setShown(rust, false);
     blockStage(false);
     setVariable(kRustRemoved, "true");
     rustRemoved = true;
@@ -311,8 +309,8 @@ void PhoneBox::onCoverFrame(QV::Event*) {
     blockStage(false);
     stopAt(cover, "finish");
     cover->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
-    setMouse(keyPiece, true);
-    setMouse(mapPiece, true);
+    QV::setMouse(keyPiece, true);
+    QV::setMouse(mapPiece, true);
     coverOpened = true;
     setVariable(kCoverOpened, "true");
 }
@@ -322,7 +320,7 @@ void PhoneBox::takeKey(QV::Event*) { takePiece(keyPiece, keyTaken, kKeyTaken, kK
 void PhoneBox::takeMap(QV::Event*) { takePiece(mapPiece, mapTaken, kMapTaken, kMapSection); }
 
 void PhoneBox::takePiece(QV::Sprite* piece, bool& taken, const char* variable, int32_t section) {
-    setShown(piece, false);
+    QV::setShown(piece, false);
     taken = true;
     setVariable(variable, "true");
     runStorySection(section);
@@ -333,8 +331,8 @@ void PhoneBox::takePiece(QV::Sprite* piece, bool& taken, const char* variable, i
 }
 
 void PhoneBox::handOverToInventory(int32_t) {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (hud && hud->hints) setShown(hud->hints->skipButton, false);
+    CustomInventory* hud = gameHud();
+    if (hud && hud->hints) QV::setShown(hud->hints->skipButton, false);
     if (host) host->removeGameDisplay();
     if (hud) hud->showInventoryBar();
 }
@@ -344,16 +342,16 @@ void PhoneBox::onUseItem(QV::Event*) {
     if (held.equals("Wires")) {
         useUpItem("Wires");
         setVariable(kWiresPlaced, "true");
-        setShown(part("fixed"), true);
-        setShown(part("Anim_Sparks"), false);
+        QV::setShown(part("fixed"), true);
+        QV::setShown(part("Anim_Sparks"), false);
     }
     if (held.equals("FieldPhone") && isSet(kWiresPlaced)) {
         useUpItem("FieldPhone");
         setVariable(kFieldPhonePlaced, "true");
         artClip->removeEventListener(QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
         playFrom(fieldPhone, 1u);
-        raise(fieldPhone);
-        setShown(part("cable"), true);
+        QV::raise(fieldPhone);
+        QV::setShown(part("cable"), true);
         runStorySection(kFieldPhoneSection);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/display/ChildLookup.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
@@ -33,7 +35,7 @@ constexpr float kJamFadeSeconds = 2000.0f;
 void play(const char* file, const char* group) { QV::playSound(QV::String(kSfx).concat(file), group, 1.0f); }
 
 int64_t frameOf(QV::Sprite* sprite) {
-    QV::Timeline* t = timelineOf(sprite);
+    QV::Timeline* t = QV::timelineOf(sprite);
     return t ? static_cast<int64_t>(t->currentFrame) : -1;
 }
 
@@ -60,10 +62,10 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
 
     stopAt(frontPanel, 0u);
     stopAt(payout, 0u);
-    setShown(payout, false);
+    QV::setShown(payout, false);
     for (size_t i = 0; i < reels.size(); ++i) {
         stopAt(reels[i], static_cast<uint32_t>(targets[i]));
-        setShown(reels[i], false);
+        QV::setShown(reels[i], false);
     }
     if (handle) {
         handle->setAlpha(0.0f);
@@ -92,13 +94,13 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
         if (!isSet("PAGE_10")) setVariable("PAGE_10", "true");
         for (size_t i = 0; i < dials.size(); ++i)
             if (dials[i]) dials[i]->localMatrix.setRotation(jammed().dials[i]);
-        for (QV::Sprite* reel : reels) setShown(reel, false);
+        for (QV::Sprite* reel : reels) QV::setShown(reel, false);
         targets = jammed().reels;
     }
     if (isReady()) {
-        for (QV::Sprite* reel : reels) setShown(reel, true);
+        for (QV::Sprite* reel : reels) QV::setShown(reel, true);
         takeAwayArea();
-        setShown(frontPanel, false);
+        QV::setShown(frontPanel, false);
         stopAt(frontPanel, 77u);
         if (isSet(kStartedRotating)) {
             QV::stopMusicGroup("MINI");
@@ -147,7 +149,7 @@ void SlotMachine::startJam() {
 void SlotMachine::takeAwayArea() {
     if (!area) return;
     area->removeEventListener(QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
-    setShown(area, false);
+    QV::setShown(area, false);
     area->setEnabled(false, false);
 }
 
@@ -166,7 +168,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
     if (isSet(kScrewdriverIn)) return;
     if (!takePiece("Screwdriver", kScrewdriverIn, kRemovePanel)) return;
     takeAwayArea();
-    setShown(frontPanel, true);
+    QV::setShown(frontPanel, true);
     playFrom(frontPanel, 1u);
     watchFromHere(panelWatch, frontPanel);
     enableDials();
@@ -193,12 +195,12 @@ void SlotMachine::onHandleClick(QV::Event*) {
 void SlotMachine::onFrame(QV::Event*) {
     for (size_t i = 0; i < reels.size(); ++i) {
         const auto target = static_cast<uint32_t>(targets[i]);
-        if (!reelWatches[i].reached(timelineOf(reels[i]), target)) continue;
+        if (!reelWatches[i].reached(QV::timelineOf(reels[i]), target)) continue;
         stopAt(reels[i], target);
         watchFromHere(reelWatches[i], reels[i]);
     }
 
-    tokenWatch.look(timelineOf(tokenClip));
+    tokenWatch.look(QV::timelineOf(tokenClip));
     if (tokenWatch.passed(26)) {
         stopToken(27u);
     } else if (tokenWatch.passed(131)) {
@@ -207,13 +209,13 @@ void SlotMachine::onFrame(QV::Event*) {
         showWarning(kRemovePanel);
     }
 
-    panelWatch.look(timelineOf(frontPanel));
+    panelWatch.look(QV::timelineOf(frontPanel));
     if (panelWatch.passed(10)) play("sfx_slot_screw.ogg", "GAME");
     if (panelWatch.passed(52)) play("sfx_slot_panel.ogg", "GAME");
     if (panelWatch.passed(76)) {
         stopAt(frontPanel, 77u);
         watchFromHere(panelWatch, frontPanel);
-        setShown(frontPanel, false);
+        QV::setShown(frontPanel, false);
     }
 }
 
@@ -267,7 +269,7 @@ void SlotMachine::onDialClick(QV::Event* event) {
 void SlotMachine::spinReels() {
     for (size_t i = 0; i < reels.size(); ++i) {
         QV::Sprite* reel = reels[i];
-        setShown(reel, true);
+        QV::setShown(reel, true);
         if (!reel || frameOf(reel) == targets[i]) continue;
         playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
         watchFromHere(reelWatches[i], reel);
@@ -279,7 +281,7 @@ void SlotMachine::onDialTurned() {
     dialBusy = false;
     if (!solved(dialRotations())) return;
     playFrom(payout, 1u);
-    setShown(payout, true);
+    QV::setShown(payout, true);
     play("sfx_slots_happy.ogg", "SOUND");
     QV::setTimeout(this, kPayoutDelayMs, &SlotMachine::onPayoutOver);
     for (QV::DisplayObject* dial : dials)

@@ -1,6 +1,7 @@
 #include "game/minigames/SuitDoor.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -37,7 +38,7 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
         end->setEnabled(false, false);
     }
     squares = containerPart("squares_0");
-    if (QV::DisplayObject* blank = childOf(squares, kBlankTile)) blank->setAlpha(0.0f);
+    if (QV::DisplayObject* blank = QV::childOf(squares, kBlankTile)) blank->setAlpha(0.0f);
     QV::DisplayObject* versions = part("clue_versions");
     showChild(artClip, "clue", variant < 0);
     for (int32_t v = 1; v <= 4; ++v)

@@ -4,6 +4,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
@@ -29,8 +30,6 @@ constexpr Skull kGreen{"GreenSkull", "PUZZLE_CELLAR_DOOR_GREEN_PLACED", "green_s
 constexpr Skull kOrange{"OrangeSkull", "PUZZLE_CELLAR_DOOR_ORANGE_PLACED", "orange_skullgem"};
 constexpr Skull kPurple{"VioletSkull", "PUZZLE_CELLAR_DOOR_PURPLE_PLACED", "purple_skullgem_1"};
 
-void playDoorSound(const char* file) { QV::playSound(file, "sfx", 1.0f); }
-
 bool startsWith(const QV::String& name, const char* prefix) { return name.indexOf(prefix) == 0; }
 
 }  // namespace
@@ -49,14 +48,14 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
     artClip->addChild(blocker);
 
     winAnimation = dynamic_cast<QV::Sprite*>(part("Anim_Win"));
-    setShown(winAnimation, false);
+    QV::setShown(winAnimation, false);
     greenPlaced = !getVariable(kGreen.variable).equals("false");
     orangePlaced = !getVariable(kOrange.variable).equals("false");
     purplePlaced = !getVariable(kPurple.variable).equals("false");
-    setShown(part(kGreen.shown), greenPlaced);
-    setShown(part(kOrange.shown), orangePlaced);
-    setShown(part(kPurple.shown), purplePlaced);
-    for (const Glow& glow : kGlows) setShown(part(glow.name), false);
+    QV::setShown(part(kGreen.shown), greenPlaced);
+    QV::setShown(part(kOrange.shown), orangePlaced);
+    QV::setShown(part(kPurple.shown), purplePlaced);
+    for (const Glow& glow : kGlows) QV::setShown(part(glow.name), false);
 
     started = !getVariable(kStarted).equals("false");
     if (started) {
@@ -92,7 +91,7 @@ void Trap_Door::setupRings() {
         ButtonRecord record;
         record.button = child;
         record.pressedPicture = part(("pressed_skull_button_" + n).c_str());
-        setShown(record.pressedPicture, false);
+        QV::setShown(record.pressedPicture, false);
         const QV::String discName = ("gems_" + n).c_str();
         for (int32_t j = 0; j < artClip->children.count(); ++j) {
             QV::DisplayObject* disc = artClip->children[j].get();
@@ -153,8 +152,8 @@ void Trap_Door::onDoorClick(QV::Event*) {
     } else if (takePiece(skull->item, skull->variable, "TRAP_DOOR_HINT")) {
         setDefaultCursor(nullptr);
         *placed = true;
-        playDoorSound("data/audio/SFX/CH1/sfx_knob.ogg");
-        setShown(part(skull->shown), true);
+        playEffect("data/audio/SFX/CH1/sfx_knob.ogg", "sfx");
+        QV::setShown(part(skull->shown), true);
     }
     if (!(greenPlaced && orangePlaced && purplePlaced)) return;
     started = true;
@@ -184,16 +183,16 @@ Trap_Door::RingRecord* Trap_Door::ringNumbered(int32_t number) {
 }
 
 void Trap_Door::onSkullDown(QV::Event* event) {
-    playDoorSound("data/audio/SFX/CH1/sfx_switch.ogg");
+    playEffect("data/audio/SFX/CH1/sfx_switch.ogg", "sfx");
     pressedButton = event ? event->target : nullptr;
     pressed = true;
-    if (ButtonRecord* b = buttonOf(pressedButton)) setShown(b->pressedPicture, true);
+    if (ButtonRecord* b = buttonOf(pressedButton)) QV::setShown(b->pressedPicture, true);
 }
 
 void Trap_Door::onSkullOut(QV::Event*) {
     setDefaultCursor(nullptr);
     if (!pressed) return;
-    if (ButtonRecord* b = buttonOf(pressedButton)) setShown(b->pressedPicture, false);
+    if (ButtonRecord* b = buttonOf(pressedButton)) QV::setShown(b->pressedPicture, false);
     pressed = false;
     advanceRing();
 }
@@ -202,7 +201,7 @@ void Trap_Door::onSkullUp(QV::Event*) {
     // A release that no press on a skull button came before turns nothing.
     ButtonRecord* b = buttonOf(pressedButton);
     if (!b) return;
-    setShown(b->pressedPicture, false);
+    QV::setShown(b->pressedPicture, false);
     pressed = false;
     advanceRing();
 }
@@ -212,7 +211,7 @@ void Trap_Door::advanceRing() {
     ButtonRecord* b = buttonOf(pressedButton);
     RingRecord* r = b ? ringOfDisc(b->disc) : nullptr;
     if (!r) return;
-    playDoorSound("data/audio/SFX/LX/sfx_dial.ogg");
+    playEffect("data/audio/SFX/LX/sfx_dial.ogg", "sfx");
     Ring& ring = r->ring;
     debugLog(QV::String("current: ")
                  .concatInt(ring.position)
@@ -236,8 +235,8 @@ void Trap_Door::checkGlows() {
     bool all = true;
     for (const Glow& glow : kGlows) {
         const bool lit = ringNumbered(glow.ringA) && ringNumbered(glow.ringB) && glowLit(rings, glow);
-        setShown(part(glow.name), lit);
-        if (lit) playDoorSound("data/audio/SFX/CH1/sfx_roulette_mask_in_2.ogg");
+        QV::setShown(part(glow.name), lit);
+        if (lit) playEffect("data/audio/SFX/CH1/sfx_roulette_mask_in_2.ogg", "sfx");
         all = all && lit;
     }
     if (!all) return;
@@ -247,7 +246,7 @@ void Trap_Door::checkGlows() {
     }
     playFrom(winAnimation, 1u);
     winWatch.restart();
-    setShown(winAnimation, true);
+    QV::setShown(winAnimation, true);
     lockInput();
     winAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
 }

@@ -6,9 +6,11 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
@@ -33,10 +35,6 @@ void drawPolyline(QV::Sprite* curve, const std::vector<QV::Point>& points) {
         curve->graphics->drawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, kCurveThickness);
 }
 
-void raise(QV::DisplayObject* object) {
-    if (QV::DisplayObjectContainer* parent = object ? object->getParent() : nullptr) parent->addChild(object);
-}
-
 // Dials stand on their x, as the engine's moves assume: their edges are
 // half their drawn width to either side.
 float leftOffsetOf(QV::DisplayObject* object) { return -object->screenRect.width / 2.0f; }
@@ -50,7 +48,7 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     if (!loadArtClip(kArt)) return;
     winAnim = spritePart("Anim_GridWin");
     if (winAnim) {
-        if (winAnim->timeline) winAnim->timeline->gotoAndStop(0u);
+        stopAt(winAnim, 0u);
         winAnim->visible = 0;
     }
     targetCurve = new QV::Sprite();
@@ -71,7 +69,7 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     // The dials' order in the art gives their widths.
     for (size_t i = 0; i < pulses.size() && i < kDialWidths.size(); ++i) pulses[i].width = kDialWidths[i];
     artClip->addEventListener(QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
-    raise(winAnim);
+    QV::raise(winAnim);
 
     target = targetFor(vitalSignsPattern);
     if (targetBlinker) drawPolyline(targetCurve, curveSamples(target, targetBlinker->localMatrix.tx, sweep.target.blinkerY));
@@ -105,8 +103,8 @@ void Vital_Signs::setupPanel() {
     if (ghostOverlay) ghostOverlay->visible = 0;
     if (targetOverlay) targetOverlay->setMask(targetCurve);
     if (playerOverlay) playerOverlay->setMask(playerCurve);
-    raise(targetBlinker);
-    raise(playerBlinker);
+    QV::raise(targetBlinker);
+    QV::raise(playerBlinker);
 }
 
 void Vital_Signs::getHintKey(QV::String& key) { key = "PUZZLE_VITAL_SIGNS_HINT"; }
@@ -117,7 +115,7 @@ bool Vital_Signs::win() {
     won = true;
     playEffect("data/audio/SFX/LX/sfx_vital_win.ogg", "Sfx");
     if (winAnim) {
-        if (winAnim->timeline) winAnim->timeline->gotoAndPlay(1u);
+        playFrom(winAnim, 1u);
         winWatch.restart();
         winAnim->visible = 1;
         winAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);

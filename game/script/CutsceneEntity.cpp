@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/ImageLoader.h"
+#include "engine/core/StringSuffix.h"
 #include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextStyle.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
@@ -29,8 +32,6 @@ void deleteWrappers(QV::Array<QV::XML*>& list) {
     for (QV::XML* x : list) delete x;
     list.clear();
 }
-
-QV::DisplayObjectContainer* stageRoot() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
 
 void setHudVisible(bool visible) {
     if (!currentGame) return;
@@ -65,17 +66,8 @@ void stopDetachDelete(QV::Handle<T>& field) {
 
 template <class T>
 void detachDelete(QV::Handle<T>& field) {
-    if (T* object = field.get()) {
-        object->removeFromParent();
-        QV::deleteLater(object);
-    }
+    QV::removeAndQueue(field.get());
     field = nullptr;
-}
-
-bool endsWith(const QV::String& text, const char* suffix) {
-    const std::string s(text.c_str() ? text.c_str() : "");
-    const std::string end(suffix);
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 int32_t timeOf(const QV::XML* text) { return scriptInt(attributeOf(text, "time")); }
@@ -132,7 +124,7 @@ void CutsceneEntity::start() {
     addToGame(backdrop.get());
     QV::stopAllMusic();
 
-    if (endsWith(src, "qvf")) {
+    if (QV::endsWith(src, "qvf")) {
         QV::DisplayObject* art = QV::loadBitmap(QV::String("data//swf//cutscenes//").concat(src).c_str());
         auto* sprite = dynamic_cast<QV::Sprite*>(art);
         if (art && !sprite) QV::deleteLater(art);
@@ -141,10 +133,10 @@ void CutsceneEntity::start() {
             if (QV::Timeline* t = sprite->timeline.get()) t->gotoAndStop(0u);
             addToGame(sprite);
             sprite->visible = 0;
-            if (QV::DisplayObjectContainer* stage = stageRoot())
+            if (QV::DisplayObjectContainer* stage = QV::stageObject())
                 listening.add(stage, QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
         }
-    } else if (endsWith(src, "ogg")) {
+    } else if (QV::endsWith(src, "ogg")) {
         auto* v = new QV::Video();
         video = v;
         v->open(QV::String("data//videos//").concat(src));
@@ -173,7 +165,7 @@ void CutsceneEntity::start() {
     skip->setX(900.0f);
     skip->setY(30.0f);
     // Above the game; without a stage the game holds it.
-    if (QV::DisplayObjectContainer* stage = stageRoot()) {
+    if (QV::DisplayObjectContainer* stage = QV::stageObject()) {
         stage->addChild(skip);
     } else {
         addToGame(skip);
@@ -207,7 +199,7 @@ void CutsceneEntity::onFrame(QV::Event*) {
         if (QV::Timeline* own = holder->timeline.get()) own->gotoAndPlay(0u);
     }
     if (filmWatch.reached(filmTimeline, last)) {
-        if (QV::DisplayObjectContainer* stage = stageRoot())
+        if (QV::DisplayObjectContainer* stage = QV::stageObject())
             listening.remove(stage, QV::EVENT_ENTER_FRAME, this, &CutsceneEntity::onFrame);
         finish(nullptr);
     }
@@ -250,7 +242,7 @@ void CutsceneEntity::finish(QV::Event* event) {
     QV::Sprite* overlay = blackRectangle(1024.0f, 768.0f);
     fadeOverlay = overlay;
     overlay->setAlpha(0.0f);
-    if (stageRoot() && currentGame) currentGame->addChild(overlay);
+    if (QV::stageObject() && currentGame) currentGame->addChild(overlay);
     QV::tweenToCallback(overlay, 0.5f, QV::TWEEN_ALPHA, 1.0f, this, &CutsceneEntity::onFadedOut);
 }
 

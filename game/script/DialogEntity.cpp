@@ -4,8 +4,11 @@
 #include <map>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tooltip.h"
@@ -61,10 +64,6 @@ QV::DisplayObjectContainer* locationLayer() {
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
-QV::DisplayObject* childOf(QV::DisplayObjectContainer* parent, const char* name) {
-    return parent ? parent->getChildByName(name, true) : nullptr;
-}
-
 // Pointer listeners that only make the line react to the pointer.
 void ignorePointer(QV::MouseEvent*) {}
 
@@ -83,8 +82,8 @@ DialogEntity::~DialogEntity() {
     stopListeningForAdvance();
     removeContinueTooltips();
     removeOptionLines();
-    discardDisplay(optionsClip.get());
-    discardDisplay(optionsArt.get());
+    QV::discardDisplay(optionsClip.get());
+    QV::discardDisplay(optionsArt.get());
     removeTextAndPanel();
     removeDimLayer();
     if (currentGame && currentGame->currentDialog == this) currentGame->currentDialog = nullptr;
@@ -136,14 +135,14 @@ void DialogEntity::showText() {
     QV::DisplayObject* loaded = loadArt(kPanelArt);
     QV::DisplayObjectContainer* art = loaded ? loaded->asContainer() : nullptr;
     if (!art) {
-        discardDisplay(loaded);
+        QV::discardDisplay(loaded);
         return;
     }
     panel = art;
-    left = childOf(art, "left");
-    right = childOf(art, "right");
-    background = childOf(art, "background");
-    closeClip = childOf(art, "close");
+    left = QV::childOf(art, "left");
+    right = QV::childOf(art, "right");
+    background = QV::childOf(art, "background");
+    closeClip = QV::childOf(art, "close");
     listening.add(art, QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
 
     PanelTextStyle style;
@@ -234,13 +233,13 @@ void DialogEntity::showOptions() {
     }
 
     // The old clip is no longer inside its art once it was shown.
-    discardDisplay(optionsClip.get());
-    discardDisplay(optionsArt.get());
+    QV::discardDisplay(optionsClip.get());
+    QV::discardDisplay(optionsArt.get());
     QV::DisplayObject* loaded = loadArt(kOptionsArt);
     QV::DisplayObjectContainer* art = loaded ? loaded->asContainer() : nullptr;
-    if (!art) discardDisplay(loaded);
+    if (!art) QV::discardDisplay(loaded);
     optionsArt = art;
-    QV::DisplayObject* clipObject = childOf(art, "dialog_options");
+    QV::DisplayObject* clipObject = QV::childOf(art, "dialog_options");
     QV::DisplayObjectContainer* clip = clipObject ? clipObject->asContainer() : nullptr;
     optionsClip = clip;
     if (!clip || !currentGame) return;
@@ -364,7 +363,7 @@ void DialogEntity::onAdvanceClick(QV::Event*) {
     showOptions();
 
     removeOptionLines();
-    discardDisplay(optionsClip.get());
+    QV::discardDisplay(optionsClip.get());
     textNode.reset();
     removeDimLayer();
     removeTextAndPanel();
@@ -400,18 +399,18 @@ void DialogEntity::removeOptionLines() {
         QV::TextField* line = l.line.get();
         if (!line) continue;
         listening.remove(line, QV::EVENT_CLICK, this, &DialogEntity::onOptionClick);
-        discardDisplay(line);
+        QV::discardDisplay(line);
     }
     optionButtons.clear();
 }
 
 void DialogEntity::removeTextAndPanel() {
-    discardDisplay(textField.get());
+    QV::discardDisplay(textField.get());
     textField.release();
     if (QV::DisplayObjectContainer* p = panel.get()) {
         QV::Tooltip::remove(p);
         listening.remove(p, QV::EVENT_REMOVED, this, &DialogEntity::onPanelRemoved);
-        discardDisplay(p);
+        QV::discardDisplay(p);
     }
     panel.release();
     background.release();
@@ -424,7 +423,7 @@ void DialogEntity::removeTextAndPanel() {
 void DialogEntity::removeDimLayer() {
     if (QV::Sprite* dim = dimLayer.get()) {
         QV::Tooltip::remove(dim);
-        discardDisplay(dim);
+        QV::discardDisplay(dim);
     }
     dimLayer.release();
 }
@@ -441,13 +440,13 @@ void DialogEntity::storeOptionsClip() {
     if (art) {
         art->addChild(clip);
     } else {
-        discardDisplay(clip);
+        QV::discardDisplay(clip);
         optionsClip.release();
     }
 }
 
 void DialogEntity::listenToStage(bool text, bool close) {
-    QV::DisplayObjectContainer* s = clickStage();
+    QV::DisplayObjectContainer* s = QV::stageObject();
     if (!s) return;
     if (stage.get() && stage.get() != s) stopListeningToStage();
     stage = s;

@@ -7,13 +7,14 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ApplicationObject.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/ScriptTargets.h"
+#include "game/script/WholePointer.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -233,7 +234,7 @@ void InteractionEntity::complete() {
 
 void InteractionEntity::onPickUp(QV::MouseEvent*) {
     QV::DisplayObject* o = object.get();
-    QV::DisplayObjectContainer* app = applicationObject();
+    QV::DisplayObjectContainer* app = QV::stageObject();
     if (!o || !userArea) return;
     o->setEnabled(false, false);
     QV::Point p = wholePointer();
@@ -263,7 +264,7 @@ void InteractionEntity::onDrop(QV::MouseEvent*) {
 }
 
 void InteractionEntity::onGrab(QV::MouseEvent*) {
-    QV::DisplayObjectContainer* app = applicationObject();
+    QV::DisplayObjectContainer* app = QV::stageObject();
     forget(operated(), QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
     stopPointerListeners();
     application = app;

@@ -8,10 +8,9 @@
 #include "game/script/XMLEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 
 namespace {
-
-CustomInventory* gameInventory() { return currentGame ? currentGame->getInventory() : nullptr; }
 
 // Makes sure the number of copies in the game is stored, keeping a stored value.
 void noteTotal(const QV::String& id, const QV::String& total) {
@@ -31,11 +30,11 @@ int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int
         debugLog(id.c_str());
         if (item->getAttribute("remove").equals("true")) {
             if (currentGame) currentGame->markProgress();
-            if (CustomInventory* hud = gameInventory()) hud->removeItem(id, true);
+            if (CustomInventory* hud = gameHud()) hud->removeItem(id, true);
             break;
         }
         noteTotal(id, item->getAttribute("total"));
-        CustomInventory* hud = gameInventory();
+        CustomInventory* hud = gameHud();
         if (!hud) continue;
         if (currentGame) currentGame->markProgress();
         if (item->getAttribute("silent").equals("true"))

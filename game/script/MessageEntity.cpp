@@ -7,12 +7,12 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ApplicationObject.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 
@@ -104,7 +104,7 @@ void MessageEntity::show(const QV::String& key) {
 
     QV::setTimeout(this, kShowMs, &MessageEntity::onTimeout);
     stopListeningToStage();
-    if (QV::DisplayObjectContainer* s = applicationObject()) {
+    if (QV::DisplayObjectContainer* s = QV::stageObject()) {
         stage = s;
         listening.add(s, QV::EVENT_CLICK, this, &MessageEntity::onStageClick);
     }

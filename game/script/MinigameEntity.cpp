@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -22,6 +23,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -42,19 +44,12 @@ QV::Array<MinigameRegistration> minigames;
 // The application object, whose frame event drives the meter.
 Main* application() { return Main::getInstance(); }
 
-CustomInventory* gameHud() { return currentGame ? currentGame->getInventory() : nullptr; }
-
 QV::DisplayObject* hudPart(const char* name) {
     CustomInventory* hud = gameHud();
     return hud && hud->hudArt ? hud->hudArt->getChildByName(name, true) : nullptr;
 }
 
 bool puzzleInfoOffered() { return quickStartEnabled || getVariable("HINT_MIRROR_ACHIEVED").equals("true"); }
-
-QV::Timeline* timelineOf(QV::DisplayObject* object) {
-    auto* sprite = dynamic_cast<QV::Sprite*>(object);
-    return sprite ? sprite->timeline.get() : nullptr;
-}
 
 }  // namespace
 
@@ -192,7 +187,7 @@ void MinigameEntity::startSkipMeter() {
     skipMeterStart = QV::EngineClock::now();
     skipMeterStarted = true;
     skipMeterProgress = 1.0f;
-    if (QV::Timeline* t = timelineOf(skipButton)) t->gotoAndStop(1u);
+    if (QV::Timeline* t = QV::timelineOf(skipButton)) t->gotoAndStop(1u);
     showPuzzleHint();
 }
 
@@ -205,7 +200,7 @@ void MinigameEntity::updateSkipMeter(QV::Event*) {
         return;
     }
     if (ready) {
-        QV::Timeline* t = timelineOf(skipButton);
+        QV::Timeline* t = QV::timelineOf(skipButton);
         float frames = t ? static_cast<float>(t->frameCount) : 0.0f;
         float position = static_cast<float>(QV::EngineClock::now() - skipMeterStart) / skipMeterDuration * frames;
         skipMeterProgress = position;

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/core/StringSuffix.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
@@ -20,6 +21,7 @@
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectListPanel.h"
 #include "game/session/HudHints.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 
 NewHiddenObjectEntity* currentHOLevel = nullptr;
@@ -49,12 +51,6 @@ void removeAll(QV::Array<QV::String>& names, const QV::String& name) {
         else
             ++i;
     }
-}
-
-bool endsWith(const QV::String& s, const char* suffix) {
-    const std::string_view v = s.view();
-    const std::string_view e(suffix);
-    return v.size() >= e.size() && v.substr(v.size() - e.size()) == e;
 }
 
 QV::String withoutLast(const QV::String& s, int32_t n) {
@@ -96,8 +92,6 @@ QV::String markerTool(const QV::String& marker) {
     const size_t at = marker.view().find("_req_");
     return at == std::string_view::npos ? QV::String("") : QV::String(std::string(marker.view().substr(at + 5)).c_str());
 }
-
-CustomInventory* hud() { return currentGame ? currentGame->getInventory() : nullptr; }
 
 void dispatchOn(QV::DisplayObject* target, int32_t type) {
     if (!target) return;
@@ -170,8 +164,9 @@ void NewHiddenObjectEntity::start() {
     // items only to a level that has no stored pick yet, a replay included.
     const bool takeContainerItems = !hasHOLevelState();
     for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
-        QV::DisplayObject* exposed =
-            endsWith(k->name, "_closed") ? childNamed(container, withoutLast(k->name, 7).concat("_exposed")) : nullptr;
+        QV::DisplayObject* exposed = QV::endsWith(k->name, "_closed")
+                                         ? childNamed(container, withoutLast(k->name, 7).concat("_exposed"))
+                                         : nullptr;
         if (exposed) {
             k->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
             k->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
@@ -207,7 +202,7 @@ void NewHiddenObjectEntity::start() {
     armItems();
     capList();
 
-    if (CustomInventory* h = hud()) {
+    if (CustomInventory* h = gameHud()) {
         h->showHOListBar();
         h->hiddenObjectActive = true;
         dispatchOn(h, HUD_EVENT_HO_LEVEL_START);
@@ -428,7 +423,7 @@ void NewHiddenObjectEntity::checkComplete() {
 }
 
 void NewHiddenObjectEntity::complete(int32_t) {
-    if (CustomInventory* h = hud()) {
+    if (CustomInventory* h = gameHud()) {
         h->hiddenObjectActive = false;
         dispatchOn(h, HUD_EVENT_HO_LEVEL_END);
         h->hoListPanel->dropBox();
@@ -548,7 +543,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
         auto flight = std::make_unique<HOFlight>();
         flight->clip = f;
         QV::Point target{0.0f, 0.0f};
-        if (CustomInventory* h = hud()) h->getHOEntryPosition(target, itemName);
+        if (CustomInventory* h = gameHud()) h->getHOEntryPosition(target, itemName);
         flight->targetX = target.x;
         flight->targetY = target.y;
         flight->item = item;
@@ -583,7 +578,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     if (currentGame) currentGame->markProgress();
 
     QV::playSound("data//audio//SFX//Game//sfx_ho_find.ogg", "sfx", 1.0f);
-    if (CustomInventory* h = hud()) dispatchOn(h, HUD_EVENT_HO_COUNT_CHANGED);
+    if (CustomInventory* h = gameHud()) dispatchOn(h, HUD_EVENT_HO_COUNT_CHANGED);
     checkComplete();
 }
 
@@ -624,7 +619,7 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
     }
     if (!reserve.empty() && done && done->found && at >= 0) {
         HOItemRef next = reserve[0];
-        if (CustomInventory* h = hud()) h->markHOFound(done->name, next);
+        if (CustomInventory* h = gameHud()) h->markHOFound(done->name, next);
         reserve.removeAt(0);
         if (next) {
             items[at] = next;
@@ -636,7 +631,7 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
                 }
             }
         }
-    } else if (CustomInventory* h = hud()) {
+    } else if (CustomInventory* h = gameHud()) {
         h->layoutHOList();
     }
     if (currentGame) currentGame->scheduleSave();
@@ -703,7 +698,7 @@ void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
         bar->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
         bar->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     }
-    if (CustomInventory* h = hud()) dispatchOn(h, HUD_EVENT_LEAVE_HO_SCENE);
+    if (CustomInventory* h = gameHud()) dispatchOn(h, HUD_EVENT_LEAVE_HO_SCENE);
 }
 
 void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursorNamed("south"); }
@@ -768,7 +763,7 @@ bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) c
 }
 
 void NewHiddenObjectEntity::onHintClick(QV::Event*) {
-    CustomInventory* h = hud();
+    CustomInventory* h = gameHud();
     if (!h || !h->hintReady || !hintMirrorAchieved()) return;
     // Uniform among the unfound entries: the same as drawing until one is unfound.
     QV::Array<HOItemRef> open;
@@ -791,10 +786,10 @@ void NewHiddenObjectEntity::onHintClick(QV::Event*) {
 
 QV::DisplayObject* NewHiddenObjectEntity::markerOfTool(QV::DisplayObject* tool) const {
     QV::DisplayObjectContainer* parent = tool ? tool->getParent() : nullptr;
-    if (!parent || !endsWith(tool->name, "_static")) return nullptr;
+    if (!parent || !QV::endsWith(tool->name, "_static")) return nullptr;
     const std::string suffix = std::string("_req_") + std::string(withoutLast(tool->name, 7).view());
     for (int32_t i = 0; QV::DisplayObject* m = parent->getChildAt(i); ++i)
-        if (endsWith(m->name, suffix.c_str())) return m;
+        if (QV::endsWith(m->name, suffix.c_str())) return m;
     return nullptr;
 }
 

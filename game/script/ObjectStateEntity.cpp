@@ -4,6 +4,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
@@ -50,11 +51,6 @@ bool bindState(QV::DisplayObject* display, ObjectStateEntity* state) {
 
 void unbindState(const ObjectStateEntity* state) {
     std::erase_if(stateRecords(), [state](const StateRecord& r) { return r.state.get() == state; });
-}
-
-QV::Timeline* timelineOf(QV::DisplayObject* clip) {
-    auto* sprite = dynamic_cast<QV::Sprite*>(clip);
-    return sprite ? sprite->timeline.get() : nullptr;
 }
 
 // Any pointer listener, such as the press that grabs a slide or a rotator.
@@ -137,7 +133,7 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
     } else if (name.equals("visible")) {
         clip->visible = value.equals("no") || value.equals("false") ? 0 : 1;
     } else if (name.equals("frame")) {
-        QV::Timeline* timeline = timelineOf(clip);
+        QV::Timeline* timeline = QV::timelineOf(clip);
         if (!timeline) return;
         uint32_t frame = value.isNumeric() ? static_cast<uint32_t>(scriptInt(value)) : timeline->getLabelFrame(value);
         if (property->checkValue)
@@ -165,7 +161,7 @@ void ObjectStateEntity::makeSparkle(const QV::String& kind, QV::DisplayObject* c
     sparkle->name = "sparkle";
     QV::Point origin = clip->localToGlobal(QV::Point{0.0f, 0.0f});
     sparkle->setPosition(origin.x, origin.y);
-    if (QV::Timeline* timeline = timelineOf(sparkle)) timeline->gotoAndStop(0u);
+    if (QV::Timeline* timeline = QV::timelineOf(sparkle)) timeline->gotoAndStop(0u);
     if (userArea) userArea->addChild(sparkle);
     sparkle->visible = 1;
     sparkle->setEnabled(false, false);
@@ -257,7 +253,7 @@ void ObjectStateEntity::onActivate(QV::Event*) {
 
 // The frame events share lastFrame, so at most one runs per timeline frame.
 void ObjectStateEntity::onEnterFrame(QV::Event*) {
-    QV::Handle<QV::Timeline> timeline(timelineOf(wired.get()));
+    QV::Handle<QV::Timeline> timeline(QV::timelineOf(wired.get()));
     if (!timeline.get()) return;
     auto frame = static_cast<int32_t>(timeline->currentFrame);
     QV::Handle<XMLEntity> self(this);

@@ -1,12 +1,9 @@
 #include "game/script/PanelParts.h"
 
-#include "engine/core/System.h"
-#include "engine/display/DeletionQueue.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/TextStyle.h"
-#include "engine/display/Tween.h"
 
 namespace {
 constexpr float kTextSize = 12.0f;
@@ -30,17 +27,4 @@ QV::Sprite* makeBlackRect(float x, float y, float width, float height, float fil
     sprite->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, fillAlpha);
     sprite->graphics->drawRect(x, y, width, height);
     return sprite;
-}
-
-QV::DisplayObjectContainer* clickStage() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
-
-void discardDisplay(QV::DisplayObject* object) {
-    if (!object) return;
-    QV::killTweensOf(object);
-    if (QV::DisplayObjectContainer* container = object->asContainer()) {
-        container->removeAndDeleteLater();
-    } else {
-        object->removeFromParent();
-        QV::deleteLater(object);
-    }
 }

@@ -24,10 +24,3 @@ QV::TextField* makePanelText(const PanelTextStyle& style, const QV::String& text
 
 // A black rectangle whose fill has the alpha given.
 QV::Sprite* makeBlackRect(float x, float y, float width, float height, float fillAlpha);
-
-// The stage clicks go to; null without a platform.
-QV::DisplayObjectContainer* clickStage();
-
-// Takes the object off the display list and deletes it after the frame,
-// with its tweens; nothing for null.
-void discardDisplay(QV::DisplayObject* object);

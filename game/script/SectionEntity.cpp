@@ -7,6 +7,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ QV::String heldItem() { return cursorObject ? cursorObject->getCursorName() : QV
 
 // Without a HUD an item requirement does not hold, whatever its value.
 Outcome inventoryRequirement(const QV::String& id, bool wanted) {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!currentGame) debugLog("ERROR: Unable to find inventory.");
+    CustomInventory* hud = gameHud(MissingHud::LogWithoutGame);
     if (!hud || hud->hasItem(id) != wanted) return Outcome::FailsCheck;
     return Outcome::Holds;
 }

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -18,6 +21,7 @@
 #include "game/script/WindowEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
@@ -35,8 +39,6 @@ constexpr float kLineX = 112.0f;
 constexpr float kNameX = 15.0f;
 constexpr float kNameY = 628.0f;
 
-CustomInventory* sessionHud() { return currentGame ? currentGame->getInventory() : nullptr; }
-
 // The location is hidden behind the lines and shown again after them.
 void setLocationAlpha(float alpha) {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
@@ -45,7 +47,7 @@ void setLocationAlpha(float alpha) {
 }
 
 void setHudArtEnabled(bool enabled) {
-    CustomInventory* hud = sessionHud();
+    CustomInventory* hud = gameHud();
     if (hud && hud->hudArt) hud->hudArt->setEnabled(enabled, false);
 }
 
@@ -54,14 +56,9 @@ void raise(QV::DisplayObjectContainer* layer, QV::DisplayObject* object) {
     if (layer && object) layer->addChild(object);
 }
 
-QV::Timeline* timelineOf(QV::DisplayObject* object) {
-    auto* sprite = dynamic_cast<QV::Sprite*>(object);
-    return sprite ? sprite->timeline.get() : nullptr;
-}
-
 template <class T>
 void discard(QV::Handle<T>& handle) {
-    discardDisplay(handle.get());
+    QV::discardDisplay(handle.get());
     handle.release();
 }
 
@@ -77,7 +74,7 @@ SpeechEntity::~SpeechEntity() {
     if (soundTaken) giveBackSound();
     if (hudOut) {
         hudOut = false;
-        if (CustomInventory* hud = sessionHud()) hud->slideIn();
+        if (CustomInventory* hud = gameHud()) hud->slideIn();
     }
     discard(root);
     if (currentGame && currentGame->currentSpeech == this) currentGame->currentSpeech = nullptr;
@@ -92,7 +89,7 @@ void SpeechEntity::start() {
         debugLog(window->id.c_str());
         window->close();
     }
-    if (CustomInventory* hud = sessionHud()) {
+    if (CustomInventory* hud = gameHud()) {
         hud->slideOut();
         hudOut = true;
     }
@@ -238,11 +235,11 @@ void SpeechEntity::placeSpeaker(const QV::XML* line) {
         art->setX(1024.0f - art->getWidth());
     }
 
-    if (QV::Timeline* own = timelineOf(art)) {
+    if (QV::Timeline* own = QV::timelineOf(art)) {
         QV::String frameText = attributeOf(line, "speakFrame");
         auto frame = static_cast<uint32_t>(std::max(0, scriptInt(frameText)));
         QV::DisplayObjectContainer* clip = art->asContainer();
-        QV::Timeline* first = timelineOf(clip ? clip->getChildAt(0) : nullptr);
+        QV::Timeline* first = QV::timelineOf(clip ? clip->getChildAt(0) : nullptr);
         if (frameText.isEmpty()) {
             own->gotoAndStop(0u);
         } else if (own->frameCount > 1) {
@@ -289,7 +286,7 @@ void SpeechEntity::onFinishedToBlack() {
     discardLineDisplays();
     if (hudOut) {
         hudOut = false;
-        if (CustomInventory* hud = sessionHud()) hud->slideIn();
+        if (CustomInventory* hud = gameHud()) hud->slideIn();
     }
     // The actions may take the game to another location, which deletes this
     // speech with the old one; what is left then goes with it.
@@ -317,7 +314,7 @@ void SpeechEntity::removeDisplay() {
 }
 
 void SpeechEntity::listenToStage() {
-    QV::DisplayObjectContainer* s = clickStage();
+    QV::DisplayObjectContainer* s = QV::stageObject();
     if (!s) return;
     if (stage.get() != s) stopListeningToStage();
     stage = s;

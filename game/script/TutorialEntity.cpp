@@ -7,12 +7,12 @@
 #include "engine/display/Graphics.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextStyle.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ApplicationObject.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
@@ -66,7 +66,7 @@ void TutorialEntity::start() {
     removePanel();
     removeMessage();
     frameCount = 0;
-    QV::DisplayObjectContainer* app = applicationObject();
+    QV::DisplayObjectContainer* app = QV::stageObject();
     application = app;
     if (app) listening.add(app, QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
 

@@ -4,10 +4,12 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
@@ -50,8 +52,6 @@ constexpr float kPopupFadeSeconds = 0.1f;
 
 QV::Array<WindowPuzzleRegistration> windowPuzzles;
 
-QV::DisplayObjectContainer* stageObject() { return QV::platformInstance ? QV::platformInstance->getStage() : nullptr; }
-
 void setSparkleAlpha(float alpha) {
     for (const QV::Handle<QV::DisplayObject>& h : sparkleClips)
         if (QV::DisplayObject* sparkle = h.get()) sparkle->setAlpha(alpha);
@@ -60,11 +60,6 @@ void setSparkleAlpha(float alpha) {
 void runOnEntities(const XMLEntity* from, const char* element, void (XMLEntity::*step)()) {
     for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(from, element)))
         if (XMLEntity* e = h.get()) (e->*step)();
-}
-
-QV::DisplayObjectContainer* childContainer(QV::DisplayObjectContainer* parent, const char* name) {
-    QV::DisplayObject* child = parent ? parent->getChildByName(name, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ const QV::Array<WindowPuzzleRegistration>& WindowEntity::registry() { return win
 bool WindowEntity::otherWindowsOpen() const { return getActiveWindows().count() > 1; }
 
 void WindowEntity::disableStage() {
-    QV::DisplayObjectContainer* stage = stageObject();
+    QV::DisplayObjectContainer* stage = QV::stageObject();
     if (!stage) return;
     stage->setEnabled(false, false);
     disabledStage = stage;
@@ -238,7 +233,7 @@ void WindowEntity::prepareFrame(float offsetX, float offsetY) {
     frame->setChildrenEnabled(true);
     frame->setHitTestMode(1);
     showSmokeEyes(0);
-    closeButton = childContainer(frame, "close");
+    closeButton = QV::childContainer(frame, "close");
     if (!closeButton) return;
     if (QV::DisplayObject* over = closeButton->getChildByName("over", true)) over->visible = 0;
     float closeX = closeButton->localMatrix.tx + offsetX;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -47,22 +48,12 @@ bool inBonusReplay() { return getVariable("BONUS_PLAY").equals("true"); }
 
 QV::Sprite* spriteOf(QV::DisplayObject* object) { return dynamic_cast<QV::Sprite*>(object); }
 
-QV::Timeline* timelineOf(QV::DisplayObject* object) {
-    QV::Sprite* sprite = spriteOf(object);
-    return sprite ? sprite->timeline.get() : nullptr;
-}
-
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
-    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-    return container ? container->getChildByName(childName, true) : nullptr;
-}
-
 void showChild(QV::DisplayObject* parent, const char* childName, bool shown) {
-    if (QV::DisplayObject* child = childOf(parent, childName)) child->visible = shown ? 1 : 0;
+    if (QV::DisplayObject* child = QV::childOf(parent, childName)) child->visible = shown ? 1 : 0;
 }
 
 void stopAt(QV::DisplayObject* object, uint32_t frame) {
-    if (QV::Timeline* timeline = timelineOf(object)) timeline->gotoAndStop(frame);
+    if (QV::Timeline* timeline = QV::timelineOf(object)) timeline->gotoAndStop(frame);
 }
 
 bool bookAtRest(QV::Timeline* book) {
@@ -71,7 +62,7 @@ bool bookAtRest(QV::Timeline* book) {
 
 // A button's "over" child, shown or hidden, never catching the mouse itself.
 void showOver(QV::DisplayObject* button, bool shown) {
-    QV::DisplayObject* over = childOf(button, "over");
+    QV::DisplayObject* over = QV::childOf(button, "over");
     if (!over) return;
     over->visible = shown ? 1 : 0;
     over->setEnabled(false, false);
@@ -91,7 +82,7 @@ CustomInventory::CustomInventory() {
     // Clicks on the hint button are tested by its rectangle.
     if (QV::DisplayObject* hint = hudArt ? hudArt->getChildByName("hint_btn", true) : nullptr) hint->setHitTestMode(0);
     wireGuideButton();
-    if (QV::DisplayObject* background = childOf(inventoryBar, "background")) background->setEnabled(true, false);
+    if (QV::DisplayObject* background = QV::childOf(inventoryBar, "background")) background->setEnabled(true, false);
     wireJournalButton();
     if (QV::DisplayObject* foreground = hudArt ? hudArt->getChildByName("forground", true) : nullptr) {
         foreground->setEnabled(true, false);
@@ -134,7 +125,7 @@ void CustomInventory::wireGuideButton() {
     addChild(loaded);
     listening.add(this, HUD_EVENT_SLIDE_OUT, this, &CustomInventory::onSlideOut);
     listening.add(this, HUD_EVENT_SLIDE_IN, this, &CustomInventory::onSlideIn);
-    QV::DisplayObject* nav = childOf(loaded, "nav_guide");
+    QV::DisplayObject* nav = QV::childOf(loaded, "nav_guide");
     if (!nav) return;
     showChild(nav, "over", false);
     colourText(createMarkerText(nav, "GUI_STATEGY_GUIDE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
@@ -221,17 +212,18 @@ void CustomInventory::openPauseMenu(QV::Event*) {
 }
 
 void CustomInventory::onJournalOpened() {
-    QV::Timeline* book = timelineOf(journalButton);
+    QV::Timeline* book = QV::timelineOf(journalButton);
     if (bookAtRest(book)) book->gotoAndPlay(kBookOpening);
 }
 
 void CustomInventory::onJournalClosed() {
-    if (QV::Timeline* book = timelineOf(journalButton)) book->gotoAndPlay(kBookClosing);
-    if (QV::Timeline* closed = timelineOf(childOf(journalButton, "closed"))) closed->gotoAndStop(QV::String("out"));
+    if (QV::Timeline* book = QV::timelineOf(journalButton)) book->gotoAndPlay(kBookClosing);
+    if (QV::Timeline* closed = QV::timelineOf(QV::childOf(journalButton, "closed")))
+        closed->gotoAndStop(QV::String("out"));
 }
 
 void CustomInventory::playJournalHintReceived() {
-    if (QV::Timeline* book = timelineOf(journalButton)) book->gotoAndPlay(kBookHint);
+    if (QV::Timeline* book = QV::timelineOf(journalButton)) book->gotoAndPlay(kBookHint);
     QV::playSound("data//audio//SFX//CH1//sfx_journalhintreceive.ogg", "Sound", 1.0f);
 }
 
@@ -246,10 +238,11 @@ void CustomInventory::onButtonOver(QV::Event* event) {
     } else if (target->name.equals("menu_btn")) {
         showOver(target, true);
     } else if (target->name.equals("book")) {
-        QV::Timeline* book = timelineOf(target);
+        QV::Timeline* book = QV::timelineOf(target);
         if (bookAtRest(book)) {
             QV::playSound("data//audio//SFX//Game//sfx_page.ogg", "GAME", 1.0f);
-            if (QV::Timeline* closed = timelineOf(childOf(target, "closed"))) closed->gotoAndStop(QV::String("over"));
+            if (QV::Timeline* closed = QV::timelineOf(QV::childOf(target, "closed")))
+                closed->gotoAndStop(QV::String("over"));
         } else if (book && book->currentFrame == kBookOpen) {
             book->gotoAndStop(QV::String("hightlight"));
         }
@@ -267,9 +260,10 @@ void CustomInventory::onButtonOut(QV::Event* event) {
     } else if (target->name.equals("menu_btn")) {
         showOver(target, false);
     } else if (target->name.equals("book")) {
-        QV::Timeline* book = timelineOf(target);
+        QV::Timeline* book = QV::timelineOf(target);
         if (bookAtRest(book)) {
-            if (QV::Timeline* closed = timelineOf(childOf(target, "closed"))) closed->gotoAndStop(QV::String("out"));
+            if (QV::Timeline* closed = QV::timelineOf(QV::childOf(target, "closed")))
+                closed->gotoAndStop(QV::String("out"));
         } else if (book && book->getCurrentLabel().equals("hightlight")) {
             book->gotoAndStop(kBookOpen);
         }
@@ -338,9 +332,10 @@ void CustomInventory::showIllusionTab() {
     else
         addChild(tab);
     tab->setPosition(kTabHiddenX, kTabY);
-    if (QV::DisplayObject* label = childOf(tab, "label"))
+    if (QV::DisplayObject* label = QV::childOf(tab, "label"))
         colourText(createMarkerText(label, "FOUND_HICO_1", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
-    if (QV::DisplayObjectContainer* numbers = childOf(tab, "numbers") ? childOf(tab, "numbers")->asContainer() : nullptr) {
+    if (QV::DisplayObjectContainer* numbers =
+            QV::childOf(tab, "numbers") ? QV::childOf(tab, "numbers")->asContainer() : nullptr) {
         for (int32_t i = 0; i < numbers->children.count(); ++i)
             if (QV::DisplayObject* number = numbers->children[i].get()) number->visible = 0;
         showChild(numbers, QV::String("c_").concatInt(found.getValue()).c_str(), true);

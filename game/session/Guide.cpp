@@ -2,9 +2,11 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Bitmap.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Tween.h"
@@ -31,22 +33,13 @@ constexpr float kPictureMaxWidth = 200.0f;
 constexpr float kZoomWidth = 800.0f;
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const QV::String& name) {
-    QV::DisplayObjectContainer* c = parent ? parent->asContainer() : nullptr;
-    return c ? c->getChildByName(name, true) : nullptr;
-}
-
-void setVisible(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
-}
-
 // Normal and roll-over looks of a guide button.
 void setButtonLook(QV::DisplayObject* button, bool over) {
-    if (auto* tag = dynamic_cast<QV::TextField*>(childOf(button, "text_tag")))
+    if (auto* tag = dynamic_cast<QV::TextField*>(QV::childOf(button, "text_tag")))
         over ? tag->setColor(0.0f, 0.0f, 0.0f, 1.0f) : tag->setColor(1.0f, 1.0f, 1.0f, 1.0f);
-    setVisible(childOf(button, "over"), over);
-    setVisible(childOf(button, "default"), !over);
-    setVisible(childOf(button, "down"), false);
+    QV::setShown(QV::childOf(button, "over"), over);
+    QV::setShown(QV::childOf(button, "default"), !over);
+    QV::setShown(QV::childOf(button, "down"), false);
 }
 
 QV::Sprite* blackLayer(float alpha) {
@@ -136,19 +129,19 @@ void Guide::loadPages() {
 void Guide::updatePageNumber() {
     if (!guideArt || !backButton || !forwardButton) return;
     if (QV::TextField* field = pageNumberText.get()) field->setText(getString("GUI_PAGE").concatInt(pageIndex + 1));
-    setVisible(backButton.get(), pageIndex > 0);
-    setVisible(forwardButton.get(), pageIndex + 1 < pageCount());
+    QV::setShown(backButton.get(), pageIndex > 0);
+    QV::setShown(forwardButton.get(), pageIndex + 1 < pageCount());
 }
 
 QV::DisplayObjectContainer* Guide::pageClip(int32_t index) const {
-    QV::DisplayObject* clip = childOf(childOf(guideArt.get(), "pages"), QV::String("page").concatInt(index));
+    QV::DisplayObject* clip = QV::childOf(QV::childOf(guideArt.get(), "pages"), QV::String("page").concatInt(index));
     return clip ? clip->asContainer() : nullptr;
 }
 
 void Guide::clearPage() {
     removeAll(pictures);
     removeAll(textItems);
-    QV::DisplayObject* all = childOf(guideArt.get(), "pages");
+    QV::DisplayObject* all = QV::childOf(guideArt.get(), "pages");
     QV::DisplayObjectContainer* clips = all ? all->asContainer() : nullptr;
     if (!clips) return;
     const QV::String shown = QV::String("page").concatInt(pageIndex);
@@ -188,7 +181,7 @@ void Guide::showTexts(const QV::XML& page, QV::DisplayObjectContainer* clip, boo
                     listening.add(entry, QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);
                     listening.add(entry, QV::EVENT_ROLL_OUT, this, &Guide::onButtonOut);
                     listening.add(entry, QV::EVENT_CLICK, this, &Guide::onContentsClick);
-                    setVisible(childOf(entry, "over"), false);
+                    QV::setShown(QV::childOf(entry, "over"), false);
                 }
                 continue;
             }
@@ -319,8 +312,8 @@ void Guide::onNavigationClick(QV::Event* event) {
 void Guide::onContentsClick(QV::Event* event) { openChapterOf(event->target->name); }
 
 void Guide::onCloseDown(QV::Event* event) {
-    setVisible(childOf(event->target, "down"), true);
-    setVisible(childOf(event->target, "default"), false);
+    QV::setShown(QV::childOf(event->target, "down"), true);
+    QV::setShown(QV::childOf(event->target, "default"), false);
     if (auto* hub = dynamic_cast<BonusContent*>(getParent())) {
         hub->closeGuide(this);
         return;

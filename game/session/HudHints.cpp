@@ -5,17 +5,19 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
-#include "game/script/MessageEntity.h"
-#include "game/frontend/FrontendArt.h"
 #include "game/minigames/Minigame.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -46,23 +48,7 @@ QV::Sprite* spriteChild(QV::DisplayObjectContainer* art, const char* name) {
     return art ? dynamic_cast<QV::Sprite*>(art->getChildByName(name, true)) : nullptr;
 }
 
-QV::Timeline* timelineOf(QV::Sprite* sprite) { return sprite ? sprite->timeline.get() : nullptr; }
-
-void setVisible(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
-}
-
 void playHudSound(const char* file) { QV::playSound(file, "GAME", 1.0f); }
-
-void removeFromDisplay(QV::DisplayObject* object) {
-    if (!object) return;
-    if (QV::DisplayObjectContainer* c = object->asContainer()) {
-        c->removeAndDeleteLater();
-    } else {
-        object->removeFromParent();
-        QV::deleteLater(object);
-    }
-}
 
 }  // namespace
 
@@ -76,7 +62,7 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
     mirrorAnim = spriteChild(art, "Anim_MirrorAchievement");
     masks = spriteChild(art, "masks");
     if (hintButton) {
-        if (QV::Timeline* t = timelineOf(hintButton)) t->gotoAndStop(0u);
+        if (QV::Timeline* t = QV::timelineOf(hintButton)) t->gotoAndStop(0u);
         listening.add(hintButton, QV::EVENT_ROLL_OVER, this, &HudHints::onHintButtonOver);
         listening.add(hintButton, QV::EVENT_ROLL_OUT, this, &HudHints::onHintButtonOut);
     }
@@ -85,18 +71,18 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
         // The puzzle host takes its clicks once its skip meter is full.
         skipButton->setEnabled(true, false);
     }
-    setVisible(mirrorAnim, false);
+    QV::setShown(mirrorAnim, false);
     // The label's glow shows only while the pointer is over the hint button.
     setLabel("GUI_PUZZLE");
-    setOverVisible(skipLabelClip, false);
+    QV::setOverVisible(skipLabelClip, false);
     updateMirrorMasks();
 }
 
 HudHints::~HudHints() {
     stopRecharge();
     stopReveal();
-    removeFromDisplay(hintPointer.get());
-    removeFromDisplay(hintClip.get());
+    QV::removeAndQueue(hintPointer.get(), {.childrenNow = true});
+    QV::removeAndQueue(hintClip.get(), {.childrenNow = true});
 }
 
 void HudHints::setLabel(const char* id) {
@@ -109,8 +95,8 @@ void HudHints::showHintLabelAndButton() {
         return;
     }
     setLabel("GUI_HINT");
-    setVisible(hintButton, true);
-    setVisible(skipButton, false);
+    QV::setShown(hintButton, true);
+    QV::setShown(skipButton, false);
 }
 
 void HudHints::onInventoryBarShown() { showHintLabelAndButton(); }
@@ -119,13 +105,13 @@ void HudHints::onHOListBarShown() { showHintLabelAndButton(); }
 
 void HudHints::onPuzzleBarShown() {
     setLabel("GUI_SKIP");
-    setVisible(hintButton, false);
-    setVisible(skipButton, true);
+    QV::setShown(hintButton, false);
+    QV::setShown(skipButton, true);
 }
 
-void HudHints::onHintButtonOver(QV::Event*) { setOverVisible(skipLabelClip, true); }
+void HudHints::onHintButtonOver(QV::Event*) { QV::setOverVisible(skipLabelClip, true); }
 
-void HudHints::onHintButtonOut(QV::Event*) { setOverVisible(skipLabelClip, false); }
+void HudHints::onHintButtonOut(QV::Event*) { QV::setOverVisible(skipLabelClip, false); }
 
 void HudHints::warn(const char* key) {
     if (!warningBox) {
@@ -185,8 +171,8 @@ void HudHints::showInventoryHint(const QV::String& targetName) {
     QV::DisplayObjectContainer* location = currentScreen->getDisplayContainer();
     QV::DisplayObject* target = location ? location->getChildByName(targetName, false) : nullptr;
     if (!target) return;
-    removeFromDisplay(hintPointer.get());
-    removeFromDisplay(hintClip.get());
+    QV::removeAndQueue(hintPointer.get(), {.childrenNow = true});
+    QV::removeAndQueue(hintClip.get(), {.childrenNow = true});
     hintPointer = nullptr;
     hintClip = loadArt(kHintArt);
     QV::DisplayObjectContainer* art = hintClip ? hintClip->asContainer() : nullptr;
@@ -195,7 +181,7 @@ void HudHints::showInventoryHint(const QV::String& targetName) {
     art->removeChild(pointer);
     location->addChild(pointer);
     pointer->setEnabled(false, false);
-    if (QV::Timeline* t = timelineOf(pointer)) t->gotoAndPlay(1u);
+    if (QV::Timeline* t = QV::timelineOf(pointer)) t->gotoAndPlay(1u);
     pointer->setPosition(target->localMatrix.tx, target->localMatrix.ty);
     hintPointer = pointer;
     hintStartTime = QV::EngineClock::now();
@@ -224,7 +210,7 @@ void HudHints::stopRecharge() {
 void HudHints::onRechargeFrame(QV::Event*) {
     hud.hintReady = false;
     const double f = (QV::EngineClock::now() - hintStartTime) / kRechargeMs;
-    QV::Timeline* t = timelineOf(hintButton);
+    QV::Timeline* t = QV::timelineOf(hintButton);
     const double count = t ? static_cast<double>(t->frameCount) : 0.0;
     const double frame = count * f;
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(frame)).c_str());
@@ -245,17 +231,17 @@ void HudHints::grantHintMirror() {
     mirrorStep = 0;
     if (!mirrorAnim) {
         // Without the reveal the grant still holds and the puzzle still ends.
-        setVisible(hintButton, true);
+        QV::setShown(hintButton, true);
         if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
         updateMirrorMasks();
         if (currentMinigame) currentMinigame->win();
         return;
     }
     mirrorAnim->visible = 1;
-    if (QV::Timeline* t = timelineOf(mirrorAnim)) t->gotoAndPlay(1u);
+    if (QV::Timeline* t = QV::timelineOf(mirrorAnim)) t->gotoAndPlay(1u);
     if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
     if (currentGame && !revealLock.held()) revealLock = currentGame->takeHold(HoldKind::inputLock);
-    if (QV::Timeline* t = timelineOf(masks)) t->gotoAndStop(1u);
+    if (QV::Timeline* t = QV::timelineOf(masks)) t->gotoAndStop(1u);
     if (!revealing) listening.add(mirrorAnim, QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
     revealing = true;
 }
@@ -268,7 +254,7 @@ void HudHints::stopReveal() {
 }
 
 void HudHints::onMirrorRevealFrame(QV::Event*) {
-    QV::Timeline* t = timelineOf(mirrorAnim);
+    QV::Timeline* t = QV::timelineOf(mirrorAnim);
     const uint32_t f = t ? t->currentFrame : 0u;
     constexpr int32_t steps = static_cast<int32_t>(sizeof(kRevealSteps) / sizeof(kRevealSteps[0]));
     while (mirrorStep < steps && f >= kRevealSteps[mirrorStep].frame) {
@@ -304,7 +290,7 @@ void HudHints::updateMirrorMasks() {
         }
     }
     if (!masks) return;
-    if (QV::Timeline* t = timelineOf(masks)) t->gotoAndStop(static_cast<uint32_t>(maskLevel));
+    if (QV::Timeline* t = QV::timelineOf(masks)) t->gotoAndStop(static_cast<uint32_t>(maskLevel));
     masks->setEnabled(false, false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/session/InventoryItem.h"
 
 #include "engine/core/DebugLog.h"
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
 #include "game/app/GameState.h"
@@ -11,6 +11,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -38,16 +39,9 @@ QV::TextField* makeText(const QV::String& fieldName) {
     return field;
 }
 
-void detachAndDelete(QV::DisplayObject* object) {
-    if (!object) return;
-    object->removeFromParent();
-    QV::deleteLater(object);
-}
-
 // The held count the HUD keeps; 0, after logging, without a HUD.
 int32_t heldCount(const QV::String& id) {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    if (!currentGame) debugLog("ERROR: Unable to find inventory.");
+    CustomInventory* hud = gameHud(MissingHud::LogWithoutGame);
     return hud ? hud->itemCount(id) : 0;
 }
 
@@ -89,7 +83,7 @@ InventoryItem::~InventoryItem() {
          {icon.get(), shadow.get(), ghost.get(), static_cast<QV::DisplayObject*>(counter.get())}) {
         if (!part) continue;
         part->removeAllEventListeners();
-        detachAndDelete(part);
+        QV::removeAndQueue(part);
     }
 }
 
@@ -105,7 +99,7 @@ QV::String InventoryItem::getName() const {
 
 void InventoryItem::updateCounter() {
     int32_t held = heldCount(itemId);
-    detachAndDelete(counter.get());
+    QV::removeAndQueue(counter.get());
     counter.release();
     QV::String total = itemId.concat("_TOTAL");
     if (!hasPersistentInt(total)) return;
@@ -134,7 +128,7 @@ void InventoryItem::onIconClick(QV::Event*) {
     QV::DisplayObject* picture = icon.get();
     if (!picture) return;
     listening.remove(picture, QV::EVENT_CLICK, this, &InventoryItem::onIconClick);
-    detachAndDelete(ghost.get());
+    QV::removeAndQueue(ghost.get());
     if (QV::DisplayObject* copy = loadPicture(iconPath)) {
         copy->setPosition(picture->localMatrix.tx, picture->localMatrix.ty);
         copy->alpha = kGhostAlpha;
@@ -159,7 +153,7 @@ void InventoryItem::returnToInventory() {
         picture->setPosition(marker ? marker->localMatrix.tx : 0.0f, marker ? marker->localMatrix.ty : 0.0f);
         picture->localMatrix.setScale(1.0f);
     }
-    detachAndDelete(ghost.get());
+    QV::removeAndQueue(ghost.get());
     ghost.release();
 }
 
@@ -201,8 +195,8 @@ void InventoryItem::showLabel(const QV::String& labelName) {
 }
 
 void InventoryItem::removeLabel() {
-    detachAndDelete(label.get());
-    detachAndDelete(labelLayer.get());
+    QV::removeAndQueue(label.get());
+    QV::removeAndQueue(labelLayer.get());
     label.release();
     labelLayer.release();
 }

@@ -1,8 +1,10 @@
 #include "game/session/Journal.h"
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/TextField.h"
@@ -12,7 +14,6 @@
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileOptions.h"
 #include "game/app/StringTable.h"
-#include "game/frontend/FrontendArt.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
 
@@ -118,7 +119,7 @@ void Journal::build() {
     book->setPosition(112.0f, 100.0f);
     addChild(book);
 
-    cluesSection = childContainer(book, "clues");
+    cluesSection = QV::childContainer(book, "clues");
     QV::DisplayObject* copy = nullptr;
     if (QV::SymbolLibrary* library = libraryOf(book)) copy = library->createInstance("content/clues");
     rightPages = copy ? copy->asContainer() : nullptr;
@@ -148,7 +149,7 @@ void Journal::build() {
 }
 
 void Journal::buildIllusionsPage() {
-    illusionsSection = childContainer(book, "illusions");
+    illusionsSection = QV::childContainer(book, "illusions");
     if (!illusionsSection) return;
     illusionsSection->visible = 0;
     const int32_t found = PersistentInt("HICO_COUNT", 0);
@@ -161,12 +162,12 @@ void Journal::buildIllusionsPage() {
         int32_t count;
     };
     for (const Goal& goal : {Goal{"find15", "FIND15_UNLOCKED", 15}, Goal{"find10", "FIND10_UNLOCKED", 10}}) {
-        QV::DisplayObjectContainer* clip = childContainer(illusionsSection, goal.clip);
+        QV::DisplayObjectContainer* clip = QV::childContainer(illusionsSection, goal.clip);
         if (!clip) continue;
         if (QV::DisplayObject* mark = child(clip, "checkmark")) mark->visible = found < goal.count ? 0 : 1;
         createMarkerText(clip, goal.text, "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
     }
-    if (QV::DisplayObjectContainer* numbers = childContainer(illusionsSection, "numbers")) {
+    if (QV::DisplayObjectContainer* numbers = QV::childContainer(illusionsSection, "numbers")) {
         const QV::String shown = QV::String("c_").concatInt(found);
         for (int32_t i = 0; i < numbers->children.count(); ++i)
             if (QV::DisplayObject* digit = numbers->getChildAt(i)) digit->visible = digit->name.equals(shown) ? 1 : 0;
@@ -175,12 +176,12 @@ void Journal::buildIllusionsPage() {
 }
 
 void Journal::wireTabs() {
-    QV::DisplayObjectContainer* tabs = childContainer(book, "tab");
+    QV::DisplayObjectContainer* tabs = QV::childContainer(book, "tab");
     cluesTab = child(tabs, "clues");
     illusionsTab = child(tabs, "illusions");
     for (QV::DisplayObject* tab : {cluesTab, illusionsTab}) {
         if (!tab) continue;
-        wireOverChild(tab);
+        QV::wireOverChild(tab);
         listening.add(tab, QV::EVENT_CLICK, this, &Journal::onTabClick);
     }
     labelTab(cluesTab, "GUI_JOURNAL_CLUES", -90.0f, 0.0f, 150.0f);
@@ -192,8 +193,8 @@ void Journal::wireButtons() {
     previousButton = child(book, "previous");
     if (nextButton) listening.add(nextButton, QV::EVENT_CLICK, this, &Journal::onNextClick);
     if (previousButton) listening.add(previousButton, QV::EVENT_CLICK, this, &Journal::onPreviousClick);
-    wireOverChild(nextButton);
-    wireOverChild(previousButton);
+    QV::wireOverChild(nextButton);
+    QV::wireOverChild(previousButton);
     QV::DisplayObject* close = child(book, "close");
     if (close) listening.add(close, QV::EVENT_CLICK, this, &Journal::onCloseClick);
     if (QV::DisplayObject* over = child(close ? close->asContainer() : nullptr, "over"))

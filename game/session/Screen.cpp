@@ -11,6 +11,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/SessionArt.h"
 
 namespace {
@@ -32,12 +33,6 @@ bool isCollectibleArea(const QV::String& name) { return contains(name, "HICO_") 
 QV::String collectiblePartnerName(const QV::String& area) {
     int32_t cut = area.lastIndexOf("_");
     return QV::String("HICO_OBJ_").concat(area.substring(cut + 1, area.length() - cut - 1));
-}
-
-CustomInventory* sessionHud() {
-    if (currentGame) return currentGame->getInventory();
-    debugLog("ERROR: Unable to find inventory.");
-    return nullptr;
 }
 
 // The location follows the shake animation: the overlay's parent takes the
@@ -122,7 +117,7 @@ bool Screen::load(const QV::String& id) {
     display->addChild(art);
     script.reset(QV::XML::load(QV::String("data//xml//screens//").concat(id).concat(".xml")));
     art->setEnabled(true, false);
-    if (CustomInventory* hud = sessionHud()) hud->showInventoryBar();
+    if (CustomInventory* hud = gameHud(MissingHud::LogWithoutGame)) hud->showInventoryBar();
     collectibleObject = nullptr;
     prepareCollectibles();
     if (getVariable("RV_FINAL_ESCAPE").equals("true")) shake("loop");
@@ -235,7 +230,7 @@ void Screen::enableStartedBlocks() {
         }
         debugLog(id.c_str());
         if (id.equals(kTutorialPromptBlock)) {
-            if (CustomInventory* hud = sessionHud()) hud->setJournalButtonVisible(false);
+            if (CustomInventory* hud = gameHud(MissingHud::LogWithoutGame)) hud->setJournalButtonVisible(false);
             if (currentGame) currentGame->showTutorialOptions();
         }
         block->enable();

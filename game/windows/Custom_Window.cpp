@@ -12,6 +12,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 
 Custom_Window::Custom_Window(WindowEntity* host) : window(host), content(host ? host->content : nullptr) {}
@@ -123,20 +124,14 @@ void Custom_Window::showWarning(const QV::String& key) {
 
 namespace {
 
-CustomInventory* hudInventory() {
-    CustomInventory* inventory = currentGame ? currentGame->getInventory() : nullptr;
-    if (!inventory) debugLog("ERROR: Unable to find inventory.");
-    return inventory;
-}
-
 }  // namespace
 
 void Custom_Window::useUpItem(const QV::String& itemId) {
-    if (CustomInventory* inventory = hudInventory()) inventory->removeItem(itemId, true);
+    if (CustomInventory* inventory = gameHud(MissingHud::LogWhenNull)) inventory->removeItem(itemId, true);
 }
 
 int32_t Custom_Window::heldCount(const QV::String& itemId) {
-    CustomInventory* inventory = hudInventory();
+    CustomInventory* inventory = gameHud(MissingHud::LogWhenNull);
     return inventory ? inventory->itemCount(itemId) : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/windows/PokerDoor.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
@@ -29,11 +30,6 @@ constexpr uint32_t kKeyTurnMs = 500;
 constexpr float kKeyholeFadeSeconds = 0.8f;
 
 QV::String stripeName(int32_t n) { return QV::String("stripe_").concatInt(n); }
-
-QV::DisplayObjectContainer* childOf(QV::DisplayObjectContainer* parent, const QV::String& name) {
-    QV::DisplayObject* child = parent ? parent->getChildByName(name, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
-}
 
 // The black window a panel's stripes show through.
 void maskStripes(QV::DisplayObjectContainer* panel, QV::DisplayObjectContainer* stripes, float y) {
@@ -75,8 +71,8 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
         panel->setEnabled(true, false);
         panel->setHitTestMode(1);
     }
-    numbers = childOf(topPanel, "numbers");
-    suits = childOf(bottomPanel, "suits");
+    numbers = QV::childContainer(topPanel, "numbers");
+    suits = QV::childContainer(bottomPanel, "suits");
     maskStripes(topPanel, numbers, 118.0f);
     maskStripes(bottomPanel, suits, 304.0f);
     for (QV::DisplayObjectContainer* stripes : {numbers, suits})
@@ -96,8 +92,10 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
         int32_t suit = saved ? PersistentInt(QV::String("Bottom_").concat(name), 0).getValue() : firstPosition(n, kSuitStripes);
         numberPositions[name] = clampStripe(number, kNumberStripes);
         suitPositions[name] = clampStripe(suit, kSuitStripes);
-        if (QV::DisplayObject* stripe = childOf(numbers, name)) stripe->setY(stripe->localMatrix.ty - stripeLift(numberPositions[name]));
-        if (QV::DisplayObject* stripe = childOf(suits, name)) stripe->setY(stripe->localMatrix.ty - stripeLift(suitPositions[name]));
+        if (QV::DisplayObject* stripe = QV::childContainer(numbers, name))
+            stripe->setY(stripe->localMatrix.ty - stripeLift(numberPositions[name]));
+        if (QV::DisplayObject* stripe = QV::childContainer(suits, name))
+            stripe->setY(stripe->localMatrix.ty - stripeLift(suitPositions[name]));
     }
     savePositions();
 
@@ -136,7 +134,7 @@ void PokerDoor::forEachArrow(F visit) {
     for (QV::DisplayObjectContainer* panel : {topPanel, bottomPanel}) {
         for (int32_t n = 1; n <= 5; ++n) {
             for (const char* way : {"Up_", "Down_"}) {
-                if (QV::DisplayObjectContainer* arrow = childOf(panel, QV::String(way).concatInt(n)))
+                if (QV::DisplayObjectContainer* arrow = QV::childContainer(panel, QV::String(way).concatInt(n)))
                     visit(arrow, panel == topPanel);
             }
         }
@@ -163,9 +161,9 @@ void PokerDoor::savePositions() {
         } const rows[] = {{topPanel, positionOf(numberPositions, name), kNumberStripes},
                           {bottomPanel, positionOf(suitPositions, name), kSuitStripes}};
         for (const auto& row : rows) {
-            if (QV::DisplayObject* up = childOf(row.panel, QV::String("Up_").concatInt(n)))
+            if (QV::DisplayObject* up = QV::childContainer(row.panel, QV::String("Up_").concatInt(n)))
                 up->visible = row.position >= row.range.top ? 0 : 1;
-            if (QV::DisplayObject* down = childOf(row.panel, QV::String("Down_").concatInt(n)))
+            if (QV::DisplayObject* down = QV::childContainer(row.panel, QV::String("Down_").concatInt(n)))
                 down->visible = row.position <= 1 ? 0 : 1;
         }
     }
@@ -180,7 +178,7 @@ void PokerDoor::moveStripe(QV::Event* event, QV::DisplayObjectContainer* stripes
     QV::DisplayObject* arrow = event ? event->target : nullptr;
     if (busy || !arrow || arrow->name.isEmpty()) return;
     QV::String name = QV::String("stripe_").concat(arrow->name.substring(arrow->name.length() - 1, 1));
-    QV::DisplayObjectContainer* stripe = childOf(stripes, name);
+    QV::DisplayObjectContainer* stripe = QV::childContainer(stripes, name);
     bool up = arrow->name.indexOf("Up") == 0;
     int32_t& position = positionOf(positions, name);
     // An arrow at its end is hidden; one pressed all the same moves nothing.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/StringSuffix.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr const char* kObjects[] = {"bag", "hose", "timer", "turpentine"};
 constexpr const char* kPlacedSection = "36";
-
-bool endsWith(const QV::String& text, const char* suffix) {
-    QV::String tail(suffix);
-    int32_t n = text.length(), k = tail.length();
-    return n >= k && text.substring(n - k, k).equals(tail);
-}
 
 QV::String placedVariable(const QV::String& object) {
     return QV::String("STATUEBASE_").concat(object.toUpperCase()).concat(QV::String("_PLACED"));
@@ -46,16 +41,16 @@ StatueBase::StatueBase(WindowEntity* host) : Custom_Window(host) {
     for (const QV::Handle<QV::DisplayObject>& h : content->children) {
         QV::DisplayObject* child = h.get();
         if (!child) continue;
-        if (endsWith(child->name, "_placed")) {
+        if (QV::endsWith(child->name, "_placed")) {
             child->visible = 0;
-        } else if (endsWith(child->name, "_take")) {
+        } else if (QV::endsWith(child->name, "_take")) {
             child->visible = 1;
             child->setEnabled(true, false);
             child->setHitTestMode(1);
             listenTo(child, QV::EVENT_DROP, this, &StatueBase::onPieceDrop);
             child->setDraggable(true);
             pieces.push_back(child);
-        } else if (endsWith(child->name, "_target")) {
+        } else if (QV::endsWith(child->name, "_target")) {
             child->setEnabled(true, false);
         }
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -83,7 +84,7 @@ protected:
     }
     // A press and, a frame later, the release on an arrow of one wheel.
     void arrow(int wheel, bool up) {
-        QV::DisplayObject* button = childOf(PuzzleState::arrows(*plan())[static_cast<size_t>(wheel)], up ? "up" : "down");
+        QV::DisplayObject* button = QV::childOf(PuzzleState::arrows(*plan())[static_cast<size_t>(wheel)], up ? "up" : "down");
         ASSERT_TRUE(button);
         wait(250);
         const QV::Rect& r = button->screenRect;
@@ -100,7 +101,7 @@ protected:
         for (QV::DisplayObject* wheel : PuzzleState::digitWheels(*plan())) {
             std::string digits;
             for (int d = 0; d <= 9; ++d)
-                if (childOf(wheel, ("number_" + std::to_string(d)).c_str())->visible) digits += std::to_string(d);
+                if (QV::childOf(wheel, ("number_" + std::to_string(d)).c_str())->visible) digits += std::to_string(d);
             code += digits.size() == 1 ? digits : "?";
         }
         return code;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
@@ -247,7 +248,7 @@ TEST_F(PhoneBoxTest, TheWiresGoInBeforeTheFieldPhone) {
     EXPECT_EQ(var("FIELD_PHONE_PLACED"), "true");
     EXPECT_EQ(game->hud->itemCount("FieldPhone"), 0);
     EXPECT_TRUE(shown("cable"));
-    EXPECT_TRUE(timelineOf(puzzlePart("Anim_FieldPhone"))->playing);
+    EXPECT_TRUE(QV::timelineOf(puzzlePart("Anim_FieldPhone"))->playing);
     EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{376}));
     EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 2);
     setVariable("LX_PHONE_CALL_MADE", "true");

@@ -1,13 +1,8 @@
-#include "game/script/ApplicationObject.h"
+#include "game/script/WholePointer.h"
 
 #include <cstdint>
 
-#include "engine/core/System.h"
 #include "engine/display/PointerPosition.h"
-
-QV::DisplayObjectContainer* applicationObject() {
-    return QV::platformInstance ? QV::platformInstance->getStage() : nullptr;
-}
 
 QV::Point wholePointer() {
     QV::Point p = QV::getPointerPosition();
