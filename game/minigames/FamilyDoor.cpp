@@ -100,7 +100,7 @@ FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
     listenToDoor(true);
 }
 
-FamilyDoor::~FamilyDoor() { listenToDoor(false); }
+FamilyDoor::~FamilyDoor() = default;
 
 bool FamilyDoor::win() {
     host->winGame();
@@ -116,7 +116,7 @@ bool FamilyDoor::allMasksIn() { return ::allPiecesIn(kMasks, &isSet); }
 bool FamilyDoor::allPiecesIn() { return ::allPiecesIn(kPortraitPieces, &isSet); }
 
 void FamilyDoor::listenToDoor(bool on) {
-    listenForClicks(artClip, on, this, &FamilyDoor::onDoorClick, &FamilyDoor::onRollOver);
+    listenForClicks(listeners, artClip, on, this, &FamilyDoor::onDoorClick, &FamilyDoor::onRollOver);
 }
 
 void FamilyDoor::onRollOver(QV::Event* event) {
@@ -191,7 +191,7 @@ void FamilyDoor::armBugSpray() {
     if (!can) return;
     setShown(can, true);
     setMouse(can, true);
-    listenForClicks(can, true, this, &FamilyDoor::onBugSprayClick, &FamilyDoor::onRollOver);
+    listenForClicks(listeners, can, true, this, &FamilyDoor::onBugSprayClick, &FamilyDoor::onRollOver);
 }
 
 void FamilyDoor::onBugSprayClick(QV::Event*) {
@@ -218,9 +218,9 @@ void FamilyDoor::resetButtons() {
             setShown(child, false);
         }
         setMouse(button, true);
-        button->addEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+        listeners.add(button, QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
+        listeners.addFunction(button, QV::EVENT_ROLL_OVER, &showOverChild);
+        listeners.addFunction(button, QV::EVENT_ROLL_OUT, &hideOverChild);
     }
 }
 
@@ -229,9 +229,9 @@ void FamilyDoor::onButtonClick(QV::Event* event) {
     if (!button || button->name.isEmpty()) return;
     setShown(childOf(button, "down"), true);
     // Down and dead until the next reset.
-    button->removeEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &showOverChild);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &hideOverChild);
+    listeners.remove(button, QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OVER, &showOverChild);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OUT, &hideOverChild);
     char digit[] = {button->name.view().back(), '\0'};
     enteredSequence.append(digit);
     QV::setTimeout(this, kPressPauseMs, &FamilyDoor::checkSequence);

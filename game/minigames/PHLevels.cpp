@@ -57,9 +57,9 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
 
     overlay = part("overlay");
     if (overlay) {
-        overlay->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
-        overlay->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        overlay->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(overlay, QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
+        listeners.addFunction(overlay, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(overlay, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         overlay->setEnabled(true, false);
     }
 
@@ -78,8 +78,6 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
 
 PHLevels::~PHLevels() {
     moveList.clear();
-    for (QV::Sprite* animated : {cover, liquid})
-        if (animated) animated->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     warningMessage.reset();
     if (artClip) artClip->removeAndDeleteLater();
     artClip = nullptr;
@@ -107,12 +105,12 @@ void PHLevels::releaseFor(bool& held) {
 void PHLevels::playLiquidFrom(const char* label) {
     if (!liquid) return;
     playFrom(liquid, label);
-    liquid->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+    listeners.add(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
 }
 
 void PHLevels::hideOverlay() {
     if (!overlay) return;
-    overlay->removeEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
+    listeners.remove(overlay, QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
     overlay->visible = 0;
 }
 
@@ -133,7 +131,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
             playSfx("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg");
             playFrom(cover, 1u);
             coverWatch.restart(currentFrameOf(cover));
-            if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+            if (cover) listeners.add(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
             holdFor(coverHoldsInput);
         }
     } else {
@@ -156,7 +154,7 @@ void PHLevels::onAnimFrame(QV::Event*) {
         releaseFor(coverHoldsInput);
         stopAt(cover, kCoverOpenFrame);
         coverWatch.restart(kCoverOpenFrame);
-        cover->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (isSet(kSolutionIn)) {
             holdFor(liquidHoldsInput);
             playLiquidFrom("gameStart");
@@ -165,17 +163,17 @@ void PHLevels::onAnimFrame(QV::Event*) {
     if (labelIs(liquid, "idle")) {
         releaseFor(liquidHoldsInput);
         stopAt(liquid, "idle");
-        liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     }
     if (labelIs(liquid, "winFinish")) {
         releaseFor(liquidHoldsInput);
         stopAt(liquid, "winFinish");
-        liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (QV::DisplayObject* plantKiller = part("plantKiller")) {
             plantKiller->setEnabled(true, false);
-            plantKiller->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
-            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+            listeners.add(plantKiller, QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
+            listeners.addFunction(plantKiller, QV::EVENT_ROLL_OVER, &setHandCursor);
+            listeners.addFunction(plantKiller, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         }
     }
 }
@@ -228,9 +226,9 @@ void PHLevels::showArrows() {
         QV::DisplayObject* arrow = childOf(marker, directionName(d));
         if (!arrow) continue;
         arrow->visible = 1;
-        arrow->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
-        arrow->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        arrow->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(arrow, QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
+        listeners.addFunction(arrow, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(arrow, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
 }
 

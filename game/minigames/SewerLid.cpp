@@ -94,7 +94,6 @@ SewerLid::SewerLid(MinigameEntity* host) : Minigame(host) {
 
 SewerLid::~SewerLid() {
     stopTurning();
-    disableRings();
 }
 
 bool SewerLid::win() {
@@ -108,12 +107,12 @@ void SewerLid::enableRings() {
     for (QV::DisplayObject* ring : rings) {
         if (!ring) continue;
         ring->setEnabled(true, false);
-        listenTo(ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
+        listenTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
     }
 }
 
 void SewerLid::disableRings() {
-    for (QV::DisplayObject* ring : rings) stopListeningTo(ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
+    for (QV::DisplayObject* ring : rings) stopListeningTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
 }
 
 int32_t SewerLid::ringIndex(const QV::DisplayObject* ring) const {
