@@ -44,9 +44,7 @@ AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-AuctionRoomDoor::~AuctionRoomDoor() {
-    pieces.unflagButtonFaces();
-}
+AuctionRoomDoor::~AuctionRoomDoor() { pieces.unflagButtonFaces(); }
 
 bool AuctionRoomDoor::win() {
     host->winGame();

@@ -58,9 +58,7 @@ BombDefuse::BombDefuse(MinigameEntity* host) : Minigame(host) {
         startBottomStage();
 }
 
-BombDefuse::~BombDefuse() {
-    QV::stopMusicGroup("Ambient");
-}
+BombDefuse::~BombDefuse() { QV::stopMusicGroup("Ambient"); }
 
 bool BombDefuse::win() {
     host->winGame();

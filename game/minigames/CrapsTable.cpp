@@ -114,9 +114,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
         }
 }
 
-CrapsTable::~CrapsTable() {
-    dropTableClickArea();
-}
+CrapsTable::~CrapsTable() { dropTableClickArea(); }
 
 bool CrapsTable::win() {
     host->winGame();

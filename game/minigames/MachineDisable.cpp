@@ -201,9 +201,7 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-MachineDisable::~MachineDisable() {
-    QV::clearTimeoutsOf(this);
-}
+MachineDisable::~MachineDisable() { QV::clearTimeoutsOf(this); }
 
 bool MachineDisable::win() {
     host->winGame();

@@ -115,7 +115,8 @@ void MapTranslation::buildWheel(float x) {
         setShown(childOf(button, "down"), false);
         if (!button) continue;
         bool up = name[0] == 'u';
-        listeners.add(button, QV::EVENT_MOUSE_DOWN, this, up ? &MapTranslation::onDigitUp : &MapTranslation::onDigitDown);
+        listeners.add(button, QV::EVENT_MOUSE_DOWN, this,
+                      up ? &MapTranslation::onDigitUp : &MapTranslation::onDigitDown);
         listeners.add(button, QV::EVENT_ROLL_OVER, this, &MapTranslation::onArrowOver);
         listeners.add(button, QV::EVENT_ROLL_OUT, this, &MapTranslation::onArrowOut);
     }
@@ -266,9 +267,7 @@ void MapTranslation::onMapClick(QV::Event*) {
         if (top) artClip->addChild(top);
 }
 
-void MapTranslation::armBurnClick(int32_t) {
-    listeners.add(artClip, QV::EVENT_CLICK, this, &MapTranslation::burnMap);
-}
+void MapTranslation::armBurnClick(int32_t) { listeners.add(artClip, QV::EVENT_CLICK, this, &MapTranslation::burnMap); }
 
 void MapTranslation::armCloseCannotRead(int32_t) {
     listeners.add(artClip, QV::EVENT_CLICK, this, &MapTranslation::closeCannotRead);

@@ -134,9 +134,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-PhoneBox::~PhoneBox() {
-    blockStage(false);
-}
+PhoneBox::~PhoneBox() { blockStage(false); }
 
 void PhoneBox::buildWheels() {
     QV::Timeline* model = timelineOf(part("Anim_Numbers"));

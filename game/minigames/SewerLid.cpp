@@ -92,9 +92,7 @@ SewerLid::SewerLid(MinigameEntity* host) : Minigame(host) {
         if (QV::DisplayObject* d = part(name)) d->setEnabled(false, false);
 }
 
-SewerLid::~SewerLid() {
-    stopTurning();
-}
+SewerLid::~SewerLid() { stopTurning(); }
 
 bool SewerLid::win() {
     host->winGame();
@@ -112,7 +110,8 @@ void SewerLid::enableRings() {
 }
 
 void SewerLid::disableRings() {
-    for (QV::DisplayObject* ring : rings) stopListeningTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
+    for (QV::DisplayObject* ring : rings)
+        stopListeningTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
 }
 
 int32_t SewerLid::ringIndex(const QV::DisplayObject* ring) const {

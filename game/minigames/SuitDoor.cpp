@@ -61,9 +61,7 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-SuitDoor::~SuitDoor() {
-    pieces.unflagButtonFaces();
-}
+SuitDoor::~SuitDoor() { pieces.unflagButtonFaces(); }
 
 bool SuitDoor::win() {
     if (variant > 0) markReplayCompleted(kReplayNumber, variant);

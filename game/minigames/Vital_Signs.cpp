@@ -81,9 +81,7 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     QV::playMusic(kAmbient, "Ambient", true, 1.0f, false);
 }
 
-Vital_Signs::~Vital_Signs() {
-    QV::stopMusicGroup("Ambient");
-}
+Vital_Signs::~Vital_Signs() { QV::stopMusicGroup("Ambient"); }
 
 void Vital_Signs::setupPanel() {
     track = part("panel_dial_0");

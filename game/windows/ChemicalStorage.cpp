@@ -44,7 +44,8 @@ ChemicalStorage::ChemicalStorage(WindowEntity* host) : Custom_Window(host) {
         gotoLabel(dust, "finish", false);
     }
     if (powder && variableIsTrue(kBlacklightInserted)) {
-        stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+        stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick,
+                        &setSpyglassCursor);
         armKeypad();
     }
 }

@@ -79,9 +79,7 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
     offerKey();
 }
 
-Clock::~Clock() {
-    stopDragging();
-}
+Clock::~Clock() { stopDragging(); }
 
 Custom_Window* Clock::create(WindowEntity* window) { return new Clock(window); }
 

@@ -27,7 +27,8 @@ PinOrder checkPinOrder(const QV::String& code) {
 DressingRoomDoor::DressingRoomDoor(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
     eye = spritePart("eye");
-    listenTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    listenTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+             &DressingRoomDoor::onRollOver);
     if (getVariable(kEyeInserted).equals("true")) {
         stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
                         &DressingRoomDoor::onRollOver);
@@ -61,7 +62,8 @@ void DressingRoomDoor::onContentClick(QV::Event*) {
     QV::playSound("data/audio/SFX/CH5/sfx_flick.ogg", kGroup, 1.0f);
     useUpItem(kEye);
     setVariable(kEyeInserted, "true");
-    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+                    &DressingRoomDoor::onRollOver);
     if (!eye) {
         armPins();
         return;
