@@ -32,7 +32,7 @@ ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
     tiles = containerPart("Tiles");
     area = part("area");
     if (area) {
-        area->addEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+        listeners.add(area, QV::EVENT_CLICK, this, &ACControls::onAreaClick);
         area->setEnabled(true, false);
     }
     knobAnim = spritePart("Anim_Knob");
@@ -42,7 +42,7 @@ ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
         if (!isFixedTile(name)) {
             if (QV::DisplayObject* tile = tileNamed(name)) {
                 tile->setEnabled(true, false);
-                tile->addEventListener(QV::EVENT_CLICK, this, &ACControls::onTileClick);
+                listeners.add(tile, QV::EVENT_CLICK, this, &ACControls::onTileClick);
                 centreOnFirstChild(tile->asContainer());
                 showChild(tile, "highlight", false);
             }
@@ -53,15 +53,13 @@ ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
         gotoLabel(knobAnim, "finish", false);
         if (area) {
             area->visible = 0;
-            area->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+            listeners.remove(area, QV::EVENT_CLICK, this, &ACControls::onAreaClick);
         }
         enableTiles();
     }
 }
 
-ACControls::~ACControls() {
-    if (knobAnim) knobAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
-}
+ACControls::~ACControls() = default;
 
 bool ACControls::win() {
     host->winGame();
@@ -95,15 +93,15 @@ void ACControls::onAreaClick(QV::Event*) {
     lockInput();
     playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
     playEffect("data/audio/SFX/CH3/sfx_23puz_knobs.ogg", "sfx");
-    if (knobAnim) knobAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
+    if (knobAnim) listeners.add(knobAnim, QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
     gotoLabel(knobAnim, "activate", true);
-    if (area) area->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onAreaClick);
+    if (area) listeners.remove(area, QV::EVENT_CLICK, this, &ACControls::onAreaClick);
 }
 
 void ACControls::onKnobAnimFrame(QV::Event*) {
     if (!atLabel(knobAnim, "finish")) return;
     releaseInput();
-    knobAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
+    listeners.remove(knobAnim, QV::EVENT_ENTER_FRAME, this, &ACControls::onKnobAnimFrame);
     gotoLabel(knobAnim, "finish", false);
     if (area) area->visible = 0;
     enableTiles();
@@ -165,7 +163,7 @@ void ACControls::lockTile(const QV::String& name) {
     }
     showChild(tile, "highlight", true);
     tile->setEnabled(false, false);
-    tile->removeEventListener(QV::EVENT_CLICK, this, &ACControls::onTileClick);
+    listeners.remove(tile, QV::EVENT_CLICK, this, &ACControls::onTileClick);
 }
 
 void ACControls::onSolvedDelay(int32_t) {

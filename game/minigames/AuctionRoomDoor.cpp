@@ -44,10 +44,7 @@ AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-AuctionRoomDoor::~AuctionRoomDoor() {
-    listenToBoard(false);
-    pieces.unflagButtonFaces();
-}
+AuctionRoomDoor::~AuctionRoomDoor() { pieces.unflagButtonFaces(); }
 
 bool AuctionRoomDoor::win() {
     host->winGame();
@@ -63,9 +60,9 @@ void AuctionRoomDoor::getHintKey(QV::String& key) {
 void AuctionRoomDoor::listenToBoard(bool on) {
     // The whole door takes the pieces while any is missing.
     if (on)
-        listenTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
+        listenTo(listeners, artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
     else
-        stopListeningTo(artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
+        stopListeningTo(listeners, artClip, QV::EVENT_CLICK, this, &AuctionRoomDoor::onBoardClick, &setSpyglassCursor);
 }
 
 void AuctionRoomDoor::onBoardClick(QV::Event*) {
@@ -86,9 +83,9 @@ void AuctionRoomDoor::startPlay() {
         centreOnFirstChild(button->asContainer());
         button->setHitTestMode(1);
         button->setEnabled(true, false);
-        button->addEventListener(QV::EVENT_CLICK, this, &AuctionRoomDoor::onButtonClick);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onButtonOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onButtonOut);
+        listeners.add(button, QV::EVENT_CLICK, this, &AuctionRoomDoor::onButtonClick);
+        listeners.add(button, QV::EVENT_ROLL_OVER, this, &AuctionRoomDoor::onButtonOver);
+        listeners.add(button, QV::EVENT_ROLL_OUT, this, &AuctionRoomDoor::onButtonOut);
     }
     pieces.flagButtonFaces("default");
 }

@@ -58,11 +58,7 @@ BombDefuse::BombDefuse(MinigameEntity* host) : Minigame(host) {
         startBottomStage();
 }
 
-BombDefuse::~BombDefuse() {
-    QV::stopMusicGroup("Ambient");
-    if (lid) lid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onLidFrame);
-    if (electricAnim) electricAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
-}
+BombDefuse::~BombDefuse() { QV::stopMusicGroup("Ambient"); }
 
 bool BombDefuse::win() {
     host->winGame();
@@ -111,8 +107,8 @@ void BombDefuse::startTopStage() {
     enteredOrder = "";
     if (topStage) topStage->setEnabled(true, false);
     for (QV::DisplayObjectContainer* clamp : clamps()) {
-        stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
-        listenTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
+        stopListeningTo(listeners, clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
+        listenTo(listeners, clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
         QV::setShown(QV::childOf(clamp, "close"), true);
         QV::setShown(QV::childOf(clamp, "open"), false);
         QV::setMouse(QV::childOf(clamp, "open"), false);
@@ -124,7 +120,7 @@ void BombDefuse::onClampClick(QV::Event* event) {
     QV::DisplayObjectContainer* clamp = QV::containerOf(event ? event->target : nullptr);
     if (!clamp || clamp->name.isEmpty()) return;
     playEffect("data/audio/SFX/CH2/sfx_clamplock.ogg", "sfx");
-    stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
+    stopListeningTo(listeners, clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
     QV::setShown(QV::childOf(clamp, "open"), true);
     QV::setShown(QV::childOf(clamp, "close"), false);
     enteredOrder.append(clamp->name.substring(clamp->name.length() - 1, 1));
@@ -147,7 +143,7 @@ void BombDefuse::onClampDelay(int32_t) {
 void BombDefuse::showClampsOpen() {
     if (topStage) topStage->setEnabled(false, false);
     for (QV::DisplayObjectContainer* clamp : clamps()) {
-        stopListeningTo(clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
+        stopListeningTo(listeners, clamp, QV::EVENT_CLICK, this, &BombDefuse::onClampClick);
         QV::setShown(QV::childOf(clamp, "open"), true);
         QV::setShown(QV::childOf(clamp, "close"), false);
         QV::setMouse(QV::childOf(clamp, "open"), false);
@@ -166,7 +162,7 @@ void BombDefuse::openLid() {
     if (lid && !lidOpening) {
         lockInput();
         lidOpening = true;
-        lid->addEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onLidFrame);
+        listeners.add(lid, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onLidFrame);
     }
     setVariable(kLidOpened, "true");
     host->showPuzzleHint();
@@ -179,7 +175,7 @@ void BombDefuse::onLidFrame(QV::Event*) {
     if (!t || !t->getCurrentLabel().equals("end")) return;
     t->gotoAndStop(QV::String("end"));
     lid->visible = 0;
-    lid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onLidFrame);
+    listeners.remove(lid, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onLidFrame);
     lidOpening = false;
     releaseInput();
 }
@@ -194,9 +190,9 @@ void BombDefuse::startMiddleStage() {
         QV::DisplayObject* button = QV::childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
         QV::setShown(QV::childOf(button, "over"), false);
-        button->addEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
+        listeners.add(button, QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
+        listeners.add(button, QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
+        listeners.add(button, QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
     }
     balls = QV::containerOf(QV::childOf(middleStage, "Metal_Balls"));
     for (int32_t i = 0; i < kBalls; ++i)
@@ -261,23 +257,23 @@ void BombDefuse::checkBalls() {
     electricAnim->visible = 1;
     playFrom(electricAnim, 1u);
     electricWatch.restart();
-    electricAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
+    listeners.add(electricAnim, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
 }
 
 void BombDefuse::dropButtonListeners() {
     for (int32_t n = 1; n <= kButtons; ++n) {
         QV::DisplayObject* button = QV::childOf(middleStage, buttonName(n).c_str());
         if (!button) continue;
-        button->removeEventListener(QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
-        button->removeEventListener(QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
-        button->removeEventListener(QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
+        listeners.remove(button, QV::EVENT_CLICK, this, &BombDefuse::onBallButtonClick);
+        listeners.remove(button, QV::EVENT_ROLL_OVER, this, &BombDefuse::onButtonOver);
+        listeners.remove(button, QV::EVENT_ROLL_OUT, this, &BombDefuse::onButtonOut);
     }
 }
 
 void BombDefuse::onElectricFrame(QV::Event*) {
     QV::Timeline* t = QV::timelineOf(electricAnim);
     if (t && !electricWatch.reached(t, kElectricEndFrame)) return;
-    electricAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
+    listeners.remove(electricAnim, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
     startBottomStage();
 }
 
@@ -290,7 +286,7 @@ void BombDefuse::startBottomStage() {
     for (const PlugGoal& goal : kGoals)
         if (QV::DisplayObject* bulb = part(goal.bulb)) bulb->visible = 1;
     if (electricAnim) {
-        electricAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
+        listeners.remove(electricAnim, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
         electricAnim->visible = 0;
     }
     if (middleStage) middleStage->visible = 0;
@@ -317,7 +313,7 @@ void BombDefuse::startBottomStage() {
         QV::DisplayObject* p = plug(slots.plugAt(slot));
         if (!p) continue;
         p->setEnabled(true, false);
-        p->addEventListener(QV::EVENT_CLICK, this, &BombDefuse::onPlugClick);
+        listeners.add(p, QV::EVENT_CLICK, this, &BombDefuse::onPlugClick);
     }
 }
 
@@ -342,7 +338,7 @@ void BombDefuse::dropMarkerListeners() {
     for (int32_t slot = 1; slot <= kSlots; ++slot)
         if (QV::DisplayObject* m = marker(slot)) {
             m->visible = 0;
-            m->removeEventListener(QV::EVENT_CLICK, this, &BombDefuse::onSlotClick);
+            listeners.remove(m, QV::EVENT_CLICK, this, &BombDefuse::onSlotClick);
         }
 }
 
@@ -356,7 +352,7 @@ void BombDefuse::showReachableSlots() {
         QV::DisplayObject* m = marker(slot);
         if (!m) continue;
         m->visible = 1;
-        m->addEventListener(QV::EVENT_CLICK, this, &BombDefuse::onSlotClick);
+        listeners.add(m, QV::EVENT_CLICK, this, &BombDefuse::onSlotClick);
     }
 }
 

@@ -62,19 +62,16 @@ Cage::Cage(MinigameEntity* host) : Minigame(host) {
     QV::raise(panel);
 
     if (artClip && !started) {
-        artClip->addEventListener(QV::EVENT_CLICK, this, &Cage::onCageClick);
-        artClip->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
-        artClip->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(artClip, QV::EVENT_CLICK, this, &Cage::onCageClick);
+        listeners.add(artClip, QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
+        listeners.addFunction(artClip, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     } else if (artClip) {
-        artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
+        listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
     }
     QV::setTimeout(this, kRaiseRosesMs, &Cage::raiseRoses);
 }
 
 Cage::~Cage() {
-    dropCageListeners();
-    if (artClip) artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
-    if (skulls) skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
     // Torn down while a skull or the chains moved: the program takes clicks again.
     blockStage(false);
 }
@@ -117,9 +114,9 @@ void Cage::buildGrid() {
             button->setPosition(kCellWidth * static_cast<float>(column), kCellHeight * static_cast<float>(row));
             for (const char* state : {"over", "down", "hold"}) QV::setShown(QV::childOf(button, state), false);
             button->setEnabled(true, false);
-            button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Cage::onButtonDown);
-            button->addEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onButtonOver);
-            button->addEventListener(QV::EVENT_ROLL_OUT, this, &Cage::onButtonOut);
+            listeners.add(button, QV::EVENT_MOUSE_DOWN, this, &Cage::onButtonDown);
+            listeners.add(button, QV::EVENT_ROLL_OVER, this, &Cage::onButtonOver);
+            listeners.add(button, QV::EVENT_ROLL_OUT, this, &Cage::onButtonOut);
             artClip->addChild(button);
             buttonRows[static_cast<size_t>(row)][static_cast<size_t>(column)] = button;
         }
@@ -149,9 +146,9 @@ void Cage::raiseRoses(int32_t) {
 
 void Cage::dropCageListeners() {
     if (!artClip) return;
-    artClip->removeEventListener(QV::EVENT_CLICK, this, &Cage::onCageClick);
-    artClip->removeEventListener(QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
-    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(artClip, QV::EVENT_CLICK, this, &Cage::onCageClick);
+    listeners.remove(artClip, QV::EVENT_ROLL_OVER, this, &Cage::onCageOver);
+    listeners.removeFunction(artClip, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 void Cage::onCageOver(QV::Event*) {
@@ -208,7 +205,7 @@ void Cage::onPanelRaised() {
 
 void Cage::onStartDelayFrame(QV::Event*) {
     if (++frameCount < kStartDelayFrames) return;
-    artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
+    listeners.remove(artClip, QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
     if (cursorObject) cursorObject->setCursor("default");
     startBoards();
 }
@@ -283,8 +280,8 @@ void Cage::onBoardSolved() {
     playEffect("data/audio/SFX/LX/53_PUZ_skullunlock.ogg", "sfx");
     if (QV::Timeline* t = QV::timelineOf(skulls)) t->gotoAndPlay(QV::String(kBoardLabels[board]));
     if (skulls) {
-        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
-        skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        listeners.remove(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        listeners.add(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
     }
 }
 
@@ -293,13 +290,13 @@ void Cage::onSkullsFrame(QV::Event*) {
     if (!t) return;
     QV::String label = t->getCurrentLabel();
     if (label.equals("finish")) {
-        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        listeners.remove(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
         t->gotoAndStop(QV::String("finish"));
         win();
         return;
     }
     if (board >= kBoards || !label.equals(kBoardEnds[board])) return;
-    skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+    listeners.remove(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
     t->gotoAndStop(label);
     blockStage(false);
     clearBoard();
@@ -327,8 +324,8 @@ void Cage::openCage() {
     playEffect("data/audio/SFX/LX/53_PUZ_chains.ogg", "sfx");
     if (QV::Timeline* t = QV::timelineOf(skulls)) t->gotoAndPlay(QV::String("activate"));
     if (skulls) {
-        skulls->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
-        skulls->addEventListener(QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        listeners.remove(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
+        listeners.add(skulls, QV::EVENT_ENTER_FRAME, this, &Cage::onSkullsFrame);
     }
     blockStage(true);
     if (!skulls) win();

@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/ListenerRegistration.h"
 #include "game/windows/Custom_Window.h"
 
 // Frame moves on the parts of a puzzle's art; each does nothing (or answers
@@ -21,16 +22,16 @@ uint32_t currentFrameOf(QV::DisplayObject* part);
 // A part that answers clicks: the puzzle's click and roll-over handlers and
 // the default cursor on roll-out; with `on` false they are taken off again.
 template <class P>
-void listenForClicks(QV::DisplayObject* part, bool on, P* puzzle, void (P::*click)(QV::Event*),
-                     void (P::*rollOver)(QV::Event*)) {
+void listenForClicks(QV::ListenerRegistration& listeners, QV::DisplayObject* part, bool on, P* puzzle,
+                     void (P::*click)(QV::Event*), void (P::*rollOver)(QV::Event*)) {
     if (!part) return;
     if (on) {
-        part->addEventListener(QV::EVENT_CLICK, puzzle, click);
-        part->addEventListener(QV::EVENT_ROLL_OVER, puzzle, rollOver);
-        part->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(part, QV::EVENT_CLICK, puzzle, click);
+        listeners.add(part, QV::EVENT_ROLL_OVER, puzzle, rollOver);
+        listeners.addFunction(part, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     } else {
-        part->removeEventListener(QV::EVENT_CLICK, puzzle, click);
-        part->removeEventListener(QV::EVENT_ROLL_OVER, puzzle, rollOver);
-        part->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.remove(part, QV::EVENT_CLICK, puzzle, click);
+        listeners.remove(part, QV::EVENT_ROLL_OVER, puzzle, rollOver);
+        listeners.removeFunction(part, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
 }

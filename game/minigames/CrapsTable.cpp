@@ -58,7 +58,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     if (QV::DisplayObject* key = part("key")) {
         key->visible = variant >= 1 ? 0 : 1;
         key->setEnabled(true, false);
-        key->addEventListener(QV::EVENT_CLICK, this, &CrapsTable::onKeyClick);
+        listeners.add(key, QV::EVENT_CLICK, this, &CrapsTable::onKeyClick);
     }
     diceRoll1 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_1"));
     diceRoll2 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_2"));
@@ -96,15 +96,12 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
             box->setAlpha(0.0f);
             box->setEnabled(true, false);
             if (!board.at({row, column}).empty()) continue;
-            box->addEventListener(QV::EVENT_ROLL_OVER, this, &CrapsTable::onBoxRollOver);
-            box->addEventListener(QV::EVENT_ROLL_OUT, this, &CrapsTable::onBoxRollOut);
+            listeners.add(box, QV::EVENT_ROLL_OVER, this, &CrapsTable::onBoxRollOver);
+            listeners.add(box, QV::EVENT_ROLL_OUT, this, &CrapsTable::onBoxRollOut);
         }
 }
 
-CrapsTable::~CrapsTable() {
-    if (stageRoot) stageRoot->removeEventListener(QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
-    dropTableClickArea();
-}
+CrapsTable::~CrapsTable() { dropTableClickArea(); }
 
 bool CrapsTable::win() {
     host->winGame();
@@ -154,13 +151,13 @@ void CrapsTable::createTableClickArea() {
     tableClickArea->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     tableClickArea->graphics->drawRect(0.0f, 0.0f, 1024.0f, 615.0f);
     tableClickArea->setEnabled(true, false);
-    tableClickArea->addEventListener(QV::EVENT_CLICK, this, &CrapsTable::onTableClick);
+    listeners.add(tableClickArea, QV::EVENT_CLICK, this, &CrapsTable::onTableClick);
     addChild(tableClickArea);
 }
 
 void CrapsTable::dropTableClickArea() {
     if (!tableClickArea) return;
-    tableClickArea->removeEventListener(QV::EVENT_CLICK, this, &CrapsTable::onTableClick);
+    listeners.remove(tableClickArea, QV::EVENT_CLICK, this, &CrapsTable::onTableClick);
     tableClickArea->stopAndDeleteLater();
     tableClickArea = nullptr;
 }
@@ -172,12 +169,12 @@ void CrapsTable::enableChips() {
         if (!white) continue;
         white->visible = 1;
         white->setEnabled(true, false);
-        white->addEventListener(QV::EVENT_DRAG_START, this, &CrapsTable::onChipDragStart);
+        listeners.add(white, QV::EVENT_DRAG_START, this, &CrapsTable::onChipDragStart);
         white->setHitTestMode(1);
-        white->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        white->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.addFunction(white, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(white, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         white->setDraggable(true);
-        white->addEventListener(QV::EVENT_DROP, this, &CrapsTable::onChipDrop);
+        listeners.add(white, QV::EVENT_DROP, this, &CrapsTable::onChipDrop);
     }
 }
 
@@ -292,14 +289,14 @@ void CrapsTable::showSolved() {
         if (!white) continue;
         white->visible = 1;
         white->setEnabled(false, false);
-        white->removeEventListener(QV::EVENT_DRAG_START, this, &CrapsTable::onChipDragStart);
-        white->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        white->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-        white->removeEventListener(QV::EVENT_DROP, this, &CrapsTable::onChipDrop);
+        listeners.remove(white, QV::EVENT_DRAG_START, this, &CrapsTable::onChipDragStart);
+        listeners.removeFunction(white, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.removeFunction(white, QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.remove(white, QV::EVENT_DROP, this, &CrapsTable::onChipDrop);
         centreOn(white, square(targetSquares(0)[static_cast<size_t>(n - 1)]));
     }
     if (stageRoot && !listeningToStage) {
-        stageRoot->addEventListener(QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
+        listeners.add(stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
         listeningToStage = true;
     }
     if (isSet(kDice1Rolled)) {
@@ -353,7 +350,7 @@ void CrapsTable::onStageFrame(QV::Event*) {
         }
     }
     if (!isSet(kDialog3Finished)) return;
-    if (stageRoot) stageRoot->removeEventListener(QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
+    if (stageRoot) listeners.remove(stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
     listeningToStage = false;
     win();
 }

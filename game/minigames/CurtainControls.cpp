@@ -74,7 +74,7 @@ CurtainControls::CurtainControls(MinigameEntity* host) : Minigame(host) {
         enableCranks();
         startGears();
     } else {
-        listenTo(artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
+        listenTo(listeners, artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
         if (QV::Timeline* t = gears ? gears->timeline.get() : nullptr) t->gotoAndStop(0u);
     }
     for (size_t i = 0; i < 3; ++i) {
@@ -86,12 +86,6 @@ CurtainControls::CurtainControls(MinigameEntity* host) : Minigame(host) {
 CurtainControls::~CurtainControls() {
     QV::releaseMusicGroup(kMusicGroup);
     stopHolding();
-    stopListeningTo(artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
-    for (QV::DisplayObject* crank : cranks) {
-        QV::DisplayObjectContainer* c = crank ? crank->asContainer() : nullptr;
-        QV::DisplayObject* knob = c ? c->getChildByName("knob", true) : nullptr;
-        stopListeningTo(knob, QV::EVENT_MOUSE_DOWN, this, &CurtainControls::onKnobDown);
-    }
 }
 
 bool CurtainControls::win() {
@@ -119,7 +113,7 @@ void CurtainControls::enableCranks() {
         if (!c) continue;
         c->setEnabled(true, false);
         c->setHitTestMode(1);
-        listenTo(c->getChildByName("knob", true), QV::EVENT_MOUSE_DOWN, this, &CurtainControls::onKnobDown);
+        listenTo(listeners, c->getChildByName("knob", true), QV::EVENT_MOUSE_DOWN, this, &CurtainControls::onKnobDown);
     }
 }
 
@@ -134,7 +128,7 @@ void CurtainControls::onPanelClick(QV::Event*) {
     setVariable(kCogsInserted, "true");
     useUpItem("Cogs");
     startLoop();
-    stopListeningTo(artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
+    stopListeningTo(listeners, artClip, QV::EVENT_CLICK, this, &CurtainControls::onPanelClick, &setSpyglassCursor);
     enableCranks();
 }
 

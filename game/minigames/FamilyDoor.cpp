@@ -102,7 +102,7 @@ FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
     listenToDoor(true);
 }
 
-FamilyDoor::~FamilyDoor() { listenToDoor(false); }
+FamilyDoor::~FamilyDoor() = default;
 
 bool FamilyDoor::win() {
     host->winGame();
@@ -118,7 +118,7 @@ bool FamilyDoor::allMasksIn() { return ::allPiecesIn(kMasks, &isSet); }
 bool FamilyDoor::allPiecesIn() { return ::allPiecesIn(kPortraitPieces, &isSet); }
 
 void FamilyDoor::listenToDoor(bool on) {
-    listenForClicks(artClip, on, this, &FamilyDoor::onDoorClick, &FamilyDoor::onRollOver);
+    listenForClicks(listeners, artClip, on, this, &FamilyDoor::onDoorClick, &FamilyDoor::onRollOver);
 }
 
 void FamilyDoor::onRollOver(QV::Event* event) {
@@ -193,7 +193,7 @@ void FamilyDoor::armBugSpray() {
     if (!can) return;
     QV::setShown(can, true);
     QV::setMouse(can, true);
-    listenForClicks(can, true, this, &FamilyDoor::onBugSprayClick, &FamilyDoor::onRollOver);
+    listenForClicks(listeners, can, true, this, &FamilyDoor::onBugSprayClick, &FamilyDoor::onRollOver);
 }
 
 void FamilyDoor::onBugSprayClick(QV::Event*) {
@@ -220,9 +220,9 @@ void FamilyDoor::resetButtons() {
             QV::setShown(child, false);
         }
         QV::setMouse(button, true);
-        button->addEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &QV::showOverChild);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
+        listeners.add(button, QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
+        listeners.addFunction(button, QV::EVENT_ROLL_OVER, &QV::showOverChild);
+        listeners.addFunction(button, QV::EVENT_ROLL_OUT, &QV::hideOverChild);
     }
 }
 
@@ -231,9 +231,9 @@ void FamilyDoor::onButtonClick(QV::Event* event) {
     if (!button || button->name.isEmpty()) return;
     QV::setShown(QV::childOf(button, "down"), true);
     // Down and dead until the next reset.
-    button->removeEventListener(QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &QV::showOverChild);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
+    listeners.remove(button, QV::EVENT_CLICK, this, &FamilyDoor::onButtonClick);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OVER, &QV::showOverChild);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OUT, &QV::hideOverChild);
     char digit[] = {button->name.view().back(), '\0'};
     enteredSequence.append(digit);
     QV::setTimeout(this, kPressPauseMs, &FamilyDoor::checkSequence);

@@ -106,7 +106,7 @@ FloorSelection::FloorSelection(MinigameEntity* host) : Minigame(host) {
         t->light = part(QV::String("on").concatInt(t->number).c_str());
         t->tile = part(QV::String("n").concatInt(t->number).c_str());
         debugLog(QV::String("n").concatInt(t->number).c_str());
-        listenTo(t->tile, QV::EVENT_CLICK, this, &FloorSelection::onTileClick);
+        listenTo(listeners, t->tile, QV::EVENT_CLICK, this, &FloorSelection::onTileClick);
         if (t->light) {
             t->light->visible = 0;
             t->light->setEnabled(false, false);
@@ -114,9 +114,7 @@ FloorSelection::FloorSelection(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-FloorSelection::~FloorSelection() {
-    if (rod) rod->removeEventListener(QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
-}
+FloorSelection::~FloorSelection() = default;
 
 bool FloorSelection::win() {
     host->winGame();
@@ -153,7 +151,7 @@ void FloorSelection::checkLights() {
     rod->visible = 1;
     t->gotoAndPlay(1u);
     rodWatch.restart(t->currentFrame);
-    rod->addEventListener(QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
+    listeners.add(rod, QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
 }
 
 void FloorSelection::onRodFrame(QV::Event*) {
@@ -163,7 +161,7 @@ void FloorSelection::onRodFrame(QV::Event*) {
     for (const Bell& bell : kBells)
         if (rodWatch.passed(bell.frame)) QV::playSound(bell.sound, "sfx", 1.0f);
     if (!t->getCurrentLabel().equals("end")) return;
-    rod->removeEventListener(QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
+    listeners.remove(rod, QV::EVENT_ENTER_FRAME, this, &FloorSelection::onRodFrame);
     t->gotoAndStop(QV::String("end"));
     win();
 }

@@ -115,7 +115,7 @@ JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
     for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
     showRing();
     for (size_t i = 0; i < tiles.size(); ++i) {
-        if (buttons[i]) buttons[i]->removeAllEventListeners();
+        listeners.removeAllFrom(buttons[i]);
         QV::setShown(tiles[i], false);
     }
 }
@@ -147,9 +147,9 @@ bool& JewleryBox::placedFlag(size_t figure) {
 
 void JewleryBox::listenToBox(bool on) {
     if (on)
-        listenTo(artClip, QV::EVENT_CLICK, this, &JewleryBox::onBoxClick, &setSpyglassCursor);
+        listenTo(listeners, artClip, QV::EVENT_CLICK, this, &JewleryBox::onBoxClick, &setSpyglassCursor);
     else
-        stopListeningTo(artClip, QV::EVENT_CLICK, this, &JewleryBox::onBoxClick, &setSpyglassCursor);
+        stopListeningTo(listeners, artClip, QV::EVENT_CLICK, this, &JewleryBox::onBoxClick, &setSpyglassCursor);
 }
 
 void JewleryBox::showFigures() {
@@ -187,12 +187,12 @@ void JewleryBox::onBoxClick(QV::Event*) {
 void JewleryBox::openBox() {
     for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
     playFrom(openAnim, 1u);
-    if (openAnim) openAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &JewleryBox::onOpenAnimFrame);
+    if (openAnim) listeners.add(openAnim, QV::EVENT_ENTER_FRAME, this, &JewleryBox::onOpenAnimFrame);
     for (QV::DisplayObject* button : buttons) {
         if (!button) continue;
-        listenTo(button, QV::EVENT_CLICK, this, &JewleryBox::onButtonClick);
-        button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &JewleryBox::onButtonDown);
-        button->addEventListener(QV::EVENT_MOUSE_UP, this, &JewleryBox::onButtonUp);
+        listenTo(listeners, button, QV::EVENT_CLICK, this, &JewleryBox::onButtonClick);
+        listeners.add(button, QV::EVENT_MOUSE_DOWN, this, &JewleryBox::onButtonDown);
+        listeners.add(button, QV::EVENT_MOUSE_UP, this, &JewleryBox::onButtonUp);
     }
 }
 
@@ -249,7 +249,7 @@ void JewleryBox::checkTiles() {
     setVariable(kCompleted, "true");
     QV::playSound(kDrawer, "sfx", 1.0f);
     for (size_t i = 0; i < tiles.size(); ++i) {
-        if (buttons[i]) buttons[i]->removeAllEventListeners();
+        listeners.removeAllFrom(buttons[i]);
         QV::Sprite* tile = tiles[i];
         if (!tile) continue;
         float width = tile->getWidth();
@@ -262,5 +262,5 @@ void JewleryBox::showRing() {
     QV::DisplayObject* ring = part("ring");
     if (!ring) return;
     QV::setShown(ring, true);
-    listenTo(ring, QV::EVENT_CLICK, this, &JewleryBox::onButtonClick);
+    listenTo(listeners, ring, QV::EVENT_CLICK, this, &JewleryBox::onButtonClick);
 }

@@ -193,18 +193,15 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
             piece->setPosition(xOf(column), yOf(row));
             if (QV::Timeline* t = QV::timelineOf(piece))
                 t->gotoAndStop(static_cast<uint32_t>(kStartFrames[row][column]));
-            piece->addEventListener(QV::EVENT_CLICK, this, &MachineDisable::onPieceClick);
-            piece->addEventListener(QV::EVENT_ROLL_OVER, this, &MachineDisable::onPieceOver);
-            piece->addEventListener(QV::EVENT_ROLL_OUT, this, &MachineDisable::onPieceOut);
+            listeners.add(piece, QV::EVENT_CLICK, this, &MachineDisable::onPieceClick);
+            listeners.add(piece, QV::EVENT_ROLL_OVER, this, &MachineDisable::onPieceOver);
+            listeners.add(piece, QV::EVENT_ROLL_OUT, this, &MachineDisable::onPieceOut);
             pieces[row][column] = piece;
         }
     }
 }
 
-MachineDisable::~MachineDisable() {
-    QV::clearTimeoutsOf(this);
-    if (gears) gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
-}
+MachineDisable::~MachineDisable() { QV::clearTimeoutsOf(this); }
 
 bool MachineDisable::win() {
     host->winGame();
@@ -295,13 +292,13 @@ void MachineDisable::endSequence() {
     }
     t->gotoAndPlay(1u);
     gearsWatch.restart();
-    gears->addEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
+    listeners.add(gears, QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
 }
 
 void MachineDisable::onGearsFrame(QV::Event*) {
     QV::Timeline* t = QV::timelineOf(gears);
     if (!t || t->frameCount == 0 || !gearsWatch.reached(t, t->frameCount - 1)) return;
-    gears->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
+    listeners.remove(gears, QV::EVENT_ENTER_FRAME, this, &MachineDisable::onGearsFrame);
     releaseInput();
     win();
 }
@@ -311,7 +308,7 @@ void MachineDisable::playConnector(QV::Sprite* connector) {
     if (!t || t->currentFrame != 0) return;
     t->gotoAndPlay(1u);
     connectorWatches[connector].restart();
-    connector->addEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
+    listeners.add(connector, QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
 }
 
 void MachineDisable::startFlow(Place place, int32_t entry) {
@@ -335,7 +332,7 @@ void MachineDisable::onConnectorFrame(QV::Event* event) {
     const uint32_t mark = t->frameCount >= 2 ? t->frameCount - 2 : 0u;
     if (!connectorWatches[connector].reached(t, mark)) return;
     connectorWatches.erase(connector);
-    connector->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
+    listeners.remove(connector, QV::EVENT_ENTER_FRAME, this, &MachineDisable::onConnectorFrame);
     propagateFlow(connector);
 }
 

@@ -63,9 +63,9 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
     for (auto [ring, turn] : {std::pair{outerRing, &MapTranslation::turnOuterRing},
                               std::pair{innerRing, &MapTranslation::turnInnerRing}}) {
         if (!ring) continue;
-        ring->addEventListener(QV::EVENT_MOUSE_DOWN, this, turn);
-        ring->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        ring->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(ring, QV::EVENT_MOUSE_DOWN, this, turn);
+        listeners.addFunction(ring, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(ring, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         ring->setHitTestMode(1);
     }
     for (int32_t i = 0; i < kWheelCount; ++i) buildWheel(kWheelSpacing * static_cast<float>(i));
@@ -89,16 +89,14 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
         QV::setShown(part(name), false);
         QV::setMouse(part(name), false);
     }
-    listenForClicks(plan, true, this, &MapTranslation::onMapClick, &MapTranslation::onPuzzleOver);
+    listenForClicks(listeners, plan, true, this, &MapTranslation::onMapClick, &MapTranslation::onPuzzleOver);
     if (started)
-        artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
+        listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
     else
         listenBeforeStart(true);
 }
 
-MapTranslation::~MapTranslation() {
-    if (artClip) listenBeforeStart(false);
-}
+MapTranslation::~MapTranslation() = default;
 
 void MapTranslation::buildWheel(float x) {
     QV::SymbolLibrary* library = libraryOf(artClip);
@@ -119,16 +117,17 @@ void MapTranslation::buildWheel(float x) {
         QV::setShown(QV::childOf(button, "down"), false);
         if (!button) continue;
         bool up = name[0] == 'u';
-        button->addEventListener(QV::EVENT_MOUSE_DOWN, this, up ? &MapTranslation::onDigitUp : &MapTranslation::onDigitDown);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &MapTranslation::onArrowOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &MapTranslation::onArrowOut);
+        listeners.add(button, QV::EVENT_MOUSE_DOWN, this,
+                      up ? &MapTranslation::onDigitUp : &MapTranslation::onDigitDown);
+        listeners.add(button, QV::EVENT_ROLL_OVER, this, &MapTranslation::onArrowOver);
+        listeners.add(button, QV::EVENT_ROLL_OUT, this, &MapTranslation::onArrowOut);
     }
     artClip->addChild(arrow);
     arrows.push_back(arrow);
 }
 
 void MapTranslation::listenBeforeStart(bool on) {
-    listenForClicks(artClip, on, this, &MapTranslation::onPuzzleClick, &MapTranslation::onPuzzleOver);
+    listenForClicks(listeners, artClip, on, this, &MapTranslation::onPuzzleClick, &MapTranslation::onPuzzleOver);
 }
 
 bool MapTranslation::win() {
@@ -170,12 +169,12 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
     started = true;
     setVariable(kStarted, "true");
     listenBeforeStart(false);
-    artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
+    listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
 }
 
 void MapTranslation::onStartedFrame(QV::Event*) {
     if (++frameCounter < kCursorSettleFrames) return;
-    artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
+    listeners.remove(artClip, QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
     setCursor("default");
 }
 
@@ -260,7 +259,7 @@ void MapTranslation::onMapClick(QV::Event*) {
         QV::setMouse(plan, true);
     } else {
         QV::setShown(text, false);
-        if (plan) plan->removeEventListener(QV::EVENT_CLICK, this, &MapTranslation::onMapClick);
+        if (plan) listeners.remove(plan, QV::EVENT_CLICK, this, &MapTranslation::onMapClick);
         showWarning("LX_FINAL_CANNOT_READ");
         // From the next frame on: the click that opened the view is still
         // being delivered to the art.
@@ -270,12 +269,10 @@ void MapTranslation::onMapClick(QV::Event*) {
         if (top) artClip->addChild(top);
 }
 
-void MapTranslation::armBurnClick(int32_t) {
-    artClip->addEventListener(QV::EVENT_CLICK, this, &MapTranslation::burnMap);
-}
+void MapTranslation::armBurnClick(int32_t) { listeners.add(artClip, QV::EVENT_CLICK, this, &MapTranslation::burnMap); }
 
 void MapTranslation::armCloseCannotRead(int32_t) {
-    artClip->addEventListener(QV::EVENT_CLICK, this, &MapTranslation::closeCannotRead);
+    listeners.add(artClip, QV::EVENT_CLICK, this, &MapTranslation::closeCannotRead);
 }
 
 void MapTranslation::hideReadingView() {
@@ -283,7 +280,7 @@ void MapTranslation::hideReadingView() {
 }
 
 void MapTranslation::burnMap(QV::Event*) {
-    artClip->removeEventListener(QV::EVENT_CLICK, this, &MapTranslation::burnMap);
+    listeners.remove(artClip, QV::EVENT_CLICK, this, &MapTranslation::burnMap);
     if (won) return;
     hideReadingView();
     startBurning();
@@ -296,9 +293,9 @@ void MapTranslation::startBurning() {
 
 void MapTranslation::closeCannotRead(QV::Event*) {
     // Once: later clicks on the art are the plan's and the wheels' again.
-    artClip->removeEventListener(QV::EVENT_CLICK, this, &MapTranslation::closeCannotRead);
+    listeners.remove(artClip, QV::EVENT_CLICK, this, &MapTranslation::closeCannotRead);
     if (won) return;
     hideReadingView();
     if (QV::DisplayObject* plan = part("Anim_Burn"))
-        plan->addEventListener(QV::EVENT_CLICK, this, &MapTranslation::onMapClick);
+        listeners.add(plan, QV::EVENT_CLICK, this, &MapTranslation::onMapClick);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "game/minigames/PuzzlePieces.h"
 #include "game/session/GameHold.h"
@@ -117,6 +118,8 @@ protected:
 
     MinigameEntity* host;
     QV::DisplayObjectContainer* artClip = nullptr;
+    // The puzzle's listeners, on its parts and beyond; taken off when it goes.
+    QV::ListenerRegistration listeners;
     std::unique_ptr<MessageEntity> warningMessage;
 
 private:

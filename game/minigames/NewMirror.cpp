@@ -59,10 +59,6 @@ NewMirror::NewMirror(MinigameEntity* host) : Minigame(host) {
 }
 
 NewMirror::~NewMirror() {
-    if (QV::DisplayObject* pivot = closingPivot.get())
-        pivot->removeEventListener(QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
-    for (const Piece& p : wheel)
-        if (p.piece) p.piece->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &NewMirror::onPieceDown);
     warningMessage.reset();
     if (artClip) artClip->removeAndDeleteLater();
     artClip = nullptr;
@@ -104,7 +100,7 @@ void NewMirror::setUpPieces() {
             shown->setPosition(x, y);
         }
         mask->setHitTestMode(1);
-        mask->addEventListener(QV::EVENT_MOUSE_DOWN, this, &NewMirror::onPieceDown);
+        listeners.add(mask, QV::EVENT_MOUSE_DOWN, this, &NewMirror::onPieceDown);
         pivot->localMatrix.setRotation(slotAngle(p.slot, p.left));
         artClip->addChild(pivot);
         p.pivot = pivot;
@@ -171,7 +167,7 @@ bool NewMirror::swapPieces(int32_t numberA, int32_t numberB) {
     ++busy;
     // One spin end closes the swap: the listener goes when it has run.
     closingPivot = a->pivot;
-    a->pivot->addEventListener(QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
+    listeners.add(a->pivot, QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
     startSpin(a->pivot, spin.speedA, spin.turns, spin.startA);
     startSpin(b->pivot, spin.speedB, spin.turns, spin.startB);
     lockInput();
@@ -181,7 +177,7 @@ bool NewMirror::swapPieces(int32_t numberA, int32_t numberB) {
 
 void NewMirror::onSwapDone(QV::Event* event) {
     if (QV::DisplayObject* pivot = event ? event->target : nullptr)
-        pivot->removeEventListener(QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
+        listeners.remove(pivot, QV::EVENT_COMPLETE, this, &NewMirror::onSwapDone);
     closingPivot = nullptr;
     releaseInput();
     for (int32_t index : {first, second})

@@ -30,7 +30,7 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
     artClip->setChildrenEnabled(false);
     area = part("area");
     if (area) {
-        listenTo(area, QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick, &setSpyglassCursor);
+        listenTo(listeners, area, QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick, &setSpyglassCursor);
         area->setEnabled(true, false);
     }
     QV::DisplayObject* valveBlock = part("VALVE");
@@ -50,9 +50,7 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
     startPlayIfReady();
 }
 
-NutrientDelivery::~NutrientDelivery() {
-    if (poisonJar) poisonJar->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
-}
+NutrientDelivery::~NutrientDelivery() = default;
 
 bool NutrientDelivery::win() {
     host->winGame();
@@ -90,7 +88,7 @@ void NutrientDelivery::onAreaClick(QV::Event*) {
 void NutrientDelivery::startPlayIfReady() {
     if (!isReady()) return;
     if (area) {
-        area->removeEventListener(QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick);
+        listeners.remove(area, QV::EVENT_CLICK, this, &NutrientDelivery::onAreaClick);
         area->visible = 0;
     }
     activateDials();
@@ -100,7 +98,7 @@ void NutrientDelivery::activateDials() {
     for (QV::DisplayObject* d : dials) {
         if (!d) continue;
         d->setEnabled(true, false);
-        listenTo(d, QV::EVENT_CLICK, this, &NutrientDelivery::onDialClick);
+        listenTo(listeners, d, QV::EVENT_CLICK, this, &NutrientDelivery::onDialClick);
     }
 }
 
@@ -149,13 +147,13 @@ void NutrientDelivery::checkValves() {
     }
     playEffect("data/audio/SFX/CH2/sfx_plantdrinkspoison.ogg", "sfx");
     gotoLabel(poisonJar, "start", true);
-    if (poisonJar) poisonJar->addEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
+    if (poisonJar) listeners.add(poisonJar, QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
     lockInput();
 }
 
 void NutrientDelivery::onPlantKillerFrame(QV::Event*) {
     if (!atLabel(poisonJar, "end")) return;
-    poisonJar->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
+    listeners.remove(poisonJar, QV::EVENT_ENTER_FRAME, this, &NutrientDelivery::onPlantKillerFrame);
     releaseInput();
     win();
 }

@@ -56,9 +56,9 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
 
     overlay = part("overlay");
     if (overlay) {
-        overlay->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
-        overlay->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        overlay->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(overlay, QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
+        listeners.addFunction(overlay, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(overlay, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         overlay->setEnabled(true, false);
     }
 
@@ -77,8 +77,6 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
 
 PHLevels::~PHLevels() {
     moveList.clear();
-    for (QV::Sprite* animated : {cover, liquid})
-        if (animated) animated->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     warningMessage.reset();
     if (artClip) artClip->removeAndDeleteLater();
     artClip = nullptr;
@@ -106,12 +104,12 @@ void PHLevels::releaseFor(bool& held) {
 void PHLevels::playLiquidFrom(const char* label) {
     if (!liquid) return;
     playFrom(liquid, label);
-    liquid->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+    listeners.add(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
 }
 
 void PHLevels::hideOverlay() {
     if (!overlay) return;
-    overlay->removeEventListener(QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
+    listeners.remove(overlay, QV::EVENT_CLICK, this, &PHLevels::onOverlayClick);
     overlay->visible = 0;
 }
 
@@ -132,7 +130,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
             playEffect("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg", "Sound");
             playFrom(cover, 1u);
             coverWatch.restart(currentFrameOf(cover));
-            if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+            if (cover) listeners.add(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
             holdFor(coverHoldsInput);
         }
     } else {
@@ -155,7 +153,7 @@ void PHLevels::onAnimFrame(QV::Event*) {
         releaseFor(coverHoldsInput);
         stopAt(cover, kCoverOpenFrame);
         coverWatch.restart(kCoverOpenFrame);
-        cover->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (isSet(kSolutionIn)) {
             holdFor(liquidHoldsInput);
             playLiquidFrom("gameStart");
@@ -164,17 +162,17 @@ void PHLevels::onAnimFrame(QV::Event*) {
     if (labelIs(liquid, "idle")) {
         releaseFor(liquidHoldsInput);
         stopAt(liquid, "idle");
-        liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     }
     if (labelIs(liquid, "winFinish")) {
         releaseFor(liquidHoldsInput);
         stopAt(liquid, "winFinish");
-        liquid->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
+        listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (QV::DisplayObject* plantKiller = part("plantKiller")) {
             plantKiller->setEnabled(true, false);
-            plantKiller->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
-            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-            plantKiller->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+            listeners.add(plantKiller, QV::EVENT_CLICK, this, &PHLevels::onPlantKillerClick);
+            listeners.addFunction(plantKiller, QV::EVENT_ROLL_OVER, &setHandCursor);
+            listeners.addFunction(plantKiller, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         }
     }
 }
@@ -227,9 +225,9 @@ void PHLevels::showArrows() {
         QV::DisplayObject* arrow = QV::childOf(marker, directionName(d));
         if (!arrow) continue;
         arrow->visible = 1;
-        arrow->addEventListener(QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
-        arrow->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        arrow->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(arrow, QV::EVENT_CLICK, this, &PHLevels::onArrowClick);
+        listeners.addFunction(arrow, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(arrow, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
 }
 

@@ -67,12 +67,12 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
 
     keyPiece = dynamic_cast<QV::Sprite*>(part("INV_SkeletonKey"));
     mapPiece = dynamic_cast<QV::Sprite*>(part("INV_MapPiece"));
-    if (keyPiece) keyPiece->addEventListener(QV::EVENT_MOUSE_DOWN, this, &PhoneBox::takeKey);
-    if (mapPiece) mapPiece->addEventListener(QV::EVENT_MOUSE_DOWN, this, &PhoneBox::takeMap);
+    if (keyPiece) listeners.add(keyPiece, QV::EVENT_MOUSE_DOWN, this, &PhoneBox::takeKey);
+    if (mapPiece) listeners.add(mapPiece, QV::EVENT_MOUSE_DOWN, this, &PhoneBox::takeMap);
     for (QV::Sprite* piece : {keyPiece, mapPiece}) {
         if (!piece) continue;
-        piece->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        piece->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.addFunction(piece, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(piece, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         piece->setHitTestMode(1);
     }
     buildWheels();
@@ -82,9 +82,9 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children) {
         QV::DisplayObject* child = h.get();
         if (!child || child->name.view().find("slot_") == std::string_view::npos) continue;
-        child->addEventListener(QV::EVENT_MOUSE_DOWN, this, &PhoneBox::onPadButton);
-        child->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        child->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(child, QV::EVENT_MOUSE_DOWN, this, &PhoneBox::onPadButton);
+        listeners.addFunction(child, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(child, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         QV::setMouse(child, true);
         padButtons.push_back(child);
     }
@@ -125,17 +125,14 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
 
     started = notFalse(kStarted);
     if (started) {
-        artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
+        listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
     } else {
         setPadEnabled(false);
         listenToBox(true);
     }
 }
 
-PhoneBox::~PhoneBox() {
-    if (artClip) listenToBox(false);
-    blockStage(false);
-}
+PhoneBox::~PhoneBox() { blockStage(false); }
 
 void PhoneBox::buildWheels() {
     QV::Timeline* model = QV::timelineOf(part("Anim_Numbers"));
@@ -156,13 +153,13 @@ void PhoneBox::buildWheels() {
 }
 
 void PhoneBox::listenToBox(bool on) {
-    listenForClicks(artClip, on, this, &PhoneBox::onBoxClick, &PhoneBox::onBoxOver);
+    listenForClicks(listeners, artClip, on, this, &PhoneBox::onBoxClick, &PhoneBox::onBoxOver);
 }
 
 void PhoneBox::listenForItems() {
-    artClip->addEventListener(QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
-    artClip->addEventListenerFunction(QV::EVENT_CLICK, &setSpyglassCursor);
-    artClip->addEventListenerFunction(QV::EVENT_CLICK, &setDefaultCursor);
+    listeners.add(artClip, QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
+    listeners.addFunction(artClip, QV::EVENT_CLICK, &setSpyglassCursor);
+    listeners.addFunction(artClip, QV::EVENT_CLICK, &setDefaultCursor);
 }
 
 bool PhoneBox::win() {
@@ -217,7 +214,7 @@ void PhoneBox::burnRust() {
     play("sfx_acid_burn.ogg");
     playFrom(rust, "activate");
     rustWatch.restart(currentFrameOf(rust));
-    if (rust) rust->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
+    if (rust) listeners.add(rust, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
     blockStage(true);
 }
 
@@ -230,14 +227,14 @@ void PhoneBox::onRustFrame(QV::Event*) {
     blockStage(false);
     setVariable(kRustRemoved, "true");
     rustRemoved = true;
-    rust->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
+    listeners.remove(rust, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
 }
 
 void PhoneBox::openDoor() {
     play("sfx_mailbox.ogg");
     playFrom(door, "activate");
     blockStage(true);
-    if (door) door->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
+    if (door) listeners.add(door, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
 }
 
 void PhoneBox::onDoorFrame(QV::Event*) {
@@ -245,17 +242,17 @@ void PhoneBox::onDoorFrame(QV::Event*) {
     setVariable(kDoorOpened, "true");
     stopAt(door, "finish");
     blockStage(false);
-    door->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
+    listeners.remove(door, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
     started = true;
     doorOpened = true;
     setVariable(kStarted, "true");
     listenToBox(false);
-    artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
+    listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
 }
 
 void PhoneBox::onStartFrame(QV::Event*) {
     if (++frameCounter < kPadSettleFrames) return;
-    artClip->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
+    listeners.remove(artClip, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
     setCursor("default");
     // An open cover has done with the pad.
     if (!coverOpened) setPadEnabled(true);
@@ -301,14 +298,14 @@ void PhoneBox::solvePad() {
     setPadEnabled(false);
     blockStage(true);
     playFrom(cover, "activate");
-    if (cover) cover->addEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
+    if (cover) listeners.add(cover, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
 }
 
 void PhoneBox::onCoverFrame(QV::Event*) {
     if (!currentLabelOf(cover).equals("finish")) return;
     blockStage(false);
     stopAt(cover, "finish");
-    cover->removeEventListener(QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
+    listeners.remove(cover, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
     QV::setMouse(keyPiece, true);
     QV::setMouse(mapPiece, true);
     coverOpened = true;
@@ -348,7 +345,7 @@ void PhoneBox::onUseItem(QV::Event*) {
     if (held.equals("FieldPhone") && isSet(kWiresPlaced)) {
         useUpItem("FieldPhone");
         setVariable(kFieldPhonePlaced, "true");
-        artClip->removeEventListener(QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
+        listeners.remove(artClip, QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
         playFrom(fieldPhone, 1u);
         QV::raise(fieldPhone);
         QV::setShown(part("cable"), true);

@@ -92,10 +92,7 @@ SewerLid::SewerLid(MinigameEntity* host) : Minigame(host) {
         if (QV::DisplayObject* d = part(name)) d->setEnabled(false, false);
 }
 
-SewerLid::~SewerLid() {
-    stopTurning();
-    disableRings();
-}
+SewerLid::~SewerLid() { stopTurning(); }
 
 bool SewerLid::win() {
     host->winGame();
@@ -108,12 +105,13 @@ void SewerLid::enableRings() {
     for (QV::DisplayObject* ring : rings) {
         if (!ring) continue;
         ring->setEnabled(true, false);
-        listenTo(ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
+        listenTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
     }
 }
 
 void SewerLid::disableRings() {
-    for (QV::DisplayObject* ring : rings) stopListeningTo(ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
+    for (QV::DisplayObject* ring : rings)
+        stopListeningTo(listeners, ring, QV::EVENT_MOUSE_DOWN, this, &SewerLid::onRingDown);
 }
 
 int32_t SewerLid::ringIndex(const QV::DisplayObject* ring) const {

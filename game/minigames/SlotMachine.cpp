@@ -69,22 +69,22 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
     }
     if (handle) {
         handle->setAlpha(0.0f);
-        handle->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onHandleClick);
-        handle->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        handle->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(handle, QV::EVENT_CLICK, this, &SlotMachine::onHandleClick);
+        listeners.addFunction(handle, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(handle, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         handle->setEnabled(true, false);
     }
     if (area) {
-        area->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
-        area->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
-        area->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(area, QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
+        listeners.addFunction(area, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+        listeners.addFunction(area, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         area->setEnabled(true, false);
     }
     stopToken(0u);
     // Each watched clip's own frames: a long frame's catch-up steps through
     // every one, so no stop frame is passed over.
     for (QV::Sprite* watched : watchedClips())
-        if (watched) watched->addEventListener(QV::EVENT_ENTER_FRAME, this, &SlotMachine::onFrame);
+        if (watched) listeners.add(watched, QV::EVENT_ENTER_FRAME, this, &SlotMachine::onFrame);
 
     if (isSet(kHandlePulled)) {
         startJam();
@@ -114,8 +114,6 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
 }
 
 SlotMachine::~SlotMachine() {
-    for (QV::Sprite* watched : watchedClips())
-        if (watched) watched->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SlotMachine::onFrame);
     warningMessage.reset();
     if (artClip) artClip->removeAndDeleteLater();
     artClip = nullptr;
@@ -148,7 +146,7 @@ void SlotMachine::startJam() {
 
 void SlotMachine::takeAwayArea() {
     if (!area) return;
-    area->removeEventListener(QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
+    listeners.remove(area, QV::EVENT_CLICK, this, &SlotMachine::onAreaClick);
     QV::setShown(area, false);
     area->setEnabled(false, false);
 }
@@ -224,9 +222,9 @@ void SlotMachine::enableDials() {
         QV::DisplayObject* dial = dials[i];
         if (!dial) continue;
         dial->setEnabled(true, false);
-        dial->addEventListener(QV::EVENT_CLICK, this, &SlotMachine::onDialClick);
-        dial->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        dial->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(dial, QV::EVENT_CLICK, this, &SlotMachine::onDialClick);
+        listeners.addFunction(dial, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(dial, QV::EVENT_ROLL_OUT, &setDefaultCursor);
         dial->localMatrix.setRotation(jammed().dials[i]);
     }
 }

@@ -62,10 +62,7 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
     }
 }
 
-SuitDoor::~SuitDoor() {
-    listenToDoor(false);
-    pieces.unflagButtonFaces();
-}
+SuitDoor::~SuitDoor() { pieces.unflagButtonFaces(); }
 
 bool SuitDoor::win() {
     if (variant > 0) markReplayCompleted(kReplayNumber, variant);
@@ -83,9 +80,9 @@ void SuitDoor::getHintKey(QV::String& key) { pickHintKey(key, "PUZ_SUIT_DOOR_DEF
 void SuitDoor::listenToDoor(bool on) {
     // The whole door takes the pieces while any is missing.
     if (on)
-        listenTo(artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
+        listenTo(listeners, artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
     else
-        stopListeningTo(artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
+        stopListeningTo(listeners, artClip, QV::EVENT_CLICK, this, &SuitDoor::onDoorClick, &setSpyglassCursor);
 }
 
 void SuitDoor::onDoorClick(QV::Event*) {
@@ -108,10 +105,10 @@ void SuitDoor::onDoorClick(QV::Event*) {
 
 void SuitDoor::enableButtons() {
     for (QV::DisplayObject* button : pieces.buttons) {
-        button->addEventListener(QV::EVENT_CLICK, this, &SuitDoor::rotate);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &SuitDoor::onButtonOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &SuitDoor::onButtonOut);
-        button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &SuitDoor::onButtonDown);
+        listeners.add(button, QV::EVENT_CLICK, this, &SuitDoor::rotate);
+        listeners.add(button, QV::EVENT_ROLL_OVER, this, &SuitDoor::onButtonOver);
+        listeners.add(button, QV::EVENT_ROLL_OUT, this, &SuitDoor::onButtonOut);
+        listeners.add(button, QV::EVENT_MOUSE_DOWN, this, &SuitDoor::onButtonDown);
     }
     pieces.flagButtonFaces("up");
 }

@@ -63,13 +63,12 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
         return;
     }
     blocker->setEnabled(true, false);
-    artClip->addEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
-    artClip->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.add(artClip, QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
+    listeners.addFunction(artClip, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+    listeners.addFunction(artClip, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 Trap_Door::~Trap_Door() {
-    if (winAnimation) winAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
     warningMessage.reset();
     if (artClip) artClip->removeAndDeleteLater();
     artClip = nullptr;
@@ -82,10 +81,10 @@ void Trap_Door::setupRings() {
         QV::DisplayObject* child = artClip->children[i].get();
         if (!child || !startsWith(child->name, "skull_button_")) continue;
         child->setEnabled(true, false);
-        child->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Trap_Door::onSkullDown);
-        child->addEventListener(QV::EVENT_MOUSE_UP, this, &Trap_Door::onSkullUp);
-        child->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        child->addEventListener(QV::EVENT_ROLL_OUT, this, &Trap_Door::onSkullOut);
+        listeners.add(child, QV::EVENT_MOUSE_DOWN, this, &Trap_Door::onSkullDown);
+        listeners.add(child, QV::EVENT_MOUSE_UP, this, &Trap_Door::onSkullUp);
+        listeners.addFunction(child, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.add(child, QV::EVENT_ROLL_OUT, this, &Trap_Door::onSkullOut);
         const std::string name = child->name.c_str();
         const std::string n = name.size() > 13 ? name.substr(13, 1) : "";
         ButtonRecord record;
@@ -96,7 +95,7 @@ void Trap_Door::setupRings() {
         for (int32_t j = 0; j < artClip->children.count(); ++j) {
             QV::DisplayObject* disc = artClip->children[j].get();
             if (!disc || !startsWith(disc->name, "gems_")) continue;
-            disc->addEventListener(QV::EVENT_COMPLETE, this, &Trap_Door::onSpinEnd);
+            listeners.add(disc, QV::EVENT_COMPLETE, this, &Trap_Door::onSpinEnd);
             if (disc->name == discName) {
                 record.disc = disc;
                 break;
@@ -158,9 +157,9 @@ void Trap_Door::onDoorClick(QV::Event*) {
     if (!(greenPlaced && orangePlaced && purplePlaced)) return;
     started = true;
     setVariable(kStarted, "true");
-    artClip->removeEventListener(QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
-    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
-    artClip->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(artClip, QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
+    listeners.removeFunction(artClip, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+    listeners.removeFunction(artClip, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     removeBlocker();
 }
 
@@ -248,13 +247,13 @@ void Trap_Door::checkGlows() {
     winWatch.restart();
     QV::setShown(winAnimation, true);
     lockInput();
-    winAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
+    listeners.add(winAnimation, QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
 }
 
 void Trap_Door::onWinFrame(QV::Event*) {
     QV::Timeline* t = winAnimation ? winAnimation->timeline.get() : nullptr;
     if (t && t->frameCount > 0 && !winWatch.reached(t, t->frameCount - 1)) return;
-    winAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
+    listeners.remove(winAnimation, QV::EVENT_ENTER_FRAME, this, &Trap_Door::onWinFrame);
     releaseInput();
     win();
 }

@@ -60,29 +60,26 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children) {
         QV::DisplayObject* dial = h.get();
         if (!dial || !dial->name.view().starts_with("dial_")) continue;
-        listenTo(dial, QV::EVENT_MOUSE_DOWN, this, &Vital_Signs::onDialDown);
-        dial->addEventListener(QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
+        listenTo(listeners, dial, QV::EVENT_MOUSE_DOWN, this, &Vital_Signs::onDialDown);
+        listeners.add(dial, QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
         dial->setHitTestMode(1);
         dials.push_back(dial);
         pulses.push_back({dial->localMatrix.tx, 0.0f, 1, false});
     }
     // The dials' order in the art gives their widths.
     for (size_t i = 0; i < pulses.size() && i < kDialWidths.size(); ++i) pulses[i].width = kDialWidths[i];
-    artClip->addEventListener(QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
+    listeners.add(artClip, QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
     QV::raise(winAnim);
 
     target = targetFor(vitalSignsPattern);
     if (targetBlinker) drawPolyline(targetCurve, curveSamples(target, targetBlinker->localMatrix.tx, sweep.target.blinkerY));
     if (playerBlinker) ghostSamples = curveSamples(target, playerBlinker->localMatrix.tx, sweep.player.blinkerY);
 
-    artClip->addEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onFrame);
+    listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onFrame);
     QV::playMusic(kAmbient, "Ambient", true, 1.0f, false);
 }
 
-Vital_Signs::~Vital_Signs() {
-    QV::stopMusicGroup("Ambient");
-    if (winAnim) winAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
-}
+Vital_Signs::~Vital_Signs() { QV::stopMusicGroup("Ambient"); }
 
 void Vital_Signs::setupPanel() {
     track = part("panel_dial_0");
@@ -118,7 +115,7 @@ bool Vital_Signs::win() {
         playFrom(winAnim, 1u);
         winWatch.restart();
         winAnim->visible = 1;
-        winAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
+        listeners.add(winAnim, QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
     }
     lockInput();
     // Without its animation the monitor reports at once.
@@ -138,7 +135,7 @@ void Vital_Signs::onWinFrame(QV::Event*) {
     if (!winWatch.reached(timeline, count > kWinFramesBeforeEnd ? count - kWinFramesBeforeEnd : 0u)) return;
     releaseInput();
     winReported = true;
-    winAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
+    listeners.remove(winAnim, QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);
     host->winGame();
 }
 
@@ -176,8 +173,8 @@ void Vital_Signs::onDialDown(QV::Event* event) {
     moved = false;
     released = false;
     clampDial(held);
-    artClip->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
-    artClip->addEventListener(QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
+    listeners.remove(artClip, QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
+    listeners.add(artClip, QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
 }
 
 void Vital_Signs::onDrag(QV::Event*) {
@@ -192,7 +189,7 @@ void Vital_Signs::onDrag(QV::Event*) {
 void Vital_Signs::onRelease(QV::Event*) {
     if (held == SIZE_MAX) return;
     playEffect("data/audio/SFX/LX/sfx_click01.ogg", "Sfx");
-    artClip->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
+    listeners.remove(artClip, QV::EVENT_MOUSE_MOVE, this, &Vital_Signs::onDrag);
     clampDial(held);
     snapDial(held);
     if (pointDistance(pointerInArt(), pressPoint) > 1.0f) moved = true;
@@ -211,8 +208,8 @@ void Vital_Signs::syncDials() {
 
 void Vital_Signs::stopDialListeners() {
     for (QV::DisplayObject* dial : dials) {
-        stopListeningTo(dial, QV::EVENT_MOUSE_DOWN, this, &Vital_Signs::onDialDown);
-        dial->removeEventListener(QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
+        stopListeningTo(listeners, dial, QV::EVENT_MOUSE_DOWN, this, &Vital_Signs::onDialDown);
+        listeners.remove(dial, QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
     }
 }
 

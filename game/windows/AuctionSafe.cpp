@@ -28,9 +28,9 @@ constexpr float kRadiansToDegrees = 180.0f / 3.14159265f;
 AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
     if (content) {
-        content->addEventListener(QV::EVENT_CLICK, this, &AuctionSafe::onContentClick);
-        content->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
-        content->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(content, QV::EVENT_CLICK, this, &AuctionSafe::onContentClick);
+        listeners.addFunction(content, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+        listeners.addFunction(content, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
     show("safe_dial", false);
     show("open", false);
@@ -54,10 +54,7 @@ AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
     }
 }
 
-AuctionSafe::~AuctionSafe() {
-    stopWaitingForTheDial();
-    for (QV::DisplayObjectContainer* button : buttons) removeButtonListeners(button);
-}
+AuctionSafe::~AuctionSafe() = default;
 
 Custom_Window* AuctionSafe::create(WindowEntity* window) { return new AuctionSafe(window); }
 
@@ -67,15 +64,15 @@ void AuctionSafe::show(const char* name, bool visible) {
 
 void AuctionSafe::stopWaitingForTheDial() {
     if (!content) return;
-    content->removeEventListener(QV::EVENT_CLICK, this, &AuctionSafe::onContentClick);
-    content->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &setSpyglassCursor);
-    content->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(content, QV::EVENT_CLICK, this, &AuctionSafe::onContentClick);
+    listeners.removeFunction(content, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
+    listeners.removeFunction(content, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 void AuctionSafe::removeButtonListeners(QV::DisplayObjectContainer* button) {
-    button->removeEventListener(QV::EVENT_CLICK, this, &AuctionSafe::onButtonClick);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-    button->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(button, QV::EVENT_CLICK, this, &AuctionSafe::onButtonClick);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OVER, &setHandCursor);
+    listeners.removeFunction(button, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 void AuctionSafe::onContentClick(QV::Event*) {
@@ -102,9 +99,9 @@ void AuctionSafe::resetKeypad() {
     for (QV::DisplayObjectContainer* button : buttons) {
         if (QV::DisplayObject* glow = button->getChildByName("glow", true)) glow->visible = 0;
         button->setEnabled(true, false);
-        button->addEventListener(QV::EVENT_CLICK, this, &AuctionSafe::onButtonClick);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OVER, &setHandCursor);
-        button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(button, QV::EVENT_CLICK, this, &AuctionSafe::onButtonClick);
+        listeners.addFunction(button, QV::EVENT_ROLL_OVER, &setHandCursor);
+        listeners.addFunction(button, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
 }
 

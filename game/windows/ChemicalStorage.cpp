@@ -37,24 +37,20 @@ ChemicalStorage::ChemicalStorage(WindowEntity* host) : Custom_Window(host) {
         dust->setEnabled(false, false);
         if (QV::Timeline* timeline = dust->timeline.get()) timeline->gotoAndStop(0u);
     }
-    listenTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+    listenTo(listeners, content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
     bool powder = variableIsTrue(kPowderInserted);
     if (powder && dust) {
         dust->visible = 1;
         gotoLabel(dust, "finish", false);
     }
     if (powder && variableIsTrue(kBlacklightInserted)) {
-        stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+        stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick,
+                        &setSpyglassCursor);
         armKeypad();
     }
 }
 
 ChemicalStorage::~ChemicalStorage() {
-    stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
-    if (dust) dust->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
-    if (keypad)
-        for (const QV::Handle<QV::DisplayObject>& button : keypad->children)
-            stopListeningTo(button.get(), QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
     // Closed while the powder was dusted: the application takes input again.
     setMainEnabled(true);
 }
@@ -80,7 +76,7 @@ void ChemicalStorage::onContentClick(QV::Event*) {
             if (dust) {
                 dust->visible = 1;
                 gotoLabel(dust, "activate", true);
-                dust->addEventListener(QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
+                listeners.add(dust, QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
             } else {
                 setMainEnabled(true);
             }
@@ -96,7 +92,7 @@ void ChemicalStorage::onContentClick(QV::Event*) {
     setVariable(kBlacklightInserted, "true");
     useUpItem(kBlacklight);
     QV::playSound("data//audio//SFX//CH2//sfx_blacklight_on.ogg", kGroup, 1.0f);
-    stopListeningTo(content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
+    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &ChemicalStorage::onContentClick, &setSpyglassCursor);
     showWarning("CH2_PRESS_419");
     armKeypad();
 }
@@ -106,7 +102,7 @@ void ChemicalStorage::onDustFrame(QV::Event*) {
         ++brushSoundCount;
         QV::playSound("data//audio//SFX//CH2//sfx_powder_brush.ogg", kGroup, 1.0f);
     } else if (atLabel(dust, "finish")) {
-        dust->removeEventListener(QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
+        listeners.remove(dust, QV::EVENT_ENTER_FRAME, this, &ChemicalStorage::onDustFrame);
         gotoLabel(dust, "finish", false);
         setMainEnabled(true);
     }
@@ -123,7 +119,7 @@ void ChemicalStorage::armKeypad() {
             button->setEnabled(true, false);
             if (QV::DisplayObjectContainer* b = button->asContainer())
                 if (QV::DisplayObject* up = b->getChildByName("up", true)) up->visible = 1;
-            listenTo(button, QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
+            listenTo(listeners, button, QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
         }
     }
     show("BlackLightOn", true);

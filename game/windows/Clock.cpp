@@ -51,9 +51,9 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         if (!hand) continue;
         hand->setEnabled(true, false);
         hand->setHitTestMode(1);
-        hand->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-        hand->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-        hand->addEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
+        listeners.add(hand, QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+        listeners.addFunction(hand, QV::EVENT_ROLL_OUT, &setDefaultCursor);
+        listeners.add(hand, QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
     }
     if (!variableIsTrue(kHandsPlaced)) {
         for (QV::DisplayObject* hand : {hourHand, minuteHand})
@@ -63,7 +63,7 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
         handsBlocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
         handsBlocker->graphics->drawRect(0.0f, 0.0f, 640.0f, 480.0f);
         handsBlocker->setAlpha(0.0f);
-        listenTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
+        listenTo(listeners, handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
         content->addChild(handsBlocker);
         return;
     }
@@ -79,47 +79,32 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
     offerKey();
 }
 
-Clock::~Clock() {
-    stopDragging();
-    for (QV::DisplayObject* hand : {hourHand, minuteHand}) {
-        if (!hand) continue;
-        hand->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-        hand->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &Clock::onHandMouseDown);
-    }
-    for (QV::Sprite* animation : {lockAnim, inside})
-        if (animation) animation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
-    stopListeningTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
-    stopWaitingForThePick();
-    if (QV::DisplayObject* key = part("key")) {
-        key->removeEventListener(QV::EVENT_CLICK, this, &Clock::onKeyClick);
-        key->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-    }
-}
+Clock::~Clock() { stopDragging(); }
 
 Custom_Window* Clock::create(WindowEntity* window) { return new Clock(window); }
 
 void Clock::waitForThePick() {
     if (!content) return;
     content->setEnabled(true, false);
-    content->addEventListener(QV::EVENT_CLICK, this, &Clock::onPickClick);
-    content->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-    content->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.add(content, QV::EVENT_CLICK, this, &Clock::onPickClick);
+    listeners.add(content, QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    listeners.addFunction(content, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 void Clock::stopWaitingForThePick() {
     if (!content) return;
-    content->removeEventListener(QV::EVENT_CLICK, this, &Clock::onPickClick);
-    content->removeEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-    content->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(content, QV::EVENT_CLICK, this, &Clock::onPickClick);
+    listeners.remove(content, QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    listeners.removeFunction(content, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 void Clock::offerKey() {
     QV::DisplayObject* key = part("key");
     if (!key) return;
     key->setEnabled(true, false);
-    key->addEventListener(QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
-    key->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
-    key->addEventListener(QV::EVENT_CLICK, this, &Clock::onKeyClick);
+    listeners.add(key, QV::EVENT_ROLL_OVER, this, &Clock::onRollOver);
+    listeners.addFunction(key, QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.add(key, QV::EVENT_CLICK, this, &Clock::onKeyClick);
 }
 
 void Clock::onRollOver(QV::Event* event) {
@@ -141,7 +126,7 @@ void Clock::onHandsClick(QV::Event*) {
     if (!self.get()) return;
     if (cursorObject) cursorObject->setCursor("default");
     if (handsBlocker) {
-        stopListeningTo(handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
+        stopListeningTo(listeners, handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
         handsBlocker->stopAndDeleteLater();
         handsBlocker = nullptr;
     }
@@ -181,7 +166,7 @@ void Clock::onHandMouseUp(QV::Event*) {
     setVariable(kTimeSet, "true");
     debugLog(withFloat("", hour).concat(withFloat(" ", minute)).c_str());
     gotoLabel(lockAnim, "start", true);
-    if (lockAnim) lockAnim->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+    if (lockAnim) listeners.add(lockAnim, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
 }
 
 // Each animation's end is handled once: its listener goes with it.
@@ -189,12 +174,12 @@ void Clock::onAnimationFrame(QV::Event* event) {
     QV::DisplayObject* target = event ? event->target : nullptr;
     if (target && target == lockAnim && target->name.equals("lockAnim") && atLabel(lockAnim, "end")) {
         gotoLabel(lockAnim, "end", false);
-        lockAnim->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+        listeners.remove(lockAnim, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
         showWarning("CH4_CLOCK_STUCK");
         waitForThePick();
     } else if (target && target == inside && target->name.equals("inside") && atLabel(inside, "end")) {
         gotoLabel(inside, "end", false);
-        inside->removeEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+        listeners.remove(inside, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
         releaseInput();
         QV::Handle<Custom_Window> self(this);
         runSectionByNumber(202);
@@ -215,7 +200,7 @@ void Clock::onPickClick(QV::Event*) {
     stopWaitingForThePick();
     gotoLabel(inside, "trigger1", true);
     QV::playSound("data/audio/SFX/CH4/sfx_clock_jammed.ogg", "sfx", 1.0f);
-    if (inside) inside->addEventListener(QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
+    if (inside) listeners.add(inside, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
     showPart("web", true);
     showPart("key", true);
 }

@@ -35,12 +35,6 @@ Custom_Window::~Custom_Window() {
     releaseInput();
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     closeMessage();
-    for (const QV::Handle<QV::DisplayObject>& h : carriedPieces) {
-        if (QV::DisplayObject* piece = h.get()) {
-            piece->removeEventListener(QV::EVENT_DRAG_START, this, &Custom_Window::onPieceCarried);
-            piece->removeEventListener(QV::EVENT_DROP, this, &Custom_Window::onPieceLetGo);
-        }
-    }
     if (content) {
         killTweensBelow(content);
         content->removeAndDeleteLater();
@@ -62,10 +56,8 @@ void Custom_Window::catchMissedDrops(QV::DisplayObject* piece) {
         content->addChildAt(layer, 0);
         dropCatcher = layer;
     }
-    QV::Handle<QV::DisplayObject> h(piece);
-    if (!carriedPieces.contains(h)) carriedPieces.push(h);
-    piece->addEventListener(QV::EVENT_DRAG_START, this, &Custom_Window::onPieceCarried);
-    piece->addEventListener(QV::EVENT_DROP, this, &Custom_Window::onPieceLetGo);
+    listeners.add(piece, QV::EVENT_DRAG_START, this, &Custom_Window::onPieceCarried);
+    listeners.add(piece, QV::EVENT_DROP, this, &Custom_Window::onPieceLetGo);
 }
 
 // The layer covers what the close-up shows now, and is drawn, and so hit,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Array.h"
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "game/session/GameHold.h"
 #include "game/session/SpriteLabels.h"
@@ -52,7 +52,6 @@ private:
 
     // The layer under the art, a child of the content once a piece can be carried.
     QV::Handle<QV::Sprite> dropCatcher;
-    QV::Array<QV::Handle<QV::DisplayObject>> carriedPieces;
 
 protected:
     // Every child of the content ignores the mouse, the content itself does not.
@@ -81,6 +80,9 @@ protected:
     // would otherwise land on the dim layer around the window and close it.
     void catchMissedDrops(QV::DisplayObject* piece);
 
+    // The puzzle's listeners; taken off when it goes.
+    QV::ListenerRegistration listeners;
+
 private:
     GameHold inputLock;
 };
@@ -90,21 +92,22 @@ private:
 int32_t runBlockSections(const QV::String& sectionId);
 
 // A puzzle part that answers the pointer: the handler on the event, the
-// roll-over cursor, and the default cursor on roll-out. Null parts are skipped.
+// roll-over cursor, and the default cursor on roll-out, registered with the
+// puzzle's listeners. Null parts are skipped.
 template <class P, class E>
-void listenTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
-              void (*rollOver)(QV::Event*) = &setHandCursor) {
+void listenTo(QV::ListenerRegistration& listeners, QV::DisplayObject* part, int32_t type, P* puzzle,
+              void (P::*handler)(E*), void (*rollOver)(QV::Event*) = &setHandCursor) {
     if (!part) return;
-    part->addEventListener(type, puzzle, handler);
-    part->addEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
-    part->addEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.add(part, type, puzzle, handler);
+    listeners.addFunction(part, QV::EVENT_ROLL_OVER, rollOver);
+    listeners.addFunction(part, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }
 
 template <class P, class E>
-void stopListeningTo(QV::DisplayObject* part, int32_t type, P* puzzle, void (P::*handler)(E*),
-                     void (*rollOver)(QV::Event*) = &setHandCursor) {
+void stopListeningTo(QV::ListenerRegistration& listeners, QV::DisplayObject* part, int32_t type, P* puzzle,
+                     void (P::*handler)(E*), void (*rollOver)(QV::Event*) = &setHandCursor) {
     if (!part) return;
-    part->removeEventListener(type, puzzle, handler);
-    part->removeEventListenerFunction(QV::EVENT_ROLL_OVER, rollOver);
-    part->removeEventListenerFunction(QV::EVENT_ROLL_OUT, &setDefaultCursor);
+    listeners.remove(part, type, puzzle, handler);
+    listeners.removeFunction(part, QV::EVENT_ROLL_OVER, rollOver);
+    listeners.removeFunction(part, QV::EVENT_ROLL_OUT, &setDefaultCursor);
 }

@@ -27,25 +27,17 @@ PinOrder checkPinOrder(const QV::String& code) {
 DressingRoomDoor::DressingRoomDoor(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
     eye = spritePart("eye");
-    listenTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    listenTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+             &DressingRoomDoor::onRollOver);
     if (getVariable(kEyeInserted).equals("true")) {
-        stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+        stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
                         &DressingRoomDoor::onRollOver);
         gotoLabel(eye, "end", false);
         armPins();
     }
 }
 
-DressingRoomDoor::~DressingRoomDoor() {
-    stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
-    if (eye) eye->removeEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
-    for (int32_t n = 1; n <= kPinCount; ++n) {
-        QV::Sprite* p = pin(n);
-        if (!p) continue;
-        p->removeEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
-        stopListeningTo(p, QV::EVENT_CLICK, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
-    }
-}
+DressingRoomDoor::~DressingRoomDoor() = default;
 
 Custom_Window* DressingRoomDoor::create(WindowEntity* window) { return new DressingRoomDoor(window); }
 
@@ -70,13 +62,14 @@ void DressingRoomDoor::onContentClick(QV::Event*) {
     QV::playSound("data/audio/SFX/CH5/sfx_flick.ogg", kGroup, 1.0f);
     useUpItem(kEye);
     setVariable(kEyeInserted, "true");
-    stopListeningTo(content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick, &DressingRoomDoor::onRollOver);
+    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
+                    &DressingRoomDoor::onRollOver);
     if (!eye) {
         armPins();
         return;
     }
     gotoLabel(eye, "trigger1", true);
-    eye->addEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
+    listeners.add(eye, QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
     lockInput();
 }
 
@@ -88,7 +81,7 @@ void DressingRoomDoor::armPins() {
         gotoLabel(p, "hold", false);
         p->setEnabled(true, false);
         p->setHitTestMode(1);
-        listenTo(p, QV::EVENT_CLICK, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
+        listenTo(listeners, p, QV::EVENT_CLICK, this, &DressingRoomDoor::onPinClick, &DressingRoomDoor::onRollOver);
     }
 }
 
@@ -98,7 +91,7 @@ void DressingRoomDoor::onPinClick(QV::Event* event) {
     if (!p || holdsInputLock()) return;
     QV::playSound("data/audio/SFX/CH5/sfx_small_click.ogg", kGroup, 1.0f);
     gotoLabel(p, "trigger1", true);
-    p->addEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
+    listeners.add(p, QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
     lockInput();
 }
 
@@ -106,7 +99,7 @@ void DressingRoomDoor::onAnimationFrame(QV::Event* event) {
     auto* target = event ? dynamic_cast<QV::Sprite*>(event->target) : nullptr;
     if (!target || !atLabel(target, "end")) return;
     gotoLabel(target, "end", false);
-    target->removeEventListener(QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
+    listeners.remove(target, QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
     releaseInput();
     if (target == eye) {
         armPins();

@@ -40,22 +40,18 @@ MaximeDoor::MaximeDoor(WindowEntity* host) : Custom_Window(host) {
         showColour(emblem(n), kCycle[0]);
     }
     if (QV::DisplayObject* door = part("open_door")) door->setAlpha(0.0f);
-    listenTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
+    listenTo(listeners, content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
     if (!getVariable(kGotCombination).equals("true")) return;
-    stopListeningTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
+    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
     for (int32_t n = 1; n <= kEmblemCount; ++n) {
         QV::DisplayObjectContainer* e = emblem(n);
         if (!e) continue;
         e->setEnabled(true, false);
-        listenTo(e, QV::EVENT_CLICK, this, &MaximeDoor::onEmblemClick);
+        listenTo(listeners, e, QV::EVENT_CLICK, this, &MaximeDoor::onEmblemClick);
     }
 }
 
-MaximeDoor::~MaximeDoor() {
-    stopListeningTo(content, QV::EVENT_CLICK, this, &MaximeDoor::onContentClick, &setSpyglassCursor);
-    for (int32_t n = 1; n <= kEmblemCount; ++n)
-        stopListeningTo(emblem(n), QV::EVENT_CLICK, this, &MaximeDoor::onEmblemClick);
-}
+MaximeDoor::~MaximeDoor() = default;
 
 Custom_Window* MaximeDoor::create(WindowEntity* window) { return new MaximeDoor(window); }
 

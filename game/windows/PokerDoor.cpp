@@ -80,9 +80,9 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
     forEachArrow([this](QV::DisplayObjectContainer* arrow, bool upper) {
         if (QV::DisplayObject* face = arrow->getChildAt(0)) face->addRenderFlag(2);
         if (upper)
-            listenTo(arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onNumberButton);
+            listenTo(listeners, arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onNumberButton);
         else
-            listenTo(arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onSuitButton);
+            listenTo(listeners, arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onSuitButton);
     });
 
     bool saved = variableIsTrue(kSaved);
@@ -116,16 +116,7 @@ PokerDoor::PokerDoor(WindowEntity* host) : Custom_Window(host) {
 
 void PokerDoor::onReopenedWinning(int32_t) { checkHand(); }
 
-PokerDoor::~PokerDoor() {
-    forEachArrow([this](QV::DisplayObjectContainer* arrow, bool) {
-        stopListeningTo(arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onNumberButton);
-        stopListeningTo(arrow, QV::EVENT_MOUSE_DOWN, this, &PokerDoor::onSuitButton);
-    });
-    if (keyhole) {
-        keyhole->removeEventListener(QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);
-        stopListeningTo(keyhole->getChildByName("key", true), QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
-    }
-}
+PokerDoor::~PokerDoor() = default;
 
 Custom_Window* PokerDoor::create(WindowEntity* window) { return new PokerDoor(window); }
 
@@ -230,7 +221,7 @@ void PokerDoor::showKeyhole() {
     if (variableIsTrue(kKeyInserted))
         showKey();
     else
-        keyhole->addEventListener(QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);
+        listeners.add(keyhole, QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);
 }
 
 void PokerDoor::showKey() {
@@ -238,7 +229,7 @@ void PokerDoor::showKey() {
     if (!key) return;
     key->setEnabled(true, false);
     key->visible = 1;
-    listenTo(key, QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
+    listenTo(listeners, key, QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
 }
 
 void PokerDoor::onKeyholeClick(QV::Event*) {
@@ -247,7 +238,7 @@ void PokerDoor::onKeyholeClick(QV::Event*) {
         return;
     }
     QV::playSound("data//audio//SFX//CH1//sfx_keyinsert.ogg", "Sound", 1.0f);
-    keyhole->removeEventListener(QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);
+    listeners.remove(keyhole, QV::EVENT_CLICK, this, &PokerDoor::onKeyholeClick);
     useUpItem(kKeyItem);
     showKey();
     setVariable(kKeyInserted, "true");
@@ -258,7 +249,7 @@ void PokerDoor::onKeyClick(QV::Event* event) {
     lockInput();
     QV::DisplayObject* key = event && event->target ? event->target : nullptr;
     if (key) {
-        key->removeEventListener(QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
+        listeners.remove(key, QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
         key->visible = 0;
     }
     if (QV::DisplayObject* turn = keyhole ? keyhole->getChildByName("key_turn", true) : nullptr) turn->visible = 1;

@@ -33,25 +33,21 @@ Safe::Safe(WindowEntity* host) : Custom_Window(host) {
         QV::DisplayObjectContainer* dial = part(name);
         if (!dial) continue;
         dial->setEnabled(true, false);
-        listenTo(dial, QV::EVENT_MOUSE_DOWN, this, &Safe::onDialMouseDown);
+        listenTo(listeners, dial, QV::EVENT_MOUSE_DOWN, this, &Safe::onDialMouseDown);
     }
     showPart("InsideSafe", false);
     if (QV::DisplayObjectContainer* handle = part("Handle")) {
         handle->setEnabled(true, false);
-        listenTo(handle, QV::EVENT_CLICK, this, &Safe::onHandleClick);
+        listenTo(listeners, handle, QV::EVENT_CLICK, this, &Safe::onHandleClick);
     }
     // The body answers with the hint, so it takes the mouse too.
     if (QV::DisplayObjectContainer* body = part("MINI_Safe")) {
         body->setEnabled(true, false);
-        listenTo(body, QV::EVENT_CLICK, this, &Safe::onSafeClick, &setSpyglassCursor);
+        listenTo(listeners, body, QV::EVENT_CLICK, this, &Safe::onSafeClick, &setSpyglassCursor);
     }
 }
 
-Safe::~Safe() {
-    for (const char* name : kDialNames) stopListeningTo(part(name), QV::EVENT_MOUSE_DOWN, this, &Safe::onDialMouseDown);
-    stopListeningTo(part("Handle"), QV::EVENT_CLICK, this, &Safe::onHandleClick);
-    stopListeningTo(part("MINI_Safe"), QV::EVENT_CLICK, this, &Safe::onSafeClick, &setSpyglassCursor);
-}
+Safe::~Safe() = default;
 
 Custom_Window* Safe::create(WindowEntity* window) { return new Safe(window); }
 

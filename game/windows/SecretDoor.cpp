@@ -31,21 +31,16 @@ bool isNextBell(const QV::String& sequence, char bell) {
 
 SecretDoor::SecretDoor(WindowEntity* host) : Custom_Window(host) {
     disableContentChildren();
-    listenTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+    listenTo(listeners, content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
     showHungBells(false);
     if (getVariable(kBellsInserted).equals("true")) {
         showHungBells(true);
-        stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+        stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
         armBells();
     }
 }
 
-SecretDoor::~SecretDoor() {
-    if (QV::Sprite* ringing = ringingBell.get())
-        ringing->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
-    stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
-    for (int32_t n = 0; n < kBellCount; ++n) stopListeningTo(bell(n), QV::EVENT_CLICK, this, &SecretDoor::onBellClick);
-}
+SecretDoor::~SecretDoor() = default;
 
 Custom_Window* SecretDoor::create(WindowEntity* window) { return new SecretDoor(window); }
 
@@ -79,7 +74,7 @@ void SecretDoor::onContentClick(QV::Event*) {
     runSectionByNumber(kBellsHungSection);
     if (!self.get()) return;
     showHungBells(true);
-    stopListeningTo(content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
+    stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &SecretDoor::onContentClick, &setSpyglassCursor);
     armBells();
 }
 
@@ -89,7 +84,7 @@ void SecretDoor::armBells() {
         QV::Sprite* b = bell(n);
         if (!b) continue;
         b->setEnabled(true, false);
-        listenTo(b, QV::EVENT_CLICK, this, &SecretDoor::onBellClick);
+        listenTo(listeners, b, QV::EVENT_CLICK, this, &SecretDoor::onBellClick);
     }
 }
 
@@ -101,7 +96,7 @@ void SecretDoor::onBellClick(QV::Event* event) {
     if (digit < '0' || digit >= '0' + kBellCount) return;
     ringingBell = b;
     gotoLabel(b, "start", true);
-    b->addEventListener(QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
+    listeners.add(b, QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
     lockInput();
     QV::playSound(kBellSounds[digit - '0'], "Sound", 1.0f);
     if (isNextBell(sequence, digit)) {
@@ -116,7 +111,7 @@ void SecretDoor::onBellAnimationFrame(QV::Event*) {
     QV::Sprite* b = ringingBell.get();
     if (!b || !atLabel(b, "end")) return;
     gotoLabel(b, "end", false);
-    b->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
+    listeners.remove(b, QV::EVENT_ENTER_FRAME, this, &SecretDoor::onBellAnimationFrame);
     releaseInput();
     if (sequence.equals(secretDoorBellOrder)) runBlockSections(kMelodySection);
 }

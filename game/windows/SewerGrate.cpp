@@ -42,7 +42,7 @@ SewerGrate::SewerGrate(WindowEntity* host) : Custom_Window(host) {
     for (const char* name : {"fishingRod", "gum", "twine", "bamboo", "twine_attached", "gum_attached"})
         showPart(name, false);
     enableBackground();
-    listenTo(part("Background"), QV::EVENT_CLICK, this, &SewerGrate::onBackgroundClick, &setSpyglassCursor);
+    listenTo(listeners, part("Background"), QV::EVENT_CLICK, this, &SewerGrate::onBackgroundClick, &setSpyglassCursor);
     for (const Piece& piece : kPieces)
         if (variableIsTrue(piece.variable)) showPart(piece.part, true);
     armPieces();
@@ -60,17 +60,7 @@ SewerGrate::SewerGrate(WindowEntity* host) : Custom_Window(host) {
     QV::setMusicGroupFadeOut("MINI", 2000.0f);
 }
 
-SewerGrate::~SewerGrate() {
-    if (rodAnimation) rodAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
-    stopListeningTo(part("Background"), QV::EVENT_CLICK, this, &SewerGrate::onBackgroundClick, &setSpyglassCursor);
-    for (const char* name : {"twine", "gum", "fishingRod"}) {
-        QV::DisplayObjectContainer* piece = part(name);
-        if (!piece) continue;
-        stopListeningTo(piece, QV::EVENT_DROP, this, &SewerGrate::onPieceDrop);
-        piece->removeEventListener(QV::EVENT_DROP, this, &SewerGrate::onRodDrop);
-        piece->removeEventListener(QV::EVENT_DRAG_START, this, &SewerGrate::onDragStart);
-    }
-}
+SewerGrate::~SewerGrate() = default;
 
 Custom_Window* SewerGrate::create(WindowEntity* window) { return new SewerGrate(window); }
 
@@ -83,9 +73,9 @@ void SewerGrate::makeDraggable(const char* name, void (SewerGrate::*onDrop)(QV::
     if (!piece) return;
     piece->visible = 1;
     piece->setEnabled(true, false);
-    listenTo(piece, QV::EVENT_DRAG_START, this, &SewerGrate::onDragStart);
+    listenTo(listeners, piece, QV::EVENT_DRAG_START, this, &SewerGrate::onDragStart);
     piece->setDraggable(true);
-    piece->addEventListener(QV::EVENT_DROP, this, onDrop);
+    listeners.add(piece, QV::EVENT_DROP, this, onDrop);
     catchMissedDrops(piece);
 }
 
@@ -168,7 +158,7 @@ void SewerGrate::onRodDrop(QV::DropEvent* event) {
         rodAnimation->visible = 1;
         if (rodAnimation->timeline.get()) rodAnimation->timeline->gotoAndPlay(1u);
         rodWatch.restart();
-        rodAnimation->addEventListener(QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
+        listeners.add(rodAnimation, QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
     }
     rod->visible = 0;
     lockInput();
@@ -186,6 +176,6 @@ void SewerGrate::onRodAnimationFrame(QV::Event*) {
     keyTaken = true;
     releaseInput();
     setVariable(kGotKey, "true");
-    rodAnimation->removeEventListener(QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
+    listeners.remove(rodAnimation, QV::EVENT_ENTER_FRAME, this, &SewerGrate::onRodAnimationFrame);
     runBlockSections(kKeySection);
 }

@@ -47,7 +47,7 @@ StatueBase::StatueBase(WindowEntity* host) : Custom_Window(host) {
             child->visible = 1;
             child->setEnabled(true, false);
             child->setHitTestMode(1);
-            listenTo(child, QV::EVENT_DROP, this, &StatueBase::onPieceDrop);
+            listenTo(listeners, child, QV::EVENT_DROP, this, &StatueBase::onPieceDrop);
             child->setDraggable(true);
             pieces.push_back(child);
         } else if (QV::endsWith(child->name, "_target")) {
@@ -64,11 +64,7 @@ StatueBase::StatueBase(WindowEntity* host) : Custom_Window(host) {
     }
 }
 
-StatueBase::~StatueBase() {
-    if (!content) return;
-    for (const QV::Handle<QV::DisplayObject>& h : content->children)
-        if (QV::DisplayObject* child = h.get()) stopListeningTo(child, QV::EVENT_DROP, this, &StatueBase::onPieceDrop);
-}
+StatueBase::~StatueBase() = default;
 
 Custom_Window* StatueBase::create(WindowEntity* window) { return new StatueBase(window); }
 
