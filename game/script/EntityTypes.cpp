@@ -28,7 +28,7 @@ void registerEntityTypes() {
     addEntityType(t, "speech", &createEntity<SpeechEntity>);
     // A second row for a name already registered; lookups stop at the first.
     addEntityType(t, "minigame", &createEntity<MinigameEntity>);
-    addEntityType(t, "interaction", &createEntity<InteractionEntity>);
+    addEntityType(t, "interaction", &createInteraction);
     addEntityType(t, "audio", &createEntity<AudioEntity>);
     addEntityType(t, "tutorial", &createEntity<TutorialEntity>);
     addEntityType(t, "HOLevel", &createEntity<NewHiddenObjectEntity>);

@@ -12,6 +12,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
+#include "game/script/HOItemPick.h"
 #include "game/script/XMLEntity.h"
 
 // A find on its way to the HUD list: the found animation and where it flies.
@@ -120,9 +121,29 @@ public:
 private:
     QV::DisplayObjectContainer* art() const { return artContainer.get(); }
     QV::DisplayObjectContainer* listBar() const;
-    void pickFresh(QV::Array<QV::String>& candidates);
-    void armItems();
+
+    // The steps of a start (NewHiddenObjectEntity.cpp).
+    void resetPlay();
+    void pickAndStore(QV::Array<QV::String>& candidates);
     void capList();
+    void enterListMode();
+    void removeListeners();
+    void dropClip(QV::Handle<QV::DisplayObject>& clip);
+
+    // Setting up the scene (HOLevelArming.cpp).
+    // Readies the scene's objects and answers the names that can be picked.
+    QV::Array<QV::String> scanScene(bool restore);
+    void setUpMechanisms();
+    void decideKinds();
+    void armItems();
+    void armMarkedItem(const HOItemRef& item, QV::DisplayObject* marker);
+    void setUpToolOf(QV::DisplayObject* marker, QV::DisplayObjectContainer* container);
+    void setUpContainer(QV::Sprite* container, bool takeItems);
+    void listenForContainerClick(QV::DisplayObject* container);
+    void enableLater(int32_t armId);
+    void wire(QV::DisplayObject* object);
+
+    // Play (HOLevelFinds.cpp).
     void flyToList(int32_t flightId);
     friend struct HOSpin;
     void onSpinEnd(HOSpin* spin);
@@ -130,20 +151,14 @@ private:
     // closing over its inner item deletes it), so leaving is never blocked.
     void settleFlights();
     void onOverClickEnd(int32_t);
-    void enableLater(int32_t armId);
+    bool hintPosition(const HOItemRef& item, QV::Point& at) const;
+
+    // The scene's mechanisms (HOLevelMechanisms.cpp).
     using Handler = void (NewHiddenObjectEntity::*)(QV::Event*);
     void moveContainer(QV::Sprite* box, QV::DisplayObject* clicked, Handler click, uint32_t frame, Handler watcher);
-    void setUpToolOf(QV::DisplayObject* marker, QV::DisplayObjectContainer* container);
-    void setUpContainer(QV::Sprite* container, bool takeItems);
-    void listenForContainerClick(QV::DisplayObject* container);
-    void armMarkedItem(const HOItemRef& item, QV::DisplayObject* marker);
     // The marker among the tool's siblings that the tool is used on.
     QV::DisplayObject* markerOfTool(QV::DisplayObject* tool) const;
-    bool hintPosition(const HOItemRef& item, QV::Point& at) const;
     void endCarry();
-    void wire(QV::DisplayObject* object);
-    void removeListeners();
-    void dropClip(QV::Handle<QV::DisplayObject>& clip);
 
     // The location's art container while the level runs.
     QV::Handle<QV::DisplayObjectContainer> artContainer;
@@ -167,8 +182,3 @@ extern NewHiddenObjectEntity* currentHOLevel;
 // Whether a level listens for the developer key: in a quick-start build, or
 // with developer keys on while the developer profile plays.
 bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfile);
-
-// An object's item name: without a trailing one or two digit suffix.
-QV::String hoItemNameOf(const QV::String& objectName);
-// Length of the digit suffix that makes a name a group member: 2, 1 or 0.
-int32_t hoDigitSuffix(const QV::String& name);

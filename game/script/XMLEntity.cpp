@@ -19,10 +19,10 @@ void clearEntityTypeTable(EntityTypeTable& table) { table.clear(); }
 
 namespace {
 
-// The entity made by the first row of that name, or null.
-XMLEntity* createFromTable(const EntityTypeTable& table, const QV::String& name) {
+// The entity made for the element by the first row of that name, or null.
+XMLEntity* createFromTable(const EntityTypeTable& table, const QV::String& name, const QV::XML* element) {
     for (const std::unique_ptr<EntityTypeRecord>& row : table) {
-        if (row && row->name == name) return row->creator ? row->creator() : nullptr;
+        if (row && row->name == name) return row->creator ? row->creator(element) : nullptr;
     }
     return nullptr;
 }
@@ -49,8 +49,8 @@ void XMLEntity::load(const QV::XML* element) {
         std::unique_ptr<QV::XML> child(element->getChildAt(i));
         if (!child) continue;
         QV::String name = child->getName();
-        XMLEntity* entity = createFromTable(childTypes, name);
-        if (!entity) entity = createFromTable(entityTypeTable, name);
+        XMLEntity* entity = createFromTable(childTypes, name, child.get());
+        if (!entity) entity = createFromTable(entityTypeTable, name, child.get());
         if (!entity) continue;
         entity->parent = this;
         children.push(entity);

@@ -13,8 +13,9 @@ class DisplayObjectContainer;
 
 class XMLEntity;
 
-// Makes a new entity of one class, or answers null.
-using EntityCreator = XMLEntity* (*)();
+// Makes a new entity of one class for the element, or answers null; a
+// creator may read the element to choose the class.
+using EntityCreator = XMLEntity* (*)(const QV::XML* element);
 
 // One row of an element table: an element name, compared byte for byte, and
 // the class it makes.
@@ -33,7 +34,7 @@ void addEntityType(EntityTypeTable& table, const char* name, EntityCreator creat
 void clearEntityTypeTable(EntityTypeTable& table);
 
 template <class T>
-XMLEntity* createEntity() {
+XMLEntity* createEntity(const QV::XML* /*element*/) {
     return new T();
 }
 

@@ -1,0 +1,94 @@
+#include "game/script/DragInteraction.h"
+
+#include "engine/display/DeletionQueue.h"
+#include "engine/display/EventTypes.h"
+#include "engine/display/Stage.h"
+#include "game/script/WholePointer.h"
+#include "game/session/Cursor.h"
+#include "game/session/Game.h"
+
+namespace {
+
+// The object's centre goes to (x, y), in whatever space its parent has.
+void centreOn(QV::DisplayObject* o, float x, float y) { o->setPosition(x - o->getWidth() / 2, y - o->getHeight() / 2); }
+
+}  // namespace
+
+DragInteraction::~DragInteraction() {
+    if (QV::DisplayObjectContainer* app = application.get())
+        app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    forget(object.get(), QV::EVENT_CLICK, &DragInteraction::onPickUp);
+    if (QV::DisplayObjectContainer* w = watchedWindow.get())
+        w->removeEventListener(QV::EVENT_REMOVED, this, &DragInteraction::onWindowRemoved);
+    discardCarried();
+}
+
+void DragInteraction::start() {
+    QV::String windowId = windowOf("source");
+    QV::DisplayObjectContainer* window = windowContainer(windowId);
+    QV::DisplayObject* o = findObject("source", windowId.isEmpty() ? locationArt() : window);
+    object = o;
+    if (!o) return;
+    homeX = o->localMatrix.tx;
+    homeY = o->localMatrix.ty;
+    o->setEnabled(true, false);
+    listen(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
+    if (window) {
+        window->addEventListener(QV::EVENT_REMOVED, this, &DragInteraction::onWindowRemoved);
+        watchedWindow = window;
+    }
+}
+
+void DragInteraction::onPickUp(QV::MouseEvent*) {
+    QV::DisplayObject* o = object.get();
+    QV::DisplayObjectContainer* app = QV::stageObject();
+    if (!o || !userArea) return;
+    o->setEnabled(false, false);
+    QV::Point p = wholePointer();
+    centreOn(o, p.x, p.y);
+    homeParent = o->getParent();
+    userArea->addChild(o);
+    application = app;
+    listen(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    if (app) app->addEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    forget(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
+    if (cursorObject) cursorObject->setCursorName(true, o->name);
+}
+
+void DragInteraction::follow(float x, float y) {
+    if (QV::DisplayObject* o = object.get()) centreOn(o, x, y);
+}
+
+void DragInteraction::onDrop(QV::MouseEvent*) {
+    QV::DisplayObjectContainer* app = application.get();
+    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    if (app) app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    // Let go 150 ms from now: the click that drops the object still tests it as the held item.
+    if (cursorObject) cursorObject->setCursorName(false, cursorObject->getCursorName());
+    QV::DisplayObject* o = object.get();
+    if (!o) return;
+    // Back where it was picked up, so picking it up again starts from the same place.
+    if (QV::DisplayObjectContainer* home = homeParent.get()) home->addChild(o);
+    o->setPosition(homeX, homeY);
+    o->setEnabled(true, false);
+    listen(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
+}
+
+void DragInteraction::discardCarried() {
+    QV::DisplayObject* carried = object.get();
+    if (!carried || !userArea || carried->getParent() != userArea) return;
+    QV::DisplayObjectContainer* app = application.get();
+    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    if (app) app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    carried->removeFromParent();
+    QV::deleteLater(carried);
+    object = nullptr;
+    if (cursorObject) cursorObject->setCursorName(false, "");
+}
+
+void DragInteraction::onWindowRemoved(QV::Event*) {
+    // Carried out of a window that has closed, the object has nowhere to go back to.
+    discardCarried();
+    if (QV::DisplayObject* o = object.get()) o->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
+    object = nullptr;
+}
