@@ -6,6 +6,7 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
@@ -42,10 +43,6 @@ void removeWithChildren(QV::DisplayObjectContainer*& clip) {
 
 bool isShown(const QV::DisplayObject* object) { return object && object->visible; }
 
-void show(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
-}
-
 void stopAndQueue(QV::Sprite*& sprite) {
     if (!sprite) return;
     if (QV::Timeline* t = sprite->timeline.get()) t->gotoAndStop(t->currentFrame);
@@ -73,7 +70,7 @@ BonusContent::BonusContent() {
         } else {
             if (QV::Timeline* t = vines->timeline.get()) t->gotoAndStop(0u);
             vines->setEnabled(true, false);
-            vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+            listening.add(vines, QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
         }
     }
 
@@ -117,7 +114,7 @@ BonusContent::~BonusContent() {
 }
 
 void BonusContent::wireButton(QV::DisplayObject* button, void (BonusContent::*click)(QV::Event*)) {
-    wireBonusButton(button, this, click);
+    wireBonusButton(button, listening, this, click);
 }
 
 Menu* BonusContent::parentMenu() const { return dynamic_cast<Menu*>(getParent()); }
@@ -132,7 +129,8 @@ void BonusContent::showMessage(const QV::String& header, const QV::String& messa
         if (side) side->visible = 0;
     messageBox->setHeader(header);
     messageBox->setMessage(message, "Main", 0, 15, 1.0f, 1.0f, 1.0f, 1.0f, 1.0);
-    showMenuBoxButton(messageBox, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", this, &BonusContent::closeMessage);
+    showMenuBoxButton(messageBox, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this,
+                      &BonusContent::closeMessage);
     messageBox->show();
 }
 
@@ -142,7 +140,7 @@ void BonusContent::showLockedMessage(QV::Event* event) {
 }
 
 void BonusContent::closeMessage(QV::Event*) {
-    forgetMenuBox(messageBox, this, &BonusContent::closeMessage);
+    forgetMenuBox(messageBox, listening, this, &BonusContent::closeMessage);
     dropMenuBox(messageBox);
 }
 
@@ -152,14 +150,14 @@ void BonusContent::onVinesClick(QV::Event* event) {
     showMessage("GUI_CONTENTS_LOCKED", "GUI_BONUS_LOCKED_play");
     if (auto* vines = dynamic_cast<QV::Sprite*>(event ? event->target : nullptr)) {
         if (QV::Timeline* t = vines->timeline.get()) t->gotoAndPlay(1u);
-        vines->removeEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+        listening.remove(vines, QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
     }
     QV::setTimeout(this, kVinesPauseMs, &BonusContent::enableVines);
 }
 
 void BonusContent::enableVines(int32_t) {
     if (QV::Sprite* vines = QV::childSprite(hubClip, "Anim_Vines"))
-        vines->addEventListener(QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
+        listening.add(vines, QV::EVENT_CLICK, this, &BonusContent::onVinesClick);
 }
 
 void BonusContent::onExit(QV::Event*) {
@@ -251,7 +249,7 @@ void BonusContent::showSelectionBook() {
     addChild(bookDimmer);
     book = loadArtClip(kBookArt, "Selection book art missing");
     if (!book) {
-        bookDimmer->addEventListener(QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
+        listening.add(bookDimmer, QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
         return;
     }
     book->setAlpha(0.0f);
@@ -260,7 +258,7 @@ void BonusContent::showSelectionBook() {
     book->setPosition(72.0f, 30.0f);
     book->setChildrenEnabled(false);
 
-    for (const char* background : kBackgrounds) show(book->getChildByName(background, true), false);
+    for (const char* background : kBackgrounds) QV::setShown(book->getChildByName(background, true), false);
     for (BonusPage* page : pages) page->attach(book);
 
     struct Arrow {
@@ -275,11 +273,11 @@ void BonusContent::showSelectionBook() {
         if (!button) continue;
         button->setEnabled(true, false);
         QV::setOverVisible(button, false);
-        button->addEventListener(QV::EVENT_CLICK, this, arrow.click);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusContent::onNavOver);
+        listening.add(button, QV::EVENT_CLICK, this, arrow.click);
+        listening.add(button, QV::EVENT_ROLL_OVER, this, &BonusContent::onNavOver);
         button->addEventListenerFunction(QV::EVENT_ROLL_OUT, &QV::hideOverChild);
         if (arrow.click == &BonusContent::closeSelectionBook)
-            bookDimmer->addEventListener(QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
+            listening.add(bookDimmer, QV::EVENT_CLICK, this, &BonusContent::closeSelectionBook);
     }
 }
 
@@ -306,8 +304,8 @@ void BonusContent::updatePage() {
     int32_t last = first + perPage - 1;
     bool paged = pageItemCount > perPage;
     for (const char* arrow : {"nav_back", "nav_forward"})
-        show(book ? book->getChildByName(arrow, true) : nullptr, paged);
-    for (int32_t i = 0; i < shown.count(); ++i) show(shown[i], i >= first && i <= last);
+        QV::setShown(book ? book->getChildByName(arrow, true) : nullptr, paged);
+    for (int32_t i = 0; i < shown.count(); ++i) QV::setShown(shown[i], i >= first && i <= last);
 }
 
 void BonusContent::onPageBack(QV::Event*) {

@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "game/frontend/BonusChallenges.h"
 #include "game/frontend/BonusExtras.h"
@@ -111,4 +112,5 @@ private:
     // In the order in which a shown page's list is paged, should two show.
     const std::array<BonusPage*, 7> pages{&puzzleReplays, &hiddenObjectReplays, &wallpapers, &gallery,
                                           &music,         &challenges,          &extras};
+    QV::ListenerRegistration listening;
 };

@@ -18,10 +18,8 @@ void mouseOff(QV::DisplayObject* object) {
 
 }  // namespace
 
-BonusGallery::~BonusGallery() { forgetPicture(); }
-
 void BonusGallery::forgetPicture() {
-    if (picture) picture->removeEventListener(QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
+    if (picture) listening.remove(picture, QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
     picture = nullptr;
 }
 
@@ -45,9 +43,9 @@ void BonusGallery::show() {
         if (!thumbnail) continue;
         list(thumbnail);
         numbers.push_back(j);
-        thumbnail->addEventListener(QV::EVENT_CLICK, this, &BonusGallery::showPicture);
-        thumbnail->addEventListener(QV::EVENT_ROLL_OVER, this, &BonusGallery::onThumbnailOver);
-        thumbnail->addEventListener(QV::EVENT_ROLL_OUT, this, &BonusGallery::onThumbnailOut);
+        listening.add(thumbnail, QV::EVENT_CLICK, this, &BonusGallery::showPicture);
+        listening.add(thumbnail, QV::EVENT_ROLL_OVER, this, &BonusGallery::onThumbnailOver);
+        listening.add(thumbnail, QV::EVENT_ROLL_OUT, this, &BonusGallery::onThumbnailOut);
         if (entries().count() == 1) {
             QV::Event first(QV::EVENT_CLICK, thumbnail);
             showPicture(&first);
@@ -77,14 +75,14 @@ void BonusGallery::showPicture(QV::Event* event) {
     if (!thumbnail) return;
     QV::String path = QV::String("data/images/gallery/").concat(thumbnail->name).concat(".jpg");
     if (picture) {
-        picture->removeEventListener(QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
+        listening.remove(picture, QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
         picture->removeFromParent();
         QV::deleteLater(picture);
         picture = nullptr;
     }
     picture = QV::loadBitmap(path.c_str());
     if (!picture) return;
-    picture->addEventListener(QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
+    listening.add(picture, QV::EVENT_REMOVED, this, &BonusGallery::onPictureRemoved);
     QV::DisplayObjectContainer* slot = thumbnail->getParent();
     QV::DisplayObjectContainer* page = slot ? slot->getParent() : nullptr;
     if (!page) page = clip;

@@ -13,7 +13,6 @@ class BonusKit;
 class BonusGallery : public BonusPage {
 public:
     explicit BonusGallery(BonusContent& hub) : BonusPage(hub, "gallery") {}
-    ~BonusGallery() override;
     void show() override;
     int32_t entriesPerPage() const override { return 5; }
     void clearEntries() override;

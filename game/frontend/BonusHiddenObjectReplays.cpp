@@ -56,7 +56,7 @@ void BonusHiddenObjectReplays::show() {
         showLock(entry);
         list(entry);
         QV::setOverVisible(play, false);
-        wireBonusButton(play, this, &BonusHiddenObjectReplays::startReplay);
+        wireBonusButton(play, listening, this, &BonusHiddenObjectReplays::startReplay);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/display/OverChild.h"
 #include "engine/core/FileManager.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
 
@@ -40,10 +41,6 @@ void setShown(QV::DisplayObject* object, bool visible) {
     if (object) object->visible = visible ? 1 : 0;
 }
 
-QV::DisplayObject* partOf(QV::DisplayObjectContainer* entry, const char* name) {
-    return entry ? entry->getChildByName(name, true) : nullptr;
-}
-
 }  // namespace
 
 void BonusMusic::show() {
@@ -53,26 +50,26 @@ void BonusMusic::show() {
         QV::DisplayObjectContainer* entry = entryOf(clip->getChildAt(i), "track");
         if (!entry) continue;
         for (const char* decoration : {"foreground", "background"})
-            if (QV::DisplayObject* part = partOf(entry, decoration)) part->setEnabled(false, false);
-        if (QV::DisplayObject* play = partOf(entry, "play")) {
+            if (QV::DisplayObject* part = QV::childOf(entry, decoration)) part->setEnabled(false, false);
+        if (QV::DisplayObject* play = QV::childOf(entry, "play")) {
             setMarkerText(entry, QV::String("GUI_LX_TRACK_").concatInt(i), nullptr);
             list(entry);
             QV::setOverVisible(play, false);
-            wireBonusButton(play, this, &BonusMusic::playTrack);
+            wireBonusButton(play, listening, this, &BonusMusic::playTrack);
         }
-        if (QV::DisplayObject* pause = partOf(entry, "pause")) {
+        if (QV::DisplayObject* pause = QV::childOf(entry, "pause")) {
             setShown(pause, false);
             QV::setOverVisible(pause, false);
-            wireBonusButton(pause, this, &BonusMusic::pauseTrack);
+            wireBonusButton(pause, listening, this, &BonusMusic::pauseTrack);
         }
-        if (QV::DisplayObject* download = partOf(entry, "download")) {
+        if (QV::DisplayObject* download = QV::childOf(entry, "download")) {
             // A track without a copy to save offers no save.
             if (savedNameOf(entry->name).isEmpty()) {
                 setShown(download, false);
                 download->setEnabled(false, false);
             } else {
                 QV::setOverVisible(download, false);
-                wireBonusButton(download, this, &BonusMusic::saveTrack);
+                wireBonusButton(download, listening, this, &BonusMusic::saveTrack);
             }
         }
     }
@@ -91,10 +88,10 @@ void BonusMusic::playTrack(QV::Event* event) {
         QV::releaseMusicGroup(kTrackGroup);
     for (QV::DisplayObject* each : entries()) {
         QV::DisplayObjectContainer* other = each->asContainer();
-        setShown(partOf(other, "pause"), false);
-        setShown(partOf(other, "play"), true);
+        setShown(QV::childOf(other, "pause"), false);
+        setShown(QV::childOf(other, "play"), true);
     }
-    setShown(partOf(entry, "pause"), true);
+    setShown(QV::childOf(entry, "pause"), true);
     setShown(play, false);
     currentTrack = entry->name;
     if (const Track* track = trackOf(entry->name)) QV::playMusic(track->file, kTrackGroup, true, 1.0f, false);
@@ -103,7 +100,7 @@ void BonusMusic::playTrack(QV::Event* event) {
 void BonusMusic::pauseTrack(QV::Event* event) {
     QV::DisplayObject* pause = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = pause ? pause->getParent() : nullptr;
-    setShown(partOf(entry, "play"), true);
+    setShown(QV::childOf(entry, "play"), true);
     setShown(pause, false);
     QV::pauseMusicGroup(kTrackGroup);
 }

@@ -43,7 +43,7 @@ QV::DisplayObjectContainer* BonusPage::menuButton(const char* name, const char* 
     setMarkerText(button, label, nullptr);
     whiten(button);
     QV::setOverVisible(button, false);
-    wireBonusButton(button, &hub, click);
+    wireBonusButton(button, listening, &hub, click);
     return button;
 }
 

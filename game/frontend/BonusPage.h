@@ -7,6 +7,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/OverChild.h"
 #include "game/frontend/FrontendArt.h"
 
@@ -58,12 +59,17 @@ protected:
 private:
     const char* clipName;
     QV::Array<QV::DisplayObject*> listed;
+
+protected:
+    // The page's listeners, the hub's on the page's buttons among them.
+    QV::ListenerRegistration listening;
 };
 
 // A button's click goes to the owner, and its "over" child follows the pointer.
 template <class C>
-void wireBonusButton(QV::DisplayObject* button, C* owner, void (C::*click)(QV::Event*)) {
+void wireBonusButton(QV::DisplayObject* button, QV::ListenerRegistration& listening, C* owner,
+                     void (C::*click)(QV::Event*)) {
     if (!button) return;
-    button->addEventListener(QV::EVENT_CLICK, owner, click);
+    listening.add(button, QV::EVENT_CLICK, owner, click);
     QV::wireOverChild(button);
 }

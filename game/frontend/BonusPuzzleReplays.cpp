@@ -45,7 +45,7 @@ void BonusPuzzleReplays::show() {
             if (getVariable(solved).equals("true"))
                 if (QV::DisplayObject* up = button->getChildByName("up", true)) up->visible = 0;
             QV::setOverVisible(button, false);
-            wireBonusButton(button, this, &BonusPuzzleReplays::startReplay);
+            wireBonusButton(button, listening, this, &BonusPuzzleReplays::startReplay);
         }
     }
 }

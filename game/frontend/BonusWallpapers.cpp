@@ -16,7 +16,7 @@ void BonusWallpapers::show() {
             QV::DisplayObjectContainer* size = QV::childContainer(entry, QV::String("size_").concatInt(k).c_str());
             if (!size) continue;
             QV::setOverVisible(size, false);
-            wireBonusButton(size, this, &BonusWallpapers::saveWallpaper);
+            wireBonusButton(size, listening, this, &BonusWallpapers::saveWallpaper);
             setMarkerText(size, QV::String("GUI_LX_WALLPAPER_SIZE_").concatInt(k), nullptr);
             if (auto* label = dynamic_cast<QV::TextField*>(size->getChildByName("text_tag", true)))
                 label->setColor(1.0f, 1.0f, 1.0f, 1.0f);

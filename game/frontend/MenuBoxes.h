@@ -28,11 +28,6 @@ void showMenuBoxButton(QV::DialogueBox* box, int32_t which, const char* labelId,
     if (QV::DisplayObjectContainer* button = showReportingMenuBoxButton(box, which, labelId))
         listening.add(button, QV::EVENT_COMPLETE, listener, method);
 }
-template <class C, class M>
-void showMenuBoxButton(QV::DialogueBox* box, int32_t which, const char* labelId, C* listener, M method) {
-    if (QV::DisplayObjectContainer* button = showReportingMenuBoxButton(box, which, labelId))
-        button->addEventListener(QV::EVENT_COMPLETE, listener, method);
-}
 
 // Takes the listener off every button of the box.
 template <class C, class M>
@@ -41,13 +36,6 @@ void forgetMenuBox(QV::DialogueBox* box, QV::ListenerRegistration& listening, C*
     for (int32_t which : {QV::DialogueBox::LEFT, QV::DialogueBox::RIGHT, QV::DialogueBox::CENTER})
         if (QV::DisplayObjectContainer* button = menuBoxButton(box, which))
             listening.remove(button, QV::EVENT_COMPLETE, listener, method);
-}
-template <class C, class M>
-void forgetMenuBox(QV::DialogueBox* box, C* listener, M method) {
-    if (!box) return;
-    for (int32_t which : {QV::DialogueBox::LEFT, QV::DialogueBox::RIGHT, QV::DialogueBox::CENTER})
-        if (QV::DisplayObjectContainer* button = menuBoxButton(box, which))
-            button->removeEventListener(QV::EVENT_COMPLETE, listener, method);
 }
 
 // Clears and queues the box; null afterwards.

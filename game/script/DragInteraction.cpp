@@ -15,11 +15,8 @@ void centreOn(QV::DisplayObject* o, float x, float y) { o->setPosition(x - o->ge
 }  // namespace
 
 DragInteraction::~DragInteraction() {
-    if (QV::DisplayObjectContainer* app = application.get())
-        app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
-    forget(object.get(), QV::EVENT_CLICK, &DragInteraction::onPickUp);
-    if (QV::DisplayObjectContainer* w = watchedWindow.get())
-        w->removeEventListener(QV::EVENT_REMOVED, this, &DragInteraction::onWindowRemoved);
+    // Off before the carried object goes, so its removal reaches no listener of ours.
+    listening.removeAll();
     discardCarried();
 }
 
@@ -32,11 +29,8 @@ void DragInteraction::start() {
     homeX = o->localMatrix.tx;
     homeY = o->localMatrix.ty;
     o->setEnabled(true, false);
-    listen(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
-    if (window) {
-        window->addEventListener(QV::EVENT_REMOVED, this, &DragInteraction::onWindowRemoved);
-        watchedWindow = window;
-    }
+    listening.add(o, QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
+    if (window) listening.add(window, QV::EVENT_REMOVED, this, &DragInteraction::onWindowRemoved);
 }
 
 void DragInteraction::onPickUp(QV::MouseEvent*) {
@@ -49,9 +43,9 @@ void DragInteraction::onPickUp(QV::MouseEvent*) {
     homeParent = o->getParent();
     userArea->addChild(o);
     application = app;
-    listen(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
-    if (app) app->addEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
-    forget(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
+    listening.add(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
+    listening.add(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    listening.remove(o, QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
     if (cursorObject) cursorObject->setCursorName(true, o->name);
 }
 
@@ -61,8 +55,8 @@ void DragInteraction::follow(float x, float y) {
 
 void DragInteraction::onDrop(QV::MouseEvent*) {
     QV::DisplayObjectContainer* app = application.get();
-    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
-    if (app) app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
+    listening.remove(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
     // Let go 150 ms from now: the click that drops the object still tests it as the held item.
     if (cursorObject) cursorObject->setCursorName(false, cursorObject->getCursorName());
     QV::DisplayObject* o = object.get();
@@ -71,15 +65,15 @@ void DragInteraction::onDrop(QV::MouseEvent*) {
     if (QV::DisplayObjectContainer* home = homeParent.get()) home->addChild(o);
     o->setPosition(homeX, homeY);
     o->setEnabled(true, false);
-    listen(o, QV::EVENT_CLICK, &DragInteraction::onPickUp);
+    listening.add(o, QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
 }
 
 void DragInteraction::discardCarried() {
     QV::DisplayObject* carried = object.get();
     if (!carried || !userArea || carried->getParent() != userArea) return;
     QV::DisplayObjectContainer* app = application.get();
-    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
-    if (app) app->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onDrop);
+    listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
+    listening.remove(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
     carried->removeFromParent();
     QV::deleteLater(carried);
     object = nullptr;
@@ -89,6 +83,6 @@ void DragInteraction::discardCarried() {
 void DragInteraction::onWindowRemoved(QV::Event*) {
     // Carried out of a window that has closed, the object has nowhere to go back to.
     discardCarried();
-    if (QV::DisplayObject* o = object.get()) o->removeEventListener(QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
+    listening.remove(object.get(), QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
     object = nullptr;
 }

@@ -24,6 +24,4 @@ private:
     QV::Handle<QV::DisplayObjectContainer> homeParent;
     float homeX = 0.0f;
     float homeY = 0.0f;
-    // The window container watched for removal.
-    QV::Handle<QV::DisplayObjectContainer> watchedWindow;
 };

@@ -1,6 +1,7 @@
 #include "game/script/NewHiddenObjectEntity.h"
 
 #include "engine/core/StringSuffix.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
@@ -39,11 +40,11 @@ void NewHiddenObjectEntity::setUpMechanisms() {
     const bool takeContainerItems = !hasHOLevelState();
     for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
         QV::DisplayObject* exposed =
-            QV::endsWith(k->name, "_closed") ? childNamed(container, withoutLast(k->name, 7).concat("_exposed")) : nullptr;
+            QV::endsWith(k->name, "_closed") ? QV::childOf(container, withoutLast(k->name, 7).concat("_exposed")) : nullptr;
         if (exposed) {
-            k->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
-            k->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-            k->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+            listening.add(k, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
+            listening.add(k, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+            listening.add(k, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
             k->setEnabled(true, false);
             wire(k);
             exposed->setEnabled(false, false);
@@ -60,7 +61,7 @@ void NewHiddenObjectEntity::decideKinds() {
         if (!item) continue;
         for (const QV::String& m : markerNames)
             if (m.indexOf(item->name.concat("_req_").c_str()) == 0) item->kind = "static";
-        if (QV::DisplayObject* mark = childNamed(art(), item->name.concat("_interactable"))) {
+        if (QV::DisplayObject* mark = QV::childOf(art(), item->name.concat("_interactable"))) {
             mark->visible = 0;
             item->kind = "interactable";
         }
@@ -74,7 +75,7 @@ void NewHiddenObjectEntity::armItems() {
         QV::DisplayObject* marker = nullptr;
         for (const QV::String& m : markerNames) {
             if (markerItem(m).equals(item->name)) {
-                marker = childNamed(container, m);
+                marker = QV::childOf(container, m);
                 break;
             }
         }
@@ -99,8 +100,8 @@ void NewHiddenObjectEntity::armMarkedItem(const HOItemRef& item, QV::DisplayObje
     if (item->found) {
         marker->visible = 0;
         const QV::String tool = markerTool(marker->name);
-        if (QV::DisplayObject* t = childNamed(art(), tool.concat("_static"))) t->visible = 0;
-        if (QV::DisplayObject* t = childNamed(art(), tool.concat("_full"))) t->visible = 0;
+        if (QV::DisplayObject* t = QV::childOf(art(), tool.concat("_static"))) t->visible = 0;
+        if (QV::DisplayObject* t = QV::childOf(art(), tool.concat("_full"))) t->visible = 0;
     } else {
         marker->visible = 1;
     }
@@ -111,14 +112,14 @@ void NewHiddenObjectEntity::armMarkedItem(const HOItemRef& item, QV::DisplayObje
 
 void NewHiddenObjectEntity::setUpToolOf(QV::DisplayObject* marker, QV::DisplayObjectContainer* container) {
     const QV::String tool = markerTool(marker->name);
-    QV::DisplayObject* t = childNamed(container, tool.concat("_static"));
+    QV::DisplayObject* t = QV::childOf(container, tool.concat("_static"));
     if (!t) return;
     if (!contains(toolNames, t->name)) toolNames.push(t->name);
     t->setEnabled(true, false);
-    if (QV::DisplayObject* carried = childNamed(t->getParent(), tool.concat("_full"))) carried->visible = 0;
-    t->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onToolClick);
-    t->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onToolOver);
-    t->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    if (QV::DisplayObject* carried = QV::childOf(t->getParent(), tool.concat("_full"))) carried->visible = 0;
+    listening.add(t, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onToolClick);
+    listening.add(t, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onToolOver);
+    listening.add(t, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     wire(t);
 }
 
@@ -143,9 +144,9 @@ void NewHiddenObjectEntity::setUpContainer(QV::Sprite* box, bool takeItems) {
 }
 
 void NewHiddenObjectEntity::listenForContainerClick(QV::DisplayObject* box) {
-    box->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerClick);
-    box->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-    box->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    listening.add(box, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerClick);
+    listening.add(box, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+    listening.add(box, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     wire(box);
 }
 
@@ -156,9 +157,9 @@ void NewHiddenObjectEntity::wire(QV::DisplayObject* object) {
 
 void NewHiddenObjectEntity::armItemObject(const QV::String& name, QV::DisplayObjectContainer* container,
                                           float delaySeconds) {
-    QV::DisplayObject* o = childNamed(container, name);
+    QV::DisplayObject* o = QV::childOf(container, name);
     if (!o) return;
-    o->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+    listening.add(o, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
     wire(o);
     if (delaySeconds > 0.0f) {
         const int32_t armId = nextId++;

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
@@ -48,7 +49,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
 
     QV::tweenTo(o, kFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     QV::DisplayObjectContainer* parent = o->getParent();
-    QV::DisplayObject* f = childNamed(parent, o->name.concat("_full"));
+    QV::DisplayObject* f = QV::childOf(parent, o->name.concat("_full"));
     if (f && currentGame) {
         if (f->getParent() != art()) {
             const QV::Point at = f->getParent()->localToGlobal({f->localMatrix.tx, f->localMatrix.ty});
@@ -86,7 +87,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     } else {
         item->found = true;
     }
-    o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+    listening.remove(o, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
     o->setEnabled(false, false);
     overClickCount = 0;
     // The find is saved even when the game closes before the flight ends.
@@ -129,7 +130,7 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
         if (CustomInventory* h = gameHud()) h->markHOFound(flight->item->name, next);
         if (next && !contains(interactableNames, next->name)) {
             if (next->kind.equals("static")) {
-                if (QV::DisplayObject* o = childNamed(art(), next->name)) o->setEnabled(true, false);
+                if (QV::DisplayObject* o = QV::childOf(art(), next->name)) o->setEnabled(true, false);
             } else if (!next->found) {
                 armItemObject(next->name, art(), kRefillDelaySeconds);
             }
@@ -192,7 +193,7 @@ bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) c
     QV::DisplayObjectContainer* container = art();
     if (!container) return false;
     if (item->kind.equals("interactable")) {
-        if (QV::DisplayObject* t = childNamed(container, item->name)) return stagePositionOf(t, at);
+        if (QV::DisplayObject* t = QV::childOf(container, item->name)) return stagePositionOf(t, at);
         // Inside a container: posed open for a moment to find it, then as it was.
         for (int32_t i = 0; QV::DisplayObject* k = container->getChildAt(i); ++i) {
             QV::Sprite* box = openableContainer(k);
@@ -200,7 +201,7 @@ bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) c
             const uint32_t shown = box->timeline->currentFrame;
             const bool wasPlaying = box->timeline->playing;
             box->timeline->gotoAndStop(exposedFrameOf(box));
-            QV::DisplayObject* t = childNamed(box, item->name);
+            QV::DisplayObject* t = QV::childOf(box, item->name);
             const bool placed = stagePositionOf(t, at);
             if (wasPlaying)
                 box->timeline->gotoAndPlay(shown);
@@ -218,13 +219,13 @@ bool NewHiddenObjectEntity::hintPosition(const HOItemRef& item, QV::Point& at) c
         const std::string prefix = std::string(item->name.view()) + "_req_";
         for (const QV::String& m : markerNames) {
             if (m.view().find(prefix) == std::string_view::npos) continue;
-            QV::DisplayObject* tool = childNamed(container, markerTool(m).concat("_static"));
+            QV::DisplayObject* tool = QV::childOf(container, markerTool(m).concat("_static"));
             return stagePositionOf(tool, at);
         }
         return false;
     }
     // A group's base name normally names no object, so groups get no hint.
-    QV::DisplayObject* t = item->kind.equals("grouped") ? nullptr : childNamed(container, item->name);
+    QV::DisplayObject* t = item->kind.equals("grouped") ? nullptr : QV::childOf(container, item->name);
     return stagePositionOf(t, at);
 }
 

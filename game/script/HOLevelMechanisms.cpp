@@ -5,6 +5,7 @@
 
 #include "engine/core/StringSuffix.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
@@ -26,7 +27,7 @@ void NewHiddenObjectEntity::onClosedClick(QV::Event* event) {
     setCursorNamed("default");
     overClickCount = 0;
     const QV::String x = withoutLast(closed->name, 7);
-    if (QV::DisplayObject* exposed = childNamed(art(), x.concat("_exposed"))) {
+    if (QV::DisplayObject* exposed = QV::childOf(art(), x.concat("_exposed"))) {
         closed->visible = 0;
         exposed->visible = 1;
     }
@@ -58,10 +59,10 @@ void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
     QV::DisplayObject* marker = markerOfTool(tool);
     if (!marker || !currentGame) return;
     const QV::String itemName = markerItem(marker->name);
-    QV::DisplayObject* itemObject = childNamed(tool->getParent(), itemName);
+    QV::DisplayObject* itemObject = QV::childOf(tool->getParent(), itemName);
     if (!itemObject || !listed(items, itemName)) return;
     overClickCount = 0;
-    QV::DisplayObject* carried = childNamed(tool->getParent(), withoutLast(tool->name, 7).concat("_full"));
+    QV::DisplayObject* carried = QV::childOf(tool->getParent(), withoutLast(tool->name, 7).concat("_full"));
     if (!carried) return;
     endCarry();
     HOCarryRecord* record = nullptr;
@@ -89,9 +90,10 @@ void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
     carried->setAlpha(1.0f);
     // Clicks pass through what is carried, to whatever lies below it.
     carried->setEnabled(false, false);
-    currentGame->addChild(carried);
-    currentGame->addEventListener(QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
-    currentGame->addEventListener(QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
+    Game* game = currentGame;
+    game->addChild(carried);
+    listening.add(game, QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
+    listening.add(game, QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
 }
 
 void NewHiddenObjectEntity::onCarryMove(QV::Event* event) {
@@ -120,8 +122,8 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
         itemObject->setAlpha(0.0f);
         itemObject->setEnabled(true, false);
         itemObject->visible = 1;
-        itemObject->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
-        itemObject->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onRevealedItemClick);
+        listening.add(itemObject, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+        listening.add(itemObject, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onRevealedItemClick);
         wire(itemObject);
     }
 }
@@ -131,10 +133,9 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
 void NewHiddenObjectEntity::endCarry() {
     HOCarryRecord* record = activeCarry;
     activeCarry = nullptr;
-    if (currentGame) {
-        currentGame->removeEventListener(QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
-        currentGame->removeEventListener(QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
-    }
+    Game* game = currentGame;
+    listening.remove(game, QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
+    listening.remove(game, QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
     if (!record) return;
     if (QV::DisplayObject* tool = record->tool.get()) tool->visible = 1;
     QV::DisplayObject* carried = record->carried.get();
@@ -176,12 +177,12 @@ void NewHiddenObjectEntity::moveContainer(QV::Sprite* box, QV::DisplayObject* cl
                                           Handler watcher) {
     setCursorNamed("default");
     overClickCount = 0;
-    clicked->removeEventListener(QV::EVENT_CLICK, this, click);
-    clicked->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-    clicked->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+    listening.remove(clicked, QV::EVENT_CLICK, this, click);
+    listening.remove(clicked, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+    listening.remove(clicked, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     box->timeline->gotoAndPlay(frame);
-    box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
-    box->addEventListener(QV::EVENT_ENTER_FRAME, this, watcher);
+    listening.remove(box, QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
+    listening.add(box, QV::EVENT_ENTER_FRAME, this, watcher);
     QV::playSound(QV::String("data/audio/SFX/interactions/sfx_").concat(box->name).concat(".ogg"), "ho_sfx", 1.0f);
 }
 
@@ -196,18 +197,18 @@ void NewHiddenObjectEntity::onContainerOpening(QV::Event* event) {
         if (isHOLevelItemFound(y->name)) {
             y->setAlpha(0.0f);
         } else if (open && listed(items, y->name)) {
-            y->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
+            listening.add(y, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
             wire(y);
             y->setHitTestMode(1);
-            box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
+            listening.remove(box, QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
         }
     }
     if (!open) return;
-    if (QV::DisplayObject* background = childNamed(box, QV::String("background"))) {
+    if (QV::DisplayObject* background = QV::childOf(box, QV::String("background"))) {
         background->setHitTestMode(1);
-        background->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerBackgroundClick);
-        background->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-        background->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+        listening.add(background, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerBackgroundClick);
+        listening.add(background, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
+        listening.add(background, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
         wire(background);
     }
 }
@@ -227,10 +228,10 @@ void NewHiddenObjectEntity::onContainerClosing(QV::Event* event) {
     for (int32_t i = 0; QV::DisplayObject* q = box->getChildAt(i); ++i) {
         if (!isHOLevelItemFound(q->name)) continue;
         q->setAlpha(0.0f);
-        if (QV::DisplayObject* full = childNamed(box, q->name.concat("_full"))) full->setAlpha(0.0f);
+        if (QV::DisplayObject* full = QV::childOf(box, q->name.concat("_full"))) full->setAlpha(0.0f);
     }
     if (box->timeline->currentFrame != box->timeline->getLabelFrame("closed")) return;
     box->setHitTestMode(1);
-    box->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerClosing);
+    listening.remove(box, QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerClosing);
     listenForContainerClick(box);
 }

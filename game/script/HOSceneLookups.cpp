@@ -2,18 +2,15 @@
 
 #include <string>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/Timeline.h"
 
 namespace ho {
 
-QV::DisplayObject* childNamed(const QV::DisplayObjectContainer* c, const QV::String& name) {
-    return c ? c->getChildByName(name, true) : nullptr;
-}
-
 QV::DisplayObject* findFullCounterpart(QV::DisplayObject* object, QV::DisplayObjectContainer* container) {
     if (!object || object->name.indexOf("_full") < 0 || object->name.length() < 5) return nullptr;
     std::string full(object->name.c_str());
-    QV::DisplayObject* found = childNamed(container, QV::String(full.substr(0, full.size() - 5).c_str()));
+    QV::DisplayObject* found = QV::childOf(container, QV::String(full.substr(0, full.size() - 5).c_str()));
     if (!found) return nullptr;
     object->setAlpha(0.0f);
     object->setEnabled(false, false);

@@ -9,7 +9,6 @@
 // Finding a hidden-object level's parts in its scene by the names the art gives them.
 namespace ho {
 
-QV::DisplayObject* childNamed(const QV::DisplayObjectContainer* c, const QV::String& name);
 // The object that X + "_full" stands for, hiding the "_full" object; null when
 // the name is no "_full" name or nothing answers to it.
 QV::DisplayObject* findFullCounterpart(QV::DisplayObject* object, QV::DisplayObjectContainer* container);

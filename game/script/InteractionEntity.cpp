@@ -35,8 +35,6 @@ void InteractionEntity::parseAttributes(const QV::XML* e) {
     element = keepElement(e);
 }
 
-InteractionEntity::~InteractionEntity() { stopPointerListeners(); }
-
 QV::DisplayObjectContainer* InteractionEntity::locationArt() {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
     if (!currentGame) debugLog("ERROR: Screen inactive.");
@@ -81,8 +79,8 @@ QV::DisplayObjectContainer* InteractionEntity::windowContainer(const QV::String&
 
 void InteractionEntity::stopPointerListeners() {
     QV::DisplayObjectContainer* app = application.get();
-    forget(app, QV::EVENT_MOUSE_UP, &InteractionEntity::onRelease);
-    forget(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    listening.remove(app, QV::EVENT_MOUSE_UP, this, &InteractionEntity::onRelease);
+    listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
 }
 
 void InteractionEntity::complete() {
@@ -93,11 +91,11 @@ void InteractionEntity::complete() {
 
 void InteractionEntity::onGrab(QV::MouseEvent*) {
     QV::DisplayObjectContainer* app = QV::stageObject();
-    forget(operated(), QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
+    listening.remove(operated(), QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
     stopPointerListeners();
     application = app;
-    listen(app, QV::EVENT_MOUSE_UP, &InteractionEntity::onRelease);
-    listen(app, QV::EVENT_MOUSE_MOVE, &InteractionEntity::onPointerMove);
+    listening.add(app, QV::EVENT_MOUSE_UP, this, &InteractionEntity::onRelease);
+    listening.add(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
     QV::Point p = wholePointer();
     pointerX = p.x;
     pointerY = p.y;

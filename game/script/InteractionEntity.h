@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
@@ -25,7 +26,6 @@ class InteractionEntity : public XMLEntity {
 public:
     static constexpr uint32_t kLastGaugeFrame = 99;
 
-    ~InteractionEntity() override;
     bool isType(const QV::String& name) const override { return name.equals("interaction"); }
     void parseAttributes(const QV::XML* element) override;
     const QV::String& idField() const override { return type; }
@@ -79,14 +79,6 @@ protected:
     // The "window" attribute of the "setObject" of the child.
     QV::String windowOf(const char* child) const;
 
-    template <class M>
-    void listen(QV::DisplayObject* on, int32_t eventType, void (M::*method)(QV::MouseEvent*)) {
-        if (on) on->addEventListener(eventType, static_cast<M*>(this), method);
-    }
-    template <class M>
-    void forget(QV::DisplayObject* on, int32_t eventType, void (M::*method)(QV::MouseEvent*)) {
-        if (on) on->removeEventListener(eventType, static_cast<M*>(this), method);
-    }
     void stopPointerListeners();
 
     // Where the pointer listeners were added.
@@ -94,6 +86,7 @@ protected:
     // The pointer when last looked at while held.
     float pointerX = 0.0f;
     float pointerY = 0.0f;
+    QV::ListenerRegistration listening;
 };
 
 // The entity for an "interaction" element: the class of its type's mechanism.

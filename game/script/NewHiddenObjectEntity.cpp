@@ -1,7 +1,8 @@
 #include "game/session/HudLookup.h"
 #include "game/script/NewHiddenObjectEntity.h"
 
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/ChildLookup.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -94,13 +95,13 @@ void NewHiddenObjectEntity::capList() {
     QV::DisplayObjectContainer* container = art();
     for (const HOItemRef& item : items) {
         if (!item || !item->found) continue;
-        if (QV::DisplayObject* o = childNamed(container, item->name)) o->visible = 0;
+        if (QV::DisplayObject* o = QV::childOf(container, item->name)) o->visible = 0;
     }
     const int32_t waiting = reserve.count();
     capHOList(items, reserve, kMaxListed);
     for (int32_t i = waiting; i < reserve.count(); ++i) {
         if (!reserve[i]) continue;
-        if (QV::DisplayObject* o = childNamed(container, reserve[i]->name)) o->setEnabled(false, false);
+        if (QV::DisplayObject* o = QV::childOf(container, reserve[i]->name)) o->setEnabled(false, false);
     }
 }
 
@@ -108,17 +109,17 @@ void NewHiddenObjectEntity::capList() {
 void NewHiddenObjectEntity::enterListMode() {
     if (CustomInventory* h = gameHud()) {
         openListMode(h);
-        h->addEventListener(HUD_EVENT_HINT_CLICK, this, &NewHiddenObjectEntity::onHintClick);
+        listening.add(h, HUD_EVENT_HINT_CLICK, this, &NewHiddenObjectEntity::onHintClick);
     }
     QV::DisplayObjectContainer* container = art();
-    container->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onOverClick);
-    container->addEventListener(QV::EVENT_REMOVED, this, &NewHiddenObjectEntity::onArtRemoved);
+    listening.add(container, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onOverClick);
+    listening.add(container, QV::EVENT_REMOVED, this, &NewHiddenObjectEntity::onArtRemoved);
     if (QV::DisplayObjectContainer* bar = listBar()) {
-        bar->addEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
-        bar->addEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
-        bar->addEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+        listening.add(bar, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
+        listening.add(bar, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
+        listening.add(bar, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     }
-    listening = true;
+    inListMode = true;
 }
 
 int32_t NewHiddenObjectEntity::countRemaining() {
@@ -153,47 +154,15 @@ void NewHiddenObjectEntity::complete(int32_t) {
 }
 
 void NewHiddenObjectEntity::dropClip(QV::Handle<QV::DisplayObject>& clip) {
-    if (QV::DisplayObject* c = clip.get()) {
-        QV::killTweensOf(c);
-        c->removeFromParent();
-        QV::deleteLater(c);
-    }
+    QV::removeAndQueue(clip.get(), {.killTweens = true});
     clip = nullptr;
 }
 
 void NewHiddenObjectEntity::removeListeners() {
-    for (QV::Handle<QV::DisplayObject>& h : wired) {
-        QV::DisplayObject* o = h.get();
-        if (!o) continue;
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onClosedClick);
-        o->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onHandOver);
-        o->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onToolClick);
-        o->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onToolOver);
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onRevealedItemClick);
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerClick);
-        o->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onContainerBackgroundClick);
-        o->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerOpening);
-        o->removeEventListener(QV::EVENT_ENTER_FRAME, this, &NewHiddenObjectEntity::onContainerClosing);
-    }
+    for (QV::Handle<QV::DisplayObject>& h : wired) listening.removeAllFrom(h.get());
     wired.clear();
     endCarry();
-    if (QV::DisplayObjectContainer* a = art()) {
-        a->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onOverClick);
-        a->removeEventListener(QV::EVENT_REMOVED, this, &NewHiddenObjectEntity::onArtRemoved);
-    }
-    if (currentGame && currentGame->hud) {
-        currentGame->hud->removeEventListener(HUD_EVENT_HINT_CLICK, this, &NewHiddenObjectEntity::onHintClick);
-    }
-    if (QV::DisplayObjectContainer* bar = listBar()) {
-        bar->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
-        bar->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
-        bar->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
-    }
-    if (keyListening && stageRoot)
-        stageRoot->removeEventListener(QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
-    keyListening = false;
+    listening.removeAll();
 }
 
 void NewHiddenObjectEntity::teardown() {
@@ -210,13 +179,13 @@ void NewHiddenObjectEntity::teardown() {
     element.reset();
     items.clear();
     reserve.clear();
-    if (listening && currentGame) {
+    if (inListMode && currentGame) {
         if (CustomInventory* h = currentGame->hud) closeListMode(h);
     }
     // A tool still in hand goes home first, so it leaves with the location.
     removeListeners();
     carries.clear();
-    listening = false;
+    inListMode = false;
     artContainer = nullptr;
 }
 
@@ -226,9 +195,9 @@ void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
     settleFlights();
     if (findsInFlight != 0) return;
     if (QV::DisplayObjectContainer* bar = listBar()) {
-        bar->removeEventListener(QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
-        bar->removeEventListener(QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
-        bar->removeEventListener(QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
+        listening.remove(bar, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
+        listening.remove(bar, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);
+        listening.remove(bar, QV::EVENT_ROLL_OUT, this, &NewHiddenObjectEntity::onDefaultOut);
     }
     if (CustomInventory* h = gameHud()) dispatchOn(h, HUD_EVENT_LEAVE_HO_SCENE);
 }
@@ -238,8 +207,7 @@ void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursorNamed("south");
 void NewHiddenObjectEntity::onDeveloperKey(QV::Event*) {
     for (const HOItemRef& item : getHOLevelState())
         if (item) item->found = true;
-    if (stageRoot) stageRoot->removeEventListener(QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
-    keyListening = false;
+    listening.remove(stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
     complete();
 }
 
@@ -251,6 +219,5 @@ bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfi
 
 void NewHiddenObjectEntity::listenForDeveloperKey() {
     if (!stageRoot) return;
-    stageRoot->addEventListener(QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
-    keyListening = true;
+    listening.add(stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
@@ -162,8 +163,7 @@ private:
 
     // The location's art container while the level runs.
     QV::Handle<QV::DisplayObjectContainer> artContainer;
-    bool listening = false;
-    bool keyListening = false;
+    bool inListMode = false;
     // Flights waiting for their delayed call, by id.
     std::vector<std::pair<int32_t, std::unique_ptr<HOFlight>>> flights;
     // Clips on their way to the list, removed at teardown.
@@ -174,6 +174,7 @@ private:
     // Objects that listen to this level, so that teardown can let go of them.
     QV::Array<QV::Handle<QV::DisplayObject>> wired;
     int32_t nextId = 1;
+    QV::ListenerRegistration listening;
 };
 
 // The level that is running, null when none.

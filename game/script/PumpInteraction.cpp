@@ -17,12 +17,6 @@ constexpr float kPumpStep = 30.0f;
 
 }  // namespace
 
-PumpInteraction::~PumpInteraction() {
-    forget(object.get(), QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
-    if (QV::DisplayObject* o = watchedObject.get())
-        o->removeEventListener(QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
-}
-
 void PumpInteraction::start() {
     QV::DisplayObjectContainer* art = locationArt();
     if (art && findObjectEntity("source")) {
@@ -39,9 +33,8 @@ void PumpInteraction::start() {
     if (QV::DisplayObject* o = object.get()) {
         readTrack(dynamic_cast<QV::Sprite*>(o));
         o->setEnabled(true, false);
-        o->addEventListener(QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
-        watchedObject = o;
-        listen(o, QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
+        listening.add(o, QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
+        listening.add(o, QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
     }
     watchItem();
 }

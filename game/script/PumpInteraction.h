@@ -7,7 +7,6 @@
 // past the middle of the track).
 class PumpInteraction : public TrackInteraction {
 public:
-    ~PumpInteraction() override;
     void start() override;
 
 protected:
@@ -16,6 +15,4 @@ protected:
 private:
     uint32_t gaugeFrame = 0;
     QV::Handle<QV::Sprite> pumpGauge;
-    // The drawer, watched for removal.
-    QV::Handle<QV::DisplayObject> watchedObject;
 };

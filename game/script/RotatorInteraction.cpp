@@ -15,15 +15,13 @@ constexpr float kDegreesPerRadian = 57.32484f;
 
 }  // namespace
 
-RotatorInteraction::~RotatorInteraction() { forget(object.get(), QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab); }
-
 void RotatorInteraction::start() {
     QV::DisplayObjectContainer* window = windowContainer(windowOf("source"));
     QV::DisplayObject* o = findObject("source", window);
     object = o;
     if (o) {
         o->setEnabled(true, false);
-        listen(o, QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
+        listening.add(o, QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
         if (auto* sprite = dynamic_cast<QV::Sprite*>(o)) {
             knob = sprite;
             stopAt(sprite, 0);

@@ -6,7 +6,6 @@
 // following. Let go, it keeps following the pointer until it completes.
 class RotatorInteraction : public InteractionEntity {
 public:
-    ~RotatorInteraction() override;
     void start() override;
 
 protected:

@@ -4,8 +4,6 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 
-SlideInteraction::~SlideInteraction() { forget(trackObject.get(), QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab); }
-
 void SlideInteraction::start() {
     QV::DisplayObjectContainer* in = windowContainer(windowOf("source"));
     if (!in) {
@@ -17,7 +15,7 @@ void SlideInteraction::start() {
     readTrack(dynamic_cast<QV::Sprite*>(o));
     if (QV::DisplayObjectContainer* t = trackObject.get()) {
         t->setEnabled(true, false);
-        listen(t, QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
+        listening.add(t, QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
     }
     watchItem();
 }

@@ -6,7 +6,6 @@
 // it snaps to the far end and the mechanism is complete.
 class SlideInteraction : public TrackInteraction {
 public:
-    ~SlideInteraction() override;
     void start() override;
 
 protected:

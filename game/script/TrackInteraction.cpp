@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -16,13 +16,9 @@ constexpr float kSnapSeconds = 0.5f;
 }  // namespace
 
 TrackInteraction::~TrackInteraction() {
-    if (QV::DisplayObject* i = watchedItem.get())
-        i->removeEventListener(QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
-    if (QV::DisplayObject* i = item.get()) {
-        QV::killTweensOf(i);
-        i->removeFromParent();
-        QV::deleteLater(i);
-    }
+    // Off before the part goes, so its removal reaches no listener of ours.
+    listening.removeAll();
+    QV::removeAndQueue(item.get(), {.killTweens = true});
 }
 
 float TrackInteraction::distance(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
@@ -49,10 +45,7 @@ void TrackInteraction::readTrack(QV::Sprite* sprite) {
 }
 
 void TrackInteraction::watchItem() {
-    if (QV::DisplayObject* i = item.get()) {
-        i->addEventListener(QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
-        watchedItem = i;
-    }
+    listening.add(item.get(), QV::EVENT_REMOVED, this, &TrackInteraction::onItemRemoved);
 }
 
 void TrackInteraction::placeItem() {
@@ -73,7 +66,7 @@ void TrackInteraction::release() {
         QV::tweenTo2Callback(i, kSnapSeconds, QV::TWEEN_X, endX, QV::TWEEN_Y, endY, this,
                              &TrackInteraction::onSnapDone);
     } else {
-        listen(grabbed, QV::EVENT_MOUSE_DOWN, &InteractionEntity::onGrab);
+        listening.add(grabbed, QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
     }
     if (grabbed) grabbed->setEnabled(true, false);
     stopPointerListeners();

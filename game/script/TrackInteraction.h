@@ -29,7 +29,4 @@ protected:
     float startY = 0.0f;
     float endX = 0.0f;
     float endY = 0.0f;
-
-private:
-    QV::Handle<QV::DisplayObject> watchedItem;
 };

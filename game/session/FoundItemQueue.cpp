@@ -1,10 +1,13 @@
 #include "game/session/FoundItemQueue.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
@@ -62,18 +65,6 @@ const char* const kFindSound = "data//audio//SFX//Game//inventory_item_find.ogg"
 const char* const kCollectedSound = "data//audio//SFX//Game//inventory_item_collected.ogg";
 const char* const kMissingPicture = "data/images/items/NO_ITEM.png";
 
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
-    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-    return container ? container->getChildByName(childName, true) : nullptr;
-}
-
-void detachAndDelete(QV::DisplayObject* object) {
-    if (!object) return;
-    QV::killTweensOf(object);
-    object->removeFromParent();
-    QV::deleteLater(object);
-}
-
 // Where the popup, its dim layer and silent pictures go: the application object.
 QV::DisplayObjectContainer* stageOr(QV::DisplayObjectContainer* fallback) {
     Main* main = Main::getInstance();
@@ -88,7 +79,8 @@ FoundItemQueue::~FoundItemQueue() {
     // Whatever has not started its flight is counted now (a flying item
     // already is); its actions are not run while the game goes.
     countWaitingItems();
-    for (const std::unique_ptr<FoundItem>& record : foundQueue) detachAndDelete(record->picture.get());
+    for (const std::unique_ptr<FoundItem>& record : foundQueue)
+        QV::removeAndQueue(record->picture.get(), {.killTweens = true});
     foundQueue.clear();
     // Both live on the application object, which may have gone first at shutdown.
     if (!popupAlive.get()) popupArt = nullptr;
@@ -200,7 +192,7 @@ void FoundItemQueue::fillPopup() {
 void FoundItemQueue::showInPopup(FoundItem& record) {
     static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if (QV::DisplayObject* label = popupArt->getChildByName("itemName", true)) {
-        if (QV::DisplayObject* old = childOf(label, "text_tag")) detachAndDelete(old);
+        if (QV::DisplayObject* old = QV::childOf(label, "text_tag")) QV::removeAndQueue(old, {.killTweens = true});
         createMarkerText(label, record.itemId, "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite);
     }
     if (QV::DisplayObject* picture = record.picture.get()) {
@@ -211,7 +203,7 @@ void FoundItemQueue::showInPopup(FoundItem& record) {
             shadow->name = "shadow";
             popupArt->addChild(shadow);
             shadow->setPosition(kShadowX, kShadowY);
-            setColour(shadow, 0.0f, 0.0f, 0.0f, 1.0f);
+            QV::tint(shadow, 0.0f, 0.0f, 0.0f, 1.0f);
             shadow->alpha = 0.5f;
             shadow->setEnabled(false, false);
             popupShadow = shadow;
@@ -250,7 +242,7 @@ void FoundItemQueue::onSilentPictureShown() { processFoundQueue(); }
 void FoundItemQueue::replaceDimLayer() {
     if (dimLayer) {
         releaseDimLock();
-        dimLayer->removeEventListener(QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
+        listening.remove(dimLayer, QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
         QV::killTweensOf(dimLayer);
         dimLayer->stopAndDeleteLater();
         dimLayer = nullptr;
@@ -272,27 +264,27 @@ void FoundItemQueue::releaseDimLock() { dimLock.release(); }
 
 void FoundItemQueue::listenForPopupClose() {
     stopListeningForPopupClose();
-    if (dimLayer) dimLayer->addEventListener(QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
+    if (dimLayer) listening.add(dimLayer, QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
     QV::DisplayObject* closer = popupArt->getChildByName("button1", true);
     if (closer) {
         closer->setEnabled(true, false);
-        hide(childOf(closer, "over"));
+        QV::setShown(QV::childOf(closer, "over"), false);
     } else {
         closer = popupArt;
     }
-    closer->addEventListener(QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
+    listening.add(closer, QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
     popupCloser = closer;
 }
 
 void FoundItemQueue::stopListeningForPopupClose() {
-    if (dimLayer) dimLayer->removeEventListener(QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
+    if (dimLayer) listening.remove(dimLayer, QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
     if (QV::DisplayObject* closer = popupCloser.get())
-        closer->removeEventListener(QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
+        listening.remove(closer, QV::EVENT_CLICK, this, &FoundItemQueue::onPopupCloseClick);
     popupCloser.release();
 }
 
 void FoundItemQueue::onPopupCloseClick(QV::Event*) {
-    detachAndDelete(popupShadow);
+    QV::removeAndQueue(popupShadow, {.killTweens = true});
     popupShadow = nullptr;
     stopListeningForPopupClose();
     processFoundQueue();
@@ -387,7 +379,7 @@ void FoundItemQueue::onFoundItemArrived() {
     if (foundQueue.empty()) return;
     FoundItem* record = foundQueue.front().get();
     foundPhase = Phase::landing;
-    detachAndDelete(record->picture.get());
+    QV::removeAndQueue(record->picture.get(), {.killTweens = true});
     record->picture.release();
     // The item's own slot comes in; for a new item that is the last one.
     // Slots kept out of sight (no inventory bar) have no fade to wait for.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/String.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/session/GameHold.h"
 
@@ -92,4 +93,5 @@ private:
     QV::Handle<QV::DisplayObject> popupCloser;
     QV::Handle<QV::DisplayObject> popupAlive;
     QV::Handle<QV::DisplayObject> dimAlive;
+    QV::ListenerRegistration listening;
 };

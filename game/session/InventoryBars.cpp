@@ -3,11 +3,11 @@
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/session/FoundItemQueue.h"
 #include "game/session/HiddenObjectListPanel.h"
-#include "game/session/HudLooks.h"
 #include "game/session/InventoryScroll.h"
 #include "game/session/NewInventory.h"
 
@@ -47,7 +47,7 @@ void InventoryBars::slideOut() {
 
 void InventoryBars::bringInBar(QV::DisplayObjectContainer* bar) {
     for (QV::DisplayObjectContainer* other : {hud.inventoryBar, hud.hoBar, hud.puzzleBar}) {
-        if (other != bar) hide(other);
+        if (other != bar) QV::setShown(other, false);
     }
     bar->visible = 1;
     QV::tweenTo2(bar, kSlideSeconds, QV::TWEEN_Y, 0.0f, QV::TWEEN_ALPHA, 1.0f);

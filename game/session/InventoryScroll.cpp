@@ -1,8 +1,10 @@
 #include "game/session/InventoryScroll.h"
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Tween.h"
 #include "game/session/FoundItemQueue.h"
 #include "game/session/HudLooks.h"
@@ -12,15 +14,10 @@
 
 namespace {
 
-QV::DisplayObject* childOf(QV::DisplayObject* parent, const char* childName) {
-    QV::DisplayObjectContainer* container = parent ? parent->asContainer() : nullptr;
-    return container ? container->getChildByName(childName, true) : nullptr;
-}
-
 // A scroll button shows its "over" or "down" face, or neither.
 void showScrollFaces(QV::Event* event, bool over, bool down) {
-    setOpacity(childOf(event->target, "over"), over ? 1.0f : 0.0f);
-    setOpacity(childOf(event->target, "down"), down ? 1.0f : 0.0f);
+    setOpacity(QV::childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    setOpacity(QV::childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 void fadeIn(QV::DisplayObject* object) {
@@ -33,16 +30,16 @@ void disabledLook(QV::DisplayObject* button) {
     if (!button) return;
     button->setEnabled(false, false);
     button->alpha = 0.0f;
-    setColour(button, 0.5f, 0.5f, 0.5f, 1.0f);
-    setOpacity(childOf(button, "over"), 0.0f);
-    setOpacity(childOf(button, "down"), 0.0f);
+    QV::tint(button, 0.5f, 0.5f, 0.5f, 1.0f);
+    setOpacity(QV::childOf(button, "over"), 0.0f);
+    setOpacity(QV::childOf(button, "down"), 0.0f);
 }
 
 void enabledLook(QV::DisplayObject* button) {
     if (!button) return;
     button->setEnabled(true, false);
     button->alpha = 1.0f;
-    setColour(button, 1.0f, 1.0f, 1.0f, 1.0f);
+    QV::tint(button, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ InventoryScroll::InventoryScroll(NewInventory& owner) : hud(owner), stripX(Inven
 void InventoryScroll::noteSlotAdded() {
     // A slot past the view can be scrolled to, also on a strip rebuilt from empty.
     if (scrollIndex + InventorySlots::kVisible < hud.slots->count())
-        enabledLook(childOf(hud.inventoryBar, "right_btn"));
+        enabledLook(QV::childOf(hud.inventoryBar, "right_btn"));
 }
 
 void InventoryScroll::rewind() {
@@ -76,7 +73,7 @@ void InventoryScroll::scrollLeft() {
     --scrollIndex;
     stripX += InventorySlots::kPitch;
     moveStrip();
-    enabledLook(childOf(hud.inventoryBar, "right_btn"));
+    enabledLook(QV::childOf(hud.inventoryBar, "right_btn"));
     if (scrollIndex < hud.slots->count()) fadeIn(hud.slots->at(scrollIndex));
     updateButtons();
 }
@@ -86,7 +83,7 @@ void InventoryScroll::scrollRight(bool noFade) {
     ++scrollIndex;
     stripX -= InventorySlots::kPitch;
     moveStrip();
-    enabledLook(childOf(hud.inventoryBar, "left_btn"));
+    enabledLook(QV::childOf(hud.inventoryBar, "left_btn"));
     if (!noFade) fadeIn(hud.slots->at(scrollIndex + InventorySlots::kVisible - 1));
     updateButtons();
 }
@@ -97,25 +94,25 @@ void InventoryScroll::scrollBy(int32_t n) {
 }
 
 void InventoryScroll::updateButtons() {
-    if (scrollIndex <= 0) disabledLook(childOf(hud.inventoryBar, "left_btn"));
+    if (scrollIndex <= 0) disabledLook(QV::childOf(hud.inventoryBar, "left_btn"));
     if (scrollIndex + InventorySlots::kVisible >= hud.slots->count())
-        disabledLook(childOf(hud.inventoryBar, "right_btn"));
+        disabledLook(QV::childOf(hud.inventoryBar, "right_btn"));
 }
 
 void InventoryScroll::wireButtons() {
     for (const char* buttonName : {"left_btn", "right_btn"}) {
-        QV::DisplayObject* button = childOf(hud.inventoryBar, buttonName);
+        QV::DisplayObject* button = QV::childOf(hud.inventoryBar, buttonName);
         if (!button) continue;
-        setOpacity(childOf(button, "over"), 0.0f);
-        setOpacity(childOf(button, "down"), 0.0f);
+        setOpacity(QV::childOf(button, "over"), 0.0f);
+        setOpacity(QV::childOf(button, "down"), 0.0f);
         button->setEnabled(true, false);
-        button->addEventListener(QV::EVENT_CLICK, this, &InventoryScroll::onScrollButtonClick);
-        button->addEventListener(QV::EVENT_ROLL_OVER, this, &InventoryScroll::onScrollButtonOver);
-        button->addEventListener(QV::EVENT_ROLL_OUT, this, &InventoryScroll::onScrollButtonOut);
-        button->addEventListener(QV::EVENT_MOUSE_DOWN, this, &InventoryScroll::onScrollButtonPress);
-        button->addEventListener(QV::EVENT_MOUSE_UP, this, &InventoryScroll::onScrollButtonRelease);
+        listening.add(button, QV::EVENT_CLICK, this, &InventoryScroll::onScrollButtonClick);
+        listening.add(button, QV::EVENT_ROLL_OVER, this, &InventoryScroll::onScrollButtonOver);
+        listening.add(button, QV::EVENT_ROLL_OUT, this, &InventoryScroll::onScrollButtonOut);
+        listening.add(button, QV::EVENT_MOUSE_DOWN, this, &InventoryScroll::onScrollButtonPress);
+        listening.add(button, QV::EVENT_MOUSE_UP, this, &InventoryScroll::onScrollButtonRelease);
     }
-    disabledLook(childOf(hud.inventoryBar, "left_btn"));
+    disabledLook(QV::childOf(hud.inventoryBar, "left_btn"));
 }
 
 void InventoryScroll::onScrollButtonClick(QV::Event* event) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Handle.h"
+#include "engine/display/ListenerRegistration.h"
 
 namespace QV {
 struct Event;
@@ -46,4 +47,5 @@ private:
     NewInventory& hud;
     int32_t scrollIndex = 0;
     float stripX = 0.0f;
+    QV::ListenerRegistration listening;
 };

@@ -28,7 +28,7 @@ NewInventory::NewInventory()
     addChild(hudArt);
     if (QV::DisplayObject* hint = hudArt->getChildByName("hint_btn", true)) {
         hint->setEnabled(true, false);
-        hint->addEventListener(QV::EVENT_CLICK, this, &NewInventory::onHintButtonClick);
+        listening.add(hint, QV::EVENT_CLICK, this, &NewInventory::onHintButtonClick);
     }
     inventoryBar = artChild("inventory_bar");
     if (inventoryBar) {
@@ -45,8 +45,6 @@ NewInventory::NewInventory()
 NewInventory::~NewInventory() {
     QV::clearTimeoutsOf(this);
     if (hudArt) {
-        if (QV::DisplayObject* hint = hudArt->getChildByName("hint_btn", true))
-            hint->removeEventListener(QV::EVENT_CLICK, this, &NewInventory::onHintButtonClick);
         hudArt->removeAndDeleteLater();
         hudArt = nullptr;
     }

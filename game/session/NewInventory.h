@@ -7,6 +7,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Geometry.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/app/GameState.h"
 
@@ -92,4 +93,6 @@ protected:
 
 private:
     void onHintButtonClick(QV::Event* event);
+
+    QV::ListenerRegistration listening;
 };

@@ -73,11 +73,7 @@ Screen::~Screen() {
     for (const QV::Handle<QV::DisplayObject>& h : fadingCollectibles) QV::killTweensOf(h.get());
     fadingCollectibles.clear();
     collectibleObject = nullptr;
-    if (art) {
-        for (const QV::Handle<QV::DisplayObject>& h : art->children)
-            if (QV::DisplayObject* child = h.get())
-                child->removeEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
-    }
+    listening.removeAll();
     // Before the entities go, so no listener of the old location fires later.
     for (XMLEntity* block : findEntitiesByTag(this, "block")) block->disable();
     if (art) {
@@ -136,7 +132,7 @@ void Screen::prepareCollectibles() {
         }
         child->alpha = 0.0f;
         child->setEnabled(true, false);
-        child->addEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
+        listening.add(child, QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
     }
 }
 
@@ -144,7 +140,7 @@ void Screen::onCollectibleClick(QV::Event* event) {
     QV::DisplayObject* area = event->target;
     if (!area || !art) return;
     QV::String areaName = area->name;
-    area->removeEventListener(QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
+    listening.remove(area, QV::EVENT_CLICK, this, &Screen::onCollectibleClick);
     area->visible = 0;
     collectibleObject = dynamic_cast<QV::Sprite*>(art->getChildByName(collectiblePartnerName(areaName), true));
     markCollectibleFound(areaName);

@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
+#include "engine/display/ListenerRegistration.h"
 #include "engine/display/XML.h"
 #include "game/script/XMLEntity.h"
 
@@ -65,4 +66,5 @@ private:
     // The collectibles fading away.
     QV::Array<QV::Handle<QV::DisplayObject>> fadingCollectibles;
     Display* display;
+    QV::ListenerRegistration listening;
 };
