@@ -1,5 +1,7 @@
 #include "game/session/FoundItemQueue.h"
 
+#include <algorithm>
+
 #include "engine/core/DebugLog.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
@@ -351,11 +353,13 @@ void FoundItemQueue::processFoundQueue() {
         }
     } else if (hud.slots->count() < InventorySlots::kVisible) {
         hud.slots->add(id);
-        setOpacity(hud.slots->at(hud.slots->count() - 1), 0.0f);
-        visible = hud.slots->count() - 1;
+        // A copy of an item the store holds but the strip has not rebuilt yet
+        // (a location giving it as a game continues) makes no slot.
+        setOpacity(hud.slots->find(id), 0.0f);
+        visible = std::max(0, hud.slots->count() - 1);
     } else {
         hud.slots->add(id);
-        setOpacity(hud.slots->at(hud.slots->count() - 1), 0.0f);
+        setOpacity(hud.slots->find(id), 0.0f);
         hud.scroll->scrollBy(hud.slots->count());
         visible = InventorySlots::kVisible - 1;
     }
@@ -422,10 +426,19 @@ void FoundItemQueue::onFoundItemArrived() {
         hud.dispatchHudEvent(HUD_EVENT_POPUP_CLOSED);
         if (!self.get()) return;
     }
+    // Set only now: a slot the actions took is handled above.
     if (!slot) onFoundSlotShown();
+    else landingSlot = slot;
+}
+
+void FoundItemQueue::slotGone(InventoryItem* slot) {
+    if (foundPhase != Phase::landing || !slot || landingSlot.get() != slot) return;
+    // Its fade, which would have ended the landing, went with it.
+    onFoundSlotShown();
 }
 
 void FoundItemQueue::onFoundSlotShown() {
+    landingSlot = nullptr;
     if (foundPhase != Phase::landing) return;
     if (!foundQueue.empty()) {
         foundPhase = Phase::shown;

@@ -16,6 +16,7 @@ class DisplayObjectContainer;
 struct Event;
 class Sprite;
 }  // namespace QV
+class InventoryItem;
 class NewInventory;
 class XMLEntity;
 struct FoundItem;
@@ -53,6 +54,9 @@ public:
     Phase phase() const { return foundPhase; }
     // The found-item popup, while shown.
     QV::DisplayObjectContainer* popup() const { return popupArt; }
+    // The strip lost this slot; if it was fading in as its item landed, the
+    // landing ends now.
+    void slotGone(InventoryItem* slot);
 
 private:
     bool openPopup();
@@ -77,6 +81,8 @@ private:
     NewInventory& hud;
     bool announcing = false;
     Phase foundPhase = Phase::idle;
+    // The slot fading in as the announced item lands.
+    QV::Handle<InventoryItem> landingSlot;
     // Announced items not yet landed, in announcement order.
     std::deque<std::unique_ptr<FoundItem>> foundQueue;
     // The popup and the dark layer behind it, while shown.

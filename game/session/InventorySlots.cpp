@@ -1,9 +1,12 @@
 #include "game/session/InventorySlots.h"
 
+#include "game/session/FoundItemQueue.h"
+
 #include "engine/core/DebugLog.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/InventoryScroll.h"
 #include "game/session/NewInventory.h"
@@ -89,6 +92,7 @@ void InventorySlots::remove(const QV::String& id, bool persist) {
             slots.removeAt(index);
             QV::killTweensOf(slot);
             slot->removeAndDeleteLater();
+            hud.foundItems->slotGone(slot);
         }
         hud.scroll->scrollLeft();
         for (int32_t i = 0; i < slots.count(); ++i) {
@@ -116,7 +120,8 @@ int32_t InventorySlots::heldCount(const QV::String& id) const {
 // Only the strip empties: the items stay held and their stored counts stay,
 // so a continued game rebuilds the strip from them (nothing is used up).
 void InventorySlots::clear() {
-    for (InventoryItem* slot : slots) {
+    const QV::Array<InventoryItem*> gone = slots;
+    for (InventoryItem* slot : gone) {
         QV::killTweensOf(slot);
         slot->removeAndDeleteLater();
     }
@@ -124,4 +129,5 @@ void InventorySlots::clear() {
     hud.scroll->rewind();
     itemCounts.clear();
     hud.scroll->updateButtons();
+    for (InventoryItem* slot : gone) hud.foundItems->slotGone(slot);
 }

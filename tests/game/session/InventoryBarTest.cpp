@@ -243,3 +243,32 @@ TEST_F(InventoryBarTest, AContinuedGameWhoseLocationGivesAnItemOnEntryShowsEachI
     EXPECT_EQ(slotIds(), "key lamp");
     EXPECT_EQ(hud()->itemCount("lamp"), 1);
 }
+
+// A slot fading in as its item lands may go before the fade ends: the strip
+// emptied as a game continues, or the item taken away. The announcement ends
+// all the same, and the HUD is free for what comes next.
+TEST_F(InventoryBarTest, AStripEmptiedAsTheGameContinuesEndsTheLandingAnnouncement) {
+    writeLocation("hall", R"(<screen><location><block id="start">
+        <enterScreen id="in"><item id="lamp" silent="true"/></enterScreen></block></location></screen>)",
+                  {{"floor", 0, 0, 1024, 600}});
+    startHall();
+    findItems({"key"});
+    // The lamp, given on entry, lands at once (it has no picture) and its slot
+    // is fading in when the held items come back.
+    continueGame();
+    wait(1000);
+    EXPECT_EQ(hud()->foundItems->phase(), FoundItemQueue::Phase::idle);
+    EXPECT_FALSE(hud()->foundItems->busy());
+}
+
+TEST_F(InventoryBarTest, AnItemTakenAwayAsItsSlotFadesInEndsItsAnnouncement) {
+    startHall();
+    run(R"(<a><item id="lamp" silent="true"/></a>)");
+    for (int frames = 0; hud()->foundItems->phase() != FoundItemQueue::Phase::landing && frames < 2000; ++frames)
+        frame();
+    ASSERT_EQ(hud()->foundItems->phase(), FoundItemQueue::Phase::landing);
+    run(R"(<a><item id="lamp" remove="true"/></a>)");
+    wait(1000);
+    EXPECT_EQ(hud()->foundItems->phase(), FoundItemQueue::Phase::idle);
+    EXPECT_FALSE(hud()->foundItems->busy());
+}
