@@ -84,6 +84,7 @@ void InventorySlots::remove(const QV::String& id, bool persist) {
         ++removed;
         debugLog(removed.getName().concat(" ").concatInt(removed.getValue()).c_str());
     }
+    InventoryItem* gone = nullptr;
     if (it->second.getValue() < 1) {
         int32_t index = -1;
         InventoryItem* slot = find(id, &index);
@@ -92,7 +93,7 @@ void InventorySlots::remove(const QV::String& id, bool persist) {
             slots.removeAt(index);
             QV::killTweensOf(slot);
             slot->removeAndDeleteLater();
-            hud.foundItems->slotGone(slot);
+            gone = slot;
         }
         hud.scroll->scrollLeft();
         for (int32_t i = 0; i < slots.count(); ++i) {
@@ -103,6 +104,9 @@ void InventorySlots::remove(const QV::String& id, bool persist) {
     }
     hud.scroll->updateButtons();
     refreshCount(id);
+    // Last, as in clear: ending a landing may start the next flight, which
+    // needs the strip laid out again.
+    if (gone) hud.foundItems->slotGone(gone);
 }
 
 void InventorySlots::countWithoutSlot(const QV::String& id) {
