@@ -6,6 +6,7 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
@@ -19,14 +20,6 @@ const char* const kOpeningLoop = "data//audio//Music//sfx_opening_loop.ogg";
 const char* const kLightning = "data//audio//SFX//Game//sfx_opening_lightning.ogg";
 const char* const kLaugh = "data//audio//SFX//Game//sfx_opening_laugh.ogg";
 const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
-
-void stopAt(QV::Sprite* sprite, uint32_t frame) {
-    if (QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr) timeline->gotoAndStop(frame);
-}
-
-void playFrom(QV::Sprite* sprite, uint32_t frame) {
-    if (QV::Timeline* timeline = sprite ? sprite->timeline.get() : nullptr) timeline->gotoAndPlay(frame);
-}
 
 void startMenuMusic(const char* file, float fadeOutSeconds) {
     QV::stopAllMusic();
@@ -42,9 +35,9 @@ void Menu::showLoadingScreen() {
     if (art && !loadingClip) delete art;
     if (loadingClip) addChild(loadingClip);
     loadingAnim = QV::childSprite(loadingClip, "Anim_LoadingScreen");
-    stopAt(loadingAnim, 0);
+    QV::stopAt(loadingAnim, 0u);
     clickPrompt = QV::childSprite(loadingClip, "click_text");
-    stopAt(clickPrompt, 0);
+    QV::stopAt(clickPrompt, 0u);
     if (clickPrompt) clickPrompt->setAlpha(0.0f);
 
     overlay = screenLayer(1.0f);
@@ -71,7 +64,7 @@ void Menu::onLoadingFadedIn() {
 }
 
 void Menu::onClickPromptShown() {
-    playFrom(clickPrompt, 1);
+    QV::playFrom(clickPrompt, 1);
     if (loadingClip) listening.add(loadingClip, QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
 }
 
@@ -79,7 +72,7 @@ void Menu::onLoadingScreenClicked(QV::Event*) {
     QV::stopAllMusic();
     if (clickPrompt) {
         clickPrompt->setAlpha(0.0f);
-        playFrom(clickPrompt, 0);
+        QV::playFrom(clickPrompt, 0u);
     }
     if (loadingClip) listening.remove(loadingClip, QV::EVENT_MOUSE_DOWN, this, &Menu::onLoadingScreenClicked);
     openingSoundCount = 0;

@@ -2,12 +2,12 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "game/windows/WindowGeometry.h"
@@ -36,7 +36,7 @@ ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
         area->setEnabled(true, false);
     }
     knobAnim = spritePart("Anim_Knob");
-    stopAt(knobAnim, 0u);
+    QV::stopAt(knobAnim, 0u);
     for (int32_t box = 1; box <= kBoxCount; ++box) {
         QV::String name = findTileName(box, [this](const QV::String& n) { return tileNamed(n) != nullptr; });
         if (!isFixedTile(name)) {

@@ -3,14 +3,15 @@
 #include "engine/core/DebugLog.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace BombDefuseRules;
 
@@ -43,7 +44,7 @@ BombDefuse::BombDefuse(MinigameEntity* host) : Minigame(host) {
     middleStage = QV::containerOf(part("MIDDLE_Puzzle"));
     bottomStage = QV::containerOf(part("BOTTOM_Puzzle"));
     lid = dynamic_cast<QV::Sprite*>(part("lid"));
-    stopAt(lid, 0u);
+    QV::stopAt(lid, 0u);
 
     if (!isSet(kLidOpened)) {
         if (electricAnim) electricAnim->visible = 0;
@@ -255,7 +256,7 @@ void BombDefuse::checkBalls() {
         return;
     }
     electricAnim->visible = 1;
-    playFrom(electricAnim, 1u);
+    QV::playFrom(electricAnim, 1u);
     electricWatch.restart();
     listeners.add(electricAnim, QV::EVENT_ENTER_FRAME, this, &BombDefuse::onElectricFrame);
 }

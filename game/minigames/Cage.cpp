@@ -4,6 +4,7 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
@@ -12,13 +13,13 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudLookup.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace CageRules;
 
@@ -56,7 +57,7 @@ Cage::Cage(MinigameEntity* host) : Minigame(host) {
         if (QV::DisplayObject* rose = part(kRoses[i].shown)) rose->visible = placed[i] ? 1 : 0;
     panel = dynamic_cast<QV::Sprite*>(part("Anim_Panel"));
     skulls = dynamic_cast<QV::Sprite*>(part("Anim_Skulls"));
-    for (QV::Sprite* sprite : {panel, skulls}) stopAt(sprite, 0u);
+    for (QV::Sprite* sprite : {panel, skulls}) QV::stopAt(sprite, 0u);
     if (panel) panel->visible = started ? 0 : 1;
     QV::raise(part("foreground"));
     QV::raise(panel);

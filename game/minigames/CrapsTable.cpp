@@ -4,19 +4,20 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace CrapsRules;
 
@@ -63,7 +64,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     diceRoll1 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_1"));
     diceRoll2 = dynamic_cast<QV::Sprite*>(part("Anim_DiceRoll_2"));
     for (QV::Sprite* dice : {diceRoll1, diceRoll2}) {
-        stopAt(dice, 0u);
+        QV::stopAt(dice, 0u);
         if (dice) dice->visible = 0;
     }
 
@@ -207,7 +208,7 @@ void CrapsTable::onTableClick(QV::Event*) {
     dropTableClickArea();
     if (diceRoll2) {
         diceRoll2->visible = 1;
-        playFrom(diceRoll2, 1u);
+        QV::playFrom(diceRoll2, 1u);
     }
     lockInput();
 }
@@ -302,7 +303,7 @@ void CrapsTable::showSolved() {
     if (isSet(kDice1Rolled)) {
         if (diceRoll1) {
             diceRoll1->visible = 1;
-            stopAt(diceRoll1, kDiceRestFrame);
+            QV::stopAt(diceRoll1, kDiceRestFrame);
         }
         // Shown at rest: the roll's sound is past, its end still to follow.
         dice1Watch.restart(kDiceSoundFrame);
@@ -333,7 +334,7 @@ void CrapsTable::onStageFrame(QV::Event*) {
         lockInput();
         if (diceRoll1) {
             diceRoll1->visible = 1;
-            playFrom(diceRoll1, 1u);
+            QV::playFrom(diceRoll1, 1u);
         }
         setVariable(kDice1Rolled, "true");
     } else if (isSet(kDice1Rolled) && !isSet(kDialog2Started)) {

@@ -11,7 +11,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
+#include "game/minigames/PartClicks.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/windows/Custom_Window.h"

@@ -3,13 +3,13 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
 
@@ -89,14 +89,14 @@ JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
 
     QV::setShown(part("ring"), false);
     openAnim = dynamic_cast<QV::Sprite*>(part("openAnim"));
-    stopAt(openAnim, 0u);
+    QV::stopAt(openAnim, 0u);
     for (size_t i = 0; i < tiles.size(); ++i) {
         buttons[i] = part(indexed("button", i).c_str());
         QV::DisplayObject* over = part((indexed("button", i) + "_over").c_str());
         QV::setShown(over, false);
         QV::setMouse(over, false);
         tiles[i] = dynamic_cast<QV::Sprite*>(part(indexed("tile", i).c_str()));
-        stopAt(tiles[i], std::to_string(kStartPositions[i]).c_str());
+        QV::stopAt(tiles[i], std::to_string(kStartPositions[i]).c_str());
     }
     listenToBox(true);
     QV::setShown(part("foreground_box"), false);
@@ -110,7 +110,7 @@ JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
     listenToBox(false);
     bool completed = isSet(kCompleted);
     if (!completed) openBox();
-    stopAt(openAnim, "end");
+    QV::stopAt(openAnim, "end");
     if (!completed) return;
     for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
     showRing();
@@ -186,7 +186,7 @@ void JewleryBox::onBoxClick(QV::Event*) {
 
 void JewleryBox::openBox() {
     for (const PuzzlePiece& figure : kFigures) QV::setShown(part(figure.shown), false);
-    playFrom(openAnim, 1u);
+    QV::playFrom(openAnim, 1u);
     if (openAnim) listeners.add(openAnim, QV::EVENT_ENTER_FRAME, this, &JewleryBox::onOpenAnimFrame);
     for (QV::DisplayObject* button : buttons) {
         if (!button) continue;
@@ -197,7 +197,7 @@ void JewleryBox::openBox() {
 }
 
 void JewleryBox::onOpenAnimFrame(QV::Event*) {
-    if (!currentLabelOf(openAnim).equals("end")) return;
+    if (!QV::currentLabelOf(openAnim).equals("end")) return;
     QV::DisplayObject* front = part("foreground_box");
     QV::setShown(front, true);
     QV::setMouse(front, false);
@@ -227,8 +227,8 @@ void JewleryBox::onButtonClick(QV::Event* event) {
 
 void JewleryBox::turnTile(int32_t tile, bool forward) {
     QV::Sprite* sprite = tiles[static_cast<size_t>(tile)];
-    if (int32_t position = positionOfLabel(currentLabelOf(sprite)))
-        playFrom(sprite, turnLabel(position, forward).c_str());
+    if (int32_t position = positionOfLabel(QV::currentLabelOf(sprite)))
+        QV::playFrom(sprite, turnLabel(position, forward).c_str());
     QV::setShown(inputBlocker, true);
     QV::setTimeout(this, kTurnMs, &JewleryBox::onTurnDone);
 }
@@ -240,7 +240,7 @@ void JewleryBox::onTurnDone(int32_t) {
 
 void JewleryBox::checkTiles() {
     Positions positions{};
-    for (size_t i = 0; i < tiles.size(); ++i) positions[i] = positionOfLabel(currentLabelOf(tiles[i]));
+    for (size_t i = 0; i < tiles.size(); ++i) positions[i] = positionOfLabel(QV::currentLabelOf(tiles[i]));
     if (!allAtOne(positions)) return;
     // The other turn's check would only open the drawer again; the rest of
     // the program's delayed calls are none of the box's business.

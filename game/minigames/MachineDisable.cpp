@@ -8,13 +8,13 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 
 namespace MachineDisableRules {
@@ -168,7 +168,7 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
     if (!loadArtClip(kArt)) return;
     gears = dynamic_cast<QV::Sprite*>(part("Anim_GearsOfIron"));
     steam = dynamic_cast<QV::Sprite*>(part("Anim_SteamPunk"));
-    stopAt(gears, 0u);
+    QV::stopAt(gears, 0u);
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children)
         if (QV::DisplayObject* child = h.get()) child->setEnabled(false, false);
     highlight = part("highlight");
@@ -283,7 +283,7 @@ void MachineDisable::endSequence() {
     if (solvedOnce) return;
     solvedOnce = true;
     lockInput();
-    stopAt(steam, 1u);
+    QV::stopAt(steam, 1u);
     QV::Timeline* t = QV::timelineOf(gears);
     if (!t) {
         releaseInput();

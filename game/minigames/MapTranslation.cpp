@@ -6,6 +6,7 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
@@ -14,7 +15,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
+#include "game/minigames/PartClicks.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/windows/Custom_Window.h"
@@ -82,7 +83,7 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
     if (isSet(kThreatRead))
         startBurning();
     else if (isSet(kCodeRight))
-        stopAt(plan, kTranslatedFrame);
+        QV::stopAt(plan, kTranslatedFrame);
 
     started = notFalse(kStarted);
     for (const char* name : {"Anim_Disintegrate", "en", "base"}) {
@@ -147,7 +148,7 @@ void MapTranslation::getHintKey(QV::String& key) {
 
 void MapTranslation::skip() {
     setVariable(kCodeRight, "true");
-    stopAt(part("Anim_Burn"), kTranslatedFrame);
+    QV::stopAt(part("Anim_Burn"), kTranslatedFrame);
 }
 
 void MapTranslation::onPuzzleClick(QV::Event*) {
@@ -222,7 +223,7 @@ void MapTranslation::showDigit(int32_t index) {
 void MapTranslation::checkCode() {
     if (!digits.shows(kCode)) return;
     setVariable(kCodeRight, "true");
-    stopAt(part("Anim_Burn"), kTranslatedFrame);
+    QV::stopAt(part("Anim_Burn"), kTranslatedFrame);
 }
 
 void MapTranslation::onArrowOver(QV::Event* event) {
@@ -249,7 +250,7 @@ void MapTranslation::onMapClick(QV::Event*) {
     QV::setShown(base, true);
     QV::setMouse(base, true);
     if (isSet(kCodeRight)) {
-        playFrom(disintegrate, 1u);
+        QV::playFrom(disintegrate, 1u);
         QV::setShown(text, true);
         showWarning("LX_FINAL_READ_THREAT");
         setVariable(kThreatRead, "true");
@@ -288,7 +289,7 @@ void MapTranslation::burnMap(QV::Event*) {
 
 void MapTranslation::startBurning() {
     QV::playSound(kBurnSound, "sfx", 1.0f);
-    playFrom(part("Anim_Burn"), kBurningFrame);
+    QV::playFrom(part("Anim_Burn"), kBurningFrame);
 }
 
 void MapTranslation::closeCannotRead(QV::Event*) {

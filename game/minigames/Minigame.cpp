@@ -12,7 +12,6 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/ScriptSceneQueries.h"

@@ -4,11 +4,11 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/ChildLookup.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/SpinAnimation.h"
-#include "game/minigames/ClipControl.h"
 #include "game/minigames/MirrorWheel.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -54,7 +54,7 @@ NewMirror::NewMirror(MinigameEntity* host) : Minigame(host) {
         if (!animation) continue;
         animation->setEnabled(false, false);
         animation->visible = 0;
-        stopAt(animation, 0u);
+        QV::stopAt(animation, 0u);
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
 #include "game/windows/WindowGeometry.h"
@@ -42,7 +42,7 @@ NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
     }
     poisonJar = spritePart("Plant_Killer");
     if (poisonJar) {
-        stopAt(poisonJar, 0u);
+        QV::stopAt(poisonJar, 0u);
         poisonJar->visible = 0;
     }
     for (const PuzzlePiece& piece : kItems)

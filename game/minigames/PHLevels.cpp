@@ -1,16 +1,17 @@
 #include "game/minigames/PHLevels.h"
 
 #include "engine/display/ChildLookup.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/minigames/PHBoard.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace PHBoard;
 
@@ -45,8 +46,8 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
     liquid = dynamic_cast<QV::Sprite*>(part("Anim_Liquid"));
     cover = dynamic_cast<QV::Sprite*>(part("Cover"));
     marker = dynamic_cast<QV::Sprite*>(part("Movable"));
-    stopAt(liquid, 0u);
-    stopAt(cover, 0u);
+    QV::stopAt(liquid, 0u);
+    QV::stopAt(cover, 0u);
     if (marker) marker->setEnabled(true, false);
     QV::DisplayObject* tileClip = part("Tiles");
     tiles = tileClip ? tileClip->asContainer() : nullptr;
@@ -64,11 +65,11 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
 
     const bool solutionIn = isSet(kSolutionIn);
     const bool boardIn = isSet(kBoardIn);
-    if (solutionIn) stopAt(liquid, kBeakerFrame);
-    if (boardIn) stopAt(cover, kCoverOpenFrame);
-    coverWatch.restart(currentFrameOf(cover));
+    if (solutionIn) QV::stopAt(liquid, kBeakerFrame);
+    if (boardIn) QV::stopAt(cover, kCoverOpenFrame);
+    coverWatch.restart(QV::currentFrameOf(cover));
     if (solutionIn && boardIn) {
-        stopAt(liquid, kIdleFrame);
+        QV::stopAt(liquid, kIdleFrame);
         hideOverlay();
         showArrows();
     }
@@ -103,7 +104,7 @@ void PHLevels::releaseFor(bool& held) {
 
 void PHLevels::playLiquidFrom(const char* label) {
     if (!liquid) return;
-    playFrom(liquid, label);
+    QV::playFrom(liquid, label);
     listeners.add(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
 }
 
@@ -119,7 +120,7 @@ void PHLevels::onOverlayClick(QV::Event*) {
         if (takePiece(kSolution, kSolutionIn, kNeedItems)) {
             playEffect("data//audio//SFX//CH2//sfx_glass_put.ogg", "Sound");
             playEffect("data//audio//SFX//CH3//sfx_14suckup.ogg", "Sound");
-            stopAt(liquid, "beakerPlaced");
+            QV::stopAt(liquid, "beakerPlaced");
             if (isSet(kBoardIn)) {
                 holdFor(liquidHoldsInput);
                 playLiquidFrom("gameStart");
@@ -128,8 +129,8 @@ void PHLevels::onOverlayClick(QV::Event*) {
     } else if (held.equals(kBoard)) {
         if (takePiece(kBoard, kBoardIn, kNeedItems)) {
             playEffect("data//audio//SFX//CH2//sfx_ph_put_cartridge.ogg", "Sound");
-            playFrom(cover, 1u);
-            coverWatch.restart(currentFrameOf(cover));
+            QV::playFrom(cover, 1u);
+            coverWatch.restart(QV::currentFrameOf(cover));
             if (cover) listeners.add(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
             holdFor(coverHoldsInput);
         }
@@ -151,7 +152,7 @@ void PHLevels::onAnimFrame(QV::Event*) {
     if (!currentGame) return;
     if (coverWatch.passed(kCoverOpenedFrame)) {
         releaseFor(coverHoldsInput);
-        stopAt(cover, kCoverOpenFrame);
+        QV::stopAt(cover, kCoverOpenFrame);
         coverWatch.restart(kCoverOpenFrame);
         listeners.remove(cover, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (isSet(kSolutionIn)) {
@@ -161,12 +162,12 @@ void PHLevels::onAnimFrame(QV::Event*) {
     }
     if (labelIs(liquid, "idle")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, "idle");
+        QV::stopAt(liquid, "idle");
         listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
     }
     if (labelIs(liquid, "winFinish")) {
         releaseFor(liquidHoldsInput);
-        stopAt(liquid, "winFinish");
+        QV::stopAt(liquid, "winFinish");
         listeners.remove(liquid, QV::EVENT_ENTER_FRAME, this, &PHLevels::onAnimFrame);
         if (QV::DisplayObject* plantKiller = part("plantKiller")) {
             plantKiller->setEnabled(true, false);

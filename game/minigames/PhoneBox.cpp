@@ -6,6 +6,7 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
@@ -14,7 +15,7 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/minigames/ClipControl.h"
+#include "game/minigames/PartClicks.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
@@ -63,7 +64,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     cover = dynamic_cast<QV::Sprite*>(part("Anim_Cover"));
     door = dynamic_cast<QV::Sprite*>(part("Anim_Door"));
     fieldPhone = dynamic_cast<QV::Sprite*>(part("Anim_FieldPhone"));
-    for (QV::Sprite* clip : {rust, cover, door, fieldPhone}) stopAt(clip, 0u);
+    for (QV::Sprite* clip : {rust, cover, door, fieldPhone}) QV::stopAt(clip, 0u);
 
     keyPiece = dynamic_cast<QV::Sprite*>(part("INV_SkeletonKey"));
     mapPiece = dynamic_cast<QV::Sprite*>(part("INV_MapPiece"));
@@ -100,10 +101,10 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     for (QV::Sprite* clip : {cover, door, rust}) QV::raise(clip);
 
     if (rustRemoved) {
-        stopAt(rust, "finish");
+        QV::stopAt(rust, "finish");
         QV::setShown(rust, false);
     }
-    if (doorOpened) stopAt(door, "finish");
+    if (doorOpened) QV::stopAt(door, "finish");
     if (coverOpened) {
         setPadEnabled(false);
         QV::setShown(keyPiece, !keyTaken);
@@ -111,7 +112,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
         QV::setShown(mapPiece, !mapTaken);
         if (!mapTaken) QV::setMouse(mapPiece, true);
         showSolvedWheels();
-        stopAt(cover, "finish");
+        QV::stopAt(cover, "finish");
         QV::setShown(cover, false);
     }
     if (keyTaken && mapTaken) {
@@ -141,7 +142,7 @@ void PhoneBox::buildWheels() {
     for (int32_t i = 1; i <= kWheelCount && library; ++i) {
         QV::DisplayObject* wheel = library->createInstance(model->name.c_str());
         if (!wheel) continue;
-        stopAt(wheel, 0u);
+        QV::stopAt(wheel, 0u);
         wheel->setPosition(kFirstWheelX + kWheelSpacing * static_cast<float>(i - 1), kWheelY);
         wheel->name = ("number_" + std::to_string(i)).c_str();
         QV::setMouse(wheel, false);
@@ -212,17 +213,17 @@ void PhoneBox::onBoxClick(QV::Event*) {
 
 void PhoneBox::burnRust() {
     play("sfx_acid_burn.ogg");
-    playFrom(rust, "activate");
-    rustWatch.restart(currentFrameOf(rust));
+    QV::playFrom(rust, "activate");
+    rustWatch.restart(QV::currentFrameOf(rust));
     if (rust) listeners.add(rust, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onRustFrame);
     blockStage(true);
 }
 
 void PhoneBox::onRustFrame(QV::Event*) {
-    uint32_t frame = currentFrameOf(rust);
+    uint32_t frame = QV::currentFrameOf(rust);
     debugLog(QV::String("frame: ").concatInt(static_cast<int32_t>(frame)).c_str());
     if (!rustWatch.reached(QV::timelineOf(rust), kRustGoneFrame)) return;
-    stopAt(rust, kRustGoneFrame);
+    QV::stopAt(rust, kRustGoneFrame);
     QV::setShown(rust, false);
     blockStage(false);
     setVariable(kRustRemoved, "true");
@@ -232,15 +233,15 @@ void PhoneBox::onRustFrame(QV::Event*) {
 
 void PhoneBox::openDoor() {
     play("sfx_mailbox.ogg");
-    playFrom(door, "activate");
+    QV::playFrom(door, "activate");
     blockStage(true);
     if (door) listeners.add(door, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
 }
 
 void PhoneBox::onDoorFrame(QV::Event*) {
-    if (!currentLabelOf(door).equals("finish")) return;
+    if (!QV::currentLabelOf(door).equals("finish")) return;
     setVariable(kDoorOpened, "true");
-    stopAt(door, "finish");
+    QV::stopAt(door, "finish");
     blockStage(false);
     listeners.remove(door, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
     started = true;
@@ -274,9 +275,9 @@ void PhoneBox::onPadButton(QV::Event* event) {
 }
 
 void PhoneBox::stepWheel(size_t wheel, bool up) {
-    wheels.set(static_cast<int32_t>(wheel), static_cast<int32_t>(currentFrameOf(numberWheels[wheel])));
+    wheels.set(static_cast<int32_t>(wheel), static_cast<int32_t>(QV::currentFrameOf(numberWheels[wheel])));
     wheels.step(static_cast<int32_t>(wheel), up);
-    stopAt(numberWheels[wheel], static_cast<uint32_t>(wheels.value(static_cast<int32_t>(wheel))));
+    QV::stopAt(numberWheels[wheel], static_cast<uint32_t>(wheels.value(static_cast<int32_t>(wheel))));
 }
 
 void PhoneBox::checkNumber() {
@@ -287,8 +288,8 @@ void PhoneBox::checkNumber() {
 
 void PhoneBox::showSolvedWheels() {
     for (size_t i = 0; i < numberWheels.size(); ++i) {
-        stopAt(numberWheels[i], kSolvedLabels[i]);
-        wheels.set(static_cast<int32_t>(i), static_cast<int32_t>(currentFrameOf(numberWheels[i])));
+        QV::stopAt(numberWheels[i], kSolvedLabels[i]);
+        wheels.set(static_cast<int32_t>(i), static_cast<int32_t>(QV::currentFrameOf(numberWheels[i])));
     }
 }
 
@@ -297,14 +298,14 @@ void PhoneBox::solvePad() {
     showSolvedWheels();
     setPadEnabled(false);
     blockStage(true);
-    playFrom(cover, "activate");
+    QV::playFrom(cover, "activate");
     if (cover) listeners.add(cover, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
 }
 
 void PhoneBox::onCoverFrame(QV::Event*) {
-    if (!currentLabelOf(cover).equals("finish")) return;
+    if (!QV::currentLabelOf(cover).equals("finish")) return;
     blockStage(false);
-    stopAt(cover, "finish");
+    QV::stopAt(cover, "finish");
     listeners.remove(cover, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onCoverFrame);
     QV::setMouse(keyPiece, true);
     QV::setMouse(mapPiece, true);
@@ -346,7 +347,7 @@ void PhoneBox::onUseItem(QV::Event*) {
         useUpItem("FieldPhone");
         setVariable(kFieldPhonePlaced, "true");
         listeners.remove(artClip, QV::EVENT_CLICK, this, &PhoneBox::onUseItem);
-        playFrom(fieldPhone, 1u);
+        QV::playFrom(fieldPhone, 1u);
         QV::raise(fieldPhone);
         QV::setShown(part("cable"), true);
         runStorySection(kFieldPhoneSection);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/display/ChildLookup.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
@@ -10,9 +11,9 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace SlotMachineDials;
 
@@ -40,7 +41,7 @@ int64_t frameOf(QV::Sprite* sprite) {
 }
 
 // The clip was sent to a frame: only what it plays from there on is new.
-void watchFromHere(QV::FrameWatch& watch, QV::Sprite* clip) { watch.restart(currentFrameOf(clip)); }
+void watchFromHere(QV::FrameWatch& watch, QV::Sprite* clip) { watch.restart(QV::currentFrameOf(clip)); }
 
 }  // namespace
 
@@ -60,11 +61,11 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
         reels[static_cast<size_t>(i)] = dynamic_cast<QV::Sprite*>(part(("Anim_ReelsSpin" + n).c_str()));
     }
 
-    stopAt(frontPanel, 0u);
-    stopAt(payout, 0u);
+    QV::stopAt(frontPanel, 0u);
+    QV::stopAt(payout, 0u);
     QV::setShown(payout, false);
     for (size_t i = 0; i < reels.size(); ++i) {
-        stopAt(reels[i], static_cast<uint32_t>(targets[i]));
+        QV::stopAt(reels[i], static_cast<uint32_t>(targets[i]));
         QV::setShown(reels[i], false);
     }
     if (handle) {
@@ -101,7 +102,7 @@ SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
         for (QV::Sprite* reel : reels) QV::setShown(reel, true);
         takeAwayArea();
         QV::setShown(frontPanel, false);
-        stopAt(frontPanel, 77u);
+        QV::stopAt(frontPanel, 77u);
         if (isSet(kStartedRotating)) {
             QV::stopMusicGroup("MINI");
             spinReels();
@@ -135,7 +136,7 @@ std::array<QV::Sprite*, 5> SlotMachine::watchedClips() const {
 }
 
 void SlotMachine::stopToken(uint32_t frame) {
-    stopAt(tokenClip, frame);
+    QV::stopAt(tokenClip, frame);
     watchFromHere(tokenWatch, tokenClip);
 }
 
@@ -155,7 +156,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
     if (!isSet(kTokenIn)) {
         if (!takePiece("SlotToken", kTokenIn, kNeedCoin)) return;
         play("sfx_coin_use.ogg", "Sound");
-        playFrom(tokenClip, 1u);
+        QV::playFrom(tokenClip, 1u);
         watchFromHere(tokenWatch, tokenClip);
         return;
     }
@@ -167,7 +168,7 @@ void SlotMachine::onAreaClick(QV::Event*) {
     if (!takePiece("Screwdriver", kScrewdriverIn, kRemovePanel)) return;
     takeAwayArea();
     QV::setShown(frontPanel, true);
-    playFrom(frontPanel, 1u);
+    QV::playFrom(frontPanel, 1u);
     watchFromHere(panelWatch, frontPanel);
     enableDials();
 }
@@ -180,7 +181,7 @@ void SlotMachine::onHandleClick(QV::Event*) {
     if (!isSet(kHandlePulled)) {
         setVariable(kHandlePulled, "true");
         play("sfx_leverpull.ogg", "Sound");
-        playFrom(tokenClip, 28u);
+        QV::playFrom(tokenClip, 28u);
         watchFromHere(tokenWatch, tokenClip);
         startJam();
         targets = jammed().reels;
@@ -194,7 +195,7 @@ void SlotMachine::onFrame(QV::Event*) {
     for (size_t i = 0; i < reels.size(); ++i) {
         const auto target = static_cast<uint32_t>(targets[i]);
         if (!reelWatches[i].reached(QV::timelineOf(reels[i]), target)) continue;
-        stopAt(reels[i], target);
+        QV::stopAt(reels[i], target);
         watchFromHere(reelWatches[i], reels[i]);
     }
 
@@ -211,7 +212,7 @@ void SlotMachine::onFrame(QV::Event*) {
     if (panelWatch.passed(10)) play("sfx_slot_screw.ogg", "GAME");
     if (panelWatch.passed(52)) play("sfx_slot_panel.ogg", "GAME");
     if (panelWatch.passed(76)) {
-        stopAt(frontPanel, 77u);
+        QV::stopAt(frontPanel, 77u);
         watchFromHere(panelWatch, frontPanel);
         QV::setShown(frontPanel, false);
     }
@@ -269,7 +270,7 @@ void SlotMachine::spinReels() {
         QV::Sprite* reel = reels[i];
         QV::setShown(reel, true);
         if (!reel || frameOf(reel) == targets[i]) continue;
-        playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
+        QV::playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
         watchFromHere(reelWatches[i], reel);
         play("sfx_reel_stop.ogg", "Sound");
     }
@@ -278,7 +279,7 @@ void SlotMachine::spinReels() {
 void SlotMachine::onDialTurned() {
     dialBusy = false;
     if (!solved(dialRotations())) return;
-    playFrom(payout, 1u);
+    QV::playFrom(payout, 1u);
     QV::setShown(payout, true);
     play("sfx_slots_happy.ogg", "SOUND");
     QV::setTimeout(this, kPayoutDelayMs, &SlotMachine::onPayoutOver);

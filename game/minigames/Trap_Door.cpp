@@ -4,15 +4,16 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/SpinAnimation.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
+#include "game/windows/Custom_Window.h"
 
 using namespace TrapDoorRings;
 
@@ -243,7 +244,7 @@ void Trap_Door::checkGlows() {
         win();
         return;
     }
-    playFrom(winAnimation, 1u);
+    QV::playFrom(winAnimation, 1u);
     winWatch.restart();
     QV::setShown(winAnimation, true);
     lockInput();

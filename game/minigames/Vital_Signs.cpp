@@ -6,11 +6,11 @@
 #include "engine/core/EngineClock.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
-#include "game/minigames/ClipControl.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/windows/Custom_Window.h"
@@ -48,7 +48,7 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     if (!loadArtClip(kArt)) return;
     winAnim = spritePart("Anim_GridWin");
     if (winAnim) {
-        stopAt(winAnim, 0u);
+        QV::stopAt(winAnim, 0u);
         winAnim->visible = 0;
     }
     targetCurve = new QV::Sprite();
@@ -112,7 +112,7 @@ bool Vital_Signs::win() {
     won = true;
     playEffect("data/audio/SFX/LX/sfx_vital_win.ogg", "Sfx");
     if (winAnim) {
-        playFrom(winAnim, 1u);
+        QV::playFrom(winAnim, 1u);
         winWatch.restart();
         winAnim->visible = 1;
         listeners.add(winAnim, QV::EVENT_ENTER_FRAME, this, &Vital_Signs::onWinFrame);

@@ -2,11 +2,9 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
-#include "engine/display/Stage.h"
 #include "engine/display/Sprite.h"
-#include "engine/display/Timeline.h"
+#include "engine/display/Stage.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/WholePointer.h"
 #include "game/script/DragInteraction.h"
 #include "game/script/PumpInteraction.h"
 #include "game/script/RotatorInteraction.h"
@@ -14,6 +12,7 @@
 #include "game/script/ScriptNumbers.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/SlideInteraction.h"
+#include "game/script/WholePointer.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -39,10 +38,6 @@ QV::DisplayObjectContainer* InteractionEntity::locationArt() {
     Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
     if (!currentGame) debugLog("ERROR: Screen inactive.");
     return screen ? screen->getDisplayContainer() : nullptr;
-}
-
-void InteractionEntity::stopAt(QV::Sprite* sprite, uint32_t frame) {
-    if (sprite && sprite->timeline) sprite->timeline->gotoAndStop(frame);
 }
 
 QV::String InteractionEntity::windowOf(const char* child) const {

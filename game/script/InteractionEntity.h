@@ -68,7 +68,6 @@ protected:
 
     // The location's art, or null after "ERROR: Screen inactive.".
     static QV::DisplayObjectContainer* locationArt();
-    static void stopAt(QV::Sprite* sprite, uint32_t frame);
     // The first "object" element in scope whose id the "setObject" of the child names.
     ObjectEntity* findObjectEntity(const char* child) const;
     // The display object of the "object" element that the "setObject" of the

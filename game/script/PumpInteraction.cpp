@@ -5,6 +5,7 @@
 
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "game/session/SessionArt.h"
 
@@ -47,7 +48,7 @@ void PumpInteraction::follow(float x, float y) {
     progress = std::clamp(progress + delta, 0.0f, trackLength);
     gaugeFrame =
         std::min(static_cast<uint32_t>(static_cast<float>(gaugeFrame) + std::fabs(delta) / kPumpStep), kLastGaugeFrame);
-    stopAt(pumpGauge.get(), gaugeFrame);
+    QV::stopAt(pumpGauge.get(), gaugeFrame);
     if (gaugeFrame == kLastGaugeFrame) {
         QV::Handle<XMLEntity> self(this);
         complete();

@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 
@@ -24,11 +25,11 @@ void RotatorInteraction::start() {
         listening.add(o, QV::EVENT_MOUSE_DOWN, this, &InteractionEntity::onGrab);
         if (auto* sprite = dynamic_cast<QV::Sprite*>(o)) {
             knob = sprite;
-            stopAt(sprite, 0);
+            QV::stopAt(sprite, 0u);
         }
     }
     gauge = dynamic_cast<QV::Sprite*>(findObject("target", locationArt()));
-    stopAt(gauge.get(), gaugeFrame);
+    QV::stopAt(gauge.get(), gaugeFrame);
 }
 
 void RotatorInteraction::follow(float x, float y) {
@@ -45,15 +46,15 @@ void RotatorInteraction::follow(float x, float y) {
     turns = static_cast<int32_t>(std::floor(turned / 360.0f));
     if (turns < rotations) {
         turned += std::max(delta, 0.0f);
-        stopAt(k, static_cast<uint32_t>(angle));
+        QV::stopAt(k, static_cast<uint32_t>(angle));
         gaugeFrame = static_cast<uint32_t>(turned / (static_cast<float>(rotations) * 360.0f) *
                                            static_cast<float>(kLastGaugeFrame));
         if (g->timeline && g->timeline->currentFrame > gaugeFrame) debugLog("frame decreased");
-        stopAt(g, gaugeFrame);
+        QV::stopAt(g, gaugeFrame);
         lastAngle = angle;
         return;
     }
-    stopAt(k, 0);
-    stopAt(g, kLastGaugeFrame);
+    QV::stopAt(k, 0u);
+    QV::stopAt(g, kLastGaugeFrame);
     complete();
 }

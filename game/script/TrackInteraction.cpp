@@ -5,6 +5,7 @@
 
 #include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
@@ -73,7 +74,7 @@ void TrackInteraction::release() {
 }
 
 void TrackInteraction::onSnapDone() {
-    stopAt(track.get(), 1);
+    QV::stopAt(track.get(), 1);
     complete();
 }
 

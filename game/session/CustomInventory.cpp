@@ -5,6 +5,9 @@
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartFrames.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
@@ -48,24 +51,14 @@ bool inBonusReplay() { return getVariable("BONUS_PLAY").equals("true"); }
 
 QV::Sprite* spriteOf(QV::DisplayObject* object) { return dynamic_cast<QV::Sprite*>(object); }
 
-void showChild(QV::DisplayObject* parent, const char* childName, bool shown) {
-    if (QV::DisplayObject* child = QV::childOf(parent, childName)) child->visible = shown ? 1 : 0;
-}
-
-void stopAt(QV::DisplayObject* object, uint32_t frame) {
-    if (QV::Timeline* timeline = QV::timelineOf(object)) timeline->gotoAndStop(frame);
-}
-
 bool bookAtRest(QV::Timeline* book) {
     return book && (book->currentFrame == kBookRest || book->currentFrame == kBookRestAgain);
 }
 
 // A button's "over" child, shown or hidden, never catching the mouse itself.
 void showOver(QV::DisplayObject* button, bool shown) {
-    QV::DisplayObject* over = QV::childOf(button, "over");
-    if (!over) return;
-    over->visible = shown ? 1 : 0;
-    over->setEnabled(false, false);
+    QV::setOverVisible(button, shown);
+    QV::setMouse(QV::childOf(button, "over"), false);
 }
 
 void setDefaultCursor() {
@@ -127,7 +120,7 @@ void CustomInventory::wireGuideButton() {
     listening.add(this, HUD_EVENT_SLIDE_IN, this, &CustomInventory::onSlideIn);
     QV::DisplayObject* nav = QV::childOf(loaded, "nav_guide");
     if (!nav) return;
-    showChild(nav, "over", false);
+    QV::setOverVisible(nav, false);
     colourText(createMarkerText(nav, "GUI_STATEGY_GUIDE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite), kWhite);
     nav->name = "nav_guide";
     nav->setEnabled(true, false);
@@ -139,7 +132,7 @@ void CustomInventory::wireGuideButton() {
 void CustomInventory::wireJournalButton() {
     journalButton = spriteOf(hudArt ? hudArt->getChildByName("book", true) : nullptr);
     if (!journalButton) return;
-    stopAt(journalButton, 0);
+    QV::stopAt(journalButton, 0u);
     journalButton->setEnabled(true, false);
     listening.add(journalButton, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
     listening.add(journalButton, QV::EVENT_ROLL_OUT, this, &CustomInventory::onButtonOut);
@@ -247,7 +240,7 @@ void CustomInventory::onButtonOver(QV::Event* event) {
             book->gotoAndStop(QV::String("hightlight"));
         }
     } else if (target->name.equals("help_close")) {
-        showChild(target, "over", true);
+        QV::setOverVisible(target, true);
     }
 }
 
@@ -268,7 +261,7 @@ void CustomInventory::onButtonOut(QV::Event* event) {
             book->gotoAndStop(kBookOpen);
         }
     } else if (target->name.equals("help_close")) {
-        showChild(target, "over", false);
+        QV::setOverVisible(target, false);
     }
     setDefaultCursor();
 }
@@ -297,7 +290,7 @@ void CustomInventory::showHelp() {
     helpScreen->setChildrenEnabled(false);
     helpScreen->setEnabled(true, false);
     if (QV::DisplayObject* close = helpScreen->getChildByName("help_close", true)) {
-        showChild(close, "over", false);
+        QV::setOverVisible(close, false);
         close->setEnabled(true, false);
         listening.add(close, QV::EVENT_CLICK, this, &CustomInventory::closeHelp);
         listening.add(close, QV::EVENT_ROLL_OVER, this, &CustomInventory::onButtonOver);
@@ -338,7 +331,7 @@ void CustomInventory::showIllusionTab() {
             QV::childOf(tab, "numbers") ? QV::childOf(tab, "numbers")->asContainer() : nullptr) {
         for (int32_t i = 0; i < numbers->children.count(); ++i)
             if (QV::DisplayObject* number = numbers->children[i].get()) number->visible = 0;
-        showChild(numbers, QV::String("c_").concatInt(found.getValue()).c_str(), true);
+        QV::setShown(QV::childOf(numbers, QV::String("c_").concatInt(found.getValue())), true);
     }
     QV::tweenTo(tab, 0.6f, QV::TWEEN_X, kTabShownX, QV::EASE_BACK_OUT);
     QV::setTimeout(this, kTabClickDelayMs, &CustomInventory::listenForTabClick);
@@ -384,9 +377,9 @@ void CustomInventory::dropIllusionTab() {
 
 // ---- HUD events ----
 
-void CustomInventory::onSlideIn(QV::Event*) { showChild(hudArt, "Anim_SmokeOutlet", true); }
+void CustomInventory::onSlideIn(QV::Event*) { QV::setShown(QV::childOf(hudArt, "Anim_SmokeOutlet"), true); }
 
-void CustomInventory::onSlideOut(QV::Event*) { showChild(hudArt, "Anim_SmokeOutlet", false); }
+void CustomInventory::onSlideOut(QV::Event*) { QV::setShown(QV::childOf(hudArt, "Anim_SmokeOutlet"), false); }
 
 void CustomInventory::onBarShown(QV::Event* event) {
     if (event->type == HUD_EVENT_INVENTORY_BAR) {
@@ -417,16 +410,16 @@ void CustomInventory::onPopupOpen(QV::Event*) {
     listening.add(button, QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
 }
 
-void CustomInventory::onPopupButtonOver(QV::Event* event) { showChild(event->target, "over", true); }
+void CustomInventory::onPopupButtonOver(QV::Event* event) { QV::setOverVisible(event->target, true); }
 
-void CustomInventory::onPopupButtonOut(QV::Event* event) { showChild(event->target, "over", false); }
+void CustomInventory::onPopupButtonOut(QV::Event* event) { QV::setOverVisible(event->target, false); }
 
 void CustomInventory::onPopupButtonClick(QV::Event* event) {
     if (QV::DisplayObject* button = event->target) {
         listening.remove(button, QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);
         listening.remove(button, QV::EVENT_ROLL_OUT, this, &CustomInventory::onPopupButtonOut);
         listening.remove(button, QV::EVENT_CLICK, this, &CustomInventory::onPopupButtonClick);
-        showChild(button, "over", false);
+        QV::setOverVisible(button, false);
     }
     popupButton.release();
 }

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/minigames/JewleryBox.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ protected:
     bool shown(const std::string& path) { return puzzlePart(path) && puzzlePart(path)->visible; }
     Positions tiles() {
         Positions p{};
-        for (size_t i = 0; i < 4; ++i) p[i] = positionOfLabel(currentLabelOf(puzzlePart("tile" + std::to_string(i))));
+        for (size_t i = 0; i < 4; ++i)
+            p[i] = positionOfLabel(QV::currentLabelOf(puzzlePart("tile" + std::to_string(i))));
         return p;
     }
     // A press, and the turn played out.
@@ -184,7 +185,7 @@ TEST_F(JewleryBoxTest, TheFiguresGoOnInAnyOrderAndTheThirdOpensTheLid) {
     EXPECT_FALSE(shown("BrideFigure"));
     EXPECT_EQ(puzzlePart("lid")->getParent()->listenerCount(QV::EVENT_CLICK), 0);
     wait(400);
-    EXPECT_TRUE(currentLabelOf(puzzlePart("openAnim")).equals("end"));
+    EXPECT_TRUE(QV::currentLabelOf(puzzlePart("openAnim")).equals("end"));
     EXPECT_TRUE(shown("foreground_box"));
     EXPECT_FALSE(puzzlePart("foreground_box")->mouseEnabled);
     EXPECT_TRUE(shown("tile2"));

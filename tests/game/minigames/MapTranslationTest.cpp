@@ -6,18 +6,18 @@
 
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "game/app/GameState.h"
-#include "game/minigames/ClipControl.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ protected:
         }
         return code;
     }
-    uint32_t planFrame() { return currentFrameOf(puzzlePart("Anim_Burn")); }
+    uint32_t planFrame() { return QV::currentFrameOf(puzzlePart("Anim_Burn")); }
     std::string var(const char* name) { return text(getVariable(name)); }
     bool done() { return var("PLAN_DONE") == "true"; }
 };

@@ -5,10 +5,10 @@
 
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/minigames/ClipControl.h"
 #include "game/minigames/PhoneBox.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -17,8 +17,8 @@
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ protected:
     std::string var(const char* name) { return text(getVariable(name)); }
     std::string wheels() {
         std::string code;
-        for (QV::DisplayObject* wheel : PuzzleState::numberWheels(*phone())) code += std::to_string(currentFrameOf(wheel));
+        for (QV::DisplayObject* wheel : PuzzleState::numberWheels(*phone()))
+            code += std::to_string(QV::currentFrameOf(wheel));
         return code;
     }
     bool padEnabled() {
@@ -141,7 +142,7 @@ TEST_F(PhoneBoxTest, TheAcidBurnsTheRustAndTheDoorOpensOnTheNextClick) {
     EXPECT_EQ(var("PUZZLE_PHONEBOX_DOOR_OPENED"), "true");
     EXPECT_EQ(var("PUZZLE_PHONEBOX_STARTED"), "true");
     EXPECT_TRUE(phone()->isReady());
-    EXPECT_EQ(currentLabelOf(puzzlePart("Anim_Door")).view(), "finish");
+    EXPECT_EQ(QV::currentLabelOf(puzzlePart("Anim_Door")).view(), "finish");
     EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
     EXPECT_TRUE(padEnabled());
 }

@@ -1,23 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/String.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/ListenerRegistration.h"
 #include "game/windows/Custom_Window.h"
-
-// Frame moves on the parts of a puzzle's art; each does nothing (or answers
-// the empty value) for a null part or a part without a timeline.
-
-void stopAt(QV::DisplayObject* part, uint32_t frame);
-void stopAt(QV::DisplayObject* part, const char* label);
-void playFrom(QV::DisplayObject* part, uint32_t frame);
-void playFrom(QV::DisplayObject* part, const char* label);
-// The label covering the part's current frame; "" when none.
-QV::String currentLabelOf(QV::DisplayObject* part);
-uint32_t currentFrameOf(QV::DisplayObject* part);
 
 // A part that answers clicks: the puzzle's click and roll-over handlers and
 // the default cursor on roll-out; with `on` false they are taken off again.
