@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DisplayListRenderer.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/app/StringTable.h"
@@ -38,7 +39,7 @@ void dropOldText(QV::DisplayObjectContainer* clip, QV::TextField* keep) {
 // The start of every text operation: the old text goes, the placeholder is
 // hidden and disarmed and its box measured. Null when there is no placeholder.
 QV::DisplayObjectContainer* place(QV::DisplayObject* clip, QV::TextField* keep, MarkerBox& box) {
-    QV::DisplayObjectContainer* c = clip ? clip->asContainer() : nullptr;
+    QV::DisplayObjectContainer* c = QV::containerOf(clip);
     if (!c) return nullptr;
     dropOldText(c, keep);
     const QV::String name = markerName(c);
@@ -234,12 +235,12 @@ QV::TextField* createMarkerText(QV::DisplayObject* clip, const QV::String& id, c
 }
 
 void hideMarkers(QV::DisplayObject* container) {
-    QV::DisplayObjectContainer* c = container ? container->asContainer() : nullptr;
+    QV::DisplayObjectContainer* c = QV::containerOf(container);
     if (!c) return;
     const int32_t count = c->children.count();
     for (int32_t i = 0; i < count; ++i) {
         QV::DisplayObject* child = c->getChildAt(i);
-        QV::DisplayObjectContainer* clip = child ? child->asContainer() : nullptr;
+        QV::DisplayObjectContainer* clip = QV::containerOf(child);
         if (!clip) continue;
         if (QV::DisplayObject* marker = clip->getChildByName(markerName(clip), true)) marker->setAlpha(0.0f);
     }

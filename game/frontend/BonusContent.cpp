@@ -303,8 +303,7 @@ void BonusContent::updatePage() {
     int32_t first = pageIndex * perPage;
     int32_t last = first + perPage - 1;
     bool paged = pageItemCount > perPage;
-    for (const char* arrow : {"nav_back", "nav_forward"})
-        QV::setShown(book ? book->getChildByName(arrow, true) : nullptr, paged);
+    for (const char* arrow : {"nav_back", "nav_forward"}) QV::setShown(QV::childOf(book, arrow), paged);
     for (int32_t i = 0; i < shown.count(); ++i) QV::setShown(shown[i], i >= first && i <= last);
 }
 

@@ -1,9 +1,10 @@
 #include "game/frontend/BonusGallery.h"
 
-#include "engine/display/OverChild.h"
-#include "engine/display/ChildLookup.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 #include "game/app/MarkerText.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int32_t kSlots = 5;
 constexpr int32_t kLastPicture = 25;
-
-void mouseOff(QV::DisplayObject* object) {
-    if (object) object->setEnabled(false, false);
-}
 
 }  // namespace
 
@@ -31,7 +28,7 @@ void BonusGallery::clearEntries() {
 void BonusGallery::show() {
     open("bg_concept", "GUI_LX_GALLERY", false);
     if (!clip) return;
-    mouseOff(clip->getChildByName("gallerytext_lang_", true));
+    QV::setMouse(clip->getChildByName("gallerytext_lang_", true), false);
     QV::DisplayObjectContainer* slots[kSlots] = {};
     for (int32_t i = 0; i < kSlots; ++i) {
         slots[i] = QV::childContainer(clip, QV::String("thumbnail_").concatInt(i + 1).c_str());
@@ -59,7 +56,7 @@ void BonusGallery::show() {
         for (const char* cover : {"over", "up"}) {
             QV::DisplayObject* part = slot->getChildByName(cover, true);
             if (!part) continue;
-            mouseOff(part);
+            QV::setMouse(part, false);
             slot->addChild(part);
         }
         QV::setOverVisible(slot, false);
@@ -87,7 +84,7 @@ void BonusGallery::showPicture(QV::Event* event) {
     QV::DisplayObjectContainer* page = slot ? slot->getParent() : nullptr;
     if (!page) page = clip;
     if (page) page->addChild(picture);
-    if (QV::DisplayObject* target = page ? page->getChildByName("large_target", true) : nullptr)
+    if (QV::DisplayObject* target = QV::childOf(page, "large_target"))
         picture->setPosition(target->localMatrix.tx - 5.0f, target->localMatrix.ty - 7.0f);
 
     int32_t number = 0;
@@ -110,7 +107,7 @@ void BonusGallery::onPictureRemoved(QV::Event*) { picture = nullptr; }
 
 void BonusGallery::onThumbnailOver(QV::Event* event) {
     QV::DisplayObjectContainer* slot = event && event->target ? event->target->getParent() : nullptr;
-    QV::DisplayObject* over = slot ? slot->getChildByName("over", true) : nullptr;
+    QV::DisplayObject* over = QV::childOf(slot, "over");
     if (!over) return;
     slot->addChild(over);
     over->visible = 1;

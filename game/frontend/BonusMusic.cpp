@@ -1,8 +1,9 @@
 #include "game/frontend/BonusMusic.h"
 
-#include "engine/display/OverChild.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/ChildLookup.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
 
@@ -35,10 +36,6 @@ const Track* trackOf(const QV::String& entry) {
 QV::String savedNameOf(const QV::String& entry) {
     const Track* track = trackOf(entry);
     return QV::String(track ? track->saved : "");
-}
-
-void setShown(QV::DisplayObject* object, bool visible) {
-    if (object) object->visible = visible ? 1 : 0;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 
 // Every laid-out character of the title white.
 void whiten(QV::DisplayObject* clip) {
-    QV::DisplayObjectContainer* container = clip ? clip->asContainer() : nullptr;
-    if (auto* text = dynamic_cast<QV::TextField*>(container ? container->getChildByName("text_tag", true) : nullptr))
+    QV::DisplayObjectContainer* container = QV::containerOf(clip);
+    if (auto* text = dynamic_cast<QV::TextField*>(QV::childOf(container, "text_tag")))
         text->setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -28,7 +28,7 @@ void BonusPage::attach(QV::DisplayObjectContainer* newBook) {
 }
 
 void BonusPage::open(const char* background, const char* title, bool whiteTitle) {
-    if (QV::DisplayObject* back = book ? book->getChildByName(background, true) : nullptr) back->visible = 1;
+    if (QV::DisplayObject* back = QV::childOf(book, background)) back->visible = 1;
     if (!clip) return;
     clip->visible = 1;
     clip->setEnabled(true, false);

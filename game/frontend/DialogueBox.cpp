@@ -45,7 +45,7 @@ void place(DisplayObjectContainer* clip, const String& textId, const String& fon
 
 DialogueBox::DialogueBox() {
     DisplayObject* loaded = loadBitmap(kPopupArt);
-    art = loaded ? loaded->asContainer() : nullptr;
+    art = QV::containerOf(loaded);
     if (!art) {
         delete loaded;
         debugLog("Message popup art missing; a plain panel is shown");

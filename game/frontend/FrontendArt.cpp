@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
@@ -23,7 +24,7 @@ QV::Sprite* screenLayer(float alpha) {
 
 QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLine) {
     QV::DisplayObject* art = QV::loadBitmap(path);
-    QV::DisplayObjectContainer* clip = art ? art->asContainer() : nullptr;
+    QV::DisplayObjectContainer* clip = QV::containerOf(art);
     if (!clip) {
         delete art;
         debugLog(missingLine);

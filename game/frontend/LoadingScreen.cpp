@@ -31,7 +31,7 @@ void startMenuMusic(const char* file, float fadeOutSeconds) {
 
 void Menu::showLoadingScreen() {
     QV::DisplayObject* art = QV::loadBitmap(kLoadingArt);
-    loadingClip = art ? art->asContainer() : nullptr;
+    loadingClip = QV::containerOf(art);
     if (art && !loadingClip) delete art;
     if (loadingClip) addChild(loadingClip);
     loadingAnim = QV::childSprite(loadingClip, "Anim_LoadingScreen");

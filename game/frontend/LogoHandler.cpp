@@ -7,6 +7,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/Bitmap.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -141,7 +142,7 @@ void LogoHandler::checkStepEnd(QV::Event*) {
         if (!QV::videoManager || !QV::videoManager->isPlaying(video->clipId)) showStep();
         return;
     }
-    QV::DisplayObjectContainer* clip = shown ? shown->asContainer() : nullptr;
+    QV::DisplayObjectContainer* clip = QV::containerOf(shown);
     auto* anim = clip ? dynamic_cast<QV::Sprite*>(clip->getChildByName("Anim_logo", true)) : nullptr;
     if (anim) {
         QV::Timeline* timeline = anim->timeline.get();

@@ -67,7 +67,7 @@ Menu::~Menu() {
 
 void Menu::build() {
     QV::DisplayObject* art = QV::loadBitmap(kMenuArt);
-    mainClip = art ? art->asContainer() : nullptr;
+    mainClip = QV::containerOf(art);
     if (!mainClip) {
         delete art;
         debugLog("Main menu art missing; the built-in menu is shown");
@@ -104,8 +104,7 @@ void Menu::forgetButtons(QV::Event*) {
 
 void Menu::updateBonusHighlight(QV::Event*) {
     QV::DisplayObjectContainer* zion = QV::childContainer(plantsClip, "zion");
-    if (QV::DisplayObject* zebra = zion ? zion->getChildByName("zebra", true) : nullptr)
-        zebra->visible = bonusHover ? 1 : 0;
+    if (QV::DisplayObject* zebra = QV::childOf(zion, "zebra")) zebra->visible = bonusHover ? 1 : 0;
 }
 
 void Menu::onBonusOver(QV::Event*) { bonusHover = true; }

@@ -30,7 +30,7 @@ constexpr float kRowSelected = 1.0f;
 
 QV::DisplayObjectContainer* loadPanel(const char* path) {
     QV::DisplayObject* art = QV::loadBitmap(path);
-    QV::DisplayObjectContainer* panel = art ? art->asContainer() : nullptr;
+    QV::DisplayObjectContainer* panel = QV::containerOf(art);
     if (art && !panel) delete art;
     return panel;
 }
@@ -186,7 +186,7 @@ void MenuCreateProfile::lightSelectAndDelete(bool lit) {
 }
 
 QV::String MenuCreateProfile::rowText(QV::DisplayObjectContainer* row) const {
-    QV::DisplayObject* tag = row ? row->getChildByName("text_tag", true) : nullptr;
+    QV::DisplayObject* tag = QV::childOf(row, "text_tag");
     auto* field = dynamic_cast<QV::TextField*>(tag);
     return field ? field->getText() : QV::String("");
 }

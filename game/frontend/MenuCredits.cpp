@@ -42,7 +42,7 @@ MenuCredits::MenuCredits(Menu* owner) : menu(owner) {
     addChild(clicks);
 
     QV::DisplayObject* loaded = QV::loadBitmap(kCreditsArt);
-    QV::DisplayObjectContainer* panel = loaded ? loaded->asContainer() : nullptr;
+    QV::DisplayObjectContainer* panel = QV::containerOf(loaded);
     if (!panel) {
         delete loaded;
         debugLog("Credits art missing; a click closes the credits");

@@ -27,11 +27,6 @@ namespace {
 
 const char* const kOptionsArt = "data//swf//GUI_Options.qvf";
 
-QV::DisplayObject* overChild(QV::DisplayObject* object) {
-    QV::DisplayObjectContainer* container = object ? object->asContainer() : nullptr;
-    return container ? container->getChildByName("over", true) : nullptr;
-}
-
 }  // namespace
 
 MenuOptions::MenuOptions(Menu* owner) : menu(owner) { build(); }
@@ -42,7 +37,7 @@ void MenuOptions::build() {
     blocker = screenLayer(0.0f);
     addChild(blocker);
     QV::DisplayObject* art = QV::loadBitmap(kOptionsArt);
-    panel = art ? art->asContainer() : nullptr;
+    panel = QV::containerOf(art);
     if (!panel) {
         delete art;
         debugLog("Options art missing");
@@ -66,8 +61,8 @@ void MenuOptions::build() {
     QV::DisplayObjectContainer* cursor = QV::childContainer(panel, "cursor");
     QV::setOverVisible(window, false);
     QV::setOverVisible(cursor, false);
-    windowCheckmark = window ? window->getChildByName("window_checkmark", true) : nullptr;
-    cursorCheckmark = cursor ? cursor->getChildByName("cursor_checkmark", true) : nullptr;
+    windowCheckmark = QV::childOf(window, "window_checkmark");
+    cursorCheckmark = QV::childOf(cursor, "cursor_checkmark");
     if (windowCheckmark) {
         windowCheckmark->setEnabled(false, false);
         windowCheckmark->visible = fullScreenOption ? 0 : 1;
@@ -130,9 +125,9 @@ void MenuOptions::addListeners() {
 }
 
 QV::DisplayObject* MenuOptions::highlightOf(QV::DisplayObject* target) {
-    if (target && target == cursorArea) return overChild(QV::childContainer(panel, "cursor"));
-    if (target && target == windowArea) return overChild(QV::childContainer(panel, "window"));
-    return overChild(target);
+    if (target && target == cursorArea) return QV::childOf(QV::childContainer(panel, "cursor"), "over");
+    if (target && target == windowArea) return QV::childOf(QV::childContainer(panel, "window"), "over");
+    return QV::childOf(target, "over");
 }
 
 void MenuOptions::onButtonOver(QV::Event* event) {

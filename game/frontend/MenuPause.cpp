@@ -30,7 +30,7 @@ QV::DisplayObject* highlightOf(QV::DisplayObjectContainer* panel, QV::DisplayObj
             return panel ? panel->getChildByName(QV::String(button).concat("_over"), true) : nullptr;
     if (target->name.equals("button1") || target->name.equals("button3")) {
         QV::DisplayObjectContainer* container = target->asContainer();
-        return container ? container->getChildByName("over", true) : nullptr;
+        return QV::childOf(container, "over");
     }
     return nullptr;
 }
@@ -72,7 +72,7 @@ MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
     blocker = screenLayer(0.0f);
     addChild(blocker);
     QV::DisplayObject* art = QV::loadBitmap(kPauseArt);
-    panel = art ? art->asContainer() : nullptr;
+    panel = QV::containerOf(art);
     if (!panel) {
         delete art;
         debugLog("Pause menu art missing");

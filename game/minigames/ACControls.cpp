@@ -1,6 +1,7 @@
 #include "game/minigames/ACControls.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/PartFrames.h"
 #include "engine/display/PartLooks.h"
@@ -71,9 +72,7 @@ bool ACControls::isReady() { return isSet(kKnobsInserted) && !holdsInputLock(); 
 
 void ACControls::getHintKey(QV::String& key) { key = "PUZ_AC_CONTROLS_HINT"; }
 
-QV::DisplayObject* ACControls::tileNamed(const QV::String& name) const {
-    return tiles ? tiles->getChildByName(name, true) : nullptr;
-}
+QV::DisplayObject* ACControls::tileNamed(const QV::String& name) const { return QV::childOf(tiles, name); }
 
 void ACControls::enableTiles() {
     if (tiles) tiles->setEnabled(true, false);

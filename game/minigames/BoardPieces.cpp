@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Tween.h"
 
 namespace {
@@ -57,10 +60,8 @@ void BoardPieces::turn(CellBoard& board, int32_t button, float seconds) const {
 }
 
 void BoardPieces::showStates(QV::DisplayObject* button, const char* face, bool faceShown, bool overShown) {
-    QV::DisplayObjectContainer* clip = button ? button->asContainer() : nullptr;
-    if (!clip) return;
-    if (QV::DisplayObject* f = clip->getChildByName(face, true)) f->visible = faceShown ? 1 : 0;
-    if (QV::DisplayObject* over = clip->getChildByName("over", true)) over->visible = overShown ? 1 : 0;
+    QV::setShown(QV::childOf(button, face), faceShown);
+    QV::setOverVisible(button, overShown);
 }
 
 int32_t BoardPieces::buttonOf(const QV::DisplayObject* object) const {
@@ -71,9 +72,9 @@ int32_t BoardPieces::buttonOf(const QV::DisplayObject* object) const {
 
 void BoardPieces::flagButtonFaces(const char* stateName) {
     for (QV::DisplayObject* button : buttons) {
-        QV::DisplayObjectContainer* clip = button ? button->asContainer() : nullptr;
-        QV::DisplayObject* state = clip ? clip->getChildByName(stateName, true) : nullptr;
-        QV::DisplayObjectContainer* stateClip = state ? state->asContainer() : nullptr;
+        QV::DisplayObjectContainer* clip = QV::containerOf(button);
+        QV::DisplayObject* state = QV::childOf(clip, stateName);
+        QV::DisplayObjectContainer* stateClip = QV::containerOf(state);
         QV::DisplayObject* bitmap = stateClip ? stateClip->getChildAt(0) : nullptr;
         if (!bitmap || !bitmap->isBitmap()) continue;
         bitmap->addRenderFlag(kButtonFaceFlag);

@@ -99,7 +99,7 @@ QV::DisplayObjectContainer* Cage::makeInstance(const char* symbol) {
     QV::Timeline* t = QV::timelineOf(artClip);
     QV::SymbolLibrary* library = t ? t->library.get() : nullptr;
     QV::DisplayObject* made = library ? library->createInstance(symbol) : nullptr;
-    QV::DisplayObjectContainer* container = made ? made->asContainer() : nullptr;
+    QV::DisplayObjectContainer* container = QV::containerOf(made);
     if (made && !container) QV::deleteLater(made);
     if (!container) debugLog(QV::String("ERROR: The cage's art has no ").concat(symbol).c_str());
     return container;

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/session/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
+#include "game/session/PointerTurn.h"
 #include "game/windows/Custom_Window.h"
 
 namespace CurtainControlsRules {
@@ -109,7 +110,7 @@ void CurtainControls::startLoop() {
 
 void CurtainControls::enableCranks() {
     for (QV::DisplayObject* crank : cranks) {
-        QV::DisplayObjectContainer* c = crank ? crank->asContainer() : nullptr;
+        QV::DisplayObjectContainer* c = QV::containerOf(crank);
         if (!c) continue;
         c->setEnabled(true, false);
         c->setHitTestMode(1);

@@ -142,8 +142,8 @@ bool onLastFrame(QV::Sprite* sprite) {
 // The connectors of the shape a piece shows: the sprites named "flow..." in its "piece" clip.
 std::vector<QV::Sprite*> connectorsIn(QV::Sprite* piece) {
     std::vector<QV::Sprite*> out;
-    QV::DisplayObject* clip = piece ? piece->getChildByName("piece", true) : nullptr;
-    QV::DisplayObjectContainer* c = clip ? clip->asContainer() : nullptr;
+    QV::DisplayObject* clip = QV::childOf(piece, "piece");
+    QV::DisplayObjectContainer* c = QV::containerOf(clip);
     if (!c) return out;
     for (const QV::Handle<QV::DisplayObject>& h : c->children) {
         auto* connector = dynamic_cast<QV::Sprite*>(h.get());

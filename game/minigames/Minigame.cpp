@@ -36,7 +36,7 @@ void Minigame::onWinEvent(QV::Event*) { win(); }
 
 QV::DisplayObjectContainer* Minigame::loadArtClip(const QV::String& path) {
     QV::DisplayObject* loaded = loadArt(path);
-    artClip = loaded ? loaded->asContainer() : nullptr;
+    artClip = QV::containerOf(loaded);
     if (!artClip) {
         if (loaded) QV::deleteLater(loaded);
         return nullptr;
@@ -45,13 +45,11 @@ QV::DisplayObjectContainer* Minigame::loadArtClip(const QV::String& path) {
     return artClip;
 }
 
-QV::DisplayObject* Minigame::part(const char* name) const {
-    return artClip ? artClip->getChildByName(name, true) : nullptr;
-}
+QV::DisplayObject* Minigame::part(const char* name) const { return QV::childOf(artClip, name); }
 
 QV::DisplayObjectContainer* Minigame::containerPart(const char* name) const {
     QV::DisplayObject* found = part(name);
-    return found ? found->asContainer() : nullptr;
+    return QV::containerOf(found);
 }
 
 QV::Sprite* Minigame::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }

@@ -50,9 +50,9 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
     QV::stopAt(cover, 0u);
     if (marker) marker->setEnabled(true, false);
     QV::DisplayObject* tileClip = part("Tiles");
-    tiles = tileClip ? tileClip->asContainer() : nullptr;
+    tiles = QV::containerOf(tileClip);
     QV::DisplayObject* ledClip = part("LED");
-    led = ledClip ? ledClip->asContainer() : nullptr;
+    led = QV::containerOf(ledClip);
     resetBoard();
 
     overlay = part("overlay");

@@ -133,7 +133,7 @@ void DialogEntity::showText() {
     layer->addChild(dim);
 
     QV::DisplayObject* loaded = loadArt(kPanelArt);
-    QV::DisplayObjectContainer* art = loaded ? loaded->asContainer() : nullptr;
+    QV::DisplayObjectContainer* art = QV::containerOf(loaded);
     if (!art) {
         QV::discardDisplay(loaded);
         return;
@@ -236,11 +236,11 @@ void DialogEntity::showOptions() {
     QV::discardDisplay(optionsClip.get());
     QV::discardDisplay(optionsArt.get());
     QV::DisplayObject* loaded = loadArt(kOptionsArt);
-    QV::DisplayObjectContainer* art = loaded ? loaded->asContainer() : nullptr;
+    QV::DisplayObjectContainer* art = QV::containerOf(loaded);
     if (!art) QV::discardDisplay(loaded);
     optionsArt = art;
     QV::DisplayObject* clipObject = QV::childOf(art, "dialog_options");
-    QV::DisplayObjectContainer* clip = clipObject ? clipObject->asContainer() : nullptr;
+    QV::DisplayObjectContainer* clip = QV::containerOf(clipObject);
     optionsClip = clip;
     if (!clip || !currentGame) return;
 

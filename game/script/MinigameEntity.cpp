@@ -119,7 +119,7 @@ void MinigameEntity::start() {
         currentMinigame = puzzle;
         if (window.equals("true")) {
             QV::DisplayObject* loaded = loadArt("data//swf//GUI_MiniscreenCircular.qvf");
-            frameClip = loaded ? loaded->asContainer() : nullptr;
+            frameClip = QV::containerOf(loaded);
             if (loaded && !frameClip) QV::deleteLater(loaded);
             blocker = new QV::Sprite();
             blocker->setAlpha(kBlockerAlpha);
@@ -254,7 +254,7 @@ void MinigameEntity::showPuzzleHint() {
 void MinigameEntity::showPuzzleInfo(QV::Event*) {
     if (infoPanel) return;
     QV::DisplayObject* loaded = loadArt("data/swf/GUI_PuzzleInfo.qvf");
-    infoPanel = loaded ? loaded->asContainer() : nullptr;
+    infoPanel = QV::containerOf(loaded);
     if (!infoPanel) {
         if (loaded) QV::deleteLater(loaded);
         return;

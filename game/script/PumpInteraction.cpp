@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/PartFrames.h"
@@ -22,7 +23,7 @@ void PumpInteraction::start() {
     QV::DisplayObjectContainer* art = locationArt();
     if (art && findObjectEntity("source")) {
         QV::DisplayObject* drawerClip = loadArt(kDrawerArt);
-        if (QV::DisplayObjectContainer* clip = drawerClip ? drawerClip->asContainer() : nullptr) {
+        if (QV::DisplayObjectContainer* clip = QV::containerOf(drawerClip)) {
             clip->setX(kDrawerCentreX - clip->getWidth() / 2);
             art->addChild(clip);
             object = clip->getChildByName("drawer", true);

@@ -1,6 +1,7 @@
 #include "game/script/SceneObjectEntities.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
@@ -46,7 +47,7 @@ QV::String ObjectEntity::storedValue(const ObjectStateEntity* state) const {
 
 void ObjectEntity::enable() {
     QV::DisplayObjectContainer* layer = findContainerDisplay();
-    QV::DisplayObject* clip = layer ? layer->getChildByName(name, true) : nullptr;
+    QV::DisplayObject* clip = QV::childOf(layer, name);
     if (!clip) {
         debugLog(QV::String("ERROR: Unable to find object '").concat(name).concat("'").c_str());
         return;

@@ -1,6 +1,7 @@
 #include "game/script/SlideInteraction.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 
@@ -11,7 +12,7 @@ void SlideInteraction::start() {
         in = grandparent ? grandparent->getDisplayContainer() : nullptr;
     }
     QV::DisplayObject* o = findObject("source", in);
-    trackObject = o ? o->asContainer() : nullptr;
+    trackObject = QV::containerOf(o);
     readTrack(dynamic_cast<QV::Sprite*>(o));
     if (QV::DisplayObjectContainer* t = trackObject.get()) {
         t->setEnabled(true, false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
@@ -75,7 +76,7 @@ void TutorialEntity::start() {
         return;
     }
     QV::DisplayObject* loaded = loadArt(artPath);
-    QV::DisplayObjectContainer* p = loaded ? loaded->asContainer() : nullptr;
+    QV::DisplayObjectContainer* p = QV::containerOf(loaded);
     if (!p) {
         if (loaded) QV::deleteLater(loaded);
         return;
@@ -102,7 +103,7 @@ void TutorialEntity::start() {
     }
 
     QV::DisplayObject* frame = p->getChildByName("border", true);
-    border = frame ? frame->asContainer() : nullptr;
+    border = QV::containerOf(frame);
     if (QV::DisplayObject* background = p->getChildByName("background", true)) background->alpha = 0.0f;
     auto* strip = new QV::Sprite();
     strip->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -156,8 +157,8 @@ void TutorialEntity::onLayoutFrame(QV::Event*) {
     text->setAlpha(1.0f);
     text->setColor(1.0f, 1.0f, 1.0f, 1.0f);
     QV::DisplayObjectContainer* frame = border.get();
-    QV::DisplayObject* boxChild = frame ? frame->getChildByName("box", true) : nullptr;
-    if (QV::DisplayObjectContainer* box = boxChild ? boxChild->asContainer() : nullptr) {
+    QV::DisplayObject* boxChild = QV::childOf(frame, "box");
+    if (QV::DisplayObjectContainer* box = QV::containerOf(boxChild)) {
         box->addChild(text);
         text->setPosition(kMessageCentreX - text->getWidth() / 2, kMessageCentreY - text->getHeight() / 2);
     }

@@ -146,7 +146,7 @@ void WindowEntity::open() {
     userArea->addChild(blocker);
 
     QV::DisplayObject* loaded = loadArt(path);
-    content = loaded ? loaded->asContainer() : nullptr;
+    content = QV::containerOf(loaded);
     if (!content) {
         // Nothing to show: the window stays closed and the location goes on.
         if (loaded) QV::deleteLater(loaded);
@@ -160,7 +160,7 @@ void WindowEntity::open() {
     float offsetY = circle ? kCircleFrameOffsetY : kRectFrameOffsetY;
     QV::DisplayObject* frameArt =
         loadArt(circle ? "data//swf//GUI_MiniscreenCircular.qvf" : "data//swf//GUI_MiniscreenRect.qvf");
-    frame = frameArt ? frameArt->asContainer() : nullptr;
+    frame = QV::containerOf(frameArt);
     if (frameArt && !frame) QV::deleteLater(frameArt);
     if (frame) {
         frame->setPosition(frame->localMatrix.tx + offsetX, frame->localMatrix.ty + offsetY);
@@ -246,17 +246,17 @@ void WindowEntity::prepareFrame(float offsetX, float offsetY) {
 }
 
 void WindowEntity::showSmokeEyes(uint32_t frameIndex) {
-    auto* eyes = dynamic_cast<QV::Sprite*>(frame ? frame->getChildByName("Anim_SmokeEyes", true) : nullptr);
+    auto* eyes = dynamic_cast<QV::Sprite*>(QV::childOf(frame, "Anim_SmokeEyes"));
     if (!eyes) return;
     if (QV::Timeline* timeline = eyes->timeline.get()) timeline->gotoAndStop(frameIndex);
 }
 
 void WindowEntity::onCloseOver(QV::Event*) {
-    if (QV::DisplayObject* over = closeButton ? closeButton->getChildByName("over", true) : nullptr) over->visible = 1;
+    if (QV::DisplayObject* over = QV::childOf(closeButton, "over")) over->visible = 1;
 }
 
 void WindowEntity::onCloseOut(QV::Event*) {
-    if (QV::DisplayObject* over = closeButton ? closeButton->getChildByName("over", true) : nullptr) over->visible = 0;
+    if (QV::DisplayObject* over = QV::childOf(closeButton, "over")) over->visible = 0;
 }
 
 void WindowEntity::openFinished() {

@@ -73,11 +73,11 @@ void colourText(QV::TextField* field, const float colour[4]) {
 
 CustomInventory::CustomInventory() {
     // Clicks on the hint button are tested by its rectangle.
-    if (QV::DisplayObject* hint = hudArt ? hudArt->getChildByName("hint_btn", true) : nullptr) hint->setHitTestMode(0);
+    if (QV::DisplayObject* hint = QV::childOf(hudArt, "hint_btn")) hint->setHitTestMode(0);
     wireGuideButton();
     if (QV::DisplayObject* background = QV::childOf(inventoryBar, "background")) background->setEnabled(true, false);
     wireJournalButton();
-    if (QV::DisplayObject* foreground = hudArt ? hudArt->getChildByName("forground", true) : nullptr) {
+    if (QV::DisplayObject* foreground = QV::childOf(hudArt, "forground")) {
         foreground->setEnabled(true, false);
         foreground->setHitTestMode(1);
     }
@@ -130,7 +130,7 @@ void CustomInventory::wireGuideButton() {
 }
 
 void CustomInventory::wireJournalButton() {
-    journalButton = spriteOf(hudArt ? hudArt->getChildByName("book", true) : nullptr);
+    journalButton = spriteOf(QV::childOf(hudArt, "book"));
     if (!journalButton) return;
     QV::stopAt(journalButton, 0u);
     journalButton->setEnabled(true, false);
@@ -141,7 +141,7 @@ void CustomInventory::wireJournalButton() {
 }
 
 void CustomInventory::wireMenuButton() {
-    menuButton = spriteOf(hudArt ? hudArt->getChildByName("menu_btn", true) : nullptr);
+    menuButton = spriteOf(QV::childOf(hudArt, "menu_btn"));
     if (!menuButton) return;
     menuButton->setEnabled(true, false);
     showOver(menuButton, false);
@@ -271,7 +271,7 @@ void CustomInventory::onButtonOut(QV::Event* event) {
 void CustomInventory::showHelp() {
     closeHelp();
     QV::DisplayObject* loaded = loadArt("data//swf//GUI_HelpInfo.qvf");
-    helpScreen = loaded ? loaded->asContainer() : nullptr;
+    helpScreen = QV::containerOf(loaded);
     if (!helpScreen) {
         if (loaded) QV::deleteLater(loaded);
         return;
@@ -397,7 +397,7 @@ void CustomInventory::onBarShown(QV::Event* event) {
 
 void CustomInventory::onPopupOpen(QV::Event*) {
     QV::DisplayObjectContainer* popup = foundItems->popup();
-    QV::DisplayObject* button = popup ? popup->getChildByName("button1", true) : nullptr;
+    QV::DisplayObject* button = QV::childOf(popup, "button1");
     if (!button) return;
     if (QV::DisplayObject* old = popupButton.get()) {
         listening.remove(old, QV::EVENT_ROLL_OVER, this, &CustomInventory::onPopupButtonOver);

@@ -142,7 +142,7 @@ bool FoundItemQueue::openPopup() {
         return true;
     }
     QV::DisplayObject* loaded = loadArt("data/swf/GUI_InventoryPopUp.qvf");
-    popupArt = loaded ? loaded->asContainer() : nullptr;
+    popupArt = QV::containerOf(loaded);
     popupAlive = popupArt;
     if (!popupArt) {
         // The item is shown as a silent one instead.

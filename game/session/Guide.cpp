@@ -72,7 +72,7 @@ void Guide::build() {
     addChild(underlay);
 
     QV::DisplayObject* art = loadArt(kGuideArt);
-    guideArt = art ? art->asContainer() : nullptr;
+    guideArt = QV::containerOf(art);
     if (art && !guideArt) QV::deleteLater(art);
     if (QV::DisplayObjectContainer* a = guideArt.get()) {
         addChild(a);
@@ -135,14 +135,14 @@ void Guide::updatePageNumber() {
 
 QV::DisplayObjectContainer* Guide::pageClip(int32_t index) const {
     QV::DisplayObject* clip = QV::childOf(QV::childOf(guideArt.get(), "pages"), QV::String("page").concatInt(index));
-    return clip ? clip->asContainer() : nullptr;
+    return QV::containerOf(clip);
 }
 
 void Guide::clearPage() {
     removeAll(pictures);
     removeAll(textItems);
     QV::DisplayObject* all = QV::childOf(guideArt.get(), "pages");
-    QV::DisplayObjectContainer* clips = all ? all->asContainer() : nullptr;
+    QV::DisplayObjectContainer* clips = QV::containerOf(all);
     if (!clips) return;
     const QV::String shown = QV::String("page").concatInt(pageIndex);
     for (int32_t i = 0; i < clips->children.count(); ++i) {
@@ -175,7 +175,7 @@ void Guide::showTexts(const QV::XML& page, QV::DisplayObjectContainer* clip, boo
             std::unique_ptr<QV::XML> li(item);
             const QV::String placeholder = QV::String("li").concatInt(counter++);
             const QV::String id = li->getText();
-            if (QV::DisplayObject* entry = clip ? clip->getChildByName(placeholder, true) : nullptr) {
+            if (QV::DisplayObject* entry = QV::childOf(clip, placeholder)) {
                 setMarkerText(entry, id, nullptr);
                 if (pageIndex == 0) {
                     listening.add(entry, QV::EVENT_ROLL_OVER, this, &Guide::onButtonOver);

@@ -58,7 +58,7 @@ HudHints::HudHints(CustomInventory& owner) : hud(owner) {
     QV::DisplayObjectContainer* art = hud.hudArt;
     hintButton = spriteChild(art, "hint_btn");
     skipButton = spriteChild(art, "skip_btn");
-    skipLabelClip = art ? art->getChildByName("skip_label", true) : nullptr;
+    skipLabelClip = QV::childOf(art, "skip_label");
     mirrorAnim = spriteChild(art, "Anim_MirrorAchievement");
     masks = spriteChild(art, "masks");
     if (hintButton) {
@@ -175,7 +175,7 @@ void HudHints::showInventoryHint(const QV::String& targetName) {
     QV::removeAndQueue(hintClip.get(), {.childrenNow = true});
     hintPointer = nullptr;
     hintClip = loadArt(kHintArt);
-    QV::DisplayObjectContainer* art = hintClip ? hintClip->asContainer() : nullptr;
+    QV::DisplayObjectContainer* art = QV::containerOf(hintClip.get());
     QV::Sprite* pointer = spriteChild(art, "hint");
     if (!pointer) return;
     art->removeChild(pointer);

@@ -5,6 +5,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/OverChild.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/display/TextField.h"
@@ -23,30 +24,22 @@ constexpr const char* kBookArt = "data/swf/GUI_Journal.qvf";
 constexpr const char* kPageSound = "data//audio//SFX//GUI//sfx_page.ogg";
 const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
-QV::DisplayObject* child(QV::DisplayObjectContainer* parent, const QV::String& name) {
-    return parent ? parent->getChildByName(name, true) : nullptr;
-}
-
-void mouseTransparent(QV::DisplayObject* object) {
-    if (object) object->setEnabled(false, false);
-}
-
 // Hidden and mouse-transparent, and every child too.
 void hideAll(QV::DisplayObjectContainer* section) {
     if (!section) return;
-    mouseTransparent(section);
+    QV::setMouse(section, false);
     for (int32_t i = 0; i < section->children.count(); ++i) {
         if (QV::DisplayObject* c = section->getChildAt(i)) {
             c->visible = 0;
-            mouseTransparent(c);
+            QV::setMouse(c, false);
         }
     }
     hideMarkers(section);
 }
 
 void removeTextTag(QV::DisplayObject* clip) {
-    QV::DisplayObjectContainer* c = clip ? clip->asContainer() : nullptr;
-    QV::DisplayObject* tag = child(c, "text_tag");
+    QV::DisplayObjectContainer* c = QV::containerOf(clip);
+    QV::DisplayObject* tag = QV::childOf(c, "text_tag");
     if (!tag) return;
     tag->removeFromParent();
     QV::deleteLater(tag);
@@ -61,7 +54,7 @@ QV::SymbolLibrary* libraryOf(QV::DisplayObject* art) {
 
 // A tab's label: a centred black text in a box of 159 x 30, turned on its side.
 void labelTab(QV::DisplayObject* tab, const char* id, float degrees, float dx, float dy) {
-    QV::DisplayObjectContainer* c = tab ? tab->asContainer() : nullptr;
+    QV::DisplayObjectContainer* c = QV::containerOf(tab);
     if (!c) return;
     auto* field = new QV::TextField();
     field->setTextFormat(QV::TextStyle("Main", 0.0f, 0.0f, 0.0f, 1.0f, 12.0f));
@@ -72,7 +65,7 @@ void labelTab(QV::DisplayObject* tab, const char* id, float degrees, float dx, f
     field->requestLayout();
     field->localMatrix.setRotation(degrees);
     field->setPosition(dx, dy);
-    mouseTransparent(field);
+    QV::setMouse(field, false);
     c->addChild(field);
 }
 
@@ -103,7 +96,7 @@ void Journal::removeBook() {
 void Journal::build() {
     removeBook();
     QV::DisplayObject* art = loadArt(kBookArt);
-    book = art ? art->asContainer() : nullptr;
+    book = QV::containerOf(art);
     if (art && !book) QV::deleteLater(art);
 
     if (dimLayer) {
@@ -122,7 +115,7 @@ void Journal::build() {
     cluesSection = QV::childContainer(book, "clues");
     QV::DisplayObject* copy = nullptr;
     if (QV::SymbolLibrary* library = libraryOf(book)) copy = library->createInstance("content/clues");
-    rightPages = copy ? copy->asContainer() : nullptr;
+    rightPages = QV::containerOf(copy);
     if (copy && !rightPages) QV::deleteLater(copy);
     if (rightPages) {
         rightPages->name = "right pages";
@@ -153,8 +146,8 @@ void Journal::buildIllusionsPage() {
     if (!illusionsSection) return;
     illusionsSection->visible = 0;
     const int32_t found = PersistentInt("HICO_COUNT", 0);
-    if (QV::TextField* label = createMarkerText(child(illusionsSection, "label"), "HICO_COUNT_JOURNAL", "Main", 0.0f,
-                                                0.0f, false, "center", 1.0f, kBlack))
+    if (QV::TextField* label = createMarkerText(QV::childOf(illusionsSection, "label"), "HICO_COUNT_JOURNAL", "Main",
+                                                0.0f, 0.0f, false, "center", 1.0f, kBlack))
         label->setColor(1.0f, 1.0f, 1.0f, 1.0f);
     struct Goal {
         const char* clip;
@@ -164,7 +157,7 @@ void Journal::buildIllusionsPage() {
     for (const Goal& goal : {Goal{"find15", "FIND15_UNLOCKED", 15}, Goal{"find10", "FIND10_UNLOCKED", 10}}) {
         QV::DisplayObjectContainer* clip = QV::childContainer(illusionsSection, goal.clip);
         if (!clip) continue;
-        if (QV::DisplayObject* mark = child(clip, "checkmark")) mark->visible = found < goal.count ? 0 : 1;
+        if (QV::DisplayObject* mark = QV::childOf(clip, "checkmark")) mark->visible = found < goal.count ? 0 : 1;
         createMarkerText(clip, goal.text, "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
     }
     if (QV::DisplayObjectContainer* numbers = QV::childContainer(illusionsSection, "numbers")) {
@@ -172,13 +165,13 @@ void Journal::buildIllusionsPage() {
         for (int32_t i = 0; i < numbers->children.count(); ++i)
             if (QV::DisplayObject* digit = numbers->getChildAt(i)) digit->visible = digit->name.equals(shown) ? 1 : 0;
     }
-    mouseTransparent(child(illusionsSection, "base"));
+    QV::setMouse(QV::childOf(illusionsSection, "base"), false);
 }
 
 void Journal::wireTabs() {
     QV::DisplayObjectContainer* tabs = QV::childContainer(book, "tab");
-    cluesTab = child(tabs, "clues");
-    illusionsTab = child(tabs, "illusions");
+    cluesTab = QV::childOf(tabs, "clues");
+    illusionsTab = QV::childOf(tabs, "illusions");
     for (QV::DisplayObject* tab : {cluesTab, illusionsTab}) {
         if (!tab) continue;
         QV::wireOverChild(tab);
@@ -189,15 +182,15 @@ void Journal::wireTabs() {
 }
 
 void Journal::wireButtons() {
-    nextButton = child(book, "next");
-    previousButton = child(book, "previous");
+    nextButton = QV::childOf(book, "next");
+    previousButton = QV::childOf(book, "previous");
     if (nextButton) listening.add(nextButton, QV::EVENT_CLICK, this, &Journal::onNextClick);
     if (previousButton) listening.add(previousButton, QV::EVENT_CLICK, this, &Journal::onPreviousClick);
     QV::wireOverChild(nextButton);
     QV::wireOverChild(previousButton);
-    QV::DisplayObject* close = child(book, "close");
+    QV::DisplayObject* close = QV::childOf(book, "close");
     if (close) listening.add(close, QV::EVENT_CLICK, this, &Journal::onCloseClick);
-    if (QV::DisplayObject* over = child(close ? close->asContainer() : nullptr, "over"))
+    if (QV::DisplayObject* over = QV::childOf(close, "over"))
         listening.add(over, QV::EVENT_CLICK, this, &Journal::onCloseClick);
 }
 
@@ -205,7 +198,7 @@ QV::DisplayObject* Journal::showPage(QV::DisplayObjectContainer* section, int32_
     const StringList entries = getJournalPages();
     if (number < 1 || number > entries.count()) return nullptr;
     const QV::String& id = entries[number - 1];
-    QV::DisplayObject* clip = child(section, QV::String("page").concat(id));
+    QV::DisplayObject* clip = QV::childOf(section, QV::String("page").concat(id));
     if (!clip) return nullptr;
     clip->visible = 1;
     auto* field = new QV::TextField();

@@ -1,5 +1,6 @@
 #include "game/session/NewInventory.h"
 
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
@@ -18,7 +19,7 @@ NewInventory::NewInventory()
       hoListPanel(std::make_unique<HiddenObjectListPanel>()),
       foundItems(std::make_unique<FoundItemQueue>(*this)) {
     QV::DisplayObject* loaded = loadArt("data/swf/GUI_HUD.qvf");
-    hudArt = loaded ? loaded->asContainer() : nullptr;
+    hudArt = QV::containerOf(loaded);
     if (!hudArt) {
         if (loaded) QV::deleteLater(loaded);
         return;
@@ -51,8 +52,8 @@ NewInventory::~NewInventory() {
 }
 
 QV::DisplayObjectContainer* NewInventory::artChild(const char* childName) const {
-    QV::DisplayObject* child = hudArt ? hudArt->getChildByName(childName, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
+    QV::DisplayObject* child = QV::childOf(hudArt, childName);
+    return QV::containerOf(child);
 }
 
 void NewInventory::dispatchHudEvent(int32_t type) {

@@ -1,6 +1,7 @@
 #include "game/session/Screen.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -42,7 +43,7 @@ void followShake(QV::Event* event) {
     QV::DisplayObjectContainer* location = overlay ? overlay->getParent() : nullptr;
     if (!location) return;
     QV::DisplayObject* motion = overlay->getChildByName("shake", true);
-    QV::DisplayObjectContainer* frames = motion ? motion->asContainer() : nullptr;
+    QV::DisplayObjectContainer* frames = QV::containerOf(motion);
     QV::DisplayObject* first = frames ? frames->getChildAt(0) : nullptr;
     if (first) location->localMatrix = first->localMatrix;
 }
@@ -96,7 +97,7 @@ bool Screen::load(const QV::String& id) {
 
     QV::String artPath = QV::String("data//swf//screens//").concat(id).concat(".qvf");
     QV::DisplayObject* loaded = loadArt(artPath);
-    art = loaded ? loaded->asContainer() : nullptr;
+    art = QV::containerOf(loaded);
     if (!art) {
         if (loaded) QV::deleteLater(loaded);
         showMessageBox("Failed to load screen", artPath);

@@ -1,6 +1,7 @@
 #include "game/session/TutorialPrompt.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Tween.h"
@@ -45,7 +46,7 @@ TutorialPrompt::~TutorialPrompt() {
 
 QV::DisplayObject* TutorialPrompt::part(const char* childName) const {
     QV::DisplayObjectContainer* art = prompt.get();
-    return art ? art->getChildByName(childName, true) : nullptr;
+    return QV::childOf(art, childName);
 }
 
 QV::DisplayObject* TutorialPrompt::overPartOf(const QV::DisplayObject* button) const {
@@ -57,7 +58,7 @@ void TutorialPrompt::show() {
     // The prompt's block may ask again when the location loads: one answer is enough.
     if (prompt.get()) return;
     QV::DisplayObject* loaded = loadArt("data//swf//GUI_TutorialOptions.qvf");
-    QV::DisplayObjectContainer* art = loaded ? loaded->asContainer() : nullptr;
+    QV::DisplayObjectContainer* art = QV::containerOf(loaded);
     if (!art) {
         if (loaded) QV::deleteLater(loaded);
         return;

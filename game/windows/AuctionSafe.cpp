@@ -32,8 +32,8 @@ AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
         listeners.addFunction(content, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
         listeners.addFunction(content, QV::EVENT_ROLL_OUT, &setDefaultCursor);
     }
-    show("safe_dial", false);
-    show("open", false);
+    showPart("safe_dial", false);
+    showPart("open", false);
     for (char digit = '2'; digit <= '9'; ++digit) {
         char name[] = {'b', 'u', 't', 't', 'o', 'n', digit, '\0'};
         QV::DisplayObjectContainer* button = part(name);
@@ -45,7 +45,7 @@ AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
     bool fitted = variableIsTrue(kDialInserted);
     bool opened = variableIsTrue(kSafeOpened);
     if (fitted && !opened) {
-        show("safe_dial", true);
+        showPart("safe_dial", true);
         stopWaitingForTheDial();
         resetKeypad();
     } else if (fitted && opened) {
@@ -57,10 +57,6 @@ AuctionSafe::AuctionSafe(WindowEntity* host) : Custom_Window(host) {
 AuctionSafe::~AuctionSafe() = default;
 
 Custom_Window* AuctionSafe::create(WindowEntity* window) { return new AuctionSafe(window); }
-
-void AuctionSafe::show(const char* name, bool visible) {
-    if (QV::DisplayObject* clip = part(name)) clip->visible = visible ? 1 : 0;
-}
 
 void AuctionSafe::stopWaitingForTheDial() {
     if (!content) return;
@@ -81,7 +77,7 @@ void AuctionSafe::onContentClick(QV::Event*) {
         return;
     }
     QV::playSound("data/audio/SFX/LX/sfx_button_click.ogg", "sfx", 1.0f);
-    show("safe_dial", true);
+    showPart("safe_dial", true);
     // The section may close the window, and this puzzle with it; the dial is
     // fitted all the same.
     QV::Handle<Custom_Window> self(this);
@@ -157,9 +153,9 @@ void AuctionSafe::showOpened() {
     QV::Handle<Custom_Window> self(this);
     runBlockSections(kOpenedSection);
     if (!self.get()) return;
-    show("safedoor", false);
-    show("open", true);
-    show("safe_dial", false);
+    showPart("safedoor", false);
+    showPart("open", true);
+    showPart("safe_dial", false);
     for (QV::DisplayObjectContainer* button : buttons) {
         button->setEnabled(false, false);
         button->visible = 0;

@@ -36,5 +36,4 @@ private:
     void showOpened();
     void stopWaitingForTheDial();
     void removeButtonListeners(QV::DisplayObjectContainer* button);
-    void show(const char* name, bool visible);
 };

@@ -30,7 +30,7 @@ ChemicalStorage::ChemicalStorage(WindowEntity* host) : Custom_Window(host) {
     if (keypad)
         for (const QV::Handle<QV::DisplayObject>& button : keypad->children)
             if (QV::DisplayObject* b = button.get()) b->visible = 0;
-    show("BlackLightOn", false);
+    showPart("BlackLightOn", false);
     dust = spritePart("Anim_Dust");
     if (dust) {
         dust->visible = 0;
@@ -56,10 +56,6 @@ ChemicalStorage::~ChemicalStorage() {
 }
 
 Custom_Window* ChemicalStorage::create(WindowEntity* window) { return new ChemicalStorage(window); }
-
-void ChemicalStorage::show(const char* name, bool visible) {
-    if (QV::DisplayObject* clip = part(name)) clip->visible = visible ? 1 : 0;
-}
 
 void ChemicalStorage::setMainEnabled(bool enabled) {
     if (enabled == !mainDisabled) return;
@@ -122,7 +118,7 @@ void ChemicalStorage::armKeypad() {
             listenTo(listeners, button, QV::EVENT_CLICK, this, &ChemicalStorage::onButtonClick);
         }
     }
-    show("BlackLightOn", true);
+    showPart("BlackLightOn", true);
     if (dust) {
         dust->visible = 1;
         gotoLabel(dust, "finish", false);

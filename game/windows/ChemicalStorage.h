@@ -42,7 +42,6 @@ private:
     void onRightCode(int32_t);
     void armKeypad();
     void setMainEnabled(bool enabled);
-    void show(const char* name, bool visible);
 
     // The application's input is off while the powder is dusted.
     bool mainDisabled = false;

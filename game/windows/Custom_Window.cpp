@@ -1,7 +1,9 @@
 #include "game/windows/Custom_Window.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -97,14 +99,9 @@ void Custom_Window::disableContentChildren() {
     content->setEnabled(true, false);
 }
 
-QV::DisplayObjectContainer* Custom_Window::part(const char* name) const {
-    QV::DisplayObject* child = content ? content->getChildByName(name, true) : nullptr;
-    return child ? child->asContainer() : nullptr;
-}
+QV::DisplayObjectContainer* Custom_Window::part(const char* name) const { return QV::childContainer(content, name); }
 
-void Custom_Window::showPart(const char* name, bool visible) const {
-    if (QV::DisplayObject* clip = part(name)) clip->visible = visible ? 1 : 0;
-}
+void Custom_Window::showPart(const char* name, bool visible) const { QV::setShown(part(name), visible); }
 
 QV::Sprite* Custom_Window::spritePart(const char* name) const { return dynamic_cast<QV::Sprite*>(part(name)); }
 

@@ -225,7 +225,7 @@ void PokerDoor::showKeyhole() {
 }
 
 void PokerDoor::showKey() {
-    QV::DisplayObject* key = keyhole ? keyhole->getChildByName("key", true) : nullptr;
+    QV::DisplayObject* key = QV::childOf(keyhole, "key");
     if (!key) return;
     key->setEnabled(true, false);
     key->visible = 1;
@@ -252,7 +252,7 @@ void PokerDoor::onKeyClick(QV::Event* event) {
         listeners.remove(key, QV::EVENT_CLICK, this, &PokerDoor::onKeyClick);
         key->visible = 0;
     }
-    if (QV::DisplayObject* turn = keyhole ? keyhole->getChildByName("key_turn", true) : nullptr) turn->visible = 1;
+    if (QV::DisplayObject* turn = QV::childOf(keyhole, "key_turn")) turn->visible = 1;
     QV::setTimeout(this, kKeyTurnMs, &PokerDoor::fadeKeyhole);
 }
 
