@@ -74,10 +74,6 @@ const PuzzlePiece* Minigame::takeOneOf(std::span<const PuzzlePiece> pieces, cons
     return takePiece(piece->item, piece->variable, warningKey) ? piece : nullptr;
 }
 
-namespace {
-
-}  // namespace
-
 int32_t Minigame::heldCount(const char* itemId) {
     CustomInventory* hud = gameHud(MissingHud::LogWhenNull);
     return hud ? hud->itemCount(itemId) : 0;

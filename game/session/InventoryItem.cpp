@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
@@ -56,10 +57,7 @@ InventoryItem::InventoryItem(const QV::String& id) : itemId(id) {
     if (QV::DisplayObject* drop = loadArt(iconPath)) {
         addChild(drop);
         drop->setPosition(kShadowX, kShadowY);
-        drop->colorMultiplier[0] = 0.0f;
-        drop->colorMultiplier[1] = 0.0f;
-        drop->colorMultiplier[2] = 0.0f;
-        drop->colorMultiplier[3] = 1.0f;
+        QV::tint(drop, 0.0f, 0.0f, 0.0f, 1.0f);
         drop->alpha = kShadowAlpha;
         drop->setEnabled(false, false);
         shadow = drop;

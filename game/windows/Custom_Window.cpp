@@ -111,10 +111,6 @@ void Custom_Window::showWarning(const QV::String& key) {
     message->show(key);
 }
 
-namespace {
-
-}  // namespace
-
 void Custom_Window::useUpItem(const QV::String& itemId) {
     if (CustomInventory* inventory = gameHud(MissingHud::LogWhenNull)) inventory->removeItem(itemId, true);
 }
