@@ -12,6 +12,10 @@ void setMouse(DisplayObject* part, bool enabled) {
     if (part) part->setEnabled(enabled, false);
 }
 
+void setOpacity(DisplayObject* part, float alpha) {
+    if (part) part->alpha = alpha;
+}
+
 void tint(DisplayObject* part, float r, float g, float b, float a) {
     if (!part) return;
     part->colorMultiplier[0] = r;

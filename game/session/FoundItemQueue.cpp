@@ -19,7 +19,6 @@
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
-#include "game/session/HudLooks.h"
 #include "game/session/InventoryBars.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/InventoryScroll.h"
@@ -355,11 +354,11 @@ void FoundItemQueue::processFoundQueue() {
         hud.slots->add(id);
         // A copy of an item the store holds but the strip has not rebuilt yet
         // (a location giving it as a game continues) makes no slot.
-        setOpacity(hud.slots->find(id), 0.0f);
+        QV::setOpacity(hud.slots->find(id), 0.0f);
         visible = std::max(0, hud.slots->count() - 1);
     } else {
         hud.slots->add(id);
-        setOpacity(hud.slots->find(id), 0.0f);
+        QV::setOpacity(hud.slots->find(id), 0.0f);
         hud.scroll->scrollBy(hud.slots->count());
         visible = InventorySlots::kVisible - 1;
     }

@@ -7,7 +7,6 @@
 #include "engine/display/PartLooks.h"
 #include "engine/display/Tween.h"
 #include "game/session/FoundItemQueue.h"
-#include "game/session/HudLooks.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/InventorySlots.h"
 #include "game/session/NewInventory.h"
@@ -16,8 +15,8 @@ namespace {
 
 // A scroll button shows its "over" or "down" face, or neither.
 void showScrollFaces(QV::Event* event, bool over, bool down) {
-    setOpacity(QV::childOf(event->target, "over"), over ? 1.0f : 0.0f);
-    setOpacity(QV::childOf(event->target, "down"), down ? 1.0f : 0.0f);
+    QV::setOpacity(QV::childOf(event->target, "over"), over ? 1.0f : 0.0f);
+    QV::setOpacity(QV::childOf(event->target, "down"), down ? 1.0f : 0.0f);
 }
 
 void fadeIn(QV::DisplayObject* object) {
@@ -31,8 +30,8 @@ void disabledLook(QV::DisplayObject* button) {
     button->setEnabled(false, false);
     button->alpha = 0.0f;
     QV::tint(button, 0.5f, 0.5f, 0.5f, 1.0f);
-    setOpacity(QV::childOf(button, "over"), 0.0f);
-    setOpacity(QV::childOf(button, "down"), 0.0f);
+    QV::setOpacity(QV::childOf(button, "over"), 0.0f);
+    QV::setOpacity(QV::childOf(button, "down"), 0.0f);
 }
 
 void enabledLook(QV::DisplayObject* button) {
@@ -103,8 +102,8 @@ void InventoryScroll::wireButtons() {
     for (const char* buttonName : {"left_btn", "right_btn"}) {
         QV::DisplayObject* button = QV::childOf(hud.inventoryBar, buttonName);
         if (!button) continue;
-        setOpacity(QV::childOf(button, "over"), 0.0f);
-        setOpacity(QV::childOf(button, "down"), 0.0f);
+        QV::setOpacity(QV::childOf(button, "over"), 0.0f);
+        QV::setOpacity(QV::childOf(button, "down"), 0.0f);
         button->setEnabled(true, false);
         listening.add(button, QV::EVENT_CLICK, this, &InventoryScroll::onScrollButtonClick);
         listening.add(button, QV::EVENT_ROLL_OVER, this, &InventoryScroll::onScrollButtonOver);

@@ -2,6 +2,7 @@
 
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
+#include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/OverChild.h"
@@ -35,14 +36,6 @@ void hideAll(QV::DisplayObjectContainer* section) {
         }
     }
     hideMarkers(section);
-}
-
-void removeTextTag(QV::DisplayObject* clip) {
-    QV::DisplayObjectContainer* c = QV::containerOf(clip);
-    QV::DisplayObject* tag = QV::childOf(c, "text_tag");
-    if (!tag) return;
-    tag->removeFromParent();
-    QV::deleteLater(tag);
 }
 
 // The library the book's art came from.
@@ -219,7 +212,7 @@ void Journal::showPages(int32_t p) {
     for (QV::DisplayObject* shown : {leftPage, rightPage}) {
         if (!shown) continue;
         shown->visible = 0;
-        removeTextTag(shown);
+        QV::removeAndQueue(QV::childOf(shown, "text_tag"));
     }
     leftPage = rightPage = nullptr;
     if (p > getJournalPages().count()) return;
