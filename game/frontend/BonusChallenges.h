@@ -2,9 +2,15 @@
 
 #include "game/frontend/BonusPage.h"
 
+class BonusBook;
+
 // The challenges page: the way to the puzzle replays and to the hidden-object replays.
 class BonusChallenges : public BonusPage {
 public:
-    explicit BonusChallenges(BonusContent& hub) : BonusPage(hub, "challenges") {}
+    explicit BonusChallenges(BonusBook& book) : BonusPage("challenges"), selection(book) {}
     void show() override;
+
+private:
+    // Opens the replay pages.
+    BonusBook& selection;
 };

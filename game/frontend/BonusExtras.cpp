@@ -1,6 +1,7 @@
 #include "game/frontend/BonusExtras.h"
 
 #include "game/app/PersistentInt.h"
+#include "game/frontend/BonusBook.h"
 #include "game/frontend/BonusContent.h"
 
 namespace {
@@ -17,15 +18,18 @@ void BonusExtras::show() {
         const char* name;
         const char* label;
         int32_t needed;
-        void (BonusContent::*click)(QV::Event*);
+        void (BonusBook::*click)(QV::Event*);
     };
-    const Unlock unlocks[] = {{"wallpaper", "GUI_WALLPAPER", kWallpaperUnlock, &BonusContent::onWallpaperButton},
-                              {"gallery", "GUI_GALLERY", kGalleryUnlock, &BonusContent::onGalleryButton}};
+    const Unlock unlocks[] = {{"wallpaper", "GUI_WALLPAPER", kWallpaperUnlock, &BonusBook::onWallpaperButton},
+                              {"gallery", "GUI_GALLERY", kGalleryUnlock, &BonusBook::onGalleryButton}};
     for (const Unlock& unlock : unlocks) {
-        bool unlocked = found >= unlock.needed;
+        if (found >= unlock.needed) {
+            menuButton(unlock.name, unlock.label, selection, unlock.click);
+            continue;
+        }
         QV::DisplayObjectContainer* button =
-            menuButton(unlock.name, unlock.label, unlocked ? unlock.click : &BonusContent::showLockedMessage);
-        if (button && !unlocked) setDimmed(button, true);
+            menuButton(unlock.name, unlock.label, hub, &BonusContent::showLockedMessage);
+        if (button) setDimmed(button, true);
     }
-    menuButton("strategyguide", "GUI_STATEGY_GUIDE", &BonusContent::openStrategyGuide);
+    menuButton("strategyguide", "GUI_STATEGY_GUIDE", hub, &BonusContent::openStrategyGuide);
 }

@@ -12,7 +12,7 @@ class BonusKit;
 // shown large with its number.
 class BonusGallery : public BonusPage {
 public:
-    explicit BonusGallery(BonusContent& hub) : BonusPage(hub, "gallery") {}
+    BonusGallery() : BonusPage("gallery") {}
     void show() override;
     int32_t entriesPerPage() const override { return 5; }
     void clearEntries() override;

@@ -6,9 +6,12 @@
 // block and location.
 class BonusHiddenObjectReplays : public BonusPage {
 public:
-    explicit BonusHiddenObjectReplays(BonusContent& hub) : BonusPage(hub, "ho") {}
+    explicit BonusHiddenObjectReplays(BonusContent& hub) : BonusPage("ho"), hub(hub) {}
     void show() override;
 
 private:
     void startReplay(QV::Event* event);
+
+    // Its menu starts the replays.
+    BonusContent& hub;
 };

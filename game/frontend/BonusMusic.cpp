@@ -6,6 +6,7 @@
 #include "engine/display/PartLooks.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/MarkerText.h"
+#include "game/frontend/BonusContent.h"
 
 namespace {
 
@@ -108,5 +109,5 @@ void BonusMusic::saveTrack(QV::Event* event) {
     if (!entry) return;
     QV::String base = savedNameOf(entry->name);
     QV::String source = QV::getExeFolder().concat("data/audio/music/").concat(base).concat(".mp3");
-    saveCopy(source, QV::getMusicFolder(), base, ".mp3", "GUI_LX_MUSIC_SAVED");
+    saveCopy(hub, source, QV::getMusicFolder(), base, ".mp3", "GUI_LX_MUSIC_SAVED");
 }

@@ -6,7 +6,7 @@
 // group over the paused game sounds, five of them saved into the user's music.
 class BonusMusic : public BonusPage {
 public:
-    explicit BonusMusic(BonusContent& hub) : BonusPage(hub, "music") {}
+    explicit BonusMusic(BonusContent& hub) : BonusPage("music"), hub(hub) {}
     void show() override;
 
 private:
@@ -16,4 +16,6 @@ private:
 
     // The entry whose track played last.
     QV::String currentTrack{""};
+    // Says how a saved copy went.
+    BonusContent& hub;
 };

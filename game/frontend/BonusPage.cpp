@@ -19,7 +19,13 @@ void whiten(QV::DisplayObject* clip) {
 
 }  // namespace
 
-BonusPage::BonusPage(BonusContent& hub, const char* clipName) : hub(hub), clipName(clipName) {}
+void wireBonusButton(QV::DisplayObject* button, QV::ListenerRegistration& listening, const QV::Listener& click) {
+    if (!button) return;
+    listening.add(button, QV::EVENT_CLICK, click);
+    QV::wireOverChild(button);
+}
+
+BonusPage::BonusPage(const char* clipName) : clipName(clipName) {}
 
 void BonusPage::attach(QV::DisplayObjectContainer* newBook) {
     book = newBook;
@@ -36,14 +42,12 @@ void BonusPage::open(const char* background, const char* title, bool whiteTitle)
     if (whiteTitle) whiten(clip);
 }
 
-QV::DisplayObjectContainer* BonusPage::menuButton(const char* name, const char* label,
-                                                  void (BonusContent::*click)(QV::Event*)) {
+QV::DisplayObjectContainer* BonusPage::labelledButton(const char* name, const char* label) {
     QV::DisplayObjectContainer* button = QV::childContainer(clip, name);
     if (!button) return nullptr;
     setMarkerText(button, label, nullptr);
     whiten(button);
     QV::setOverVisible(button, false);
-    wireBonusButton(button, listening, &hub, click);
     return button;
 }
 
@@ -68,7 +72,7 @@ void BonusPage::showLock(QV::DisplayObjectContainer* entry) {
     }
 }
 
-void BonusPage::saveCopy(const QV::String& source, const QV::String& folder, const QV::String& base,
+void BonusPage::saveCopy(BonusContent& hub, const QV::String& source, const QV::String& folder, const QV::String& base,
                          const char* extension, const char* savedMessage) {
     switch (saveUserCopy(source, folder, base, extension)) {
         case CopyResult::saved:

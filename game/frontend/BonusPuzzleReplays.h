@@ -6,9 +6,12 @@
 // started as a game at its story block.
 class BonusPuzzleReplays : public BonusPage {
 public:
-    explicit BonusPuzzleReplays(BonusContent& hub) : BonusPage(hub, "puzzle") {}
+    explicit BonusPuzzleReplays(BonusContent& hub) : BonusPage("puzzle"), hub(hub) {}
     void show() override;
 
 private:
     void startReplay(QV::Event* event);
+
+    // Its menu starts the replays.
+    BonusContent& hub;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/display/TextField.h"
 #include "game/app/MarkerText.h"
+#include "game/frontend/BonusContent.h"
 
 void BonusWallpapers::show() {
     open("bg_wallapaper", "GUI_LX_WALLPAPER", true);
@@ -31,5 +32,5 @@ void BonusWallpapers::saveWallpaper(QV::Event* event) {
     if (!entry) return;
     QV::String base = entry->name.concat("_").concat(button->name);
     QV::String source = QV::getExeFolder().concat("data/images/wallpapers/").concat(base).concat(".jpg");
-    saveCopy(source, QV::getDocumentsFolder(), base, ".jpg", "GUI_LX_WALLPAPER_SAVED");
+    saveCopy(hub, source, QV::getDocumentsFolder(), base, ".jpg", "GUI_LX_WALLPAPER_SAVED");
 }

@@ -6,9 +6,12 @@
 // the user's documents.
 class BonusWallpapers : public BonusPage {
 public:
-    explicit BonusWallpapers(BonusContent& hub) : BonusPage(hub, "wallpaper") {}
+    explicit BonusWallpapers(BonusContent& hub) : BonusPage("wallpaper"), hub(hub) {}
     void show() override;
 
 private:
     void saveWallpaper(QV::Event* event);
+
+    // Says how a saved copy went.
+    BonusContent& hub;
 };

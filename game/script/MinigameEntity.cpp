@@ -378,7 +378,7 @@ void MinigameEntity::tearDown() {
         if (Main* m = application()) {
             m->showMenuWithBonusContent();
             Menu* menu = m->getMenu();
-            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->onPuzzleReplaysButton(nullptr);
+            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->selectionBook().onPuzzleReplaysButton(nullptr);
         }
     }
 }

@@ -453,5 +453,5 @@ void CustomInventory::returnToBonusContent() {
     // The game and this HUD are queued for deletion from here on.
     application->showMenuWithBonusContent();
     Menu* menu = application->getMenu();
-    if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->showHiddenObjectReplays(nullptr);
+    if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->selectionBook().showHiddenObjectReplays(nullptr);
 }

@@ -174,8 +174,8 @@ TEST_F(BonusBookTest, ALargeGalleryPictureLeavingWithItsBookTouchesNeitherTheNex
     folder.write("data/images/gallery/fullscreen_1.jpg", jpeg(40, 30));
     openAll(15);
     openExtras();
-    hub()->onGalleryButton(nullptr);
-    hub()->onGalleryButton(nullptr);
+    hub()->selectionBook().onGalleryButton(nullptr);
+    hub()->selectionBook().onGalleryButton(nullptr);
     wait(50);
     ASSERT_TRUE(bonus().galleryPicture) << "the second book's picture is still known";
     EXPECT_EQ(bonus().galleryPicture->getParent(), bonus().galleryPage);

@@ -264,26 +264,27 @@ BonusView BonusKit::viewOf(BonusContent* hub) {
     BonusView view;
     if (!hub) return view;
     view.hubClip = hub->hubClip;
-    view.book = hub->book;
-    view.bookDimmer = hub->bookDimmer;
     view.caseFile = hub->caseFile;
     view.messageBox = hub->messageBox;
     view.guide = hub->guide;
-    view.pageIndex = hub->pageIndex;
-    view.pageItemCount = hub->pageItemCount;
-    view.challengesPage = hub->challenges.pageClip();
-    view.extrasPage = hub->extras.pageClip();
-    view.puzzlePage = hub->puzzleReplays.pageClip();
-    view.hiddenObjectPage = hub->hiddenObjectReplays.pageClip();
-    view.wallpaperPage = hub->wallpapers.pageClip();
-    view.galleryPage = hub->gallery.pageClip();
-    view.musicPage = hub->music.pageClip();
-    view.puzzleEntries = hub->puzzleReplays.entries();
-    view.hiddenObjectEntries = hub->hiddenObjectReplays.entries();
-    view.wallpaperEntries = hub->wallpapers.entries();
-    view.galleryEntries = hub->gallery.entries();
-    view.trackEntries = hub->music.entries();
-    view.galleryPicture = hub->gallery.picture;
+    const BonusBook& book = hub->selection;
+    view.book = book.book;
+    view.bookDimmer = book.bookDimmer;
+    view.pageIndex = book.pageIndex;
+    view.pageItemCount = book.pageItemCount;
+    view.challengesPage = book.challenges.pageClip();
+    view.extrasPage = book.extras.pageClip();
+    view.puzzlePage = book.puzzleReplays.pageClip();
+    view.hiddenObjectPage = book.hiddenObjectReplays.pageClip();
+    view.wallpaperPage = book.wallpapers.pageClip();
+    view.galleryPage = book.gallery.pageClip();
+    view.musicPage = book.music.pageClip();
+    view.puzzleEntries = book.puzzleReplays.entries();
+    view.hiddenObjectEntries = book.hiddenObjectReplays.entries();
+    view.wallpaperEntries = book.wallpapers.entries();
+    view.galleryEntries = book.gallery.entries();
+    view.trackEntries = book.music.entries();
+    view.galleryPicture = book.gallery.picture;
     return view;
 }
 
@@ -298,7 +299,7 @@ void BonusKit::leaveHub() {
 
 DisplayObject* BonusKit::inBook(const std::string& path) const {
     BonusContent* h = hub();
-    return h && h->book ? findPath(h->book, path) : nullptr;
+    return h && h->selection.book ? findPath(h->selection.book, path) : nullptr;
 }
 
 DisplayObject* BonusKit::inHub(const std::string& path) const {
