@@ -158,8 +158,7 @@ void BonusBook::onNavOver(QV::Event* event) {
 void BonusBook::closeSelectionBook(QV::Event*) {
     if (book) {
         if (isShown(book->getChildByName("bg_wallapaper", true)) || isShown(book->getChildByName("bg_concept", true))) {
-            showSelectionBook();
-            showPage(extras);
+            showOnFreshBook(extras);
         } else {
             QV::killTweensOf(book);
             QV::tweenToCallback(book, 0.4f, QV::TWEEN_ALPHA, 0.0f, this, &BonusBook::removeSelectionBook);
@@ -179,43 +178,25 @@ void BonusBook::removeSelectionBook() {
     dropBook();
 }
 
-void BonusBook::showPage(BonusPage& page) {
+void BonusBook::showOnFreshBook(BonusPage& page) {
+    showSelectionBook();
     page.show();
     updatePage();
 }
 
-void BonusBook::onPuzzlesButton(QV::Event*) {
-    showSelectionBook();
-    showPage(challenges);
-}
+void BonusBook::onPuzzlesButton(QV::Event*) { showOnFreshBook(challenges); }
 
-void BonusBook::onExtrasButton(QV::Event*) {
-    showSelectionBook();
-    showPage(extras);
-}
+void BonusBook::onExtrasButton(QV::Event*) { showOnFreshBook(extras); }
 
-void BonusBook::onPuzzleReplaysButton(QV::Event*) {
-    showSelectionBook();
-    showPage(puzzleReplays);
-}
+void BonusBook::onPuzzleReplaysButton(QV::Event*) { showOnFreshBook(puzzleReplays); }
 
-void BonusBook::showHiddenObjectReplays(QV::Event*) {
-    showSelectionBook();
-    showPage(hiddenObjectReplays);
-}
+void BonusBook::showHiddenObjectReplays(QV::Event*) { showOnFreshBook(hiddenObjectReplays); }
 
-void BonusBook::onWallpaperButton(QV::Event*) {
-    showSelectionBook();
-    showPage(wallpapers);
-}
+void BonusBook::onWallpaperButton(QV::Event*) { showOnFreshBook(wallpapers); }
 
 void BonusBook::onGalleryButton(QV::Event*) {
-    showSelectionBook();
-    showPage(gallery);
+    showOnFreshBook(gallery);
     QV::playSound("data/audio/SFX/button_click_state.ogg", "sfx", 1.0f);
 }
 
-void BonusBook::onMusicButton(QV::Event*) {
-    showSelectionBook();
-    showPage(music);
-}
+void BonusBook::onMusicButton(QV::Event*) { showOnFreshBook(music); }

@@ -51,8 +51,8 @@ private:
 
     // (Re)builds the book with every page hidden.
     void showSelectionBook();
-    // Fills and shows the page of the book, then its first entries.
-    void showPage(BonusPage& page);
+    // On a rebuilt book, fills and shows the page, then its first entries.
+    void showOnFreshBook(BonusPage& page);
     // Shows the entries of the current page of the shown page's list and the arrows.
     void updatePage();
     void onPageBack(QV::Event* event);

@@ -272,18 +272,18 @@ BonusView BonusKit::viewOf(BonusContent* hub) {
     view.bookDimmer = book.bookDimmer;
     view.pageIndex = book.pageIndex;
     view.pageItemCount = book.pageItemCount;
-    view.challengesPage = book.challenges.pageClip();
-    view.extrasPage = book.extras.pageClip();
-    view.puzzlePage = book.puzzleReplays.pageClip();
-    view.hiddenObjectPage = book.hiddenObjectReplays.pageClip();
-    view.wallpaperPage = book.wallpapers.pageClip();
-    view.galleryPage = book.gallery.pageClip();
-    view.musicPage = book.music.pageClip();
-    view.puzzleEntries = book.puzzleReplays.entries();
-    view.hiddenObjectEntries = book.hiddenObjectReplays.entries();
-    view.wallpaperEntries = book.wallpapers.entries();
-    view.galleryEntries = book.gallery.entries();
-    view.trackEntries = book.music.entries();
+    // Each page's clip, and the list it pages through where it has one.
+    auto read = [](const BonusPage& page, DisplayObjectContainer*& clip, Array<DisplayObject*>* list) {
+        clip = page.pageClip();
+        if (list) *list = page.entries();
+    };
+    read(book.challenges, view.challengesPage, nullptr);
+    read(book.extras, view.extrasPage, nullptr);
+    read(book.puzzleReplays, view.puzzlePage, &view.puzzleEntries);
+    read(book.hiddenObjectReplays, view.hiddenObjectPage, &view.hiddenObjectEntries);
+    read(book.wallpapers, view.wallpaperPage, &view.wallpaperEntries);
+    read(book.gallery, view.galleryPage, &view.galleryEntries);
+    read(book.music, view.musicPage, &view.trackEntries);
     view.galleryPicture = book.gallery.picture;
     return view;
 }
