@@ -76,6 +76,6 @@ private:
     QV::Array<QV::DisplayObject*> listed;
 
 protected:
-    // The page's listeners, the hub's on the page's buttons among them.
+    // The page's listeners, the book's and the hub's on the page's buttons among them.
     QV::ListenerRegistration listening;
 };
