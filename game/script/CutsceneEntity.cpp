@@ -279,6 +279,8 @@ void CutsceneEntity::onFadedOut() {
 void CutsceneEntity::onFadedIn() {
     detachDelete(skipText);
     stopDetachDelete(fadeOverlay);
+    // The film took no lock of its own: one the script took before it goes.
+    if (currentGame) currentGame->releaseInputLockLevel();
     restoreSparkles();
     std::unique_ptr<QV::XML> actions = std::move(finishNode);
     std::unique_ptr<QV::XML> own = std::move(element);

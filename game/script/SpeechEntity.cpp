@@ -85,6 +85,8 @@ void SpeechEntity::start() {
         debugLog("ERROR: No game to play the speech in.");
         return;
     }
+    // The speech takes the clicks itself: a lock the script took before it goes.
+    currentGame->releaseInputLockLevel();
     if (WindowEntity* window = currentGame->openWindow) {
         debugLog(window->id.c_str());
         window->close();

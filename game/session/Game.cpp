@@ -1,5 +1,6 @@
 #include "game/session/Game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/DebugLog.h"
@@ -123,18 +124,34 @@ void Game::setEnabled(bool, bool notify) {
 }
 
 GameHold Game::takeHold(HoldKind kind) {
-    ++live[static_cast<size_t>(kind)];
+    uint32_t serial = ++nextSerial;
+    live[static_cast<size_t>(kind)].push_back(serial);
     holdsChanged(kind, true);
-    return GameHold(*this, kind, visit);
+    return GameHold(*this, kind, serial);
 }
 
-int32_t Game::liveHolds(HoldKind kind) const { return live[static_cast<size_t>(kind)]; }
+int32_t Game::liveHolds(HoldKind kind) const {
+    return static_cast<int32_t>(live[static_cast<size_t>(kind)].size());
+}
 
-void Game::giveBack(HoldKind kind, uint32_t takenIn) {
-    int32_t& count = live[static_cast<size_t>(kind)];
-    if (takenIn != visit || count <= 0) return;
-    --count;
+bool Game::isLive(HoldKind kind, uint32_t serial) const {
+    const std::vector<uint32_t>& holds = live[static_cast<size_t>(kind)];
+    return std::find(holds.begin(), holds.end(), serial) != holds.end();
+}
+
+void Game::giveBack(HoldKind kind, uint32_t serial) {
+    std::vector<uint32_t>& holds = live[static_cast<size_t>(kind)];
+    auto it = std::find(holds.begin(), holds.end(), serial);
+    if (it == holds.end()) return;
+    holds.erase(it);
     holdsChanged(kind, false);
+}
+
+void Game::releaseInputLockLevel() {
+    std::vector<uint32_t>& locks = live[static_cast<size_t>(HoldKind::inputLock)];
+    if (locks.empty()) return;
+    locks.pop_back();
+    holdsChanged(HoldKind::inputLock, false);
 }
 
 void Game::holdsChanged(HoldKind kind, bool raised) {
@@ -159,29 +176,54 @@ void Game::holdsChanged(HoldKind kind, bool raised) {
     }
 }
 
-int32_t Game::endVisit() {
-    int32_t cinematic = cinematicCount;
+Game::EndedCinematicMode Game::endVisit() {
+    EndedCinematicMode ended;
+    ended.entries = cinematicCount;
+    for (const LeavingEntry& leaving : leavingEntries) ended.leavingKeys.push_back(leaving.key);
     ++visit;
-    live.fill(0);
+    for (std::vector<uint32_t>& holds : live) holds.clear();
     pendingCount = 0;
     lockDepth = 0;
     cinematicCount = 0;
     leavingEntries.clear();
     applicationEntries.clear();
-    return cinematic;
+    return ended;
+}
+
+void Game::carryCinematicModeOver(const EndedCinematicMode& ended) {
+    // Their calls are still queued: each gives back its entry at its own time.
+    for (int32_t key : ended.leavingKeys) queueLeaving(key, takeHold(HoldKind::cinematicEntry), true);
+    for (auto i = static_cast<int32_t>(ended.leavingKeys.size()); i < ended.entries; ++i) {
+        int32_t key = nextLeavingKey++;
+        queueLeaving(key, takeHold(HoldKind::cinematicEntry), true);
+        QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout, key);
+    }
+}
+
+void Game::queueLeaving(int32_t key, GameHold entry, bool fromEndedVisit) {
+    leavingEntries.push_back(LeavingEntry{key, std::move(entry), fromEndedVisit});
 }
 
 void Game::leaveCinematicModeLater(GameHold entry) {
     if (!entry.held()) return;
-    leavingEntries.push_back(std::move(entry));
-    QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout);
+    int32_t key = nextLeavingKey++;
+    queueLeaving(key, std::move(entry), false);
+    QV::setTimeout(this, kLeaveCinematicDelayMs, &Game::onLeaveCinematicTimeout, key);
 }
 
-void Game::onLeaveCinematicTimeout(int32_t) {
-    if (leavingEntries.empty()) return;
-    GameHold entry = std::move(leavingEntries.front());
-    leavingEntries.pop_front();
+void Game::onLeaveCinematicTimeout(int32_t key) {
+    auto it = std::find_if(leavingEntries.begin(), leavingEntries.end(),
+                           [key](const LeavingEntry& leaving) { return leaving.key == key; });
+    if (it == leavingEntries.end()) return;
+    GameHold entry = std::move(it->entry);
+    bool fromEndedVisit = it->fromEndedVisit;
+    leavingEntries.erase(it);
     entry.release();
+    // Leaving drops the game's delayed calls; the new visit keeps its sparkle.
+    if (fromEndedVisit && cinematicCount == 0) {
+        QV::clearTimeout(this, &Game::sparkleRandomObject);
+        QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
+    }
 }
 
 void Game::markProgress() {
@@ -204,14 +246,14 @@ void Game::saveAtExit() {
 bool Game::showScreen(const QV::String& id) {
     QV::clearTimeout(this, &Game::sparkleRandomObject);
     QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
-    int32_t cinematic = endVisit();
+    EndedCinematicMode cinematic = endVisit();
     debugLog("");
     mouseEnabled = 1;
     QV::Tooltip::removeAll();
-    if (id.isEmpty()) {
-        if (cinematic > 0) leaveEndedCinematicMode();
-        return false;
-    }
+    // Taken again before the new location takes its own, so that entering
+    // the mode there does not bring the bars in a second time.
+    carryCinematicModeOver(cinematic);
+    if (id.isEmpty()) return false;
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
     if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
     debugLog("Game::showScreen");
@@ -228,18 +270,9 @@ bool Game::showScreen(const QV::String& id) {
     }
     screen->loadScript();
     if (!getVariable("BONUS_PLAY").equals("true")) setLastScreen(screen->getScreenId());
-    // Cinematic mode goes with the visit, unless the new location entered it again.
-    if (cinematic > 0 && cinematicCount == 0) leaveEndedCinematicMode();
     saveOwed = true;
     updateTasks();
     return true;
-}
-
-void Game::leaveEndedCinematicMode() {
-    leaveCinematicMode();
-    // Leaving drops the game's delayed calls; the new visit keeps its sparkle.
-    QV::clearTimeout(this, &Game::sparkleRandomObject);
-    QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
 }
 
 void Game::walkToScreen(const QV::String& id) {

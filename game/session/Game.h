@@ -62,11 +62,15 @@ public:
     // The live holds of that kind in the current visit.
     int32_t liveHolds(HoldKind kind) const;
     // A location visit: bumped by every location switch, which ends the holds
-    // of the visit before.
+    // of the visit before (cinematic mode of the visit left goes 1500 ms later).
     uint32_t visitNumber() const { return visit; }
     // Gives the cinematic entry back 1500 ms from now. The call belongs to the
     // game, so it still comes when whoever took the entry is gone by then.
     void leaveCinematicModeLater(GameHold entry);
+    // One level of the input lock given back by whoever asks (speech start,
+    // a cut-scene's fade back in): the newest live input-lock hold of the
+    // visit ends, and its holder's own release then does nothing.
+    void releaseInputLockLevel();
 
     // Progress: saved state changed, so a save is owed, due 3000 ms from now.
     void markProgress() override;
@@ -153,10 +157,27 @@ public:
     QV::String walkTarget{""};
 
 private:
+    // A cinematic entry waiting for its call; the call carries the key.
+    struct LeavingEntry {
+        int32_t key = 0;
+        GameHold entry;
+        // Carried over from a visit that ended: the new visit keeps its sparkle.
+        bool fromEndedVisit = false;
+    };
+    // The cinematic entries of a visit that ended: how many were live, and
+    // the keys of those already waiting for their call.
+    struct EndedCinematicMode {
+        int32_t entries = 0;
+        std::vector<int32_t> leavingKeys;
+    };
+
     uint32_t visit = 0;
-    std::array<int32_t, kHoldKinds> live{};
+    uint32_t nextSerial = 0;
+    int32_t nextLeavingKey = 0;
+    // The serials of the live holds of the current visit by kind, oldest first.
+    std::array<std::vector<uint32_t>, kHoldKinds> live;
     // Cinematic entries to give back, oldest first; each has its call queued.
-    std::deque<GameHold> leavingEntries;
+    std::deque<LeavingEntry> leavingEntries;
     // The application object's events 9 and 10 enter and leave cinematic mode.
     std::vector<GameHold> applicationEntries;
 
@@ -165,12 +186,18 @@ private:
     // The mouse flag follows the input lock, whatever is asked; with notify
     // it sends event 10 when the lock is free and event 9 otherwise.
     void setEnabled(bool enabled, bool notify) override;
-    void giveBack(HoldKind kind, uint32_t takenIn);
+    void giveBack(HoldKind kind, uint32_t serial);
+    bool isLive(HoldKind kind, uint32_t serial) const;
     void holdsChanged(HoldKind kind, bool raised);
-    // Ends the holds of the visit that is going; cinematic mode left with them
-    // goes once the new location has taken its own.
-    int32_t endVisit();
-    void leaveEndedCinematicMode();
+    // Ends the holds of the visit that is going, and says what cinematic mode
+    // ended with them.
+    EndedCinematicMode endVisit();
+    // Cinematic mode of the visit that ended goes 1500 ms after the change,
+    // as a state of the location left would have taken it away: each of its
+    // entries is taken again in the new visit and given back when its call
+    // comes (those already waiting keep their time).
+    void carryCinematicModeOver(const EndedCinematicMode& ended);
+    void queueLeaving(int32_t key, GameHold entry, bool fromEndedVisit);
     void enterCinematicMode();
     void leaveCinematicMode();
     void onFrame(QV::Event* event);

@@ -4,11 +4,11 @@
 
 #include "game/session/Game.h"
 
-GameHold::GameHold(Game& owner, HoldKind kind, uint32_t visit) : game(&owner), holdKind(kind), visit(visit) {}
+GameHold::GameHold(Game& owner, HoldKind kind, uint32_t serial) : game(&owner), holdKind(kind), serial(serial) {}
 
 GameHold::~GameHold() { release(); }
 
-GameHold::GameHold(GameHold&& other) noexcept : game(other.game), holdKind(other.holdKind), visit(other.visit) {
+GameHold::GameHold(GameHold&& other) noexcept : game(other.game), holdKind(other.holdKind), serial(other.serial) {
     other.game.release();
 }
 
@@ -17,7 +17,7 @@ GameHold& GameHold::operator=(GameHold&& other) noexcept {
     release();
     game = other.game;
     holdKind = other.holdKind;
-    visit = other.visit;
+    serial = other.serial;
     other.game.release();
     return *this;
 }
@@ -25,10 +25,10 @@ GameHold& GameHold::operator=(GameHold&& other) noexcept {
 void GameHold::release() {
     Game* owner = game.get();
     game.release();
-    if (owner) owner->giveBack(holdKind, visit);
+    if (owner) owner->giveBack(holdKind, serial);
 }
 
 bool GameHold::held() const {
     Game* owner = game.get();
-    return owner && owner->visitNumber() == visit;
+    return owner && owner->isLive(holdKind, serial);
 }

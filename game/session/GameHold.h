@@ -15,8 +15,9 @@ inline constexpr int32_t kHoldKinds = 4;
 
 // One input-lock level, pending operation or cinematic entry, taken with
 // `Game::takeHold` in the location visit it belongs to. It is given back once,
-// by `release` or when the hold goes; given back after its visit ended, or a
-// second time, it does nothing. Moving hands it over.
+// by `release` or when the hold goes; given back after it ended (with its
+// visit, or ended by the game), or a second time, it does nothing. Moving
+// hands it over.
 class GameHold {
 public:
     GameHold() = default;
@@ -27,15 +28,16 @@ public:
     GameHold& operator=(const GameHold&) = delete;
 
     void release();
-    // Taken, not given back yet, and its visit is still the game's.
+    // Taken, not given back yet, and not ended by the game.
     bool held() const;
     HoldKind kind() const { return holdKind; }
 
 private:
     friend class Game;
-    GameHold(Game& owner, HoldKind kind, uint32_t visit);
+    GameHold(Game& owner, HoldKind kind, uint32_t serial);
 
     QV::Handle<Game> game;
     HoldKind holdKind = HoldKind::inputLock;
-    uint32_t visit = 0;
+    // Which hold of the game's this is; no two holds share one.
+    uint32_t serial = 0;
 };

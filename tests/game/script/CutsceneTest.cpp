@@ -50,6 +50,7 @@ protected:
         loader.setup();
         driver = std::make_unique<FrameDriver>();
         markBlockStarted("hall");
+        addLocationArt("hall", [] { return std::vector<DisplayObject*>{leaf("door")}; });
         showLocation("hall", kHall);
         driver->stage->addChild(game);
         log.clear();
@@ -88,6 +89,7 @@ protected:
     bool hudVisible() { return game->hud->visible != 0; }
 
     static constexpr const char* kHall = R"(<screen><location><block id="hall">
+      <object name="door"><state id="shut"/><state id="held"><property name="lockInput" value="true"/></state></object>
       <cutscene id="art" src="intro.qvf"><finish><goal value="after"/></finish></cutscene>
       <cutscene id="clip" src="film.ogg"><finished><goal value="after"/></finished></cutscene>
       <cutscene id="lost" src="absent.qvf"><finish><goal value="after"/></finish><finished><goal value="no"/></finished>
@@ -257,6 +259,26 @@ TEST_F(CutsceneTest, SkipEndsAFilmWithoutPictureAtOnceAndItsActionsRunOnce) {
     removeSparkleClip(&sparkle);
     play(1000);
     EXPECT_EQ(goalsNamed("after"), 1);
+}
+
+// The script locks the input, then plays the film: the fade back gives back
+// that level, so the game is not left locked, and the state's own giving
+// back later does nothing.
+TEST_F(CutsceneTest, AScriptThatLocksTheInputAndPlaysAFilmIsNotLeftLocked) {
+    CutsceneEntity* c = cutscene("lost");
+    run(hall(), R"(<a><setState object="door" id="held"/><startCutscene id="lost"/></a>)");
+    EXPECT_EQ(game->inputLockDepth, 1) << "locked while the film plays";
+    click(c->skipText.get());
+    play(510);
+    EXPECT_EQ(game->inputLockDepth, 1);
+    play(510);
+    ASSERT_EQ(goalsNamed("after"), 1);
+    EXPECT_EQ(game->inputLockDepth, 0);
+    EXPECT_EQ(game->mouseEnabled, 1);
+
+    GameHold later = game->takeHold(HoldKind::inputLock);
+    run(hall(), R"(<a><setState object="door" id="shut"/></a>)");
+    EXPECT_EQ(game->inputLockDepth, 1) << "the state gave back nothing: its level had gone";
 }
 
 TEST_F(CutsceneTest, TheEndingFilmsStayBlackAndRunTheirActionsAtOnce) {

@@ -99,6 +99,14 @@ protected:
         return out;
     }
     std::vector<std::string>& cursors() { return driver->platform.cursors; }
+    // The cinematic depth stays `before` until `ms` from now, and is `after` from then on.
+    void expectCinematicDepth(int32_t before, uint32_t ms, int32_t after) {
+        EXPECT_EQ(game->cinematicDepth, before);
+        step(ms - 100);
+        EXPECT_EQ(game->cinematicDepth, before);
+        step(100);
+        EXPECT_EQ(game->cinematicDepth, after);
+    }
 };
 
 }  // namespace
@@ -272,18 +280,28 @@ TEST_F(SceneObjectTest, ACinematicStateLeavesCinematicModeThroughTheGameEvenWhen
     EXPECT_EQ(game->cinematicDepth, 1);
     setState("door", "closed");
     EXPECT_EQ(game->inputLockDepth, 0);
-    EXPECT_EQ(game->cinematicDepth, 1);
-    step(1400);
-    EXPECT_EQ(game->cinematicDepth, 1);
-    step(100);
-    EXPECT_EQ(game->cinematicDepth, 0);
+    expectCinematicDepth(1, 1500, 0);
 
-    // The location goes before the 1500 ms are up: the entry ends with its
-    // visit, and the mode with it.
+    // The location goes 1000 ms into the 1500: the entry ends with its visit,
+    // and the mode still goes at its time.
     setState("door", "film");
     setState("door", "closed");
+    step(1000);
     game->showScreen("hall");
-    EXPECT_EQ(game->cinematicDepth, 0);
+    expectCinematicDepth(1, 500, 0);
+}
+
+TEST_F(SceneObjectTest, CinematicModeOfTheLocationLeftEnds1500MsAfterTheChangeAndTheNewOnesStays) {
+    showHall();
+    setState("door", "film");
+    // Left while the state is current: its mode outlives the location by
+    // 1500 ms; the revisit restores the state, which enters the mode again.
+    game->showScreen("hall");
+    ASSERT_EQ(stateOn(clipNamed("door")), "film");
+    EXPECT_EQ(game->inputLockDepth, 1);
+    expectCinematicDepth(2, 1500, 1);
+    EXPECT_TRUE(game->cinematicBars.topBar);
+    setState("door", "closed");
     step(1500);
     EXPECT_EQ(game->cinematicDepth, 0);
 }

@@ -27,7 +27,9 @@ namespace {
 
 constexpr const char* kHall = R"(<screen><location>
   <block id="hall">
-    <object name="door"><state id="s"><event type="click"><goal value="door"/></event></state></object>
+    <object name="door"><state id="s"><event type="click"><goal value="door"/></event></state>
+      <state id="held"><property name="lockInput" value="true"/><event type="click"><goal value="door"/></event></state>
+    </object>
     <speech id="talk">
       <text speakSrc="BUTLER" speakPos="left" speakFrame="2" text="S_ONE" audio="data/audio/one.ogg"/>
       <text speakSrc="BUTLER" speakPos="right" string="S_TWO" text="S_ONE" audio="data/audio/missing.ogg"/>
@@ -120,12 +122,8 @@ protected:
 TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameBack) {
     ASSERT_TRUE(output.ready());
     SpeechEntity* s = speech("talk");
-    GameHold outside = game->takeHold(HoldKind::inputLock);
     start("talk");
     EXPECT_EQ(game->currentSpeech, s);
-    // It gives back no lock that it did not take.
-    EXPECT_EQ(game->inputLockDepth, 1);
-    outside.release();
     EXPECT_EQ(hudEvents, (std::vector<int32_t>{HUD_EVENT_SLIDE_OUT}));
     EXPECT_FLOAT_EQ(locationArt()->alpha, 0.0f);
     ASSERT_TRUE(s->root.get());
@@ -188,6 +186,29 @@ TEST_F(SpeechTest, LinesShowInTurnWithTheirSpeakerAndVoiceAndTheEndGivesTheGameB
     // The location takes clicks again.
     clickDoor();
     EXPECT_EQ(goals(), (std::vector<std::string>{"spoke", "door"}));
+}
+
+// The script locks the input, then starts the speech: the start gives back
+// that level, the newest, so the game is not left locked once the lines are
+// over, and the state's own giving back later takes no one else's.
+TEST_F(SpeechTest, AScriptThatLocksTheInputAndStartsASpeechIsNotLeftLocked) {
+    GameHold outside = game->takeHold(HoldKind::inputLock);
+    run(R"(<a><setState object="door" id="held"/><startSpeech id="short"/></a>)", entity("block", "hall"));
+    step();
+    EXPECT_EQ(game->inputLockDepth, 1) << "the state's level went; the older one stays";
+    outside.release();
+    EXPECT_EQ(game->inputLockDepth, 0);
+    wait(1400);
+    clickBeside();
+    wait(1400);
+    EXPECT_EQ(goals(), (std::vector<std::string>{"short"}));
+    expectNothingLeft();
+    clickDoor();
+    EXPECT_EQ(goals(), (std::vector<std::string>{"short", "door"}));
+
+    GameHold later = game->takeHold(HoldKind::inputLock);
+    run(R"(<a><setState object="door" id="s"/></a>)", entity("block", "hall"));
+    EXPECT_EQ(game->inputLockDepth, 1) << "the state gave back nothing: its level had gone";
 }
 
 TEST_F(SpeechTest, WithTheVoiceOffNoVoicePlaysButTheMusicIsStillDucked) {

@@ -427,10 +427,16 @@ TEST_F(WindowEntityTest, ACinematicStateInAnOpenWindowLeavesCinematicModeWithIts
     QV::test::EventLog hudSlides;
     hudSlides.watch(game->hud, "hud", {HUD_EVENT_SLIDE_IN});
     run(R"(<a><portal target="cellar"/></a>)", hall());
-    wait(1600);
     EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
-    EXPECT_EQ(game->cinematicDepth, 0);
     EXPECT_EQ(game->inputLockDepth, 0);
+    // The mode goes 1500 ms after the change, as the state's own leaving would.
+    EXPECT_EQ(game->cinematicDepth, 1);
+    wait(1400);
+    EXPECT_EQ(game->cinematicDepth, 1);
+    EXPECT_TRUE(hudSlides.lines.empty());
+    wait(100);
+    EXPECT_EQ(game->cinematicDepth, 0);
+    wait(800);
     EXPECT_FALSE(game->cinematicBars.topBar) << "the bars went out";
     EXPECT_EQ(hudSlides.lines, (Lines{"hud 12000"})) << "the HUD came back";
 }

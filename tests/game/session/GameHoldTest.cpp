@@ -64,6 +64,28 @@ TEST_F(GameHoldTest, AHoldGivesBackWhatItTookOnceAndNothingAfterItsVisitEnded) {
     EXPECT_EQ(game->pendingOperations, 0u);
 }
 
+TEST_F(GameHoldTest, ALevelGivenBackByTheGameEndsTheNewestLockAndItsHoldersReleaseDoesNothing) {
+    writeLocation("hall", kPlain);
+    startGame("hall", "start");
+    GameHold older = game->takeHold(HoldKind::inputLock);
+    GameHold newer = game->takeHold(HoldKind::inputLock);
+    GameHold newest = game->takeHold(HoldKind::inputLock);
+    newest.release();
+    game->releaseInputLockLevel();
+    EXPECT_EQ(game->inputLockDepth, 1);
+    EXPECT_TRUE(older.held());
+    EXPECT_FALSE(newer.held()) << "the newest live lock went";
+    newer.release();
+    EXPECT_EQ(game->inputLockDepth, 1) << "its holder gave back nothing more";
+    EXPECT_EQ(game->mouseEnabled, 0);
+    game->releaseInputLockLevel();
+    game->releaseInputLockLevel();
+    EXPECT_EQ(game->inputLockDepth, 0) << "never below 0";
+    EXPECT_EQ(game->mouseEnabled, 1);
+    older.release();
+    EXPECT_EQ(game->inputLockDepth, 0);
+}
+
 // The hall's delay walks to the cellar, whose intro holds the input while
 // its own delay runs.
 TEST_F(GameHoldTest, ADelayThatWalksAwayTakesNothingOfTheNewLocationsHolds) {
