@@ -39,6 +39,7 @@ void Timeline::update(float elapsedMs) {
         // catch-up enters it: the boundary crossed brings the playhead there.
         if (playFromPending && crossed >= 1.0) target -= 1.0f;
         advanceTo(target);
+        if (crossed >= 1.0) noteEntry();
         runActions();
         activateElements();
     }
@@ -63,6 +64,7 @@ void Timeline::catchUp(double boundaries) {
         boundaries -= 1.0;
         auto stepMs = static_cast<float>((static_cast<double>(target) - position) * FRAME_MS);
         advanceTo(target);
+        noteEntry();
         runActions();
         activateElements();
         poseElements(stepMs);
@@ -104,12 +106,16 @@ void Timeline::runActions() {
                 position = static_cast<float>(action.argument);
                 playFromPending = true;
                 break;
-            case FrameAction::STOP_AT:
+            case FrameAction::STOP_AT: {
                 playing = false;
-                currentFrame = wrap(action.argument);
+                uint32_t landing = wrap(action.argument);
+                bool moved = landing != currentFrame;
+                currentFrame = landing;
                 position = static_cast<float>(currentFrame);
                 playFromPending = false;
+                if (moved) noteEntry();
                 break;
+            }
             default:
                 break;
         }
@@ -146,13 +152,28 @@ uint32_t Timeline::wrap(double frame) const {
 }
 
 void Timeline::jumpTo(uint32_t frame) {
-    currentFrame = frameCount > 0 ? frame % frameCount : 0;
+    uint32_t landing = frameCount > 0 ? frame % frameCount : 0;
+    bool moved = landing != currentFrame;
+    currentFrame = landing;
+    if (moved) noteEntry();
     position = static_cast<float>(currentFrame);
     playFromPending = false;
     playing = true;
     gotoGuard = true;
     update(0.0f);
     gotoGuard = false;
+}
+
+void Timeline::noteEntry() {
+    if (!countingEntries || frameCount == 0) return;
+    if (entries.size() < frameCount) entries.resize(frameCount, 0u);
+    ++entries[currentFrame];
+}
+
+const std::vector<uint32_t>& Timeline::frameEntries() {
+    countingEntries = true;
+    if (entries.size() < frameCount) entries.resize(frameCount, 0u);
+    return entries;
 }
 
 void Timeline::gotoAndStop(uint32_t frame) {

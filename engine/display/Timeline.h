@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Array.h"
 #include "engine/core/Handle.h"
@@ -74,6 +75,14 @@ public:
     // elements, actions and labels; it counts as one use of the library.
     Timeline* clone(DisplayObjectContainer* newOwner) const;
 
+    // How often the playhead entered each frame, by frame, counted from the
+    // first call on (a clip nobody asks about counts nothing). Entering is a
+    // step onto the frame (a wrap onto frame 0 too), the advance onto the
+    // frame a play-from action names, or a goto's or stop-at's landing; the
+    // frames an update passes in one go are each entered, those a jump
+    // leaves out are not.
+    const std::vector<uint32_t>& frameEntries();
+
     // The library whose symbols the elements instantiate.
     Handle<SymbolLibrary> library;
     bool playing = true;
@@ -104,6 +113,7 @@ private:
     void activateElements();
     void poseElements(float elapsedMs);
     void jumpTo(uint32_t frame);
+    void noteEntry();
     // Frames past either end wrap.
     uint32_t wrap(double frame) const;
 
@@ -113,6 +123,9 @@ private:
     bool holdsLibraryUse = false;
     // The tracks counted with that use.
     int32_t heldTracks = 0;
+    // Entries by frame, once asked for.
+    bool countingEntries = false;
+    std::vector<uint32_t> entries;
 };
 
 }  // namespace QV
