@@ -2,16 +2,21 @@
 // still screen (the main menu, the village square, the strongbox's close-up:
 // nothing animating), beside the time it takes while a film plays (the
 // studio's clip among the logos), on the sample data in one run of the
-// program. Each figure is CPU-seconds of the whole process (every thread) per
-// wall-second, read from /proc while the program replays a recording that
-// leads it through those screens and rests on each; the program prints
-// each rest as a ratio to the film.
+// program. The figures are CPU-seconds and wake-ups (times a thread went to
+// sleep) of the whole process (every thread) per wall-second, read from /proc
+// while the program replays a recording that leads it through those screens
+// and rests on each; the program prints each rest's CPU as a ratio to the film.
 //
 // Headless by default (SDL_VIDEODRIVER=offscreen); with --display the program
 // opens its window on the X display of the environment instead (DISPLAY),
-// e.g. under xvfb-run. --runs=N plays the recording N times (medians).
+// e.g. under xvfb-run. --live adds a live run (no recording, the system's
+// clock) resting on the loading screen. --runs=N plays it all N times (medians).
+// --program=PATH runs another build of the program (with its data beside it),
+// e.g. a baseline, instead of this tree's.
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -76,6 +81,9 @@ const Window kWindows[] = {
     {"square at rest", "Replayed release at 512,60:", kSettleSeconds, kSettleSeconds + kMeasuredSeconds},
     {"close-up at rest", "strongbox", kSettleSeconds, kSettleSeconds + kMeasuredSeconds},
 };
+// The live run: the menu is ready behind the loading screen, whose prompt
+// waits for the player's click.
+constexpr const char* kLiveReady = "Main menu shown";
 // Where the film's stretch ends, a little before its line.
 constexpr const char* kFilmOver = "_currentLogoId:2";
 constexpr double kFilmEndMargin = 0.2;
@@ -97,10 +105,46 @@ double processSeconds(pid_t pid) {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Times the process's threads have gone to sleep so far (voluntary context
+// switches; each is a wake-up to come), by thread.
+std::map<int, unsigned long long> sleepsByThread(pid_t pid) {
+    std::map<int, unsigned long long> sleeps;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                sleeps[std::atoi(task.path().filename().c_str())] = std::stoull(line.substr(line.find(':') + 1));
+                break;
+            }
+    }
+    return sleeps;
+}
+
 struct Sample {
     double wall;
     double cpu;
+    std::map<int, unsigned long long> sleeps;
 };
+
+// Per wall-second over a stretch: processor seconds and wake-ups.
+struct Rate {
+    double cpu = -1.0;
+    double wakeUps = -1.0;
+};
+
+// Wake-ups between two samples: of the threads in the later one, what each
+// added since the earlier one (all of it for a thread started in between).
+double wakeUpsBetween(const Sample& first, const Sample& last) {
+    unsigned long long total = 0;
+    for (const auto& [thread, count] : last.sleeps) {
+        const auto before = first.sleeps.find(thread);
+        const unsigned long long base = before == first.sleeps.end() ? 0 : before->second;
+        total += count >= base ? count - base : 0;
+    }
+    return static_cast<double>(total);
+}
 
 // Samples the process's time every few milliseconds until told to stop.
 class Sampler {
@@ -110,8 +154,8 @@ public:
         stop = true;
         thread.join();
     }
-    // CPU-seconds per wall-second over [from, to) seconds after the start; -1 without samples.
-    double rate(double from, double to) {
+    // CPU-seconds and wake-ups per wall-second over [from, to) seconds after the start; -1 without samples.
+    Rate rate(double from, double to) {
         std::lock_guard<std::mutex> guard(lock);
         const Sample* first = nullptr;
         const Sample* last = nullptr;
@@ -119,18 +163,20 @@ public:
             if (s.wall >= from && !first) first = &s;
             if (s.wall <= to) last = &s;
         }
-        if (!first || !last || last->wall - first->wall < 0.5) return -1.0;
-        return (last->cpu - first->cpu) / (last->wall - first->wall);
+        if (!first || !last || last->wall - first->wall < 0.5) return {};
+        const double wall = last->wall - first->wall;
+        return {(last->cpu - first->cpu) / wall, wakeUpsBetween(*first, *last) / wall};
     }
 
 private:
     void run() {
         while (!stop) {
             const double cpu = processSeconds(pid);
+            std::map<int, unsigned long long> sleeps = sleepsByThread(pid);
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             if (cpu >= 0.0) {
                 std::lock_guard<std::mutex> guard(lock);
-                samples.push_back({wall, cpu});
+                samples.push_back({wall, cpu, std::move(sleeps)});
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -150,17 +196,7 @@ private:
 // that of a paced rest.
 constexpr const char* kReplayedRecord = "Replayed ";
 
-// One play of the tour: each window's figure, or a message why not; cut
-// names the windows whose rest was cut short.
-bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::map<std::string, bool>& cut,
-              std::string& why) {
-    TempFolder folder;
-    const std::string recording = folder.write("tour.rec", restingTour().bytes());
-    const std::string saves = folder.makeFolder("saves");
-    const std::string profile = saves + "/" + QV::test::kProfileFolder + "/" + QV::test::kPlayer + ".txt";
-    std::filesystem::create_directories(std::filesystem::path(profile).parent_path());
-    std::ofstream(profile, std::ios::binary) << QV::test::profileFile(QV::test::newPlayer());
-
+ChildProcess::Environment programEnvironment(bool onDisplay, const std::string& saves) {
     ChildProcess::Environment environment{{"SDL_AUDIODRIVER", "dummy"},
                                           {"ALSOFT_DRIVERS", "null"},
                                           {"XDG_DATA_HOME", saves},
@@ -168,8 +204,28 @@ bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::map<s
                                           {"QV_RANDOM_SEED", "7"},
                                           {"QV_LAST_FRAME_PNG", ""}};
     environment.push_back({"SDL_VIDEODRIVER", onDisplay ? "" : "offscreen"});
+    return environment;
+}
+
+using Figures = std::map<std::string, Rate>;
+
+// The program measured and the folder it runs in (its data is there).
+std::string programPath = QV_PROGRAM_PATH;
+std::string programFolder = QV_PROGRAM_FOLDER;
+
+// One play of the tour: each window's figure, or a message why not; cut
+// names the windows whose rest was cut short.
+bool playTour(bool onDisplay, Figures& figures, std::map<std::string, bool>& cut, std::string& why) {
+    TempFolder folder;
+    const std::string recording = folder.write("tour.rec", restingTour().bytes());
+    const std::string saves = folder.makeFolder("saves");
+    const std::string profile = saves + "/" + QV::test::kProfileFolder + "/" + QV::test::kPlayer + ".txt";
+    std::filesystem::create_directories(std::filesystem::path(profile).parent_path());
+    std::ofstream(profile, std::ios::binary) << QV::test::profileFile(QV::test::newPlayer());
+
     const Clock::time_point start = Clock::now();
-    ChildProcess program = ChildProcess::start(QV_PROGRAM_PATH, {recording}, QV_PROGRAM_FOLDER, environment);
+    ChildProcess program =
+        ChildProcess::start(programPath, {recording}, programFolder, programEnvironment(onDisplay, saves));
     if (!program.started()) {
         why = "the program did not start";
         return false;
@@ -192,7 +248,7 @@ bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::map<s
         for (size_t i = 0; i < seen.size(); ++i) {
             const Window& w = kWindows[i];
             const double to = w.to > 0.0 ? seen[i] + w.to : (filmOver > 0.0 ? filmOver - kFilmEndMargin : -1.0);
-            figures[w.name] = to > 0.0 ? sampler.rate(seen[i] + w.from, to) : -1.0;
+            figures[w.name] = to > 0.0 ? sampler.rate(seen[i] + w.from, to) : Rate{};
             cut[w.name] = w.to > 0.0 && std::any_of(replayed.begin(), replayed.end(), [&](double at) {
                               return at > seen[i] + w.from && at < to;
                           });
@@ -207,47 +263,90 @@ bool playTour(bool onDisplay, std::map<std::string, double>& figures, std::map<s
     return true;
 }
 
+// A live run (no recording, the system's clock): the loading screen, which
+// waits for a click with its prompt pulsing, measured once it has settled;
+// then the program is told to end.
+constexpr const char* kLiveRest = "loading screen, live";
+
+bool playLive(bool onDisplay, Figures& figures, std::string& why) {
+    TempFolder folder;
+    const std::string saves = folder.makeFolder("saves");
+    const Clock::time_point start = Clock::now();
+    ChildProcess program = ChildProcess::start(programPath, {}, programFolder, programEnvironment(onDisplay, saves));
+    if (!program.started()) {
+        why = "the program did not start";
+        return false;
+    }
+    {
+        Sampler sampler(program.id(), start);
+        if (!program.waitForLine(kLiveReady)) {
+            why = "the loading screen did not show\n" + program.output();
+            return false;
+        }
+        const double shown = std::chrono::duration<double>(Clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds + kMeasuredSeconds));
+        figures[kLiveRest] = sampler.rate(shown + kSettleSeconds, shown + kSettleSeconds + kMeasuredSeconds);
+    }
+    program.signal(SIGTERM);
+    if (!program.finish()) {
+        why = "the program did not end when told to";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool onDisplay = false;
+    bool live = false;
     int runs = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--display") == 0) {
             onDisplay = true;
+        } else if (std::strcmp(argv[i], "--live") == 0) {
+            live = true;
+        } else if (std::strncmp(argv[i], "--program=", 10) == 0) {
+            programPath = std::filesystem::absolute(argv[i] + 10).string();
+            programFolder = std::filesystem::path(programPath).parent_path().string();
         } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             runs = std::max(1, std::atoi(argv[i] + 7));
         } else {
-            std::fprintf(stderr, "usage: %s [--display] [--runs=N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--display] [--live] [--runs=N] [--program=PATH]\n", argv[0]);
             return 2;
         }
     }
-    std::map<std::string, std::vector<double>> figures;
+    std::map<std::string, std::vector<Rate>> figures;
     std::map<std::string, int> cutRuns;
     for (int run = 0; run < runs; ++run) {
-        std::map<std::string, double> one;
+        Figures one;
         std::map<std::string, bool> cut;
         std::string why;
-        if (!playTour(onDisplay, one, cut, why)) {
+        if (!playTour(onDisplay, one, cut, why) || (live && !playLive(onDisplay, one, why))) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return 1;
         }
         for (const auto& [name, value] : one) figures[name].push_back(value);
         for (const auto& [name, wasCut] : cut) cutRuns[name] += wasCut ? 1 : 0;
     }
-    const auto median = [&](const char* name) {
-        std::vector<double> v = figures[name];
+    const auto median = [&](const std::string& name, double Rate::*part) {
+        std::vector<double> v;
+        for (const Rate& r : figures[name]) v.push_back(r.*part);
         std::sort(v.begin(), v.end());
         return v.empty() ? -1.0 : v[v.size() / 2];
     };
-    const double film = median(kWindows[0].name);
-    std::printf("%s, %d run(s): CPU-seconds per wall-second (medians)\n", onDisplay ? "on the display" : "headless",
-                runs);
-    std::printf("  %-20s %.3f\n", kWindows[0].name, film);
-    for (size_t i = 1; i < std::size(kWindows); ++i) {
-        const double rest = median(kWindows[i].name);
-        std::printf("  %-20s %.3f, %.2f x the film", kWindows[i].name, rest, film > 0.0 ? rest / film : 0.0);
-        if (const int n = cutRuns[kWindows[i].name])
+    const double film = median(kWindows[0].name, &Rate::cpu);
+    std::printf("%s, %s, %d run(s): CPU-seconds and wake-ups of the whole process per wall-second (medians)\n",
+                programPath.c_str(), onDisplay ? "on the display" : "headless", runs);
+    std::printf("  %-28s %.3f, %6.0f wake-ups\n", kWindows[0].name, film, median(kWindows[0].name, &Rate::wakeUps));
+    std::vector<std::string> rests;
+    for (size_t i = 1; i < std::size(kWindows); ++i) rests.push_back(kWindows[i].name);
+    if (live) rests.push_back(kLiveRest);
+    for (const std::string& name : rests) {
+        const double rest = median(name, &Rate::cpu);
+        std::printf("  %-28s %.3f, %6.0f wake-ups, %.2f x the film's CPU", name.c_str(), rest,
+                    median(name, &Rate::wakeUps), film > 0.0 ? rest / film : 0.0);
+        if (const int n = cutRuns[name])
             std::printf(" (in %d run(s) the replay was behind real time: the rest was cut short)", n);
         std::printf("\n");
     }

@@ -84,8 +84,10 @@ std::chrono::microseconds pauseAfterFrame(std::chrono::microseconds frameTime, i
     const std::chrono::microseconds least = std::chrono::milliseconds(1);
     if (QV::FrameClock::isInstalled())
         return std::chrono::milliseconds(std::max<uint32_t>(1, QV::FrameClock::aheadOfRealTime()));
-    if (refreshHz <= 0) return least;
-    const std::chrono::microseconds refresh(1000000 / refreshHz);
+    // A display that names no rate (a virtual one, a remote desktop) is paced
+    // like a common one: unpaced, a still screen would run a core at hundreds of frames.
+    const int hz = refreshHz > 0 ? refreshHz : kRefreshWhenNoneReported;
+    const std::chrono::microseconds refresh(1000000 / hz);
     return std::max(least, refresh - frameTime);
 }
 

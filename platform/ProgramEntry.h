@@ -46,11 +46,13 @@ RunOptions readRunOptions();
 // the same way every time, on a fast machine or a busy one; a live run on the
 // system's clock.
 void chooseClock(bool replaying);
-// The main loop's pause after a frame: 1 ms, and while a replay runs ahead of
-// real time, until real time has caught up, so a replay shows at the speed it
-// was played. A live run on a display that reports its refresh rate (Hz, 0
-// when it reports none) begins frames at most once per refresh: the pause
-// lasts until a refresh has passed since the frame began, frameTime ago.
+// The main loop's pause after a frame, at least 1 ms. While a replay runs
+// ahead of real time it lasts until real time has caught up, so a replay
+// shows at the speed it was played. A live run begins frames at most once per
+// refresh of the display (refreshHz; 0 when it reports none, taken as
+// kRefreshWhenNoneReported): the pause lasts until a refresh has passed since
+// the frame began, frameTime ago.
+constexpr int kRefreshWhenNoneReported = 60;
 std::chrono::microseconds pauseAfterFrame(std::chrono::microseconds frameTime = {}, int refreshHz = 0);
 
 // With quitAtReplayEnd: true when a replay runs and can go no further, or its file cannot be read.

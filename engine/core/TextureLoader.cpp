@@ -3,7 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/DebugLog.h"
@@ -21,11 +21,8 @@ void TextureLoader::threadEntry(TextureLoader* loader) {
 }
 
 void TextureLoader::run(int32_t) {
-    if (!running.load()) return;
-    do {
-        if (TextureRecord* record = takeTextureTask()) completeTextureTask(record, threadId.load());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (running.load());
+    // Asleep until a task is queued or the loader is told to stop.
+    while (TextureRecord* record = awaitTextureTask(running)) completeTextureTask(record, threadId.load());
 }
 
 bool TextureLoader::start() {
@@ -36,15 +33,23 @@ bool TextureLoader::start() {
         debugLog("ERROR: could not start a texture-loading thread");
         return false;
     }
+    std::lock_guard<std::mutex> lock(textureQueueLock);
     ++runningTextureLoaders;
     return true;
 }
 
 void TextureLoader::stop() {
-    running.store(false);
+    {
+        // Under the lock, so that a loader about to sleep sees the flag or the signal.
+        std::lock_guard<std::mutex> lock(textureQueueLock);
+        running.store(false);
+    }
+    textureTaskQueued.notify_all();
     if (!thread.joinable()) return;
     thread.join();
+    std::lock_guard<std::mutex> lock(textureQueueLock);
     --runningTextureLoaders;
+    textureTasksDone.notify_all();
 }
 
 }  // namespace QV

@@ -9,7 +9,7 @@
 namespace QV {
 
 // One texture-loading thread: takes queued textures one at a time and runs
-// their lazy decode, polling the queue every millisecond.
+// their lazy decode; between them it sleeps until a texture is queued.
 class TextureLoader : public Threaded {
 public:
     TextureLoader() = default;

@@ -1,8 +1,6 @@
 #include "engine/core/TextureLoading.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/TextureLoader.h"
@@ -17,6 +15,8 @@ std::mutex textureQueueLock;
 Array<TextureRecord*> textureTaskQueue;
 int32_t pendingTextureTasks = 0;
 std::atomic<int32_t> runningTextureLoaders{0};
+std::condition_variable textureTaskQueued;
+std::condition_variable textureTasksDone;
 
 namespace {
 
@@ -49,15 +49,31 @@ bool queueTextureTask(TextureRecord* record) {
     debugLog(line);
     textureTaskQueue.push(record);
     ++pendingTextureTasks;
+    textureTaskQueued.notify_one();
     return true;
 }
 
-TextureRecord* takeTextureTask() {
-    std::lock_guard<std::mutex> lock(textureQueueLock);
+namespace {
+
+// The caller holds textureQueueLock.
+TextureRecord* takeFirstTask() {
     if (textureTaskQueue.empty()) return nullptr;
     TextureRecord* record = textureTaskQueue[0];
     textureTaskQueue.removeAt(0);
     return record;
+}
+
+}  // namespace
+
+TextureRecord* takeTextureTask() {
+    std::lock_guard<std::mutex> lock(textureQueueLock);
+    return takeFirstTask();
+}
+
+TextureRecord* awaitTextureTask(const std::atomic<bool>& running) {
+    std::unique_lock<std::mutex> lock(textureQueueLock);
+    textureTaskQueued.wait(lock, [&running] { return !running.load() || !textureTaskQueue.empty(); });
+    return running.load() ? takeFirstTask() : nullptr;
 }
 
 void completeTextureTask(TextureRecord* record, uint32_t threadId) {
@@ -68,23 +84,17 @@ void completeTextureTask(TextureRecord* record, uint32_t threadId) {
                   reinterpret_cast<void*>(static_cast<uintptr_t>(threadId)), static_cast<void*>(record));
     debugLog(line);
     std::lock_guard<std::mutex> lock(textureQueueLock);
-    --pendingTextureTasks;
+    if (--pendingTextureTasks <= 0) textureTasksDone.notify_all();
 }
 
 void waitForTextureTasks() {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(textureQueueLock);
-            if (pendingTextureTasks <= 0) return;
-        }
-        if (runningTextureLoaders.load() == 0) {
-            // Nobody else will take them: decode here rather than wait forever.
-            while (TextureRecord* record = takeTextureTask())
-                completeTextureTask(record, TextureLoader::currentThreadId());
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::unique_lock<std::mutex> lock(textureQueueLock);
+        textureTasksDone.wait(lock, [] { return pendingTextureTasks <= 0 || runningTextureLoaders.load() == 0; });
+        if (pendingTextureTasks <= 0) return;
     }
+    // Nobody else will take them: decode here rather than wait forever.
+    while (TextureRecord* record = takeTextureTask()) completeTextureTask(record, TextureLoader::currentThreadId());
 }
 
 void discardTextureTasks() {

@@ -20,10 +20,12 @@ namespace {
 
 constexpr size_t kReplyPiece = 1024;
 
-std::vector<TcpExchange::SocketAddress> systemResolve(const std::string& host, uint16_t port) {
+// The host's addresses from the system's lookup with these flags; empty when it fails.
+std::vector<TcpExchange::SocketAddress> lookUp(const std::string& host, uint16_t port, int flags) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
     addrinfo* found = nullptr;
     std::vector<TcpExchange::SocketAddress> addresses;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return addresses;
@@ -33,6 +35,16 @@ std::vector<TcpExchange::SocketAddress> systemResolve(const std::string& host, u
     }
     ::freeaddrinfo(found);
     return addresses;
+}
+
+std::vector<TcpExchange::SocketAddress> systemResolve(const std::string& host, uint16_t port) {
+    return lookUp(host, port, 0);
+}
+
+// A host written as a number (IPv4 or IPv6) is its own address and needs no
+// lookup; empty for a name.
+std::vector<TcpExchange::SocketAddress> numericAddresses(const std::string& host, uint16_t port) {
+    return lookUp(host, port, AI_NUMERICHOST | AI_NUMERICSERV);
 }
 
 TcpExchange::Resolver& customResolver() {
@@ -93,6 +105,8 @@ bool TcpExchange::connectTo(const void* address, unsigned addressLength, int fam
 }
 
 std::vector<TcpExchange::SocketAddress> TcpExchange::resolve() const {
+    // No thread to wait for when there is nothing to look up.
+    if (std::vector<SocketAddress> numeric = numericAddresses(host, port); !numeric.empty()) return numeric;
     auto lookup = std::make_shared<Lookup>();
     Resolver resolver = customResolver() ? customResolver() : Resolver(&systemResolve);
     try {

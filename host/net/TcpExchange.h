@@ -16,7 +16,7 @@ namespace QV::host::net {
 // peer that accepts and never answers costs at most the time-out. The name
 // lookup runs on a thread of its own and is waited for only until the same
 // deadline, so a slow name server costs at most the time-out too (its late
-// answer is dropped when it comes).
+// answer is dropped when it comes); a host written as a number needs no lookup.
 class TcpExchange {
 public:
     using Clock = std::chrono::steady_clock;

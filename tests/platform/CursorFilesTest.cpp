@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/WindowExpected.h"
 
 using QV::String;
 using WindowCursor = QV::host::win::Cursor;
@@ -35,7 +36,7 @@ protected:
         ASSERT_EQ(chdir(folder.path().c_str()), 0);
         Win32System::cursorCache().clear();
         platform = std::make_unique<Win32>();
-        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
         platform->setApplicationFactory(&makeStage);
         platform->init();
         cursor = std::make_unique<Cursor>(madeStage);

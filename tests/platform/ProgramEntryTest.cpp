@@ -111,7 +111,7 @@ TEST(ProgramEntryTest, AReplayRunsOnFrameTimeALiveRunOnTheSystemClock) {
     chooseClock(false);
     EXPECT_FALSE(FrameClock::isInstalled());
     EXPECT_EQ(systemMilliseconds(), real.now());
-    EXPECT_EQ(pauseAfterFrame(), std::chrono::milliseconds(1));
+    EXPECT_EQ(pauseAfterFrame(), std::chrono::microseconds(16666));
 }
 
 TEST(ProgramEntryTest, ALiveRunBeginsFramesAtMostOncePerDisplayRefresh) {
@@ -122,7 +122,8 @@ TEST(ProgramEntryTest, ALiveRunBeginsFramesAtMostOncePerDisplayRefresh) {
         int refreshHz;
         int64_t pause;
     } cases[] = {
-        {0, 0, 1000},         // no refresh reported: 1 ms
+        {0, 0, 16666},        // no refresh reported: paced as at 60 Hz
+        {10000, 0, 6666},
         {20000, 0, 1000},
         {0, 60, 16666},       // the rest of the refresh
         {10000, 60, 6666},

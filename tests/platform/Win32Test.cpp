@@ -26,6 +26,7 @@
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/WindowExpected.h"
 
 using namespace QV;
 using namespace QV::host::win;
@@ -54,7 +55,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         windowAlive = true;
         platform = std::make_unique<Win32>();
-        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
         stage = new test::TestStage;
         nextStage = stage;
         platform->setApplicationFactory(&stageFactory);
@@ -313,7 +314,7 @@ TEST(Win32WithoutStageTest, ClosingOrASignalStillEndsTheMainLoop) {
         test::FakeClock clock;
         windowAlive = true;
         auto platform = std::make_unique<Win32>();
-        if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+        QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
         platform->dispatchMessages();
         ASSERT_EQ(platform->getStage(), nullptr);
         ASSERT_TRUE(platform->tick());
@@ -355,7 +356,7 @@ TEST(Win32ShutdownTest, TweensTheStageLibrariesThenTheManagersInTheirOrderThenTh
     test::FakeClock clock;
     windowAlive = true;
     auto platform = std::make_unique<Win32>();
-    if (!platform->getWindow().isCreated()) GTEST_SKIP() << "no window can be created here";
+    QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
     loggedPlatform = platform.get();
     loggedStage = new LoggedStage;
     platform->setApplicationFactory(&loggedStageFactory);

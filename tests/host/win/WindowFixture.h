@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/win/Window.h"
+#include "tests/support/WindowExpected.h"
 
 namespace QV::test {
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = std::make_unique<host::win::Window>();
-        if (!window->create("test", 1024, 768)) GTEST_SKIP() << "no window can be created here";
+        QV_SKIP_WITHOUT_WINDOW(window->create("test", 1024, 768));
         drain();
     }
 
