@@ -36,8 +36,8 @@ int32_t lengthOf(std::FILE* s) {
     return length < 0 ? 0 : static_cast<int32_t>(length);
 }
 
-// Only regular files are read or written: a folder quietly fails; a FIFO, a
-// device or a socket is refused with a log line.
+// Only regular files are read: a folder quietly fails; a FIFO, a device or a
+// socket is refused with a log line.
 bool isRegularOpenFile(int fd, const String& path) {
     struct stat st;
     if (fstat(fd, &st) != 0) return false;
@@ -86,13 +86,10 @@ std::FILE* File::openStream(String path, String mode) {
         }
         return s;
     }
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (!S_ISDIR(st.st_mode)) logWithPath("File: not a regular file, refused: ", path);
-        return nullptr;
-    }
+    // Writing never waits (a save goes to a new file); only folders are refused.
     s = std::fopen(p.c_str(), how);
-    if (s && !isRegularOpenFile(fileno(s), path)) {
+    struct stat st;
+    if (s && (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode))) {
         std::fclose(s);
         return nullptr;
     }

@@ -45,8 +45,8 @@ public:
     int32_t fileSize(String path) override;
     // The program's folder, ending with "/".
     String getExeFolder() override;
-    // Safe from any thread: keeps no state. Only regular files open: a FIFO or
-    // a device is refused at once (logged), a folder quietly.
+    // Safe from any thread: keeps no state. Only regular files open for reading:
+    // a FIFO or a device is refused at once (logged); a folder never opens.
     std::FILE* openStream(String path, String mode) override;
     // The XDG music or documents folder (else ~/Music, ~/Documents), created when missing.
     String getSpecialFolder(int32_t kind) override;

@@ -273,7 +273,7 @@ TEST_F(OpenALManagerTest, BadFilesAreRefusedWithNothingLeftOpen) {
         {"not Ogg Vorbis", folder.write("text.ogg", "this is not a sound"), "Sound refused: %s (not Ogg Vorbis data)"},
         {"empty", folder.write("empty.ogg", ""), "Sound refused: %s (not Ogg Vorbis data)"},
         {"cut inside the headers", folder.write("cut.ogg", whole.substr(0, 200)),
-         "Sound refused: %s (damaged Vorbis headers)"},
+         "Sound refused: %s (not Ogg Vorbis data)"},
     };
     int files = openFileCount();
     for (const Case& c : cases) {

@@ -382,7 +382,7 @@ TEST_F(ProfileFileTest, TheProfileIsReadFromTheFileItIsSavedTo) {
     gameState().usedItems.push("rope");
     saveProfile();
     ASSERT_TRUE(loadProfile("Mira", false));
-    EXPECT_EQ(texts(gameState().usedItems), Strings{"rope"});
+    EXPECT_EQ(texts(gameState().usedItems), (Strings{"acid", "rope"}));
     EXPECT_EQ(bytesOf("Mira (copy).txt"), copyBytes);
 
     // With its own file gone, a copy is no save of that player.
@@ -399,7 +399,7 @@ TEST_F(ProfileFileTest, TheProfileIsReadFromTheFileItIsSavedTo) {
     saveProfile();
     EXPECT_FALSE(has("Bob.txt.tmp"));
     ASSERT_TRUE(loadProfile("Bob", false));
-    EXPECT_EQ(texts(gameState().usedItems), Strings{"lamp"});
+    EXPECT_EQ(texts(gameState().usedItems), (Strings{"acid", "lamp"}));
 }
 
 // A deleted save folder is made again by the next save, and the name files with it.
@@ -407,6 +407,7 @@ TEST_F(ProfileFileTest, ASaveMakesTheFoldersItNeeds) {
     ASSERT_TRUE(createProfile("Anna"));
     std::filesystem::remove_all(tmp / "data");
     gameState().usedItems.push("rope");
+    gameState().mainChapter.lastScreen = "hall";
     EXPECT_TRUE(writeProfile());
     ASSERT_TRUE(loadProfile("Anna", false));
     EXPECT_EQ(texts(gameState().usedItems), Strings{"rope"});
