@@ -1,6 +1,7 @@
 #include "engine/core/File.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,16 @@ int32_t lengthOf(std::FILE* s) {
     return length < 0 ? 0 : static_cast<int32_t>(length);
 }
 
+// Only regular files are read: a folder quietly fails; a FIFO, a device or a
+// socket is refused with a log line.
+bool isRegularOpenFile(int fd, const String& path) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) return true;
+    if (!S_ISDIR(st.st_mode)) logWithPath("File: not a regular file, refused: ", path);
+    return false;
+}
+
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Name order of a Windows volume: ASCII case ignored, then bytes to keep it total.
@@ -61,10 +72,24 @@ File::~File() {
 std::FILE* File::openStream(String path, String mode) {
     std::string p = hostPath(path);
     if (p.empty() || mode.isNull()) return nullptr;
-    std::FILE* s = std::fopen(p.c_str(), mode.c_str());
-    if (!s) return nullptr;
+    const char* how = mode.c_str();
+    const bool readOnly = how[0] == 'r' && !std::strchr(how, '+');
+    std::FILE* s = nullptr;
+    if (readOnly) {
+        // Without O_NONBLOCK opening a FIFO waits for a writer, for good.
+        int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        if (!isRegularOpenFile(fd, path) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+            !(s = fdopen(fd, how))) {
+            ::close(fd);
+            return nullptr;
+        }
+        return s;
+    }
+    // Writing never waits (a save goes to a new file); only folders are refused.
+    s = std::fopen(p.c_str(), how);
     struct stat st;
-    if (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (s && (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode))) {
         std::fclose(s);
         return nullptr;
     }
@@ -276,7 +301,8 @@ Array<StringPair> File::listDirectory(String pattern) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         if (fnmatch(wildcard.c_str(), name, FNM_CASEFOLD | FNM_NOESCAPE) != 0) continue;
-        if (host::isFolder(folder + "/" + name)) continue;
+        // Files only: no folders, FIFOs or devices, which no reader could take.
+        if (!host::isRegularFile(folder + "/" + name)) continue;
         list.push(StringPair(String(name), String("")));
     }
     closedir(dir);
@@ -308,7 +334,10 @@ String File::getExeFolder() {
 String File::getSpecialFolder(int32_t kind) {
     const char* key = kind == kMusicFolder ? "MUSIC" : kind == kDocumentsFolder ? "DOCUMENTS" : nullptr;
     std::string folder = key ? host::userSpecialFolder(key) : std::string();
-    return folder.empty() ? String() : String(folder.c_str());
+    if (folder.empty()) return String();
+    // Made when missing, so a file copied there is where the message says.
+    createDirectories(String((folder + "/").c_str()));
+    return String(folder.c_str());
 }
 
 bool File::flush() {

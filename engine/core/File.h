@@ -26,7 +26,8 @@ public:
     bool exists(String path) override;
     // The user data folder + "Tarn Studios/", created when missing.
     String getSaveFolder() override;
-    // Files only (no folders), matched ignoring case, in name order ignoring case.
+    // Regular files only (no folders, FIFOs or devices), matched ignoring case,
+    // in name order ignoring case.
     Array<StringPair> listDirectory(String pattern) override;
     // The whole file, CR LF read as LF.
     String readTextFile(String path) override;
@@ -44,8 +45,10 @@ public:
     int32_t fileSize(String path) override;
     // The program's folder, ending with "/".
     String getExeFolder() override;
-    // Safe from any thread: keeps no state. Folders do not open.
+    // Safe from any thread: keeps no state. Only regular files open for reading:
+    // a FIFO or a device is refused at once (logged); a folder never opens.
     std::FILE* openStream(String path, String mode) override;
+    // The XDG music or documents folder (else ~/Music, ~/Documents), created when missing.
     String getSpecialFolder(int32_t kind) override;
     // Through to the disk (fsync), so a rename after it never exposes a short file.
     bool flush() override;

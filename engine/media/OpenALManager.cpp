@@ -31,6 +31,27 @@ std::string twoDecimals(double value) {
     return text;
 }
 
+// Why vorbisfile refused a stream or a read.
+const char* vorbisProblem(long code) {
+    switch (code) {
+        case OV_EREAD: return "the file could not be read";
+        case OV_ENOTVORBIS: return "not Ogg Vorbis data";
+        case OV_EVERSION: return "an unsupported Vorbis version";
+        case OV_EBADHEADER: return "damaged Vorbis headers";
+        case OV_HOLE: return "data missing in the stream";
+        case OV_EBADLINK: return "a damaged link in the stream";
+        case OV_EINVAL: return "stream headers unreadable";
+        default: return "damaged data";
+    }
+}
+
+// Every refusal names the file and why, as the other readers' do.
+void logSoundProblem(const char* what, const std::string& path, const char* why) {
+    std::string line = std::string(what) + path;
+    if (why) line += std::string(" (") + why + ")";
+    debugLog(line.c_str());
+}
+
 void logPair(const char* label, const char* value) {
     debugLog(label);
     debugLog(value ? value : "");
@@ -56,6 +77,8 @@ struct OpenALManager::Sound {
     bool stopped = false;
     bool paused = false;
     double startTime = 0.0;
+    // For the log: which file a failing read came from.
+    std::string path;
 
     size_t chunkSize() const { return duration > kLongSoundSeconds ? kLongChunk : kShortChunk; }
 };
@@ -98,20 +121,22 @@ float OpenALManager::valueOf(int32_t id, float (*read)(const Sound&)) {
 
 int32_t OpenALManager::open(String path) {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    std::string name = path.c_str();
     std::FILE* file = fileOpenStream(std::move(path), "rb");
     if (!file) {
-        debugLog("Could not open Ogg file.");
+        logSoundProblem("Could not open Ogg file: ", name, "missing, unreadable or not a file");
         return 0;
     }
     auto sound = std::make_unique<Sound>();
-    if (ov_open_callbacks(file, &sound->stream, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
-        debugLog("failed");
+    sound->path = name;
+    if (int refused = ov_open_callbacks(file, &sound->stream, nullptr, 0, OV_CALLBACKS_DEFAULT); refused < 0) {
+        logSoundProblem("Sound refused: ", name, vorbisProblem(refused));
         std::fclose(file);
         return 0;
     }
     vorbis_info* info = ov_info(&sound->stream, -1);
     if (!info) {
-        debugLog("failed");
+        logSoundProblem("Sound refused: ", name, "no stream information");
         ov_clear(&sound->stream);
         return 0;
     }
@@ -167,7 +192,7 @@ bool OpenALManager::fillBuffer(uint32_t buffer, int32_t id) {
             ov_read(&sound->stream, scratch.data() + filled, static_cast<int>(chunk - filled), 0, 2, 1, &section);
         if (got == 0) break;
         if (got < 0) {
-            debugLog("fail");
+            logSoundProblem("Sound read failed: ", sound->path, vorbisProblem(got));
             if (++failedReads >= kMaxFailedReads) break;
             continue;
         }

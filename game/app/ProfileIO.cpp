@@ -1,5 +1,6 @@
 #include "game/app/ProfileIO.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/DebugLog.h"
@@ -88,6 +89,9 @@ ProfileHeader readHeader(bool computeChecksum) {
 bool writeReplacing(const String& path, const std::function<void()>& writeContent) {
     if (!fileManager || path.isEmpty()) return false;
     String temporary = path.concat(String::borrow(kUnfinishedSuffix));
+    // The folder may have gone since start-up (deleted by the player): make it again.
+    int32_t slash = std::max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+    if (slash > 0) fileManager->createDirectories(path.substring(0, slash + 1));
     if (!fileManager->open(temporary, true)) {
         logWithPath("Profile: cannot write, kept as it was: ", path);
         return false;

@@ -47,7 +47,8 @@ ProfileHeader readHeader(bool computeChecksum);
 
 // Writes `path` without ever leaving it half written: `writeContent` writes
 // into a temporary file beside it, which replaces `path` only once every write
-// is on disk. On failure the temporary file goes and `path` stays as it was.
+// is on disk. Missing folders of `path` are made first. On failure the
+// temporary file goes and `path` stays as it was.
 bool writeReplacing(const QV::String& path, const std::function<void()>& writeContent);
 
 // The temporary files of writeReplacing: never a profile.

@@ -71,6 +71,34 @@ void writeNameFile(const char* fileName, const String& name) {
     writeReplacing(inProfileFolder(fileName), [&name] { writeString(name); });
 }
 
+// Names the writer refuses: they would reach another folder, or take (or be
+// skipped as) a bookkeeping file. The file layer finds names ignoring case.
+bool isRefusedName(const String& name) {
+    return name.indexOf("/") >= 0 || name.indexOf("\\") >= 0 || namesFile(name, "backup") ||
+           namesFile(name, "restore_profile") || isBookkeeping(name.concat(String::borrow(kProfileSuffix)));
+}
+
+// What a file of the listing is to the profile it stores.
+enum class Ownership { own, copy, refusedName };
+
+// A profile is read from the file it is written to, NAME.txt (found ignoring
+// case when no file is spelt exactly so, as the file layer finds it); any
+// other file storing that name is a copy, not that player's save.
+Ownership ownershipOf(const String& fileName, const String& storedName, const QV::Array<QV::StringPair>& listing) {
+    if (isRefusedName(storedName)) return Ownership::refusedName;
+    String own = storedName.concat(String::borrow(kProfileSuffix));
+    if (fileName == own) return Ownership::own;
+    if (!(fileName.toLowerCase() == own.toLowerCase())) return Ownership::copy;
+    for (const QV::StringPair& other : listing)
+        if (other.first == own) return Ownership::copy;
+    return Ownership::own;
+}
+
+// Files a listing or validation never reads as profiles.
+bool isNeverAProfile(const String& fileName) {
+    return isBookkeeping(fileName) || isUnfinishedWrite(fileName) || isSetAside(fileName);
+}
+
 bool isListed(const String& name) {
     for (const ProfileEntry& entry : listProfiles(true))
         if (entry.second == name) return true;
@@ -89,8 +117,7 @@ String profileFolder() {
 }
 
 String profilePath(const String& name) {
-    if (name.indexOf("/") >= 0 || name.indexOf("\\") >= 0 || namesFile(name, "backup") ||
-        namesFile(name, "restore_profile")) {
+    if (isRefusedName(name)) {
         logLine(std::string("Profile: refused the name ") + name.c_str());
         return String();
     }
@@ -110,14 +137,16 @@ bool isValidProfileName(const String& name) {
 QV::Array<ProfileEntry> listProfiles(bool includeTemporary) {
     QV::Array<ProfileEntry> profiles;
     String folder = profileFolder();
-    for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
+    QV::Array<QV::StringPair> listing = QV::listDirectory(folder.concat(String::borrow("*.*")));
+    for (const QV::StringPair& file : listing) {
         if (!includeTemporary && file.first.equals(kTemporarySave)) continue;
-        if (isUnfinishedWrite(file.first) || isSetAside(file.first)) continue;
+        if (isNeverAProfile(file.first)) continue;
         String path = folder.concat(file.first);
         if (!openForReading(path)) continue;
         ProfileHeader header = readHeader(false);
         close();
-        if (header.version.equals(saveFormatVersion) && header.magic == profileMagic)
+        if (header.version.equals(saveFormatVersion) && header.magic == profileMagic &&
+            ownershipOf(file.first, header.name, listing) == Ownership::own)
             profiles.push(ProfileEntry(path, header.name));
     }
     return profiles;
@@ -153,8 +182,9 @@ bool validateProfiles() {
     bool allSound = true;
     bool rememberedIsSound = false;
     String lastSound;
-    for (const QV::StringPair& file : QV::listDirectory(folder.concat(String::borrow("*.*")))) {
-        if (isBookkeeping(file.first) || isUnfinishedWrite(file.first) || isSetAside(file.first)) continue;
+    QV::Array<QV::StringPair> listing = QV::listDirectory(folder.concat(String::borrow("*.*")));
+    for (const QV::StringPair& file : listing) {
+        if (isNeverAProfile(file.first)) continue;
         String path = folder.concat(file.first);
         // Unreadable now is not damaged: the file may be locked for a moment.
         if (!openForReading(path)) continue;
@@ -163,6 +193,14 @@ bool validateProfiles() {
         bool sound = header.magic == profileMagic && header.computedChecksum == header.storedChecksum &&
                      header.version.equals(saveFormatVersion);
         if (sound) {
+            // A copy or a name that cannot be saved stays on disk untouched, unlisted.
+            Ownership ownership = ownershipOf(file.first, header.name, listing);
+            if (ownership == Ownership::copy)
+                logLine(std::string("Profile: not listed, a copy of the profile ") + header.name.c_str() + ": " +
+                        file.first.c_str());
+            if (ownership == Ownership::refusedName)
+                logLine(std::string("Profile: not listed, its name cannot be saved: ") + file.first.c_str());
+            if (ownership != Ownership::own) continue;
             lastSound = header.name;
             rememberedIsSound = rememberedIsSound || (!remembered.isEmpty() && header.name == remembered);
             continue;

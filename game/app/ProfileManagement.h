@@ -14,16 +14,20 @@ using ProfileEntry = QV::StringPair;
 QV::String profileFolder();
 
 // The file of a profile in the profile folder; empty (and logged) for a name
-// that is not safe to save under: one that would reach another folder or
-// overwrite the restore or backup file.
+// that is not safe to save under: one that would reach another folder, or
+// take the restore or backup file's place or be skipped as one of them.
 QV::String profilePath(const QV::String& name);
 
 // Whether a player may create a profile of this name: a safe one that also
 // does not take the temporary save's place.
 bool isValidProfileName(const QV::String& name);
 
-// Every profile file of the right version, in listing order. The temporary
-// save "_tempSave.txt" is listed only when asked for; an unfinished save or a
+// Every profile of the right version, in listing order, one entry a player:
+// a profile is listed from the file it is saved to, its name + ".txt". Other
+// files storing that name (a file manager's "Anna (copy).txt") are copies: left
+// on disk untouched and never listed. Neither is a file whose stored name could
+// not be saved, nor the restore and backup files. The temporary save
+// "_tempSave.txt" is listed only when asked for; an unfinished save or a
 // damaged file set aside never is.
 QV::Array<ProfileEntry> listProfiles(bool includeTemporary);
 
@@ -44,7 +48,8 @@ void setCurrentProfile(const QV::String& name);
 // ...) so that no listing takes it and its name can be used again, and
 // answers true when there was none. After damage, the current profile (or the
 // one the restore file names) stays current when its file is sound; else the
-// last sound profile becomes current. Files that cannot be opened are left alone.
+// last sound profile becomes current. Files that cannot be opened are left
+// alone, and so are sound copies and unsavable names (each logged, not listed).
 bool validateProfiles();
 
 // Removes `name` itself when fullPath is set, else the profile file of that name.

@@ -141,10 +141,7 @@ QV::String Cursor::getCursorName() const { return cursorName; }
 
 void Cursor::resetName() { cursorName = ""; }
 
-InventoryItem* Cursor::getDragItem() {
-    if (!dragItem) debugLog("ERROR: drag item not found.");
-    return dragItem;
-}
+InventoryItem* Cursor::getDragItem() const { return dragItem; }
 
 void Cursor::startDrag(InventoryItem* item) {
     if (!item || item == dragItem) return;

@@ -42,8 +42,8 @@ public:
     void setCursor(const QV::String& name);
     QV::String getCursorName() const override;
     void resetName();
-    // Null, after logging, when nothing is dragged.
-    InventoryItem* getDragItem();
+    // The item being dragged; null when none is (a question, so nothing is logged).
+    InventoryItem* getDragItem() const;
     // Picks the item up: its icon follows the pointer in the cursor's layer
     // and its id becomes the name; an item dragged before goes back first.
     void startDrag(InventoryItem* item);

@@ -54,6 +54,11 @@ bool isFolder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string resolvePath(const std::string& path) {
     if (path.empty() || pathExists(path)) return path;
     std::string base = path[0] == '/' ? "/" : "";

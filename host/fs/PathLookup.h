@@ -17,5 +17,7 @@ std::string resolvePath(const std::string& path);
 // True when something of that name exists (file or folder), without any case lookup.
 bool pathExists(const std::string& path);
 bool isFolder(const std::string& path);
+// A regular file (through links): not a folder, FIFO, device or socket.
+bool isRegularFile(const std::string& path);
 
 }  // namespace QV::host

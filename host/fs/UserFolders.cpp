@@ -66,7 +66,12 @@ std::string userSpecialFolder(const char* key) {
     std::string config = absoluteEnv("XDG_CONFIG_HOME");
     config = config.empty() ? home + "/.config" : withoutTrailingSlash(config);
     std::string found = userDirsEntry(config + "/user-dirs.dirs", std::string("XDG_") + key + "_DIR", home);
-    return withoutTrailingSlash(found.empty() ? home : found);
+    if (!found.empty()) return withoutTrailingSlash(found);
+    // The folders that messages name, where xdg-user-dirs would put them.
+    const std::string name = key;
+    if (name == "DOCUMENTS") return home + "/Documents";
+    if (name == "MUSIC") return home + "/Music";
+    return home;
 }
 
 std::string executablePath() {

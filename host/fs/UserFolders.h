@@ -11,7 +11,8 @@ namespace QV::host {
 std::string userDataFolder();
 
 // An XDG user folder ("DOCUMENTS", "MUSIC") from user-dirs.dirs under
-// $XDG_CONFIG_HOME (default ~/.config); $HOME when it names none.
+// $XDG_CONFIG_HOME (default ~/.config); when it names none, ~/Documents or
+// ~/Music for those two and $HOME for any other. Whether it exists is not looked at.
 std::string userSpecialFolder(const char* key);
 
 // Full path of the running program, from /proc/self/exe.

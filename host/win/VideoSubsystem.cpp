@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/HostLog.h"
+#include "host/win/OutsideQuit.h"
 
 namespace QV::host::win {
 
@@ -16,12 +17,15 @@ VideoSubsystem::VideoSubsystem() {
         return;
     }
     ok_ = true;
+    // SDL turns SIGINT and SIGTERM into a quit; the hang-up and a broken pipe are ours.
+    watchProcessSignals();
     // The screen saver stays off while the program runs, as the window procedure refused it.
     SDL_DisableScreenSaver();
 }
 
 VideoSubsystem::~VideoSubsystem() {
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With the display lost, SDL's clean-up would wait on the server for good.
+    if (ok_ && !displayLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 const char* VideoSubsystem::driverName() { return SDL_GetCurrentVideoDriver(); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "host/HostLog.h"
+#include "host/win/OutsideQuit.h"
 
 namespace QV::host::win {
 
@@ -45,6 +46,7 @@ bool Window::create(const std::string& title, int clientWidth, int clientHeight)
         release();
         return false;
     }
+    watchDisplayOf(window_);
     SDL_StartTextInput();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
@@ -66,6 +68,17 @@ void Window::release() {
     textureWidth_ = textureHeight_ = 0;
 }
 
+void Window::abandon() {
+    if (!window_) return;
+    // Left to the process's end: SDL would hide the window and wait for the
+    // server's answer first, which a lost window never gives.
+    systemCursors_.clear();
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    holdsFrame_ = false;
+}
+
 void Window::destroy() {
     if (!window_) return;
     release();
@@ -79,6 +92,9 @@ bool Window::peekMessage(Message& out) {
         toFramePixels(event);
         translator_.translate(event, queue_);
     }
+    if (displayLost()) abandon();
+    // A hang-up or the display lost: quit as SIGINT and SIGTERM do.
+    if (takeOutsideQuit()) queue_.post({kMsgQuit, 0, 0});
     animateCursor(SDL_GetTicks64());
     return queue_.take(out);
 }

@@ -38,6 +38,7 @@ public:
     // Creates the window centred on the screen with a client area of that size,
     // shows it and gives it the focus. False (and logged) when there is no window.
     bool create(const std::string& title, int clientWidth, int clientHeight);
+    // False too once the display is lost (the window is then left alone).
     bool isCreated() const { return window_ != nullptr; }
     // Destroys the window and posts the destroy message.
     void destroy();
@@ -80,6 +81,8 @@ public:
 
 private:
     void release();
+    // The display lost: forgets the window without a call on it.
+    void abandon();
     FrameRect shownFrame(int outputWidth, int outputHeight) const;
     void toFramePixels(SDL_Event& event) const;
     // Events after which the window no longer shows the last frame.

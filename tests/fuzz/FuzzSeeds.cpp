@@ -62,8 +62,9 @@ std::vector<std::string> cursorSeeds() {
 }
 
 std::vector<std::string> profileSeeds() {
+    // Named as the harness's file, "fuzz.txt": a profile is read only from its own file.
     test::ProfileContent full;
-    full.name = "Anna";
+    full.name = "fuzz";
     full.goals = {{"findKey", "door", "hall", ""}, {"openBox", "box", "cellar", "closeup"}};
     full.removedGoals = {"old"};
     full.mainLocations = {{"hall", {{"lamp", "on"}, {"door", "open"}}}, {"cellar", {}}};
@@ -81,7 +82,7 @@ std::vector<std::string> profileSeeds() {
     full.collectibles = {"c3"};
     full.namedInts = {{"tries", 3}, {"score", -20}};
     test::ProfileContent empty;
-    empty.name = "New";
+    empty.name = "fuzz";
     empty.lastMain = "hall";
     return {test::profileFile(full), test::profileFile(empty)};
 }

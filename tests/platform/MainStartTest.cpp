@@ -67,7 +67,8 @@ TEST_F(MainStartTest, AnEmptyDataFolderStartsWithEveryMissingFileLoggedAndReache
               "Cursor not loaded: data/images/cursors/cursor_default.ani", "Font not loaded: Journal",
               "Font not loaded: Main", "Font not loaded: Text", "_currentLogoId:0", "Publisher logo missing; skipped",
               "_currentLogoId:1", "_currentLogoId:2", "Main menu art missing", "Loading screen art missing",
-              "started=1", "ERROR: drag item not found.", "ended=1"});
+              "started=1", "ended=1"});
+    EXPECT_EQ(out.find("ERROR: drag item not found."), std::string::npos) << "no item held at exit is no error";
     auto v = said(out);
     EXPECT_EQ(v["menu"], "1");
     EXPECT_EQ(v["logos"], "0") << "the sequence is gone once the menu is up";

@@ -20,6 +20,9 @@
 #include "tests/support/RecordingBuilder.h"
 #include "tests/support/TempFolder.h"
 
+// Last: its macros (None, Bool, Status) would reach the headers above.
+#include <X11/Xlib.h>
+
 namespace QV::test {
 namespace {
 
@@ -191,36 +194,143 @@ std::string findOnPath(const char* name) {
     return {};
 }
 
-TEST_F(ProgramTest, UnderAnXServerItOpensARealWindow) {
-    std::string xvfb = findOnPath("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    // Xvfb picks a free display and writes its number to standard output once it is ready.
-    ChildProcess server = ChildProcess::start(
-        xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, folder.path(), {});
-    std::optional<std::string> display;
-    while (std::optional<std::string> line = server.nextLine()) {
-        if (!line->empty() && std::all_of(line->begin(), line->end(), [](char c) { return std::isdigit(c); })) {
-            display = ":" + *line;
-            break;
-        }
-    }
-    if (!display) GTEST_SKIP() << "Xvfb could not start:\n" << server.output();
+// Xvfb on a free display; the display name, or none when it cannot run here.
+struct XServer {
+    std::optional<ChildProcess> process;
+    std::string display;
+    std::string whyNot;
 
-    ChildProcess::Environment env = headless();
-    env.push_back({"SDL_VIDEODRIVER", ""});
-    env.push_back({"DISPLAY", *display});
-    // The system's X11 and D-Bus libraries leave allocations behind at exit; the
-    // offscreen runs above check the program's own.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back({"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"});
+    explicit XServer(const std::string& folder) {
+        std::string xvfb = findOnPath("Xvfb");
+        if (xvfb.empty()) {
+            whyNot = "Xvfb is not installed";
+            return;
+        }
+        // Xvfb picks a free display and writes its number to standard output once it is ready.
+        process.emplace(ChildProcess::start(
+            xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, folder, {}));
+        while (std::optional<std::string> line = process->nextLine()) {
+            if (!line->empty() && std::all_of(line->begin(), line->end(), [](char c) { return std::isdigit(c); })) {
+                display = ":" + *line;
+                return;
+            }
+        }
+        whyNot = "Xvfb could not start:\n" + process->output();
+    }
+    ~XServer() {
+        if (!process) return;
+        process->signal(SIGTERM);
+        process->finish();
+    }
+};
+
+class ProgramUnderXTest : public ProgramTest {
+protected:
+    ChildProcess::Environment onDisplay(const std::string& display) const {
+        ChildProcess::Environment env = headless();
+        env.push_back({"SDL_VIDEODRIVER", ""});
+        env.push_back({"DISPLAY", display});
+        // The system's X11 and D-Bus libraries leave allocations behind at exit; the
+        // offscreen runs above check the program's own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back({"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"});
+        return env;
+    }
+};
+
+TEST_F(ProgramUnderXTest, UnderAnXServerItOpensARealWindow) {
+    XServer server(folder.path());
+    if (server.display.empty()) GTEST_SKIP() << server.whyNot;
+    ChildProcess::Environment env = onDisplay(server.display);
     env.push_back({"QV_QUIT_AT_REPLAY_END", "1"});
     ChildProcess program = run(RecordingBuilder().move(0, 5, 6).press(0).release(50), env, folder.path());
     ASSERT_TRUE(program.finish());
-    server.signal(SIGTERM);
-    server.finish();
     EXPECT_EQ(program.exitCode(), 0) << program.output();
     expectInOrder(program.output(), {"Window opened: 1024 x 768 (x11)", "initializing app",
                                      "Replay: end of the recording", "exiting full screen"});
+}
+
+// The program's top-level windows on the display (there is no window manager).
+std::vector<::Window> programWindows(Display* display) {
+    std::vector<::Window> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width == 1024 &&
+            a.height == 768)
+            found.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The window destroyed by another X client (a crashed window manager, a remote
+// session's end) or the program's display connection cut: Xlib's default
+// handlers ended the process at once; now it is an ordinary quit.
+TEST_F(ProgramUnderXTest, LosingTheWindowOrTheDisplayIsAnOrdinaryQuit) {
+    struct Case {
+        const char* what;
+        void (*act)(Display*, ::Window);
+        const char* logged;
+    } cases[] = {
+        {"the window destroyed", [](Display* d, ::Window w) { XDestroyWindow(d, w); }, "X error: "},
+        {"the connection cut", [](Display* d, ::Window w) { XKillClient(d, w); },
+         "The X display connection was lost; the program ends"},
+    };
+    XServer server(folder.path());
+    if (server.display.empty()) GTEST_SKIP() << server.whyNot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The recording's one record lies far ahead: only the loss ends the run.
+        ChildProcess program = run(RecordingBuilder().press(600000), onDisplay(server.display), folder.path());
+        ASSERT_TRUE(program.waitForLine("initializing app")) << program.output();
+        Display* display = XOpenDisplay(server.display.c_str());
+        ASSERT_NE(display, nullptr);
+        std::vector<::Window> windows;
+        for (int tries = 0; tries < 200 && windows.empty(); ++tries) {
+            windows = programWindows(display);
+            if (windows.empty()) usleep(20000);
+        }
+        ASSERT_EQ(windows.size(), 1u) << program.output();
+        c.act(display, windows[0]);
+        XSync(display, False);
+        XCloseDisplay(display);
+        ASSERT_TRUE(program.finish()) << program.output();
+        ASSERT_TRUE(program.exited()) << program.output();
+        EXPECT_EQ(program.exitCode(), 0) << program.output();
+        expectInOrder(program.output(), {"initializing app", c.logged, "exiting full screen"});
+    }
+}
+
+// Closing the terminal that started the game sends SIGHUP: the program ends as
+// for SIGINT and SIGTERM, through its shutdown (which writes the pending save).
+TEST_F(ProgramTest, AHangUpEndsItInOrder) {
+    ChildProcess program = run(RecordingBuilder().press(600000), headless(), folder.path());
+    ASSERT_TRUE(program.waitForLine("initializing app")) << program.output();
+    program.signal(SIGHUP);
+    ASSERT_TRUE(program.finish());
+    ASSERT_TRUE(program.exited()) << "ended by the signal itself\n" << program.output();
+    EXPECT_EQ(program.exitCode(), 0) << program.output();
+    expectInOrder(program.output(), {"initializing app", "exiting full screen"});
+}
+
+// Started as "... 2>&1 | head -n 1": the reader is gone after one line, and the
+// program runs on to its ordinary end (it writes its last frame there).
+TEST_F(ProgramTest, ALogReaderThatGoesAwayDoesNotEndIt) {
+    std::string bash = findOnPath("bash");
+    if (bash.empty()) GTEST_SKIP() << "bash is not installed";
+    ChildProcess::Environment env = headless();
+    env.push_back({"QV_QUIT_AT_REPLAY_END", "1"});
+    env.push_back({"QV_LAST_FRAME_PNG", "last.png"});
+    folder.write("input.rec", RecordingBuilder().move(0, 5, 6).press(0).release(400).bytes());
+    ChildProcess shell = ChildProcess::start(
+        bash, {"-c", "\"$0\" input.rec 2>&1 | head -n 1 >/dev/null; echo \"program status ${PIPESTATUS[0]}\"", kProgram},
+        folder.path(), env);
+    ASSERT_TRUE(shell.finish());
+    EXPECT_NE(shell.output().find("program status 0\n"), std::string::npos) << shell.output();
+    EXPECT_TRUE(folder.exists("last.png")) << "the program ran to its ordinary end";
 }
 
 }  // namespace

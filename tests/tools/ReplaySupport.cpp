@@ -105,7 +105,7 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& piece
     }
 }
 
-const std::vector<std::string> kSoundFaults = {"\nCould not open Ogg file.\n", "\nfailed\n", "\nfail\n"};
+const std::vector<std::string> kSoundFaults = {"\nCould not open Ogg file", "\nSound refused: ", "\nSound read failed: "};
 
 void expectNoneOf(const std::string& log, const std::vector<std::string>& faults) {
     std::vector<std::string> all = faults;

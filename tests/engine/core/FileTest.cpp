@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/File.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 using QV::File;
 using QV::String;
+using QV::test::ChildProcess;
 using QV::test::EnvOverride;
 using QV::test::LogCapture;
 using QV::test::TempFolder;
@@ -193,6 +197,28 @@ TEST_F(FileTest, FoldersAreNotFiles) {
     EXPECT_EQ(file.fileSize(at("saves")), 0);
 }
 
+// Run in a child: before the fix a FIFO hung the first open for good.
+TEST_F(FileTest, AFifoIsRefusedAtOnceByEveryOpenAndNeverListed) {
+    ASSERT_EQ(mkfifo((tmp / "pipe.txt").c_str(), 0600), 0);
+    tmp.write("plain.txt", "text");
+    ChildProcess child = ChildProcess::fork([this] {
+        LogCapture log;
+        const std::string refused = "File: not a regular file, refused: " + (tmp / "pipe.txt");
+        bool ok = !file.open(at("pipe.txt"), false) && !file.exists(at("pipe.txt")) &&
+                  file.readTextFile(at("pipe.txt")).isEmpty() && file.fileSize(at("pipe.txt")) == 0 &&
+                  file.openStream(at("PIPE.TXT"), String("rb")) == nullptr;
+        std::printf("refusals=%d\n", log.count(refused));
+        QV::Array<QV::StringPair> listed = file.listDirectory(at("*.txt"));
+        ok = ok && listed.count() == 1 && listed[0].first.equals("plain.txt");
+        std::printf("%s\n", ok ? "fifo=refused" : "fifo=opened or listed");
+        std::fflush(stdout);
+    });
+    ASSERT_TRUE(child.finish()) << "an open waited on the FIFO";
+    EXPECT_NE(child.output().find("fifo=refused\n"), std::string::npos) << child.output();
+    // Each open by its own spelling says why, at once (the fifth names "PIPE.TXT").
+    EXPECT_NE(child.output().find("refusals=4\n"), std::string::npos) << child.output();
+}
+
 TEST_F(FileTest, WindowsStylePathsFindFilesIgnoringCase) {
     tmp.write("Data/Images/Glide.png", "12345");
     const std::string written = tmp.path() + "\\data\\\\images//GLIDE.PNG";
@@ -313,6 +339,36 @@ TEST_F(FileTest, SpecialFolders) {
     EXPECT_EQ(text(QV::getDocumentsFolder()), tmp / "Docs");
     EXPECT_TRUE(file.getSpecialFolder(3).isEmpty());
     EXPECT_TRUE(file.getSpecialFolder(0).isEmpty());
+}
+
+TEST_F(FileTest, WithoutUserDirsTheSpecialFoldersAreDocumentsAndMusicMadeWhenMissing) {
+    struct Case {
+        const char* what;
+        std::string userDirs;  // empty: no user-dirs.dirs
+        int32_t kind;
+        std::string expected;  // relative to the home folder
+    } cases[] = {
+        {"documents, no user dirs", "", 4, "Documents"},
+        {"music, no user dirs", "", 2, "Music"},
+        {"documents, no entry", "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n", 4, "Documents"},
+        {"music, an entry for a folder not made yet", "XDG_MUSIC_DIR=\"$HOME/new/Tunes\"\n", 2, "new/Tunes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        EnvOverride homeVar("HOME", home.path());
+        EnvOverride config("XDG_CONFIG_HOME", home / ".config");
+        if (!c.userDirs.empty()) home.write(".config/user-dirs.dirs", c.userDirs);
+        EXPECT_EQ(text(file.getSpecialFolder(c.kind)), home / c.expected);
+        EXPECT_TRUE(home.isFolder(c.expected));
+    }
+    TempFolder home;
+    EnvOverride homeVar("HOME", home.path());
+    EnvOverride config("XDG_CONFIG_HOME", home / ".config");
+    EXPECT_EQ(text(QV::getDocumentsFolder()), home / "Documents");
+    EXPECT_EQ(text(QV::getMusicFolder()), home / "Music");
+    EXPECT_TRUE(home.isFolder("Documents"));
+    EXPECT_TRUE(home.isFolder("Music"));
 }
 
 TEST_F(FileTest, ExeFolderEndsWithASeparator) {

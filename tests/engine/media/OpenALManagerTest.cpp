@@ -2,6 +2,7 @@
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/AudioFixture.h"
@@ -268,17 +269,21 @@ TEST_F(OpenALManagerTest, BadFilesAreRefusedWithNothingLeftOpen) {
         std::string path;
         const char* message;
     } cases[] = {
-        {"missing", folder / "absent.ogg", "Could not open Ogg file."},
-        {"not Ogg Vorbis", folder.write("text.ogg", "this is not a sound"), "failed"},
-        {"empty", folder.write("empty.ogg", ""), "failed"},
-        {"cut inside the headers", folder.write("cut.ogg", whole.substr(0, 200)), "failed"},
+        {"missing", folder / "absent.ogg", "Could not open Ogg file: %s (missing, unreadable or not a file)"},
+        {"not Ogg Vorbis", folder.write("text.ogg", "this is not a sound"), "Sound refused: %s (not Ogg Vorbis data)"},
+        {"empty", folder.write("empty.ogg", ""), "Sound refused: %s (not Ogg Vorbis data)"},
+        {"cut inside the headers", folder.write("cut.ogg", whole.substr(0, 200)),
+         "Sound refused: %s (not Ogg Vorbis data)"},
     };
     int files = openFileCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         EXPECT_EQ(manager.open(String(c.path.c_str())), 0);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{c.message});
+        // Each refusal names the file and why.
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message, c.path.c_str());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{expected});
         EXPECT_EQ(openFileCount(), files);
         EXPECT_EQ(manager.openSoundCount(), 0);
     }
@@ -310,7 +315,10 @@ TEST_F(OpenALManagerTest, ADamagedPageIsLoggedAndReadingGoesOn) {
     ASSERT_NE(id, 0);
     ASSERT_TRUE(manager.play(id));
     std::vector<float> mixed = run(3300);
-    EXPECT_TRUE(logged("fail"));
+    bool named = false;
+    for (const std::string& line : log.lines())
+        named = named || line.rfind("Sound read failed: " + (folder / "damaged.ogg") + " (", 0) == 0;
+    EXPECT_TRUE(named) << "the failed read names the file and why";
     EXPECT_GT(rmsBetween(mixed, 2500, 2900), 0.1f);  // audio after the damage still plays
     EXPECT_EQ(manager.openSoundCount(), 0);
 }

@@ -65,7 +65,7 @@ TEST_F(SoundEffectsTest, WithoutASoundAnEffectFinishesAtItsFirstUpdate) {
         EXPECT_EQ(channelCount("sfx"), 0u);
         QV::audioManager = saved;
     }
-    EXPECT_EQ(log.count("Could not open Ogg file."), 1);
+    EXPECT_EQ(log.count("Could not open Ogg file: " + (folder / "absent.ogg") + " (missing, unreadable or not a file)"), 1);
 }
 
 TEST_F(SoundEffectsTest, GroupNamesAreCaseSensitiveAndAStoppedEffectWaitsForItsSoundToClose) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,19 +367,53 @@ TEST_F(ProfileFileTest, AFileThatEndsEarlyKeepsWhatItHolds) {
     }
 }
 
-TEST_F(ProfileFileTest, TheProfileIsFoundByTheNameStoredInIt) {
-    ProfileContent first = filledContent("Bob"), second = filledContent("Bob");
-    first.lastMain = "first";
-    second.lastMain = "second";
-    put("a.txt", profileFile(first));
-    put("b.txt", profileFile(second));
+// A profile is read from the file it is written to; a file manager's copy
+// beside it, listed first, is not that player's save and is never touched.
+TEST_F(ProfileFileTest, TheProfileIsReadFromTheFileItIsSavedTo) {
+    ProfileContent own = filledContent("Mira"), copy = filledContent("Mira");
+    own.lastMain = "own";
+    copy.lastMain = "copy";
+    const std::string copyBytes = profileFile(copy);
+    put("Mira (copy).txt", copyBytes);
+    put("Mira.txt", profileFile(own));
+    put("Other.txt", profileFile(filledContent("Mira")));
+    ASSERT_TRUE(loadProfile("Mira", false));
+    EXPECT_EQ(text(gameState().mainChapter.lastScreen), "own");
+    gameState().usedItems.push("rope");
+    saveProfile();
+    ASSERT_TRUE(loadProfile("Mira", false));
+    EXPECT_EQ(texts(gameState().usedItems), (Strings{"acid", "rope"}));
+    EXPECT_EQ(bytesOf("Mira (copy).txt"), copyBytes);
+
+    // With its own file gone, a copy is no save of that player.
+    deleteProfile("Mira", false);
     LogCapture log;
-    EXPECT_FALSE(loadProfile("a", false));
-    EXPECT_TRUE(log.contains("Profile: none is named a"));
-    EXPECT_EQ(text(currentProfile), "a");
+    EXPECT_FALSE(loadProfile("Mira", false));
+    EXPECT_TRUE(log.contains("Profile: none is named Mira"));
+    EXPECT_EQ(bytesOf("Mira (copy).txt"), copyBytes);
+
+    // The file found ignoring case is the one a save writes, so it is the one read.
+    put("bob.txt", profileFile(filledContent("Bob")));
     ASSERT_TRUE(loadProfile("Bob", false));
-    EXPECT_EQ(text(gameState().mainChapter.lastScreen), "first");  // the first in the listing
-    EXPECT_EQ(text(currentProfile), "Bob");
+    gameState().usedItems.push("lamp");
+    saveProfile();
+    EXPECT_FALSE(has("Bob.txt.tmp"));
+    ASSERT_TRUE(loadProfile("Bob", false));
+    EXPECT_EQ(texts(gameState().usedItems), (Strings{"acid", "lamp"}));
+}
+
+// A deleted save folder is made again by the next save, and the name files with it.
+TEST_F(ProfileFileTest, ASaveMakesTheFoldersItNeeds) {
+    ASSERT_TRUE(createProfile("Anna"));
+    std::filesystem::remove_all(tmp / "data");
+    gameState().usedItems.push("rope");
+    gameState().mainChapter.lastScreen = "hall";
+    EXPECT_TRUE(writeProfile());
+    ASSERT_TRUE(loadProfile("Anna", false));
+    EXPECT_EQ(texts(gameState().usedItems), Strings{"rope"});
+    std::filesystem::remove_all(tmp / "data");
+    setCurrentProfile("Anna");
+    EXPECT_TRUE(has("restore_profile.txt"));
 }
 
 TEST_F(ProfileFileTest, TheTemporarySaveLoadsOnlyWhenAskedFor) {
@@ -510,8 +545,9 @@ TEST_F(ProfileFileTest, NamesThatReachOutOrTakeABookkeepingFileAreRefused) {
     put("backup.txt", "kept");
     tmp.write("data/Tarn Studios/victim.txt", "mine");
     const std::string restoreBefore = bytesOf("restore_profile.txt");
+    // "my backup" would be saved as "my backup.txt", which no listing reads.
     for (const char* name : {"../evil", "sub/evil", "..\\evil", "backup", "BackUp", "restore_profile",
-                             "Restore_Profile", "_tempSave", "_TEMPSAVE"}) {
+                             "Restore_Profile", "_tempSave", "_TEMPSAVE", "my backup", "a restore_profile b"}) {
         LogCapture log;
         EXPECT_FALSE(isValidProfileName(name)) << name;
         EXPECT_FALSE(createProfile(name)) << name;
@@ -531,6 +567,6 @@ TEST_F(ProfileFileTest, NamesThatReachOutOrTakeABookkeepingFileAreRefused) {
     EXPECT_EQ(tmp.read("data/Tarn Studios/victim.txt"), "mine");
     EXPECT_EQ(bytesOf("backup.txt"), "kept");
 
-    for (const char* name : {"Anna", "Zoë", "my backup", "a.b", "restore"})
+    for (const char* name : {"Anna", "Zoë", "my Backup", "a.b", "restore"})
         EXPECT_TRUE(isValidProfileName(name)) << name;
 }

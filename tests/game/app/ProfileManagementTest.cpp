@@ -76,15 +76,56 @@ TEST_F(ProfileManagementTest, TheFolderLiesUnderTheSaveFolder) {
 
 TEST_F(ProfileManagementTest, TheListingTakesTheRightVersionAndMagicWithoutLookingAtTheChecksum) {
     putMixedFolder();
-    EXPECT_EQ(listed(false), (Entries{{"Anna.txt", "Anna"},
-                                      {"Bad sum.txt", "Bad sum"},
-                                      {"my backup.txt profile.txt", "mine"},
-                                      {"Twin.txt", "Anna"}}));
-    EXPECT_EQ(listed(true), (Entries{{"_tempSave.txt", "_tempSave"},
-                                     {"Anna.txt", "Anna"},
-                                     {"Bad sum.txt", "Bad sum"},
-                                     {"my backup.txt profile.txt", "mine"},
-                                     {"Twin.txt", "Anna"}}));
+    // "Twin.txt" stores Anna, whose save is "Anna.txt": a copy, not a second row.
+    EXPECT_EQ(listed(false), (Entries{{"Anna.txt", "Anna"}, {"Bad sum.txt", "Bad sum"}}));
+    EXPECT_EQ(listed(true), (Entries{{"_tempSave.txt", "_tempSave"}, {"Anna.txt", "Anna"}, {"Bad sum.txt", "Bad sum"}}));
+}
+
+// The restore and backup files hold one string each: read as profiles they
+// logged a length that does not fit at every listing.
+TEST_F(ProfileManagementTest, TheListingNeverReadsTheBookkeepingFiles) {
+    put("Anna.txt", profileFile(named("Anna")));
+    setCurrentProfile("Anna");
+    writeProfileBackup();
+    put("old backup.txt", profileFile(named("old backup")));  // named like one: skipped as validation skips it
+    LogCapture log;
+    EXPECT_EQ(listed(true), (Entries{{"Anna.txt", "Anna"}}));
+    EXPECT_TRUE(validateProfiles());
+    EXPECT_EQ(text(currentProfileName()), "Anna");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "nothing read that is not a profile";
+}
+
+// One row a player: copies and files whose name the writer refuses are left
+// on disk, unlisted, and validation says so once.
+TEST_F(ProfileManagementTest, CopiesAndUnsavableNamesAreNotListedAndStayAsTheyAre) {
+    put("Mira (copy).txt", profileFile(named("Mira")));
+    put("Mira.txt", profileFile(named("Mira")));
+    put("Copy of Ben.txt", profileFile(named("Ben")));  // no "Ben.txt": still a copy
+    // Hand-made: names no save could be written under.
+    const std::string slashed = profileFile(named("a\\b"));
+    put("Slash.txt", slashed);
+    put("Out.txt", profileFile(named("../Out")));
+    EXPECT_EQ(listed(false), (Entries{{"Mira.txt", "Mira"}}));
+    EXPECT_FALSE(loadProfile("Ben", false));
+    EXPECT_FALSE(loadProfile("a\\b", false));
+    EXPECT_FALSE(loadProfile("../Out", false));
+
+    LogCapture log;
+    EXPECT_TRUE(validateProfiles());
+    EXPECT_TRUE(log.contains("Profile: not listed, a copy of the profile Mira: Mira (copy).txt"));
+    EXPECT_TRUE(log.contains("Profile: not listed, a copy of the profile Ben: Copy of Ben.txt"));
+    EXPECT_TRUE(log.contains("Profile: not listed, its name cannot be saved: Slash.txt"));
+    EXPECT_TRUE(log.contains("Profile: not listed, its name cannot be saved: Out.txt"));
+    EXPECT_EQ(bytesOf("Slash.txt"), slashed);
+    EXPECT_TRUE(has("Mira (copy).txt"));
+    EXPECT_TRUE(has("Copy of Ben.txt"));
+
+    // Remembered from an earlier run, a player the game cannot save is not played.
+    put("restore_profile.txt", oneString("a\\b"));
+    currentProfile = String();
+    EXPECT_TRUE(currentProfileName().isEmpty());
+    put("restore_profile.txt", oneString("Ben"));
+    EXPECT_TRUE(currentProfileName().isEmpty());
 }
 
 TEST_F(ProfileManagementTest, AFolderThatCannotBeListedHoldsNothing) {
@@ -246,7 +287,7 @@ TEST_F(ProfileManagementTest, DeletingAllKeepsOnlyTheNameFiles) {
     putMixedFolder();
     put("Anna.txt.tmp", "leftover");
     deleteAllProfiles();
-    EXPECT_EQ(listed(true), (Entries{{"my backup.txt profile.txt", "mine"}}));
+    EXPECT_EQ(listed(true), Entries{});  // what is left is named like a bookkeeping file: never listed
     for (const char* kept : {"restore_profile.txt", "backup.txt", "my backup.txt profile.txt"})
         EXPECT_TRUE(has(kept)) << kept;
     for (const char* gone : {"Anna.txt", "notes.txt", "_tempSave.txt", "Twin.txt", "Anna.txt.tmp"})

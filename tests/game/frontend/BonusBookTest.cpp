@@ -318,10 +318,15 @@ TEST_F(BonusBookTest, AWallpaperIsSavedOnceUnderItsLocalisedNameIntoTheDocuments
     EXPECT_EQ(saveAt("wallpaper_1/size_3"), "GUI_LX_SAVE_FAILED");
     EXPECT_FALSE(folder.exists("home/Docs/wallpaper_1_size_3.jpg"));
 
-    // No folder is made when the documents folder is missing.
+    // A missing documents folder is made, so the file is where the message says.
     std::filesystem::remove_all(documents());
-    EXPECT_EQ(saveAt("wallpaper_6/size_4"), "GUI_LX_SAVE_FAILED");
-    EXPECT_FALSE(folder.isFolder("home/Docs"));
+    EXPECT_EQ(saveAt("wallpaper_6/size_4"), "GUI_LX_WALLPAPER_SAVED");
+    EXPECT_EQ(folder.read("home/Docs/wallpaper_6_size_4.jpg"), "JPEG of wallpaper_6_size_4");
+    // With no XDG user folders set: "Documents" in the home folder, not the home folder itself.
+    std::filesystem::remove(folder / "home/.config/user-dirs.dirs");
+    EXPECT_EQ(saveAt("wallpaper_3/size_2"), "GUI_LX_WALLPAPER_SAVED");
+    EXPECT_EQ(folder.read("home/Documents/Lanterns 1024.jpg"), "JPEG of wallpaper_3_size_2");
+    EXPECT_FALSE(folder.exists("home/Lanterns 1024.jpg"));
     clearStrings();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,14 @@ TEST_F(BonusMusicTest, ATrackIsSavedOnceIntoTheMusicFolderAndTheLastTrackHasNoSa
     dismissHubMessage();
     click(part(3, "download"));  // no file to copy
     EXPECT_EQ(hubMessage(), "GUI_LX_SAVE_FAILED");
+
+    // With no XDG user folders set: "Music" in the home folder, made when missing.
+    dismissHubMessage();
+    std::filesystem::remove(folder / "home/.config/user-dirs.dirs");
+    click(part(5, "download"));
+    EXPECT_EQ(hubMessage(), "GUI_LX_MUSIC_SAVED");
+    EXPECT_EQ(folder.read("home/Music/Scary night.mp3"), "track five");
+    EXPECT_FALSE(folder.exists("home/Scary night.mp3"));
     clearStrings();
 }
 

@@ -234,7 +234,7 @@ TEST_F(CursorTest, CancelledChecksAndDragsDoNothingLater) {
     EXPECT_TRUE(platform.cursors.empty());
 
     EXPECT_EQ(cursor->getDragItem(), nullptr);
-    EXPECT_EQ(log.count("ERROR: drag item not found."), 1);
+    EXPECT_EQ(log.count("ERROR: drag item not found."), 0) << "asking whether an item is held is no error";
 }
 
 TEST_F(CursorTest, TheOverClickPenaltyTrailsThePointerAndLocksTheLocationFor5s) {

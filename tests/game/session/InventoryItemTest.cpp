@@ -269,10 +269,10 @@ TEST_F(InventoryItemTest, DestroyingTheDraggedSlotEndsTheDragCleanly) {
     dropOn("wall");
     EXPECT_EQ(remarkShown(), "");
 
-    // Without a drag the slot's end only notes that nothing was dragged.
+    // Without a drag the slot's end asks whether it is held: no error.
     log.clear();
     delete addSlot("rope");
-    EXPECT_EQ(log.count("ERROR: drag item not found."), 1);
+    EXPECT_EQ(log.count("ERROR: drag item not found."), 0);
 }
 
 TEST_F(InventoryItemTest, PiecedItemsCountTheirPiecesAndRefuseToBePickedUpShort) {

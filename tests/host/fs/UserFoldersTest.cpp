@@ -39,8 +39,11 @@ TEST(UserFoldersTest, SpecialFoldersComeFromUserDirs) {
     EXPECT_EQ(QV::host::userSpecialFolder("VIDEOS"), tmp.path());    // unusable entry: home
     EXPECT_EQ(QV::host::userSpecialFolder("PICTURES"), tmp.path());  // no entry: home
 
+    // Without an entry, the documents and music folders are the ones the messages name.
     EnvOverride otherConfig("XDG_CONFIG_HOME", tmp / "nowhere");
-    EXPECT_EQ(QV::host::userSpecialFolder("DOCUMENTS"), tmp.path());
+    EXPECT_EQ(QV::host::userSpecialFolder("DOCUMENTS"), tmp / "Documents");
+    EXPECT_EQ(QV::host::userSpecialFolder("MUSIC"), tmp / "Music");
+    EXPECT_EQ(QV::host::userSpecialFolder("PICTURES"), tmp.path());
     EnvOverride noHome("HOME", std::nullopt);
     EXPECT_EQ(QV::host::userSpecialFolder("DOCUMENTS"), "");
 }
