@@ -74,12 +74,13 @@ void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32
 }
 
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
-                 uint32_t* dst, int32_t n) {
-    QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n));
+                 uint32_t* dst, int32_t n, int32_t readable) {
+    QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n, readable));
 }
 
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n) {
-    QV_PICK(texturedRows(rows, count, fx, color, blend, n));
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n,
+                  int32_t readable) {
+    QV_PICK(texturedRows(rows, count, fx, color, blend, n, readable));
 }
 
 }  // namespace QV::host::d3d9
