@@ -91,6 +91,14 @@ TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
 
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
+    // And in the fast loops: every byte modulated by every other.
+    std::vector<uint32_t> texels(256), fast(256), slow(256);
+    for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
+    for (uint32_t c = 0; c < 256; ++c) {
+        modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
+        modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
+        ASSERT_EQ(fast, slow) << c;
+    }
 }
 
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
