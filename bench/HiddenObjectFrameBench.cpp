@@ -138,9 +138,12 @@ constexpr int FEWEST_OBJECTS = 50;
 constexpr int MOST_OBJECTS = 3200;
 
 // The counter "s_per_object" is the whole frame over the objects; main
-// prints the frame beyond the empty location's over the objects.
+// prints the frame beyond the empty location's over the objects. Drawn on
+// one thread: the figure is the work an object costs, which the waits of
+// band threads on a busy machine would blur.
 void BM_LocationFrame(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
+    const bench::RenderThreadsSetting oneThread(1);
     LocationSession session(objects);
     const bench::DrawnFrames drawn;
     for (auto _ : state) session.frame();

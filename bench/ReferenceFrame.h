@@ -8,14 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "bench/BenchImages.h"
+#include "bench/DrawnFrames.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/PrimitiveDrawing.h"
@@ -30,36 +28,10 @@ constexpr int GLYPHS_PER_LINE = 50;  // 2000 triangles in all
 constexpr int GLYPH_WIDTH = 16;
 constexpr int GLYPH_HEIGHT = 20;
 
-// Makes the device the back end holds now draw every present (a repeated
-// frame is otherwise found unchanged and not drawn), and reports the share of
-// the benchmark's iterations that drew a frame as the counter "drawn".
-class DrawnFrames {
-public:
-    explicit DrawnFrames(bool drawUnchanged = true) {
-        host::d3d9::Device* device = renderDevice();
-        device->setDrawUnchangedFrames(drawUnchanged);
-        start = device->framesDrawn();
-    }
-    void report(benchmark::State& state) const {
-        const double frames = static_cast<double>(renderDevice()->framesDrawn() - start);
-        state.counters["drawn"] = state.iterations() ? frames / static_cast<double>(state.iterations()) : 0.0;
-    }
-
-private:
-    uint64_t start = 0;
-};
-
 // The device of the back end made anew with that many render threads (0: the setting).
 inline void createDeviceWithThreads(int32_t threads) {
-    const char* setting = std::getenv("QV_RENDER_THREADS");
-    const std::optional<std::string> kept = setting ? std::optional<std::string>(setting) : std::nullopt;
-    if (threads > 0) setenv("QV_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+    const RenderThreadsSetting setting(threads);
     createRenderDevice(nullptr);
-    if (kept) {
-        setenv("QV_RENDER_THREADS", kept->c_str(), 1);
-    } else {
-        unsetenv("QV_RENDER_THREADS");
-    }
 }
 
 struct ReferenceSprite {
