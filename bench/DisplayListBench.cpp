@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BenchImages.h"
+#include "bench/ReferenceFrame.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/File.h"
 #include "engine/core/ImageLoader.h"
@@ -129,10 +130,12 @@ struct HiddenObjectScene {
 
 void BM_DisplayListFrame(benchmark::State& state) {
     HiddenObjectScene scene;
+    const bench::DrawnFrames drawn;
     for (auto _ : state) {
         scene.draw();
         benchmark::DoNotOptimize(renderDevice()->backBuffer());
     }
+    drawn.report(state);
 }
 BENCHMARK(BM_DisplayListFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,13 @@
 // A location of 200 objects shown by the game session: its ".qvf" art read
 // and instantiated, its script built and its blocks enabled, and its first
 // frame drawn. The baseline, measured in the same run, draws one more frame
-// of the location once it is shown.
+// of the location once it is shown. Every frame is drawn (the "drawn"
+// counter says so).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/DrawnFrames.h"
 #include "game/session/Game.h"
 #include "tests/support/session/SessionKit.h"
 
@@ -50,6 +52,7 @@ public:
 
 void BM_LocationShownAndFirstFrameDrawn(benchmark::State& state) {
     BenchSession session;
+    const bench::DrawnFrames drawn;
     for (auto _ : state) {
         session.game->showScreen("big");
         session.frame();
@@ -58,6 +61,7 @@ void BM_LocationShownAndFirstFrameDrawn(benchmark::State& state) {
         session.frame();
         state.ResumeTiming();
     }
+    drawn.report(state, 2);
 }
 BENCHMARK(BM_LocationShownAndFirstFrameDrawn)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +69,9 @@ void BM_LocationFrameBaseline(benchmark::State& state) {
     BenchSession session;
     session.game->showScreen("big");
     session.frame();
+    const bench::DrawnFrames drawn;
     for (auto _ : state) session.frame();
+    drawn.report(state);
 }
 BENCHMARK(BM_LocationFrameBaseline)->Unit(benchmark::kMillisecond);
 

@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "bench/BenchImages.h"
+#include "bench/DrawnFrames.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/PrimitiveDrawing.h"
@@ -26,6 +28,12 @@ constexpr int GLYPHS_PER_LINE = 50;  // 2000 triangles in all
 constexpr int GLYPH_WIDTH = 16;
 constexpr int GLYPH_HEIGHT = 20;
 
+// The device of the back end made anew with that many render threads (0: the setting).
+inline void createDeviceWithThreads(int32_t threads) {
+    const RenderThreadsSetting setting(threads);
+    createRenderDevice(nullptr);
+}
+
 struct ReferenceSprite {
     int32_t texture;
     float x, y, alpha;
@@ -38,8 +46,9 @@ struct ReferenceFrame {
     std::vector<ReferenceSprite> sprites;
     std::vector<std::vector<float>> glyphPoints, glyphUvs;
 
-    ReferenceFrame() {
-        createRenderDevice(nullptr);
+    // threads: the device's render threads; 0 takes the QV_RENDER_THREADS setting.
+    explicit ReferenceFrame(int32_t threads = 0) {
+        createDeviceWithThreads(threads);
         std::mt19937 random(3);
         // 1024 x 768 picture in a 1024 x 1024 texture, as the image loader pads it.
         background = createDeviceTexture(1024, 1024, PIXELS_RGB, bench::busyPicture(1024, 1024).data());
@@ -121,13 +130,26 @@ struct ReferenceFrame {
     }
 };
 
-// The reference frame's benchmark, for every program that reports against it:
-//   BENCHMARK(QV::bench::referenceFrameBench)->Name("BM_ReferenceFrame")->Unit(benchmark::kMillisecond);
+// The reference frame drawn every iteration, on the threads of the
+// benchmark's argument (0: the setting), for every program that reports against it:
+//   BENCHMARK(QV::bench::referenceFrameBench)->Name("BM_ReferenceFrame")->Arg(1)->Unit(benchmark::kMillisecond);
 inline void referenceFrameBench(benchmark::State& state) {
-    ReferenceFrame frame;
+    ReferenceFrame frame(static_cast<int32_t>(state.range(0)));
+    const DrawnFrames drawn;
     for (auto _ : state) {
         frame.draw();
         benchmark::DoNotOptimize(renderDevice()->backBuffer());
+    }
+    drawn.report(state);
+}
+
+// One back buffer copied: the memory's speed, the unit of the frame figures.
+inline void backBufferCopyBench(benchmark::State& state) {
+    std::vector<uint32_t> from(1024 * 768, 0xff102030u), to(1024 * 768);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
     }
 }
 

@@ -1,6 +1,10 @@
-// The reference frame through the render back end, a frame of text alone
-// (short spans), and the frame loop on an empty scene, beside the cost of
-// copying one back buffer (the memory-bandwidth floor).
+// The reference frame through the render back end on 1, 2 and 8 threads, the
+// same frame found unchanged, a frame of text alone (short spans), and the
+// frame loop on an empty scene, beside the cost of copying one back buffer
+// (the memory-bandwidth floor). Every frame benchmark draws each frame and
+// says so in its "drawn" counter (the unchanged one draws none); the program
+// ends by printing each frame figure as a ratio to the copy (run with
+// --benchmark_repetitions=N for medians of N).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "bench/ReferenceFrame.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/DisplayListRenderer.h"
@@ -25,18 +30,41 @@ using namespace QV::bench;
 
 test::TestStage* emptyStage = nullptr;
 
-BENCHMARK(bench::referenceFrameBench)->Name("BM_ReferenceFrame")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::referenceFrameBench)
+    ->Name("BM_ReferenceFrame")
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The reference frame repeated as a still screen repeats it: recorded,
+// found the same as the one shown, and not drawn.
+void BM_UnchangedReferenceFrame(benchmark::State& state) {
+    ReferenceFrame frame;
+    const DrawnFrames drawn(false);
+    for (auto _ : state) {
+        frame.draw();
+        benchmark::DoNotOptimize(renderDevice()->backBuffer());
+    }
+    drawn.report(state);
+}
+BENCHMARK(BM_UnchangedReferenceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Text alone, drawn over what is there: the time a pixel of short spans costs.
 void BM_GlyphFrame(benchmark::State& state) {
     ReferenceFrame frame;
     host::d3d9::Device* device = renderDevice();
+    const DrawnFrames drawn;
     for (auto _ : state) {
         device->beginScene();
         frame.drawGlyphs();
         device->endScene();
+        device->present();
         benchmark::DoNotOptimize(device->backBuffer());
     }
+    drawn.report(state);
     state.counters["s_per_pixel"] = benchmark::Counter(
         GLYPH_LINES * GLYPHS_PER_LINE * GLYPH_WIDTH * GLYPH_HEIGHT,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -57,26 +85,27 @@ void BM_EmptySceneFrameLoop(benchmark::State& state) {
     emptyStage = stage;
     platform->setApplicationFactory([]() -> StageApplication* { return emptyStage; });
     platform->init();
+    const DrawnFrames drawn;
     for (auto _ : state) {
         platform->dispatchMessages();
         platform->tick();
     }
+    drawn.report(state);
     platform->shutdown();
     platform.reset();
     windowAlive = true;
 }
 BENCHMARK(BM_EmptySceneFrameLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_BackBufferCopy(benchmark::State& state) {
-    std::vector<uint32_t> from(1024 * 768, 0xff102030u), to(1024 * 768);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::backBufferCopyBench)->Name("BM_BackBufferCopy")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::RatioReporter reporter;
+    if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
+    reporter.printRatios("BM_BackBufferCopy",
+                         {"BM_ReferenceFrame/threads:1", "BM_ReferenceFrame/threads:2", "BM_ReferenceFrame/threads:8",
+                          "BM_UnchangedReferenceFrame", "BM_GlyphFrame", "BM_DisplayListFrame"});
+    return 0;
+}

@@ -26,7 +26,9 @@ void DisplayObjectContainer::update(float elapsedMs) {
         Handle<DisplayObject> handle = children[i];
         if (DisplayObject* child = handle.get()) child->update(elapsedMs);
         // A child that removed itself has let the next one move into its index.
-        if (children.contains(handle)) ++i;
+        // Most children stay where they were, so the list is searched only
+        // when the child is not found at its index.
+        if ((i < children.count() && children[i] == handle) || children.contains(handle)) ++i;
     }
     if (children.empty()) return;
     Event enterFrame(EVENT_ENTER_FRAME, this);

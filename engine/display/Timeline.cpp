@@ -15,6 +15,7 @@ Timeline::~Timeline() {
     while (!activeElements.empty()) {
         TimelineElement* element = activeElements[0];
         activeElements.remove(element);
+        element->listed = false;
         element->deactivate();
     }
     for (TimelineElement* element : elements) delete element;
@@ -125,15 +126,16 @@ void Timeline::runActions() {
 void Timeline::activateElements() {
     for (int32_t i = 0; i < elements.count(); ++i) {
         TimelineElement* element = elements[i];
-        bool active = activeElements.contains(element);
         // Listed before its object appears and unlisted before it goes, so a
         // listener that moves the playhead meanwhile sees a consistent list.
         if (element->inRange(currentFrame)) {
-            if (active) continue;
+            if (element->listed) continue;
             activeElements.push(element);
+            element->listed = true;
             element->activate();
-        } else if (active) {
+        } else if (element->listed) {
             activeElements.remove(element);
+            element->listed = false;
             element->deactivate();
         }
     }

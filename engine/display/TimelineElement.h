@@ -100,6 +100,12 @@ public:
     Handle<SymbolLibrary> library;
     Array<TimelineElementItem*> keys;
 
+private:
+    friend class Timeline;
+    // In its timeline's active list: kept by the timeline with the list, so
+    // that activation need not search the list for every element.
+    bool listed = false;
+
 protected:
     // Each key in range applies; each applied key out of range resets.
     void poseFromKeys(DisplayObject* object, float position);

@@ -9,64 +9,57 @@ BandWorkers::BandWorkers(int32_t threads) {
 }
 
 BandWorkers::~BandWorkers() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.store(true);
+    round_.fetch_add(1);
+    round_.notify_all();
     for (std::thread& worker : workers_) worker.join();
 }
 
 void BandWorkers::run(int32_t tasks, const std::function<void(int32_t)>& task) {
     if (tasks <= 0) return;
-    uint32_t round = 0;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        round = ++round_;
-        tasks_ = tasks;
-        task_ = &task;
-        finished_.store(0);
-        next_.store(uint64_t{round} << 32);
-    }
+    const uint32_t round = round_.load(std::memory_order_relaxed) + 1;
+    task_.store(&task, std::memory_order_relaxed);
+    roundTasks_.store(uint64_t{round} << 32 | static_cast<uint32_t>(tasks), std::memory_order_release);
+    finished_.store(0, std::memory_order_relaxed);
+    // Released after the count is reset: a claim of this round sees it reset.
+    next_.store(uint64_t{round} << 32, std::memory_order_release);
+    round_.store(round, std::memory_order_release);
     // As many workers as there are tasks beyond the caller's first.
     const size_t helpers = std::min(workers_.size(), static_cast<size_t>(tasks - 1));
     if (helpers == workers_.size()) {
-        wake_.notify_all();
+        round_.notify_all();
     } else {
-        for (size_t i = 0; i < helpers; ++i) wake_.notify_one();
+        for (size_t i = 0; i < helpers; ++i) round_.notify_one();
     }
     drain(round, tasks, &task);
-    std::unique_lock<std::mutex> guard(lock_);
-    done_.wait(guard, [&] { return finished_.load() == tasks; });
+    for (int32_t done = finished_.load(std::memory_order_acquire); done != tasks;
+         done = finished_.load(std::memory_order_acquire)) {
+        finished_.wait(done, std::memory_order_acquire);
+    }
 }
 
 void BandWorkers::drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task) {
-    uint64_t claim = next_.load();
+    uint64_t claim = next_.load(std::memory_order_acquire);
     for (;;) {
         if (static_cast<uint32_t>(claim >> 32) != round || static_cast<int32_t>(claim & 0xffffffffu) >= tasks) return;
-        if (!next_.compare_exchange_weak(claim, claim + 1)) continue;
+        if (!next_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel)) continue;
         (*task)(static_cast<int32_t>(claim & 0xffffffffu));
-        if (finished_.fetch_add(1) + 1 == tasks) {
-            std::lock_guard<std::mutex> guard(lock_);
-            done_.notify_all();
-        }
-        claim = next_.load();
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) finished_.notify_one();
+        claim = next_.load(std::memory_order_acquire);
     }
 }
 
 void BandWorkers::workerLoop() {
     uint32_t seen = 0;
-    std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-        wake_.wait(guard, [&] { return stop_ || round_ != seen; });
-        if (stop_) return;
-        seen = round_;
-        const uint32_t round = round_;
-        const int32_t tasks = tasks_;
-        const std::function<void(int32_t)>* task = task_;
-        guard.unlock();
-        drain(round, tasks, task);
-        guard.lock();
+        round_.wait(seen, std::memory_order_acquire);
+        if (stop_.load()) return;
+        seen = round_.load(std::memory_order_acquire);
+        // A round read here may already be over, a later one's task set: all
+        // of its tasks are claimed by then, so drain takes nothing.
+        const uint64_t roundTasks = roundTasks_.load(std::memory_order_acquire);
+        const std::function<void(int32_t)>* task = task_.load(std::memory_order_acquire);
+        drain(static_cast<uint32_t>(roundTasks >> 32), static_cast<int32_t>(roundTasks & 0xffffffffu), task);
     }
 }
 

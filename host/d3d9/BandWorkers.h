@@ -1,10 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,6 +12,10 @@ namespace QV::host::d3d9 {
 // task(0) .. task(n - 1), each once, on the workers and on the calling
 // thread, and returns when all have finished. The threads are joined when the
 // object goes. One caller at a time.
+//
+// No lock is shared: a round is handed out and its end told through atomics
+// that the threads sleep on, so a thread that is put aside by the system
+// while it holds nothing keeps no other from starting or finishing.
 class BandWorkers {
 public:
     // threads counts the caller: threads - 1 workers are started.
@@ -31,16 +33,17 @@ private:
     // while its round is the current one.
     void drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task);
 
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    bool stop_ = false;
-    uint32_t round_ = 0;
-    int32_t tasks_ = 0;
-    const std::function<void(int32_t)>* task_ = nullptr;
+    // The round now handed out; workers sleep until it moves on.
+    std::atomic<uint32_t> round_{0};
+    std::atomic<bool> stop_{false};
+    // The round in the high half and its task count in the low half, read
+    // together; then its task, set before.
+    std::atomic<uint64_t> roundTasks_{0};
+    std::atomic<const std::function<void(int32_t)>*> task_{nullptr};
     // The round in the high half, the next task in the low half: a worker
     // that wakes late for a finished round can claim nothing of the next.
     std::atomic<uint64_t> next_{0};
+    // Tasks of the round finished; the caller sleeps until all are.
     std::atomic<int32_t> finished_{0};
     std::vector<std::thread> workers_;
 };

@@ -511,7 +511,7 @@ Result Device::present() {
     bool unchanged = false;
     {
         std::lock_guard<std::mutex> guard(recordLock_);
-        unchanged = frameUnchanged();
+        unchanged = !drawUnchangedFrames_ && frameUnchanged();
         if (unchanged) dropFrame();
     }
     if (!unchanged) {

@@ -143,6 +143,9 @@ public:
     Result present();
     // Presents that drew their frame, rather than finding it in the back buffer already.
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // On: every present draws its frame, unchanged or not; what a benchmark
+    // of drawing sets. Off (the default): an unchanged frame is not drawn.
+    void setDrawUnchangedFrames(bool on) { drawUnchangedFrames_ = on; }
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
@@ -232,6 +235,7 @@ private:
     State state_ = State::Ok;
     bool inScene_ = false;
     bool fastPaths_ = true;
+    bool drawUnchangedFrames_ = false;
     uint64_t framesDrawn_ = 0;
 
     std::unique_ptr<BandWorkers> workers_;  // null: the calling thread draws alone

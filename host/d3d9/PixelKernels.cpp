@@ -15,7 +15,15 @@
 #define QV_INLINE inline __attribute__((always_inline)) QV_KERNEL
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #define QV_KERNEL __attribute__((target("avx2")))
+// Two steps the AVX2 copy takes in one instruction each: the high half of
+// 16-bit products, and whether every 32-bit lane equals a word.
+#define QV_HIGH_PRODUCT(x, k) \
+    reinterpret_cast<Lanes16>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(x), _mm256_set1_epi16(k)))
+#define QV_ALL_EQUAL(v, word)                                                                               \
+    (_mm256_movemask_epi8(_mm256_cmpeq_epi32(reinterpret_cast<__m256i>(v),                                  \
+                                             _mm256_set1_epi32(static_cast<int>(word)))) == -1)
 namespace QV::host::d3d9 {
 namespace {
 namespace avx2 {
@@ -24,6 +32,8 @@ namespace avx2 {
 }  // namespace
 }  // namespace QV::host::d3d9
 #undef QV_KERNEL
+#undef QV_HIGH_PRODUCT
+#undef QV_ALL_EQUAL
 #define QV_HAVE_AVX2_KERNELS 1
 #endif
 
@@ -74,12 +84,13 @@ void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32
 }
 
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
-                 uint32_t* dst, int32_t n) {
-    QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n));
+                 uint32_t* dst, int32_t n, int32_t readable) {
+    QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n, readable));
 }
 
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n) {
-    QV_PICK(texturedRows(rows, count, fx, color, blend, n));
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n,
+                  int32_t readable) {
+    QV_PICK(texturedRows(rows, count, fx, color, blend, n, readable));
 }
 
 }  // namespace QV::host::d3d9

@@ -73,19 +73,25 @@ void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast);
 
+// Taps past the first readable texels of a row (at least 1) read the last of
+// them, as clamping to the texture's right edge does; this many means none is.
+constexpr int32_t ALL_READABLE = 0x7fffffff;
+
 // The engine's usual pixel in one pass: the texel (bilinear as bilinearRun,
 // or row0[i] when both weights are 0) modulated by colour (not when white),
 // then blended over dst with source alpha, or stored when blend is false.
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
-                 uint32_t* dst, int32_t n);
+                 uint32_t* dst, int32_t n, int32_t readable = ALL_READABLE);
 
-// texturedRun over several rows of n pixels sharing fx, colour and blending.
+// texturedRun over several rows of n pixels sharing fx, colour, blending and
+// the readable texels.
 struct TexturedRow {
     const uint32_t* row0;
     const uint32_t* row1;
     uint32_t fy;
     uint32_t* dst;
 };
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n);
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n,
+                  int32_t readable = ALL_READABLE);
 
 }  // namespace QV::host::d3d9

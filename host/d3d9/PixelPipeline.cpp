@@ -401,6 +401,12 @@ void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t
     *last = static_cast<int32_t>(std::clamp<int64_t>(w - (t.fx != 0 ? 1 : 0) - t.column, *first, n));
 }
 
+// The texels of the row from the one under pixel first on (0 when that one
+// lies past the row); the kernels clamp taps past them.
+int32_t readableFrom(const TexturedSetup& t, int32_t first) {
+    return static_cast<int32_t>(std::clamp<int64_t>(t.texture->width() - (t.column + first), 0, ALL_READABLE));
+}
+
 bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
     const TexturedSetup t = texturedSetup(p, s);
     if (!t.texture) return false;
@@ -408,8 +414,9 @@ bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t
     const int32_t n = x1 - x0;
     int32_t first = 0, last = 0;
     unclampedColumns(t, n, &first, &last);
-    if (first == 0 && last == n) {
-        texturedRun(r.row0 + t.column, r.row1 + t.column, t.fx, r.fy, t.color, t.blend, row + x0, n);
+    if (first == 0 && readableFrom(t, 0) >= 1) {
+        texturedRun(r.row0 + t.column, r.row1 + t.column, t.fx, r.fy, t.color, t.blend, row + x0, n,
+                    readableFrom(t, 0));
     } else {
         shadeClampedRun(t, r, 0, n);
     }
@@ -463,17 +470,17 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
     int32_t inFirst = 0, inLast = 0;
     const int32_t n = x1 - x0;
     if (t.texture) unclampedColumns(t, n, &inFirst, &inLast);
-    // A few clamped pixels at the ends are shaded on their own, the rest in one call.
-    if (t.texture && inFirst + (n - inLast) <= 4 && count <= 64) {
+    // A few pixels clamped at the left are shaded on their own; the kernel
+    // clamps those at the right.
+    if (t.texture && inFirst <= 4 && inFirst < n && readableFrom(t, inFirst) >= 1 && count <= 64) {
         TexturedRow rows[64];
         uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
         for (int32_t i = 0; i < count; ++i, dst += p.width) {
             const TexturedRow r = texturedRowAt(t, v0[i], dst);
             if (inFirst > 0) shadeClampedRun(t, r, 0, inFirst);
-            if (inLast < n) shadeClampedRun(t, r, inLast, n);
             rows[i] = TexturedRow{r.row0 + t.column + inFirst, r.row1 + t.column + inFirst, r.fy, dst + inFirst};
         }
-        if (inLast > inFirst) texturedRows(rows, count, t.fx, t.color, t.blend, inLast - inFirst);
+        texturedRows(rows, count, t.fx, t.color, t.blend, n - inFirst, readableFrom(t, inFirst));
         return;
     }
     SpanStart s = first;

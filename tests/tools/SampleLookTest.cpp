@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -222,6 +224,44 @@ TEST_F(SampleLookTest, TheHudsLabelsStayInTheirButtonsAndTheTipsWhiteTextStandsO
     ASSERT_TRUE(tab);
     EXPECT_TRUE(inside(markedBox(tab), boxOf(sample::kHudGuide))) << markedBox(tab);
     expectTextInItsBox(find("inventory_bar"), "the inventory bar's label");
+}
+
+// The sample's screens come out of the device's fast paths as they come out
+// of its general path, pixel for pixel: the square under its tip, with the
+// HUD, and with a found item's popup. Each is drawn again without time
+// passing, once more through the fast paths first to show it holds still.
+TEST_F(SampleLookTest, TheSamplesScreensDrawTheSameThroughTheFastAndTheGeneralPaths) {
+    ASSERT_TRUE(written);
+    host::d3d9::Device* device = renderDevice();
+    ASSERT_TRUE(device);
+    device->setDrawUnchangedFrames(true);
+    auto pixels = [&] {
+        frame(0);
+        const uint32_t* buffer = device->backBuffer();
+        return std::vector<uint32_t>(buffer, buffer + static_cast<size_t>(device->width()) * device->height());
+    };
+    auto expectSameOnBothPaths = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        const std::vector<uint32_t> fast = pixels();
+        ASSERT_EQ(pixels(), fast) << "the screen does not hold still";
+        device->setFastPaths(false);
+        const std::vector<uint32_t> general = pixels();
+        device->setFastPaths(true);
+        const size_t differing = static_cast<size_t>(
+            std::inner_product(fast.begin(), fast.end(), general.begin(), 0, std::plus<>(), std::not_equal_to<>()));
+        EXPECT_EQ(differing, 0u) << "pixels that differ between the paths";
+    };
+    startGame(sample::kFirstLocation, sample::kFirstBlock);
+    wait(1000);
+    expectSameOnBothPaths("the square with its tip");
+    clickAt(512, 60);
+    wait(600);
+    ASSERT_TRUE(hud());
+    expectSameOnBothPaths("the square with the HUD");
+    run("<a><item id=\"oil_can\"/></a>");
+    wait(800);
+    ASSERT_TRUE(onStage("inventory popup"));
+    expectSameOnBothPaths("the found item's popup");
 }
 
 TEST_F(SampleLookTest, EveryMessageTheFrontEndShowsFitsTheDialogueBox) {

@@ -16,12 +16,15 @@ namespace {
 
 std::vector<std::string> updates;
 
-// Records its updates; may leave its parent while being updated.
+// Records its updates; may leave its parent, or take a sibling out of it,
+// while being updated.
 struct Updater : DisplayObject {
     bool leaveOnUpdate = false;
+    DisplayObject* takeOut = nullptr;
     void update(float elapsedMs) override {
         updates.push_back(name.c_str());
         if (leaveOnUpdate) removeFromParent();
+        if (takeOut) takeOut->removeFromParent();
         DisplayObject::update(elapsedMs);
     }
 };
@@ -235,6 +238,22 @@ TEST_F(DisplayObjectContainerTest, UpdateSurvivesAChildLeaving) {
     EXPECT_EQ(updates, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(childNames(container), "a,c");
     EXPECT_EQ(events.lines, (std::vector<std::string>{"a 3", "container 3"}));
+}
+
+// A child still in the list moves the update on by one, wherever it now
+// stands: taking out the child before it lets the next one slip past.
+TEST_F(DisplayObjectContainerTest, UpdateMovesOnPastAChildThatStays) {
+    auto* container = make<DisplayObjectContainer>("container");
+    auto* a = make<Updater>("a");
+    auto* b = make<Updater>("b");
+    auto* c = make<Updater>("c");
+    auto* d = make<Updater>("d");
+    for (Updater* child : {a, b, c, d}) container->addChild(child);
+    b->takeOut = a;
+
+    container->update(16);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(childNames(container), "b,c,d");
 }
 
 TEST_F(DisplayObjectContainerTest, EnterFrameOnlyWithChildren) {

@@ -49,7 +49,13 @@ void drawReferenceFrame(DeviceHarness& h) {
     h.drawQuad(quad(0, 0, 1024, 768, WHITE, half, half * 0.75f, 1 + half, 0.75f + half * 0.75f));
     h.device->setTexture(0, sprite);
     for (int i = 0; i < 40; ++i) {
-        const float x = uniform(-60, 1000), y = uniform(-60, 740), size = i % 5 == 0 ? uniform(40, 200) : 128;
+        float x = uniform(-60, 1000), y = uniform(-60, 740);
+        const float size = i % 5 == 0 ? uniform(40, 200) : 128;
+        // Some on whole pixels, where each pixel is its texel.
+        if (i % 3 == 0) {
+            x = std::floor(x);
+            y = std::floor(y);
+        }
         const uint32_t color = i % 2 ? WHITE : 0xb3ffffffu;
         h.drawQuad(quad(x, y, x + size, y + size, color, 0.5f / 128, 0.5f / 128, 1 + 0.5f / 128, 1 + 0.5f / 128));
     }
@@ -83,13 +89,17 @@ void drawReferenceFrame(DeviceHarness& h) {
     h.device->endScene();
 }
 
-TEST(DeviceBands, ReferenceFrameIsTheSameOnOneThreadAndOnEight) {
-    DeviceHarness one(1024, 768, nullptr, 1), many(1024, 768, nullptr, 8);
-    ASSERT_EQ(one.device->renderThreads(), 1);
-    ASSERT_EQ(many.device->renderThreads(), 8);
-    drawReferenceFrame(one);
-    drawReferenceFrame(many);
-    expectSamePicture(one, many, "reference frame");
+// Through the fast paths on 1, 2 and 8 threads as through the general path.
+TEST(DeviceBands, ReferenceFrameIsTheSameOnOneTwoAndEightThreadsAndOnTheGeneralPath) {
+    DeviceHarness general(1024, 768, nullptr, 1);
+    general.device->setFastPaths(false);
+    drawReferenceFrame(general);
+    for (int32_t threads : {1, 2, 8}) {
+        DeviceHarness fast(1024, 768, nullptr, threads);
+        ASSERT_EQ(fast.device->renderThreads(), threads);
+        drawReferenceFrame(fast);
+        expectSamePicture(general, fast, "reference frame on " + std::to_string(threads) + " threads");
+    }
 }
 
 // A set of primitives that cross many bands: an aligned quad, a scaled and a

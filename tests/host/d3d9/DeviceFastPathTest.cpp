@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -57,23 +58,30 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
     }
 }
 
+// Readable texels fewer than the taps: the taps past them read the last one,
+// as clamping to the texture's edge does.
 TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
     std::mt19937 random(5);
     for (int32_t n : {1, 5, 8, 13, 16, 17, 129}) {
         const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
         const std::vector<uint32_t> target = randomPixels(random, n);
-        for (uint32_t fx : {0u, 93u}) {
-            for (uint32_t fy : {0u, 200u}) {
-                for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
-                    for (bool blend : {true, false}) {
-                        std::vector<uint32_t> fused = target, expected = target;
-                        texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n);
-                        for (int32_t i = 0; i < n; ++i) {
-                            const uint32_t t =
-                                modulatePixel(bilinearPixel(row0[i], row0[i + 1], row1[i], row1[i + 1], fx, fy), color);
-                            expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+        for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
+            auto texel = [&](const std::vector<uint32_t>& row, int32_t i) { return row[std::min(i, readable - 1)]; };
+            for (uint32_t fx : {0u, 93u}) {
+                for (uint32_t fy : {0u, 200u}) {
+                    for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
+                        for (bool blend : {true, false}) {
+                            std::vector<uint32_t> fused = target, expected = target;
+                            texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
+                            for (int32_t i = 0; i < n; ++i) {
+                                const uint32_t t = modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1),
+                                                                               texel(row1, i), texel(row1, i + 1), fx, fy),
+                                                                 color);
+                                expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                            }
+                            ASSERT_EQ(fused, expected) << n << " " << readable << " " << fx << " " << fy << " "
+                                                       << color << " " << blend;
                         }
-                        ASSERT_EQ(fused, expected) << n << " " << fx << " " << fy << " " << color << " " << blend;
                     }
                 }
             }
@@ -83,6 +91,14 @@ TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
 
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
+    // And in the fast loops: every byte modulated by every other.
+    std::vector<uint32_t> texels(256), fast(256), slow(256);
+    for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
+    for (uint32_t c = 0; c < 256; ++c) {
+        modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
+        modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
+        ASSERT_EQ(fast, slow) << c;
+    }
 }
 
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {

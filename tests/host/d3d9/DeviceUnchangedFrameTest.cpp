@@ -131,6 +131,30 @@ std::vector<uint32_t> drawnAlone(int32_t threads, const Scene& scene, const std:
     return fresh.h.pixels();
 }
 
+// With the switch on, as the benchmarks set it, a repeated frame is drawn
+// and presented each time; off again, the device skips it once more.
+TEST(DeviceUnchangedFrame, TheSwitchDrawsEveryFrame) {
+    for (int32_t threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        HoldingSink sink;
+        Bench bench(threads, &sink);
+        bench.h.device->setDrawUnchangedFrames(true);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            bench.draw(Scene{});
+            ASSERT_EQ(bench.h.device->present(), Result::Ok);
+        }
+        EXPECT_EQ(bench.h.device->framesDrawn(), 3u);
+        EXPECT_EQ(sink.frames, 3);
+        EXPECT_EQ(bench.h.pixels(), drawnAlone(threads, Scene{}, nullptr));
+
+        bench.h.device->setDrawUnchangedFrames(false);
+        bench.draw(Scene{});
+        ASSERT_EQ(bench.h.device->present(), Result::Ok);
+        EXPECT_EQ(bench.h.device->framesDrawn(), 3u);
+        EXPECT_EQ(sink.frames, 3);
+    }
+}
+
 TEST(DeviceUnchangedFrame, AnyChangeInTheFrameOrItsTexturesIsDrawn) {
     struct Case {
         const char* what;
