@@ -43,6 +43,12 @@ void updateTasks() {
     if (runningSession) runningSession->updateTasks();
 }
 
+// What the profile holds has changed: the running game owes a save. Every
+// write to saved state comes through here, so no caller can forget it.
+void changed() {
+    if (runningSession) runningSession->markSaveOwed();
+}
+
 // The HUD of the running game, or null; a running game without one is logged.
 SessionHud* hud() {
     if (!runningSession) return nullptr;
@@ -98,8 +104,26 @@ bool screenIntKey(const String& name, String& key) {
     return true;
 }
 
-void appendUnlessPresent(StringList& list, const String& text) {
-    if (!list.contains(text)) list.push(text);
+// Answers whether the text was appended.
+bool appendUnlessPresent(StringList& list, const String& text) {
+    if (list.contains(text)) return false;
+    list.push(text);
+    return true;
+}
+
+// Answers whether the value was new there.
+template <class Map, class Value>
+bool store(Map& map, const String& key, const Value& value) {
+    auto it = map.find(key);
+    if (it != map.end() && it->second == value) return false;
+    map.insert_or_assign(key, value);
+    return true;
+}
+
+void storeScreen(String& field, const String& id) {
+    if (field == id) return;
+    field = id;
+    changed();
 }
 
 }  // namespace
@@ -115,7 +139,7 @@ String getVariable(const String& name) {
 bool variableIsTrue(const String& name) { return getVariable(name).equals("true"); }
 
 void setVariable(const String& name, const String& value) {
-    gameState().variables[name] = value;
+    if (store(gameState().variables, name, value)) changed();
     updateTasks();
     runVariableTriggers(name, value);
 }
@@ -134,6 +158,7 @@ void addGoal(const QV::XML* element) {
     goal.window = element->getAttribute(String::borrow("window"));
     QV::recordGoalAdded(goal.value, goal.screen, goal.target);
     gameState().goals.push(std::move(goal));
+    changed();
 }
 
 QV::Array<Goal> getGoals() { return gameState().goals; }
@@ -144,7 +169,10 @@ bool hasGoal(const String& value) {
     return false;
 }
 
-void removeGoal(const String& value) { gameState().removedGoals.push(value); }
+void removeGoal(const String& value) {
+    gameState().removedGoals.push(value);
+    changed();
+}
 
 bool isGoalRemoved(const String& value) { return gameState().removedGoals.contains(value); }
 
@@ -156,6 +184,7 @@ void markBlockStarted(const String& id) {
     GameState& state = gameState();
     if (state.startedBlocks.contains(id) || state.completedBlocks.contains(id)) return;
     state.startedBlocks.push(id);
+    changed();
     updateTasks();
     if (!id.equals(kNewGameBlock)) return;
     if (profileWriter) profileWriter();
@@ -176,12 +205,16 @@ bool isBlockStarted(const String& id) {
 
 StringList getStartedBlocks() { return gameState().startedBlocks; }
 
-void unstartBlock(const String& id) { gameState().startedBlocks.remove(id); }
+void unstartBlock(const String& id) {
+    if (gameState().startedBlocks.contains(id)) changed();
+    gameState().startedBlocks.remove(id);
+}
 
 void markBlockComplete(const String& id) {
     GameState& state = gameState();
     state.startedBlocks.remove(id);
     state.completedBlocks.push(id);
+    changed();
     updateTasks();
     for (const char* block : kMirrorMaskBlocks) {
         if (!id.equals(block)) continue;
@@ -195,7 +228,7 @@ bool isBlockComplete(const String& id) { return gameState().completedBlocks.cont
 // Location values
 
 void setScreenValue(const String& location, const String& object, const String& value) {
-    chosenChapter().screenValues[location][object] = value;
+    if (store(chosenChapter().screenValues[location], object, value)) changed();
 }
 
 String getScreenValue(const String& object, const String& location) {
@@ -212,7 +245,18 @@ bool hasScreenState(const String& location) { return chosenChapter().screenValue
 
 void storeHOLevelItems(const HOItemList& items) {
     HOLevelState* level = currentHOLevel(true);
-    if (level) level->items[level->reservedIndex] = items;
+    if (!level) return;
+    level->items[level->reservedIndex] = items;
+    changed();
+}
+
+void updateHOLevelItem(const HOItemRef& item, bool found, const String& kind, int32_t count) {
+    if (!item || (item->found == found && item->kind == kind && item->count == count)) return;
+    String newKind = kind;  // may be the item's own
+    item->found = found;
+    item->kind = std::move(newKind);
+    item->count = count;
+    changed();
 }
 
 bool hasHOLevelState() { return currentHOItems() != nullptr; }
@@ -241,6 +285,8 @@ void swapHOLevelItems(const String& name, const HOItemRef& replacement) {
     int32_t named = indexOfItemNamed(*items, name);
     if (named < 0 || !replacement) return;
     HOItemRef found = (*items)[named];
+    if (found == replacement) return;
+    changed();
     int32_t other = items->indexOf(replacement);
     if (other >= 0) {
         (*items)[named] = replacement;
@@ -256,11 +302,11 @@ void swapHOLevelItems(const String& name, const HOItemRef& replacement) {
 
 String getPreviousScreen() { return chosenChapter().previousScreen; }
 
-void setPreviousScreen(const String& id) { chosenChapter().previousScreen = id; }
+void setPreviousScreen(const String& id) { storeScreen(chosenChapter().previousScreen, id); }
 
 String getLastScreen() { return chosenChapter().lastScreen; }
 
-void setLastScreen(const String& id) { chosenChapter().lastScreen = id; }
+void setLastScreen(const String& id) { storeScreen(chosenChapter().lastScreen, id); }
 
 // Items
 
@@ -269,7 +315,7 @@ bool hasInventoryItem(const String& id) { return chosenChapter().heldItems.conta
 StringList getInventoryItems() { return chosenChapter().heldItems; }
 
 void addInventoryItem(const String& id) {
-    appendUnlessPresent(chosenChapter().heldItems, id);
+    if (appendUnlessPresent(chosenChapter().heldItems, id)) changed();
     updateTasks();
 }
 
@@ -280,6 +326,7 @@ void removeInventoryItem(const String& id) {
     appendUnlessPresent(gameState().usedItems, id);
     ++itemUseCount;
     held.removeAt(index);
+    changed();
     updateTasks();
 }
 
@@ -293,13 +340,22 @@ void addJournalPage(const String& page) {
     if (!page.equals(kSilentJournalPage))
         if (SessionHud* h = hud()) h->playJournalHintReceived();
     pages.push(page);
+    changed();
 }
 
 StringList getJournalPages() { return gameState().journalPages; }
 
-void markCollectibleFound(const String& name) { appendUnlessPresent(gameState().collectibles, name); }
+void markCollectibleFound(const String& name) {
+    if (appendUnlessPresent(gameState().collectibles, name)) changed();
+}
 
 bool isCollectibleFound(const String& name) { return gameState().collectibles.contains(name); }
+
+void setJournalPage(int32_t page) {
+    if (journalPage == page) return;
+    journalPage = page;
+    changed();
+}
 
 // Dialogue working values
 
@@ -320,6 +376,10 @@ StringList getNamedList(const String& name) { return gameState().namedLists[name
 void addToNamedList(const String& name, const String& text) { appendUnlessPresent(gameState().namedLists[name], text); }
 
 bool hasPersistentInt(const String& name) { return gameState().persistentInts.count(name) != 0; }
+
+void setPersistentInt(const String& name, int32_t value) {
+    if (store(gameState().persistentInts, name, value)) changed();
+}
 
 // Whole store
 

@@ -12,7 +12,10 @@ class XML;
 }
 
 // The program-wide store of one player's progress. Everything the profile
-// saves lives here; `resetGameState` empties it for a new game. Operations
+// saves lives here; `resetGameState` empties it for a new game. Every
+// operation that changes what the profile holds tells the running game that
+// it owes a save (a load and a reset do not); when that save falls due is the
+// game's to say. Operations
 // marked "chosen copy" act on the bonus chapter's copy while the variable
 // "BONUS_CHAPTER" is exactly "true", on the main story's otherwise.
 
@@ -114,6 +117,8 @@ void storeHOLevelItems(const HOItemList& items);
 bool hasHOLevelState();
 HOItemList getHOLevelState();
 HOItemRef findHOLevelItem(const QV::String& name);
+// Changes a stored item of the running level; the level's own records are the store's.
+void updateHOLevelItem(const HOItemRef& item, bool found, const QV::String& kind, int32_t count);
 bool isHOLevelItemFound(const QV::String& name);
 void swapHOLevelItems(const QV::String& name, const HOItemRef& replacement);
 
@@ -135,6 +140,8 @@ void addJournalPage(const QV::String& page);
 StringList getJournalPages();
 void markCollectibleFound(const QV::String& name);
 bool isCollectibleFound(const QV::String& name);
+// The journal's left-hand page, saved with the options.
+void setJournalPage(int32_t page);
 
 // Dialogue working values, keyed by the current location and dialogue.
 void setScreenInt(const QV::String& name, int32_t value);
@@ -144,6 +151,8 @@ StringList getNamedList(const QV::String& name);
 void addToNamedList(const QV::String& name, const QV::String& text);
 
 bool hasPersistentInt(const QV::String& name);
+// The named integers' map entry; `PersistentInt` writes through it.
+void setPersistentInt(const QV::String& name, int32_t value);
 
 // Empties every container, releases the hidden-object records and switches
 // the voice and custom-cursor options back on.

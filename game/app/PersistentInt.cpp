@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "game/app/GameState.h"
-#include "game/app/SessionServices.h"
 
 PersistentInt::PersistentInt(const QV::String& n, int32_t defaultValue) : value(defaultValue), name(n) {
     const auto& ints = gameState().persistentInts;
@@ -22,11 +21,8 @@ PersistentInt& PersistentInt::copyFrom(const PersistentInt& other) {
 }
 
 PersistentInt& PersistentInt::assign(int32_t v) {
-    const bool changed = v != value;
     value = v;
     store();
-    // The count is part of the profile: a change is progress to save.
-    if (changed && runningSession) runningSession->markProgress();
     return *this;
 }
 
@@ -47,4 +43,4 @@ PersistentInt PersistentInt::postDecrement() {
     return old;
 }
 
-void PersistentInt::store() const { gameState().persistentInts[name] = value; }
+void PersistentInt::store() const { setPersistentInt(name, value); }

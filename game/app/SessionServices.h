@@ -38,8 +38,9 @@ public:
     virtual QV::String getCurrentHOLevelId() = 0;
     // The id of the game's current dialogue; empty when none.
     virtual QV::String getDialogId() = 0;
-    // Saved state changed: the autosave owes a save.
-    virtual void markProgress() = 0;
+    // What the profile holds has changed: the autosave owes a save. When it
+    // falls due is left as it is. The game-state store alone calls it.
+    virtual void markSaveOwed() = 0;
     // Clears the autosave's save-pending flag.
     virtual void clearSavePending() = 0;
     virtual void showTutorialOptions() = 0;

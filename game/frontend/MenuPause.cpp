@@ -222,9 +222,9 @@ void MenuPause::quitConfirmed(QV::Event*) {
     forgetMenuBox(dialogueBox, listening, this, &MenuPause::quitCancelled);
     dropMenuBox(dialogueBox);
     close();
-    // An item found just before is the player's too.
-    if (currentGame) currentGame->countWaitingItems();
-    saveProfile();
+    // The steps in flight end first (an item found just before is the
+    // player's too); with a script still running the last whole save stays.
+    if (!currentGame || currentGame->finishStepsForSave()) saveProfile();
     endPause();
     QV::releaseAllSounds();
     QV::releaseAllMusic();

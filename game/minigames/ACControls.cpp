@@ -88,7 +88,6 @@ void ACControls::onAreaClick(QV::Event*) {
     // Kept with the knobs taken, so a save during their animation has both;
     // the next opening shows them fitted.
     setVariable(kKnobsInserted, "true");
-    if (currentGame) currentGame->markProgress();
     lockInput();
     playEffect("data/audio/SFX/LX/sfx_button_click.ogg", "sfx");
     playEffect("data/audio/SFX/CH3/sfx_23puz_knobs.ogg", "sfx");

@@ -81,7 +81,8 @@ Flow startCompleteBlock(XMLEntity* scope, const QV::XML* a) {
         if (XMLEntity* b = h.get(); b && isBlockStarted(getId(b))) b->enable();
     }
     if (!match) return Flow::Next;
-    if (currentGame) currentGame->markProgress();
+    // The completion is saved 3 s later, the store having marked it owed.
+    if (currentGame) currentGame->scheduleSave();
     if (matched.get()) evaluateActions(match, match->element.get(), 0);
     return Flow::Next;
 }
@@ -186,8 +187,8 @@ Flow session(XMLEntity*, const QV::XML* a) {
     }
     QV::String value = a->getAttribute("value");
     setVariable(id, value.isEmpty() ? QV::String("true") : value);
-    // A variable set by script is progress: it is saved 3 s later.
-    if (currentGame) currentGame->markProgress();
+    // A variable set by script is saved 3 s later.
+    if (currentGame) currentGame->scheduleSave();
     return Flow::Next;
 }
 
@@ -252,9 +253,7 @@ Flow setState(XMLEntity* scope, const QV::XML* a) {
         if (!o) continue;
         debugLog(QV::String("object: ").concat(o->name).c_str());
         if (o->name.equals(object) || o->name.equals(objectId)) {
-            // The state is stored for the location: progress.
             o->setState(idOf(a));
-            if (currentGame) currentGame->markProgress();
             break;
         }
     }

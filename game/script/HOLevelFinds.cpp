@@ -77,21 +77,17 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     }
 
     if (item->kind.equals("grouped") || item->count > 0) {
-        --item->count;
-        if (item->count <= 0) {
-            item->count = 0;
-            item->found = true;
-        } else if (item->count == 1) {
-            item->kind = "default";
-        }
+        const int32_t left = item->count - 1;
+        if (left <= 0)
+            updateHOLevelItem(item, true, item->kind, 0);
+        else
+            updateHOLevelItem(item, item->found, left == 1 ? QV::String("default") : item->kind, left);
     } else {
-        item->found = true;
+        updateHOLevelItem(item, true, item->kind, item->count);
     }
     listening.remove(o, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onItemFound);
     o->setEnabled(false, false);
     overClickCount = 0;
-    // The find is saved even when the game closes before the flight ends.
-    if (currentGame) currentGame->markProgress();
 
     QV::playSound("data//audio//SFX//Game//sfx_ho_find.ogg", "sfx", 1.0f);
     if (CustomInventory* h = gameHud()) dispatchOn(h, HUD_EVENT_HO_COUNT_CHANGED);

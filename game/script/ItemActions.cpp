@@ -29,14 +29,12 @@ int32_t runItemActions(XMLEntity* scope, const QV::XML* list, int32_t first, int
         QV::String id = item->getAttribute("id");
         debugLog(id.c_str());
         if (item->getAttribute("remove").equals("true")) {
-            if (currentGame) currentGame->markProgress();
             if (CustomInventory* hud = gameHud()) hud->removeItem(id, true);
             break;
         }
         noteTotal(id, item->getAttribute("total"));
         CustomInventory* hud = gameHud();
         if (!hud) continue;
-        if (currentGame) currentGame->markProgress();
         if (item->getAttribute("silent").equals("true"))
             hud->showFoundPopup(id, false, nullptr, nullptr);
         else

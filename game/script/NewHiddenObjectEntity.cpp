@@ -206,7 +206,7 @@ void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursorNamed("south");
 
 void NewHiddenObjectEntity::onDeveloperKey(QV::Event*) {
     for (const HOItemRef& item : getHOLevelState())
-        if (item) item->found = true;
+        if (item) updateHOLevelItem(item, true, item->kind, item->count);
     listening.remove(stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
     complete();
 }

@@ -28,10 +28,7 @@ void BlockEntity::call(const QV::String& blockId) {
         debugLog("ERROR: Screen inactive.");
     bool matched = false;
     for (XMLEntity* block : blocks) matched = matched || getId(block) == blockId;
-    if (matched && currentGame) {
-        StoryGraph::completeBlock(currentGame->storyGraph, blockId);
-        currentGame->markProgress();
-    }
+    if (matched && currentGame) StoryGraph::completeBlock(currentGame->storyGraph, blockId);
     // Completing may run script; the blocks are walked by handle.
     QV::Array<QV::Handle<XMLEntity>> handles = handlesOf(blocks);
     for (const QV::Handle<XMLEntity>& h : handles) {

@@ -286,6 +286,12 @@ void WindowEntity::fadeOutFrame(QV::Event*) {
                                QV::EASE_LINEAR, QV::Callback<>::member(this, &WindowEntity::closeFinished)));
 }
 
+void WindowEntity::closeWithActions() {
+    if (!isOpen) return;
+    if (root) QV::killTweensOf(root);
+    closeFinished();
+}
+
 void WindowEntity::closeFinished() {
     if (root) root->setEnabled(true, false);
     dropBlocker();

@@ -47,6 +47,9 @@ public:
     void close();
     // The animated close: the close button, the blocker, and the HUD before a hint.
     void fadeOutFrame(QV::Event* event);
+    // The player's close at once, without the animation: the close actions
+    // run, then the window closes. For a game about to go.
+    void closeWithActions();
     // Shows the window again after a popup hid it.
     void fadeInFrame();
     // The end of hiding for a popup.

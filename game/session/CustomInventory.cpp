@@ -316,7 +316,6 @@ void CustomInventory::showIllusionTab() {
     QV::DisplayObject* tab = loadArt("data/swf/GUI_illusion_tab.qvf");
     PersistentInt found("HICO_COUNT", 0);
     ++found;
-    if (currentGame) currentGame->markProgress();
     if (!tab) return;
     illusionTab = tab;
     tab->name = "illusion tab";

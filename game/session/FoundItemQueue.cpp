@@ -61,6 +61,7 @@ constexpr float kLandingYInPopup = 537.0f;
 constexpr float kPopupFadeSeconds = 0.3f;
 constexpr float kFlightSeconds = 1.0f;
 constexpr float kLandedScale = 0.4f;
+constexpr int32_t kMaxLandedAtOnce = 256;
 
 const char* const kFindSound = "data//audio//SFX//Game//inventory_item_find.ogg";
 const char* const kCollectedSound = "data//audio//SFX//Game//inventory_item_collected.ogg";
@@ -300,6 +301,29 @@ int32_t FoundItemQueue::countWaitingItems() {
         ++counted;
     }
     return counted;
+}
+
+int32_t FoundItemQueue::landAllNow() {
+    int32_t landed = 0;
+    QV::Handle<QV::DisplayObject> self(&hud);
+    // Actions that keep announcing items are cut off; the rest are counted when the queue goes.
+    while (!foundQueue.empty() && landed < kMaxLandedAtOnce) {
+        std::unique_ptr<FoundItem> record = std::move(foundQueue.front());
+        foundQueue.pop_front();
+        ++landed;
+        if (!record->shown && !record->counted) hud.slots->countWithoutSlot(record->itemId);
+        QV::removeAndQueue(record->picture.get(), {.killTweens = true});
+        if (XMLEntity* scope = record->scope.get(); scope && record->actions)
+            evaluateActions(scope, record->actions.get(), 0);
+        if (!self.get()) return landed;
+    }
+    if (landed == 0) return 0;
+    announcing = false;
+    foundPhase = Phase::idle;
+    landingSlot = nullptr;
+    removeFoundPopup();
+    if (foundQueue.empty()) queueHold.release();
+    return landed;
 }
 
 bool FoundItemQueue::flightUnderway() const {

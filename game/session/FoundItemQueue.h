@@ -48,6 +48,11 @@ public:
     // game about to go, so that the save written before it holds them.
     // Answers how many were counted.
     int32_t countWaitingItems();
+    // The game is about to go: every announced item is taken now, as its
+    // landing would take it: counted as held (a flying one already is), then
+    // its actions run. Items those actions announce are taken too. The show
+    // ends. Answers how many were taken.
+    int32_t landAllNow();
 
     // A found item is being announced: the bars stay as they are meanwhile.
     bool busy() const { return announcing; }

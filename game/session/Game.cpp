@@ -19,9 +19,14 @@
 #include "game/app/Main.h"
 #include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
+#include "game/script/MessageEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/script/SceneObjectEntities.h"
+#include "game/script/ScriptSceneQueries.h"
+#include "game/script/ScriptTargets.h"
+#include "game/script/WindowEntity.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Journal.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
@@ -33,6 +38,7 @@ QV::DisplayObjectContainer* userArea = nullptr;
 namespace {
 
 constexpr uint32_t kSaveDelayMs = 3000;
+constexpr int32_t kMaxFinishingRounds = 16;
 constexpr uint32_t kSparkleIntervalMs = 10000;
 constexpr uint32_t kLeaveCinematicDelayMs = 1500;
 constexpr float kWalkFadeOutSeconds = 0.4f;
@@ -226,18 +232,37 @@ void Game::onLeaveCinematicTimeout(int32_t key) {
     }
 }
 
-void Game::markProgress() {
-    saveOwed = true;
-    scheduleSave();
-}
-
-void Game::countWaitingItems() {
-    if (hud && hud->countWaitingItems() > 0) markProgress();
+bool Game::finishStepsForSave() {
+    QV::Handle<Game> self(this);
+    auto stillRunning = [&] { return self.get() && currentGame == this; };
+    // Finishing one step may start another (an item's actions showing a box
+    // whose close actions find an item); a step that keeps starting itself
+    // is cut off.
+    for (int32_t round = 0; round < kMaxFinishingRounds && stillRunning(); ++round) {
+        bool finished = hud && hud->foundItems->landAllNow() > 0;
+        if (!stillRunning()) break;
+        if (MessageEntity* box = currentMessage.get()) {
+            box->close();
+            finished = true;
+        }
+        if (!stillRunning()) break;
+        QV::Array<XMLEntity*> windows;
+        if (currentScreen)
+            for (WindowEntity* window : getActiveWindows()) windows.push(window);
+        if (openWindow && !windows.contains(openWindow)) windows.push(openWindow);
+        for (const QV::Handle<XMLEntity>& h : handlesOf(windows)) {
+            auto* window = dynamic_cast<WindowEntity*>(h.get());
+            if (!window || !window->isOpen || !stillRunning()) continue;
+            window->closeWithActions();
+            finished = true;
+        }
+        if (!finished) break;
+    }
+    return stillRunning() && liveHolds(HoldKind::runningScript) == 0;
 }
 
 void Game::saveAtExit() {
-    countWaitingItems();
-    if (!saveOwed || liveHolds(HoldKind::runningScript) > 0 || !profileWriter) return;
+    if (!finishStepsForSave() || !saveOwed || !profileWriter) return;
     debugLog("Saving the pending progress before the program ends");
     profileWriter();
     saveOwed = false;
@@ -434,6 +459,8 @@ bool Game::hasScreen() { return currentScreen != nullptr; }
 QV::String Game::getScreenName() { return currentScreen ? currentScreen->getScreenId() : QV::String(""); }
 
 QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::String(""); }
+
+void Game::markSaveOwed() { saveOwed = true; }
 
 void Game::clearSavePending() { saveOwed = false; }
 

@@ -72,16 +72,18 @@ public:
     // visit ends, and its holder's own release then does nothing.
     void releaseInputLockLevel();
 
-    // Progress: saved state changed, so a save is owed, due 3000 ms from now.
-    void markProgress() override;
     // The save falls due 3000 ms from now; whether one is owed is unchanged.
     void scheduleSave();
-    // The save when the program ends: the items still waiting in the found-item
-    // popup are counted, then an owed save is written unless a script is still
-    // running (its remaining actions cannot be saved).
+    // Before a save written as the game goes: the steps in flight that can
+    // end at once end now, as the player would end them. The announced found
+    // items land and run their actions, the message box closes with its close
+    // actions, the open close-ups close with theirs. Answers whether what
+    // memory holds is whole now: not while a script delay is still scheduled,
+    // whose remaining actions cannot be saved, nor once the game has gone.
+    bool finishStepsForSave();
+    // The save when the program ends: the steps in flight are finished, then
+    // an owed save is written if memory holds whole steps only.
     void saveAtExit();
-    // The items still waiting in the found-item popup are counted as found now.
-    void countWaitingItems();
 
     // Replaces the current location; false only for an empty id. Ends the
     // holds of the visit before, re-arms the sparkle and marks a save.
@@ -114,6 +116,7 @@ public:
     bool hasScreen() override;
     QV::String getScreenName() override;
     QV::String getDialogId() override;
+    void markSaveOwed() override;
     void clearSavePending() override;
     void showTutorialOptions() override;
 

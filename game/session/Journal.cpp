@@ -125,9 +125,8 @@ void Journal::build() {
     book->visible = 1;
     const int32_t n = getJournalPages().count();
     if (n != seenPages) {
-        journalPage = n % 2 == 1 ? n : n - 1;
+        setJournalPage(n % 2 == 1 ? n : n - 1);
         seenPages = n;
-        if (currentGame) currentGame->markProgress();
     }
     page = journalPage;
     showPages(page);
@@ -217,8 +216,7 @@ void Journal::showPages(int32_t p) {
     leftPage = rightPage = nullptr;
     if (p > getJournalPages().count()) return;
     page = p;
-    if (journalPage != p && currentGame) currentGame->markProgress();
-    journalPage = p;
+    setJournalPage(p);
     leftPage = showPage(cluesSection, p, 0.0f);
     rightPage = showPage(rightPages, p + 1, -10.0f);
 }

@@ -145,7 +145,6 @@ void Screen::onCollectibleClick(QV::Event* event) {
     area->visible = 0;
     collectibleObject = dynamic_cast<QV::Sprite*>(art->getChildByName(collectiblePartnerName(areaName), true));
     markCollectibleFound(areaName);
-    if (currentGame) currentGame->markProgress();
     if (collectibleEffect) {
         collectibleEffect->stopAndDeleteLater();
         collectibleEffect = nullptr;

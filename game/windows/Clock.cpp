@@ -5,6 +5,7 @@
 #include "engine/display/Graphics.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeline.h"
+#include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/script/ScriptSceneQueries.h"
@@ -23,6 +24,8 @@ QV::String withFloat(const char* text, float value) {
 constexpr const char* kHandsPlaced = "CH4_CLOCKHANDS_PLACED";
 constexpr const char* kTimeSet = "CH4_MINI_CLICK_TIME_SET";
 constexpr const char* kPickInserted = "CH4_PICK_INSERTED";
+// Set from the pick's click until 202 has run: the clockwork is turning.
+constexpr const char* kClockworkTurning = "CH4_CLOCKWORK_TURNING";
 constexpr float kTwoPi = 2.0f * 3.1415927f;
 
 }  // namespace
@@ -77,6 +80,9 @@ Clock::Clock(WindowEntity* host) : Custom_Window(host) {
     showPart("web", true);
     showPart("key", true);
     offerKey();
+    // The game ended while the clockwork turned: it has turned by now, so
+    // its section runs once the window stands.
+    if (variableIsTrue(kClockworkTurning)) QV::setTimeout(this, 0, &Clock::onTurnedMeanwhile);
 }
 
 Clock::~Clock() { stopDragging(); }
@@ -182,7 +188,7 @@ void Clock::onAnimationFrame(QV::Event* event) {
         listeners.remove(inside, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
         releaseInput();
         QV::Handle<Custom_Window> self(this);
-        runSectionByNumber(202);
+        reportOpenClockwork();
         if (self.get()) offerKey();
     }
 }
@@ -193,16 +199,26 @@ void Clock::onPickClick(QV::Event*) {
         return;
     }
     // The pick is kept at once and 202 reports the open clockwork only when
-    // the clockwork has turned; the window stays open in between.
+    // the clockwork has turned; the window stays open in between. A save
+    // written meanwhile holds the turn as under way, and the next opening
+    // ends it.
     lockInput();
     useUpItem("Pick");
     setVariable(kPickInserted, "true");
+    setVariable(kClockworkTurning, "true");
     stopWaitingForThePick();
     gotoLabel(inside, "trigger1", true);
     QV::playSound("data/audio/SFX/CH4/sfx_clock_jammed.ogg", "sfx", 1.0f);
     if (inside) listeners.add(inside, QV::EVENT_ENTER_FRAME, this, &Clock::onAnimationFrame);
     showPart("web", true);
     showPart("key", true);
+}
+
+void Clock::onTurnedMeanwhile(int32_t) { reportOpenClockwork(); }
+
+void Clock::reportOpenClockwork() {
+    setVariable(kClockworkTurning, "false");
+    runSectionByNumber(202);
 }
 
 void Clock::onKeyClick(QV::Event*) {

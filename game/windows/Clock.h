@@ -53,6 +53,9 @@ private:
     void onPickClick(QV::Event* event);
     void onAnimationFrame(QV::Event* event);
     void onKeyClick(QV::Event* event);
+    void onTurnedMeanwhile(int32_t);
+    // The clockwork has turned: section 202.
+    void reportOpenClockwork();
     void waitForThePick();
     void stopWaitingForThePick();
     void offerKey();

@@ -33,7 +33,7 @@ public:
     String getScreenName() override { return String(screenName.c_str()); }
     String getCurrentHOLevelId() override { return String(hoLevelId.c_str()); }
     String getDialogId() override { return String(dialogId.c_str()); }
-    void markProgress() override { ++progressMarks; }
+    void markSaveOwed() override { ++saveOwedMarks; }
     void clearSavePending() override { calls.push_back("clearSavePending"); }
     void showTutorialOptions() override { calls.push_back("showTutorialOptions"); }
 
@@ -51,7 +51,7 @@ public:
     }
 
     std::vector<std::string> calls;
-    int progressMarks = 0;
+    int saveOwedMarks = 0;
     bool withHud = true;
     bool withScreen = true;
     std::string screenName = "hall";

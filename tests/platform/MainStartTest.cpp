@@ -424,7 +424,6 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         run.frames(10);  // the buttons fade in
         say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
         main->startGame();
-        currentGame->markProgress();
         setVariable("SHUTDOWN_NOTE", "kept");
     });
     std::string out = finish(child);

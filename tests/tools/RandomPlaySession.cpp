@@ -82,6 +82,7 @@ public:
             lastLocation = location;
             memory = progressInMemory();
             pausedBefore = EngineClock::isFrozen();
+            scriptRanBefore = scriptStillRuns();
         } else {
             lastLocation.clear();
         }
@@ -124,6 +125,12 @@ private:
     void quitToMenu(uint64_t frame) {
         ++quits;
         note("quit to the menu at frame " + std::to_string(frame) + " from " + lastLocation);
+        if (scriptRanBefore) {
+            // Half a step is never saved: the quit wrote nothing, the last save stands.
+            note("the quit came while a script ran: the last save stands");
+            locationLeft.clear();
+            return;
+        }
         const std::string lost = lostLines(memory, progressOnDisk());
         if (!lost.empty())
             fault("frame " + std::to_string(frame) + ": the profile on disk after the quit lacks what memory held:\n" +
@@ -176,6 +183,7 @@ private:
     bool wasInGame = false;
     bool awaitingContinue = false;
     bool pausedBefore = false;
+    bool scriptRanBefore = false;
     std::string lastLocation;
     std::string locationLeft;
     std::string memory;

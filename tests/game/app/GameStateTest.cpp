@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -563,4 +564,78 @@ TEST_F(GameStateTest, ResetEmptiesEveryContainerAndSwitchesVoiceAndCursorOn) {
     fullScreenOption = true;
     animatedWindows = true;
     soundVolumeOption = 0.5f;
+}
+
+// The running game owes a save after each change to what the profile holds,
+// and after nothing else: not a write of what is already there, not a read,
+// not the never-saved working values.
+TEST_F(GameStateTest, EveryChangeToSavedStateOwesTheGameASaveAndNothingElseDoes) {
+    FakeSession session;
+    QV::test::TempFolder folder;
+    QV::File files;
+    std::string path = folder.write("goal.xml", R"(<goal value="g" screen="hall"/>)");
+    std::unique_ptr<QV::XML> goal(QV::XML::load(String(path.c_str())));
+    ASSERT_TRUE(goal);
+    HOItemRef key = item("key");
+    HOItemRef coin = item("coin");
+    struct Row {
+        const char* change;
+        std::function<void()> make;
+        int marks;
+    };
+    const Row rows[] = {
+        {"a new variable", [] { setVariable("V", "1"); }, 1},
+        {"the same value again", [] { setVariable("V", "1"); }, 0},
+        {"another value", [] { setVariable("V", "2"); }, 1},
+        {"a goal", [&] { addGoal(goal.get()); }, 1},
+        {"a goal removed", [] { removeGoal("g"); }, 1},
+        {"a block started", [] { markBlockStarted("b"); }, 1},
+        {"a started block started again", [] { markBlockStarted("b"); }, 0},
+        {"a block unstarted", [] { unstartBlock("b"); }, 1},
+        {"a block not started unstarted", [] { unstartBlock("b"); }, 0},
+        {"a block completed", [] { markBlockComplete("b"); }, 1},
+        {"a location value", [] { setScreenValue("hall", "door", "open"); }, 1},
+        {"the same location value", [] { setScreenValue("hall", "door", "open"); }, 0},
+        {"a location left", [] { setPreviousScreen("hall"); }, 1},
+        {"a location shown", [] { setLastScreen("cellar"); }, 1},
+        {"the same location shown", [] { setLastScreen("cellar"); }, 0},
+        {"an item held", [] { addInventoryItem("key"); }, 1},
+        {"an item held already", [] { addInventoryItem("key"); }, 0},
+        {"an item used", [] { removeInventoryItem("key"); }, 1},
+        {"an item not held used", [] { removeInventoryItem("key"); }, 0},
+        {"a journal page", [] { addJournalPage("3"); }, 1},
+        {"a journal page again", [] { addJournalPage("3"); }, 0},
+        {"the journal turned", [] { setJournalPage(journalPage + 2); }, 1},
+        {"the journal left where it is", [] { setJournalPage(journalPage); }, 0},
+        {"a collectible", [] { markCollectibleFound("HICO_1"); }, 1},
+        {"a count made", [] { PersistentInt("coins", 0); }, 1},
+        {"a count read", [] { (void)PersistentInt("coins", 5).getValue(); }, 0},
+        {"a count raised", [] { ++PersistentInt("coins", 0); }, 1},
+        {"a level's pick", [&] {
+             HOItemList pick;
+             pick.push(key);
+             pick.push(coin);
+             storeHOLevelItems(pick);
+         }, 1},
+        {"a find", [&] { updateHOLevelItem(key, true, key->kind, 0); }, 1},
+        {"a find told again", [&] { updateHOLevelItem(key, true, key->kind, 0); }, 0},
+        {"a refill", [&] { swapHOLevelItems("key", coin); }, 1},
+        {"reads", [] {
+             (void)getVariable("V");
+             (void)getGoals();
+             (void)getScreenValue("door", "hall");
+             (void)getHOLevelState();
+         }, 0},
+        {"dialogue working values", [] {
+             setScreenInt("mood", 2);
+             addToNamedList("said", "hello");
+         }, 0},
+        {"a reset", [] { resetGameState(); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        int before = session.saveOwedMarks;
+        row.make();
+        EXPECT_EQ(session.saveOwedMarks - before, row.marks);
+    }
 }

@@ -128,43 +128,43 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          100,
          "save due+3000 AFTER=true LATE=true"},
         {"sublevel runs its children in place",
-         R"(<a><sublevel><goal value="inner"/></sublevel><goal value="outer"/></a>)", 1, "goal:inner goal:outer"},
+         R"(<a><sublevel><goal value="inner"/></sublevel><goal value="outer"/></a>)", 1, "save goal:inner goal:outer"},
         {"consecutive items are taken at once and the found-item queue's pending operation is released",
          R"(<a><item id="key"/><item id="coin" total="3"/><session id="X"/></a>)", 1,
          "save due+3000 X=true coin#1 coin_REMOVED#0 coin_TOTAL#3 key#1"},
         {"a stored total stays; null and 0 store none",
          R"(<a><item id="coin" total="3"/><item id="a" total="null"/><item id="b" total="0"/></a>)", 1,
-         "save due+3000 a#1 b#1 coin#1 coin_REMOVED#0 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
-        {"removing an item never added marks a save and changes no count", R"(<a><item id="key" remove="true"/></a>)",
-         1, "save due+3000"},
+         "save a#1 b#1 coin#1 coin_REMOVED#0 coin_TOTAL#5", [] { PersistentInt stored("coin_TOTAL", 5); }},
+        {"removing an item never added changes nothing, so no save is owed", R"(<a><item id="key" remove="true"/></a>)",
+         1, ""},
         {"a held item is removed and counted as used up",
          R"(<a><item id="key"/><session id="A"/><item id="key" remove="true"/></a>)", 1,
          "save due+3000 A=true key#0 key_REMOVED#1"},
         {"an item then a goal removal", R"(<a><item id="key"/><goal id="g1" remove="true"/></a>)", 1,
-         "save due+3000 key#1 removed:g1"},
+         "save key#1 removed:g1"},
         {"a batch ended by a removal keeps the item it announced",
-         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "save due+3000 key#1"},
+         R"(<a><item id="key"/><item id="old" remove="true"/></a>)", 1, "save key#1"},
         {"items after a removal form a batch of their own",
          R"(<a><item id="old" remove="true"/><item id="key"/><item id="coin" silent="true"/></a>)", 1,
-         "save due+3000 coin#1 key#1"},
+         "save coin#1 key#1"},
         {"goals are added and removed",
          R"(<a><goal id="x" value="findKey" screen="hall" target="door"/><goal id="findKey" remove="true"/></a>)", 1,
-         "goal:findKey removed:findKey"},
+         "save goal:findKey removed:findKey"},
         {"a section that passes runs its actions, then passed",
-         R"(<a><setSection id="greet"/><goal value="next"/></a>)", 1, "goal:greeted goal:passed goal:next"},
+         R"(<a><setSection id="greet"/><goal value="next"/></a>)", 1, "save goal:greeted goal:passed goal:next"},
         {"a section that fails runs failed", R"(<a><setSection id="greet"/><goal value="next"/></a>)", 1,
-         "MET=true goal:failed goal:next", [] { setVariable("MET", "true"); }},
+         "save MET=true goal:failed goal:next", [] { setVariable("MET", "true"); }},
         {"a section suspended by its portal suspends the list",
          R"(<a><setSection id="leave"/><goal value="next"/></a>)", 0, "save at:cellar"},
         {"startStartBlock records the block, enables it, then runs its children",
-         R"(<a><startStartBlock id="go"/></a>)", 1, "goal:cellarVisit goal:startActions started:cellar"},
+         R"(<a><startStartBlock id="go"/></a>)", 1, "save goal:cellarVisit goal:startActions started:cellar"},
         {"startExitBlock enables the block for this visit only", R"(<a><startExitBlock id="peek"/></a>)", 1,
-         "goal:cellarVisit goal:exitActions"},
+         "save goal:cellarVisit goal:exitActions"},
         {"startCompleteBlock completes the block, starts what follows, saves, then runs its children",
          R"(<a><startCompleteBlock id="done"/></a>)", 1,
          "save due+3000 goal:cellarVisit goal:completeActions started:cellar unstarted:hall complete:hall"},
         {"startCompleteBlock without a match only brings the blocks in line with the story",
-         R"(<a><startCompleteBlock id="nope"/></a>)", 1, "goal:cellarVisit started:cellar",
+         R"(<a><startCompleteBlock id="nope"/></a>)", 1, "save goal:cellarVisit started:cellar",
          [] { markBlockStarted("cellar"); }},
         {"lockHeldItem", R"(<a><lockHeldItem/></a>)", 1, "keep"},
         {"a portal leaves at once and suspends the list", R"(<a><portal target="cellar"/><goal value="never"/></a>)", 0,
@@ -186,7 +186,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
             <startSpeech id="talk"/><startGame id="puzzle"/><closeWindow id="closeup"/><startCloseWindow id="shut"/>
             <cinematic/><goal value="after"/></a>)",
          1,
-         "goal:after",
+         "save goal:after",
          {},
          0,
          "",
@@ -194,14 +194,14 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
         {"actions whose target is missing do nothing",
          R"(<a><showMessage id="nobody"/><startFade id="x"/><openWindow id="x"/><setSection id="x"/>
             <setState object="x"/><startStartBlock id="x"/><startCompleteBlock id="x"/><goal value="after"/></a>)",
-         1, "goal:after"},
+         1, "save goal:after"},
         {"unknown names, requirement and task do nothing",
          R"(<a><requirement type="session" id="A"/><task id="t"/><failed/><Session id="A"/><goal value="after"/></a>)",
-         1, "goal:after"},
+         1, "save goal:after"},
         {"dialogue lines without a dialogue are refused",
          R"(<a><dialogText/><dialogOption/><goal value="after"/></a>)",
          1,
-         "goal:after",
+         "save goal:after",
          {},
          0,
          "",
@@ -271,13 +271,13 @@ TEST_F(ActionInterpreterTest, ARunStartsAtItsIndexAndNeedsALiveScope) {
     freshHall();
     std::unique_ptr<QV::XML> list = tables.parse(R"(<a><goal value="one"/><goal value="two"/></a>)");
     EXPECT_EQ(evaluateActions(hall(), list.get(), 1), 1);
-    EXPECT_EQ(effects(), "goal:two");
+    EXPECT_EQ(effects(), "save goal:two");
     EXPECT_EQ(evaluateActions(nullptr, list.get(), 0), 1);
     EXPECT_EQ(evaluateActions(hall(), nullptr, 0), 1);
     hall()->alive = false;
     EXPECT_EQ(evaluateActions(hall(), list.get(), 0), 1);
     hall()->alive = true;
-    EXPECT_EQ(effects(), "goal:two");
+    EXPECT_EQ(effects(), "save goal:two");
 }
 
 namespace {
@@ -337,7 +337,7 @@ TEST_F(ActionInterpreterTest, ADelayStartsFromTheFrozenClockAndWaitsWhileItIsPau
     EXPECT_EQ(effects(), "pending=1 delays=1");
     QV::EngineClock::resume();
     wait(200);
-    EXPECT_EQ(effects(), "due+3000 goal:late");
+    EXPECT_EQ(effects(), "save due+3000 goal:late");
 }
 
 TEST_F(ActionInterpreterTest, AZoomingPortalGrowsTheLocationAboutThePointerThenFadesTheNextIn) {
@@ -433,7 +433,7 @@ TEST_F(ActionInterpreterTest, AFoundItemIsHeldAtOnceAndTheAutosaveGoesOn) {
     // the wrapper of its element from that inner run has gone.
     run(hall(), R"(<a><item id="key"><goal value="tookKey"/><item id="coin"><goal value="tookCoin"/></item></item>
                    <item id="gem" silent="true"><goal value="never"/></item></a>)");
-    EXPECT_EQ(effects(), "save due+3000 coin#1 gem#1 key#1 goal:tookKey goal:tookCoin");
+    EXPECT_EQ(effects(), "save coin#1 gem#1 key#1 goal:tookKey goal:tookCoin");
     // Once for the key and the coin it brought, once for the gem.
     EXPECT_EQ(events.lines, (std::vector<std::string>{"hud 12006", "hud 12006"}));
     for (const char* id : {"key", "coin", "gem"}) {

@@ -260,9 +260,10 @@ TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
     clearRecords();
     const int savesBefore = saves;
     click("key");
-    // The find is stored at once and owed to the profile without waiting for the flight.
+    frame();
+    // The find is stored at once and written at the next frame, without waiting for the flight.
     EXPECT_TRUE(stored("key")->found);
-    EXPECT_TRUE(game->savePending);
+    EXPECT_EQ(saves, savesBefore + 1);
     EXPECT_EQ(sounds(), (QV::test::Lines{"sfx data//audio//SFX//Game//sfx_ho_find.ogg"}));
     // The found animation leaves the location for the Game container and flies.
     QV::DisplayObject* full = find("key_full");

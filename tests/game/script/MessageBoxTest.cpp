@@ -81,7 +81,7 @@ protected:
 TEST_F(MessageBoxTest, ABoxStretchesOpenShowsItsTextAndClosesOnAClickAfterShrinking) {
     int32_t shows = messageShowCount;
     int savesBefore = saves;
-    game->markProgress();
+    setVariable("SAVE_OWED", "true");
     show("hello");
     MessageEntity* hello = message("hello");
     EXPECT_EQ(messageShowCount, shows + 1);

@@ -68,14 +68,14 @@ protected:
 
 TEST_F(ScriptSceneQueriesTest, ANumberedSectionIsTheFirstInBlockOrderByNameOrNumber) {
     runSectionByNumber(3);
-    EXPECT_EQ(effects(), "goal:named 3");
+    EXPECT_EQ(effects(), "save goal:named 3");
     runSectionByNumber(7);
-    EXPECT_EQ(effects(), "goal:named 3 goal:number 7");
+    EXPECT_EQ(effects(), "save goal:named 3 goal:number 7");
     // Ids that are no number read as 0.
     runSectionByNumber(0);
-    EXPECT_EQ(effects(), "goal:named 3 goal:number 7 goal:intro");
+    EXPECT_EQ(effects(), "save goal:named 3 goal:number 7 goal:intro");
     runSectionByNumber(12);
-    EXPECT_EQ(effects(), "goal:named 3 goal:number 7 goal:intro");
+    EXPECT_EQ(effects(), "save goal:named 3 goal:number 7 goal:intro");
 }
 
 TEST_F(ScriptSceneQueriesTest, TheActiveWindowsAreTheOpenOnesOfTheStartedBlocks) {

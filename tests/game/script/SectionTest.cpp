@@ -148,7 +148,7 @@ TEST_F(SectionTest, SomeFailuresEndTheCheckAtOnce) {
 
 TEST_F(SectionTest, WithoutRequirementsTheOwnActionsRunThenPassed) {
     EXPECT_EQ(runNamed("plain"), 1);
-    EXPECT_EQ(effects(), "goal:own goal:own2 goal:passed");
+    EXPECT_EQ(effects(), "save goal:own goal:own2 goal:passed");
 }
 
 TEST_F(SectionTest, APortalAmongTheOwnActionsKeepsPassedFromRunning) {
@@ -158,28 +158,28 @@ TEST_F(SectionTest, APortalAmongTheOwnActionsKeepsPassedFromRunning) {
 
 TEST_F(SectionTest, ADelayEndsTheOwnActionsSoPassedRunsBeforeTheDelaysChildren) {
     EXPECT_EQ(runNamed("waiting"), 1);
-    EXPECT_EQ(effects(), "pending=1 delays=1 goal:own goal:passed");
+    EXPECT_EQ(effects(), "pending=1 save delays=1 goal:own goal:passed");
     wait(100);
-    EXPECT_EQ(effects(), "due+3000 goal:own goal:passed goal:late");
+    EXPECT_EQ(effects(), "save due+3000 goal:own goal:passed goal:late");
 }
 
 TEST_F(SectionTest, HeldRequirementsRunTheOwnActionsAndPassed) {
     setVariable("OK", "true");
     takeBaseline();
     EXPECT_EQ(runNamed("onlyPassed"), 2);
-    EXPECT_EQ(effects(), "goal:passed");
+    EXPECT_EQ(effects(), "save goal:passed");
     EXPECT_EQ(runNamed("bare"), 1);
-    EXPECT_EQ(effects(), "goal:passed goal:own");
+    EXPECT_EQ(effects(), "save goal:passed goal:own");
     EXPECT_FALSE(keepHeldItem);
     EXPECT_EQ(runNamed("locking"), 1);
-    EXPECT_EQ(effects(), "keep goal:passed goal:own goal:own goal:passed");
+    EXPECT_EQ(effects(), "save keep goal:passed goal:own goal:own goal:passed");
 }
 
 TEST_F(SectionTest, FailedRequirementsRunFailedInTheSectionsScope) {
     // "sibling" is found from the section's block; the lock is not taken.
     EXPECT_EQ(runNamed("locking"), 1);
-    EXPECT_EQ(effects(), "goal:sibling");
+    EXPECT_EQ(effects(), "save goal:sibling");
     // Without a "failed" child nothing runs.
     EXPECT_EQ(runNamed("bare"), 1);
-    EXPECT_EQ(effects(), "goal:sibling");
+    EXPECT_EQ(effects(), "save goal:sibling");
 }

@@ -69,7 +69,7 @@ TEST_F(StoryBlockTest, EnablingRunsTheEnterScreenElementsOnceUntilTheNextDisable
     block("hall")->disable();
     block("hall")->disable();
     block("hall")->enable();
-    EXPECT_EQ(effects(), "goal:visit");
+    EXPECT_EQ(effects(), "save goal:visit");
     EXPECT_EQ(blockLines(), (std::vector<std::string>{"BlockEntity::disable", "BlockEntity::enable", "got screen",
                                                       "got screen", "got screen"}));
 }
@@ -96,19 +96,19 @@ TEST_F(StoryBlockTest, AWindowsEnterScreenIsRememberedUnderTheWindowsId) {
     EXPECT_EQ(text(arrival->onceVariable()), "ENTER_SCREEN__n_w1");
     arrival->run();
     arrival->run();
-    EXPECT_EQ(effects(), "ENTER_SCREEN__n_w1=true goal:inWindow");
+    EXPECT_EQ(effects(), "save ENTER_SCREEN__n_w1=true goal:inWindow");
 }
 
 TEST_F(StoryBlockTest, StartAndExitBlocksEnableEveryBlockOfTheirId) {
     markBlockStarted("hall");
     visitHall();
     run(block("hall"), R"(<a><startExitBlock id="peek"/></a>)");
-    EXPECT_EQ(effects(), "goal:twinA goal:twinB");
+    EXPECT_EQ(effects(), "save goal:twinA goal:twinB");
     block("twin")->disable();
     for (XMLEntity* b : findEntitiesByTag(currentScreen, "block")) b->disable();
     takeBaseline();
     run(block("hall"), R"(<a><startStartBlock id="go"/></a>)");
-    EXPECT_EQ(effects(), "goal:twinA goal:twinB goal:started started:twin");
+    EXPECT_EQ(effects(), "save goal:twinA goal:twinB goal:started started:twin");
 }
 
 TEST_F(StoryBlockTest, StartingAStartedBlockStillEnablesItAndRunsItsActions) {
@@ -116,7 +116,7 @@ TEST_F(StoryBlockTest, StartingAStartedBlockStillEnablesItAndRunsItsActions) {
     visitHall();
     block("hall")->disable();
     run(block("hall"), R"(<a><startStartBlock id="again"/></a>)");
-    EXPECT_EQ(effects(), "goal:visit goal:again");
+    EXPECT_EQ(effects(), "save goal:visit goal:again");
     EXPECT_EQ(getStartedBlocks().count(), 1);
 }
 

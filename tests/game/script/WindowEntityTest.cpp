@@ -417,6 +417,15 @@ TEST_F(WindowEntityTest, TheBellsBlockCompletedByTheClosingIsSavedWithinTheAutos
     EXPECT_TRUE(isBlockComplete("Chapter 5_555"));
 }
 
+TEST_F(WindowEntityTest, ACloseUpOpenAtTheEndIsSavedClosedWithItsCloseActions) {
+    showHall();
+    openWindow("closeup");
+    steps(6);
+    ASSERT_TRUE(window("closeup")->isOpen);
+    exitProgram();
+    EXPECT_EQ(goals(), (Lines{"entered", "opened", "closed"}));
+}
+
 TEST_F(WindowEntityTest, ACinematicStateInAnOpenWindowLeavesCinematicModeWithItsLocation) {
     animatedWindows = false;
     showHall();

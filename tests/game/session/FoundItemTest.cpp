@@ -63,15 +63,7 @@ TEST_F(FoundItemTest, QuittingFromThePauseMenuSavesAnItemFoundJustBefore) {
     run(R"(<a><item id="key" silent="true"/></a>)");
     frame();
     EXPECT_EQ(PersistentInt("key", 0).getValue(), 0) << "not counted before its flight";
-    click("menu_btn");
-    wait(300);
-    click("Quit");
-    click("GUI_MessagePopup/left");
-    EXPECT_EQ(currentGame, nullptr);
-    // Quit through the application: the game is gone after the frame.
-    game = nullptr;
-    frame();
-    readSavedProfile();
+    quitFromThePauseMenu();
     EXPECT_EQ(PersistentInt("key", 0).getValue(), 1) << "the save before the menu holds the key";
 }
 

@@ -174,16 +174,19 @@ TEST_F(GameSessionTest, TheAutosaveWaitsForThePendingOperationsAndWritesOnceAlso
         startGame(visit == 0 ? "hall" : text(getLastScreen()), "start");
         frame();
         clearRecords();
-        // A save is marked and due in 3 s, but a delay runs for 4 s.
-        run(R"(<a><session id="SEEN"/></a>)");
-        run(R"(<a><delay time="4000"><session id="LATE"/></delay></a>)", entity("block", "start"));
+        // A save is marked and due in 3 s, but a delay runs for 4 s. Each
+        // visit sets values of its own: a value the profile holds already owes nothing.
+        const std::string values = visit == 0 ? "first" : "second";
+        run(R"(<a><session id="SEEN" value=")" + values + R"("/></a>)");
+        run(R"(<a><delay time="4000"><session id="LATE" value=")" + values + R"("/></delay></a>)",
+            entity("block", "start"));
         EXPECT_EQ(game->pendingOperations, 1u);
         wait(3500);
         EXPECT_EQ(saves, 0);
         // Its end moves the save 3 s further.
         wait(600);
         EXPECT_EQ(game->pendingOperations, 0u);
-        EXPECT_EQ(text(getVariable("LATE")), "true");
+        EXPECT_EQ(text(getVariable("LATE")), values);
         wait(2700);
         EXPECT_EQ(saves, 0);
         wait(400);
@@ -195,7 +198,7 @@ TEST_F(GameSessionTest, TheAutosaveWaitsForThePendingOperationsAndWritesOnceAlso
         EXPECT_EQ(saves, 2);
 
         reloadProfile();
-        EXPECT_EQ(text(getVariable("LATE")), "true");
+        EXPECT_EQ(text(getVariable("LATE")), values);
         EXPECT_EQ(text(getLastScreen()), "cellar");
     }
 }

@@ -55,7 +55,7 @@ TEST_F(GameTest, TheInputLockNestsAndUnlocksOnlyWhenEveryLockIsGivenBack) {
 TEST_F(GameTest, TheAutosaveWaitsForEveryPendingOperationAndTheDueTime) {
     GameHold first = game->takeHold(HoldKind::pendingOperation);
     GameHold second = game->takeHold(HoldKind::runningScript);
-    game->markProgress();
+    setVariable("SAVE_OWED", "true");
     frame(5000);
     first.release();
     frame();
@@ -74,26 +74,33 @@ TEST_F(GameTest, TheAutosaveWaitsForEveryPendingOperationAndTheDueTime) {
     EXPECT_EQ(game->pendingOperations, 1u);
 }
 
-TEST_F(GameTest, ASaveFallsDue3000MsAfterTheLastProgressOrSchedule) {
-    game->markProgress();
+TEST_F(GameTest, AnOwedSaveIsWrittenAtTheNextFrameUnlessAScheduleMovedItsDueTime) {
+    setVariable("SAVE_OWED", "1");
+    EXPECT_TRUE(game->savePending);
+    frame();
+    EXPECT_EQ(saves, 1);
+
+    setVariable("SAVE_OWED", "2");
+    game->scheduleSave();
     frame(2000);
     game->scheduleSave();
     frame(2999);
-    EXPECT_EQ(saves, 0);
-    frame(1);
     EXPECT_EQ(saves, 1);
+    frame(1);
+    EXPECT_EQ(saves, 2);
 
     // Scheduling alone marks nothing.
     game->scheduleSave();
     frame(4000);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves, 2);
 }
 
 TEST_F(GameTest, ALocationSwitchEndsTheHoldsOfTheVisitAndMarksASave) {
     GameHold operation = game->takeHold(HoldKind::pendingOperation);
     GameHold lock = game->takeHold(HoldKind::inputLock);
     GameHold secondLock = game->takeHold(HoldKind::inputLock);
-    game->markProgress();
+    setVariable("SAVE_OWED", "true");
+    game->scheduleSave();
     frame(3000);
     EXPECT_EQ(saves, 0);
     ASSERT_TRUE(game->showScreen("hall"));
@@ -232,7 +239,7 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     currentHOLevel = nullptr;
 
     // Starting the new-game block writes the profile at once and clears the pending save.
-    game->markProgress();
+    setVariable("SAVE_OWED", "true");
     markBlockStarted("box_item 49");
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(game->savePending);

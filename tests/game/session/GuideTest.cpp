@@ -265,15 +265,18 @@ TEST_F(GuideTest, WithoutItsFileTheBookHasNoPages) {
     EXPECT_EQ(g->pageIndex, 0);
 }
 
-// The page is part of the profile: the autosave writes a turn on its own.
+// The page is part of the profile: the autosave writes each turn on its own,
+// at the next frame.
 TEST_F(GuideTest, ATurnedPageReachesTheProfileWithinTheAutosavesDelay) {
     open();
     wait(3100);
     const int savesBefore = saves;
     click("guide/nav_forward");
+    frame();
+    EXPECT_EQ(saves, savesBefore + 1);
     click("guide/nav_forward");
     wait(3100);
-    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(saves, savesBefore + 2);
     readSavedProfile();
     EXPECT_EQ(PersistentInt("GUIDE_PAGE_NUM", 0).getValue(), 2);
 }

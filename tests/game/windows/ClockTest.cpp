@@ -88,6 +88,15 @@ protected:
         driver->release();
         frame();
     }
+    // Opens the jammed clock and frees its clockwork with the pick.
+    void insertThePick() {
+        setVariable("CH4_CLOCKHANDS_PLACED", "true");
+        setVariable("CH4_MINI_CLICK_TIME_SET", "true");
+        open();
+        holdItem("Pick");
+        wait(200);
+        click("dial");
+    }
     void setTime(float hour, float minute) {
         turn("hour", hour - rotation("hour"));
         letGo();
@@ -178,12 +187,7 @@ TEST_F(ClockTest, ReopeningRestoresTheSetTimeAndThenTheOpenClockwork) {
 }
 
 TEST_F(ClockTest, TheWindowStaysOpenWhileTheFreedClockworkTurnsSoItsSectionRuns) {
-    setVariable("CH4_CLOCKHANDS_PLACED", "true");
-    setVariable("CH4_MINI_CLICK_TIME_SET", "true");
-    open();
-    holdItem("Pick");
-    wait(200);
-    click("dial");
+    insertThePick();
     EXPECT_EQ(getVariable("CH4_PICK_INSERTED"), "true");
     click("close");
     ASSERT_TRUE(clock());
@@ -195,6 +199,30 @@ TEST_F(ClockTest, TheWindowStaysOpenWhileTheFreedClockworkTurnsSoItsSectionRuns)
     EXPECT_TRUE(at("key")->visible);
     closeClean("clock");
     EXPECT_EQ(goals(), (Lines{"open"}));
+}
+
+// The clockwork's turn cannot end early: a save written meanwhile holds it
+// under way, and the next opening ends it with its section.
+TEST_F(ClockTest, EndedWhileTheClockworkTurnsTheNextOpeningRunsItsSectionOnce) {
+    insertThePick();
+    ASSERT_EQ(PuzzleState::inside(*clock())->timeline->getCurrentLabel(), "trigger1");
+    exitProgram();
+    EXPECT_EQ(getVariable("CH4_PICK_INSERTED"), "true");
+    EXPECT_FALSE(hasInventoryItem("Pick"));
+    EXPECT_EQ(goals(), Lines{});
+
+    continueGame();
+    open();
+    frame();
+    EXPECT_EQ(goals(), (Lines{"open"}));
+    EXPECT_EQ(PuzzleState::inside(*clock())->timeline->getCurrentLabel(), "end");
+    click("key");
+    EXPECT_EQ(goals(), (Lines{"open", "key"}));
+    closeClean("clock");
+    open();
+    wait(200);
+    closeClean("clock");
+    EXPECT_EQ(goals(), (Lines{"open", "key"}));
 }
 
 TEST_F(ClockTest, ClosedMidDragOrMidAnimationTheGameKeepsNoListenerOfTheClock) {

@@ -80,6 +80,20 @@ protected:
         frame();
     }
 
+    // Quits through the pause menu and its confirmation, then reads back
+    // what that quit saved; the game is gone.
+    void quitFromThePauseMenu() {
+        click("menu_btn");
+        wait(300);
+        click("Quit");
+        click("GUI_MessagePopup/left");
+        EXPECT_EQ(currentGame, nullptr);
+        // Quit through the application: the game is gone after the frame.
+        game = nullptr;
+        frame();
+        readSavedProfile();
+    }
+
     EventLog events;
 };
 

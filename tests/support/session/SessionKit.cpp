@@ -25,6 +25,7 @@
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SoundSettings.h"
 
 namespace QV::test {
@@ -212,6 +213,16 @@ void SessionKit::reloadProfile() {
 void SessionKit::readSavedProfile() {
     resetGameState();
     EXPECT_TRUE(loadProfile(kProfile, false));
+}
+
+void SessionKit::exitProgram() {
+    ChildProcess child = ChildProcess::fork([this] {
+        if (main) main->shutdown();
+    });
+    EXPECT_TRUE(child.finish());
+    EXPECT_EQ(child.exitCode(), 0) << child.output();
+    endGame();
+    readSavedProfile();
 }
 
 int32_t SessionKit::run(const std::string& actions, XMLEntity* scope) {

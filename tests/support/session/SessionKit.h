@@ -25,6 +25,7 @@
 //   cursor on `Main`;
 // - recorders: sounds and music played, platform cursor names, message boxes
 //   and profile saves; the debug log;
+// - `exitProgram`, the program's end with its save at exit, in a child process;
 // - at the end, checks that the game left nothing behind: input lock depth
 //   0, no pending operation, no cinematic entry, no listener on `Main`.
 //
@@ -123,6 +124,11 @@ protected:
     // Resets the store and reads the profile as the disk holds it, as the
     // next start would: nothing is written first.
     void readSavedProfile();
+    // Ends the program as closing its window does, in a copy of this process
+    // so that the test goes on here: the application object's shutdown runs
+    // there, with its save at exit. Then the game here goes too, unsaved,
+    // and the store is read back from the disk, as the next start reads it.
+    void exitProgram();
 
     // Runs the children of the text's root element as script actions in the
     // scope (the current location when null); answers what the interpreter does.
