@@ -503,19 +503,23 @@ void storeRoom(SampleFolder& folder) {
     const std::string exit = portal("storeroom_exit", "south", "TIP_SHOP", "03_LanternShop");
     std::string level = "    <HOLevel id=\"lamplighter\" qty=\"" + std::to_string(std::size(kStoreRoomThings)) + "\">";
     for (const HiddenThing& thing : kStoreRoomThings) level += std::string("<HOrequired id=\"") + thing.name + "\"/>";
-    // The last find completes the story's block, which starts the one after
-    // the end; the end's message belongs to the location, as the block has gone.
-    level += "<sublevel><startCompleteBlock id=\"told\"/><showMessage id=\"story_end\"/></sublevel></HOLevel>\n"
-             "    <completeBlock id=\"told\" blockId=\"" + std::string(kEpilogueBlock) + "\"/>\n";
+    level += "<sublevel><showMessage id=\"story_end\"/></sublevel></HOLevel>\n";
     // The end of the story saves and returns to the menu.
-    const std::string storyEnd = "  <message id=\"story_end\" text=\"MSG_STORY_END\"><close><session id=\"" +
-                                 std::string(kEndOfStory) + "\"/></close></message>\n";
-    // After the end the room stays as the search left it.
+    level += "    <message id=\"story_end\" text=\"MSG_STORY_END\"><close><session id=\"" + std::string(kEndOfStory) +
+             "\"/></close></message>\n";
+    // Once the story has ended the search is not begun again: the next visit
+    // completes the story's block, which starts the one after the end, where
+    // the room stays as the search left it.
+    const std::string arrival = "<setSection id=\"search\"/><setSection id=\"after_the_end\"/>";
+    level += "    <section id=\"search\">\n      <requirement type=\"session\" id=\"" + std::string(kEndOfStory) +
+             "\" value=\"false\"/>\n      <startHOLevel id=\"lamplighter\"/>\n    </section>\n" +
+             "    <section id=\"after_the_end\">\n      <requirement type=\"session\" id=\"" + std::string(kEndOfStory) +
+             "\" value=\"true\"/>\n      <startCompleteBlock id=\"told\"/>\n    </section>\n" +
+             "    <completeBlock id=\"told\" blockId=\"" + std::string(kEpilogueBlock) + "\"/>\n";
     std::string searched = exit;
     for (const HiddenThing& thing : kStoreRoomThings) searched += gone(thing.name) + gone(std::string(thing.name) + "_full");
     folder.write(std::string("data/xml/screens/") + kStoreRoom + ".xml",
-                 scriptDocument(block(kEpilogueBlock, exit + level, "<startHOLevel id=\"lamplighter\"/>") +
-                                block(kAfterTheEndBlock, searched) + storyEnd));
+                 scriptDocument(block(kEpilogueBlock, exit + level, arrival) + block(kAfterTheEndBlock, searched)));
     storeRoomReplay(folder, art);
 }
 
