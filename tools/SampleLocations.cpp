@@ -100,6 +100,12 @@ std::string pickup(const std::string& name, const std::string& tooltip, const st
     return objectXml(object);
 }
 
+// A thing taken or used in an earlier block: a later block's script must name
+// it, or its clip shows as the art draws it.
+std::string gone(const std::string& name) {
+    return objectXml({name, {{"gone", "", "", "", "", true}}});
+}
+
 std::string block(const std::string& id, const std::string& body, const std::string& onEntry = "") {
     return "  <block id=\"" + id + "\">\n    <enterScreen><startAudio id=\"music\"/>" + onEntry + "</enterScreen>\n" +
            body + commonAudio() + "  </block>\n";
@@ -304,7 +310,8 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     const std::string chapterEnd = "  <message id=\"chapter_end\" text=\"MSG_CHAPTER_ONE_END\"/>\n";
     folder.write(std::string("data/xml/screens/") + kFirstLocation + ".xml",
                  scriptDocument(block(kFirstBlock, portals + lantern + sections, "<setSection id=\"welcome\"/>") +
-                                block(kEpilogueBlock, portals + litLantern) + chapterEnd));
+                                block(kEpilogueBlock, portals + litLantern) +
+                                block(kAfterTheEndBlock, portals + litLantern) + chapterEnd));
 }
 
 void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
@@ -343,7 +350,8 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     folder.write("data/xml/screens/02_WillowLane.xml",
                  scriptDocument(block(kFirstBlock, back + pickup("flint", "TIP_FLINT", "FLINT_TAKEN", true) +
                                                        lamplighterScript()) +
-                                block(kEpilogueBlock, back + lamplighterThanksScript())));
+                                block(kEpilogueBlock, back + lamplighterThanksScript()) +
+                                block(kAfterTheEndBlock, back + lamplighterThanksScript())));
 }
 
 void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
@@ -386,7 +394,13 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
                                       exit + pickup("oil_can", "TIP_OIL_CAN", "OIL_TAKEN") + strongboxScript() +
                                           suitCupboardScript(),
                                       strongboxArrival() + suitCupboardArrival()) +
-                                block(kEpilogueBlock, exit + strongboxScript() + suitCupboardScript() + storeRoomDoorScript(),
+                                block(kEpilogueBlock,
+                                      exit + gone("oil_can") + strongboxScript() + suitCupboardScript() +
+                                          storeRoomDoorScript(),
+                                      strongboxArrival() + suitCupboardArrival()) +
+                                block(kAfterTheEndBlock,
+                                      exit + gone("oil_can") + strongboxScript() + suitCupboardScript() +
+                                          openStoreRoomDoorScript(),
                                       strongboxArrival() + suitCupboardArrival())));
 }
 
@@ -493,8 +507,19 @@ void storeRoom(SampleFolder& folder) {
     // The end of the story saves and returns to the menu.
     level += "    <message id=\"story_end\" text=\"MSG_STORY_END\"><close><session id=\"" + std::string(kEndOfStory) +
              "\"/></close></message>\n";
+    // Once the story has ended the search is not begun again: the next visit
+    // completes the story's block, which starts the one after the end, where
+    // the room stays as the search left it.
+    const std::string arrival = "<setSection id=\"search\"/><setSection id=\"after_the_end\"/>";
+    level += "    <section id=\"search\">\n      <requirement type=\"session\" id=\"" + std::string(kEndOfStory) +
+             "\" value=\"false\"/>\n      <startHOLevel id=\"lamplighter\"/>\n    </section>\n" +
+             "    <section id=\"after_the_end\">\n      <requirement type=\"session\" id=\"" + std::string(kEndOfStory) +
+             "\" value=\"true\"/>\n      <startCompleteBlock id=\"told\"/>\n    </section>\n" +
+             "    <completeBlock id=\"told\" blockId=\"" + std::string(kEpilogueBlock) + "\"/>\n";
+    std::string searched = exit;
+    for (const HiddenThing& thing : kStoreRoomThings) searched += gone(thing.name) + gone(std::string(thing.name) + "_full");
     folder.write(std::string("data/xml/screens/") + kStoreRoom + ".xml",
-                 scriptDocument(block(kEpilogueBlock, exit + level, "<startHOLevel id=\"lamplighter\"/>")));
+                 scriptDocument(block(kEpilogueBlock, exit + level, arrival) + block(kAfterTheEndBlock, searched)));
     storeRoomReplay(folder, art);
 }
 

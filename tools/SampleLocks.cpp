@@ -255,13 +255,20 @@ std::string strongboxScript() {
 
 std::string strongboxArrival() { return "<setSection id=\"strongbox_shown\"/>"; }
 
+namespace {
+
+std::string storeRoomDoorOpen() {
+    return clickState("open", "open", "north", "TIP_STOREROOM_DOOR",
+                      "<startAudio id=\"door\"/><portal target=\"" + std::string(kStoreRoom) + "\"/>");
+}
+
+}  // namespace
+
 std::string storeRoomDoorScript() {
     const std::string toLamps = "<startGame id=\"lamp_lock\"/>";
     return std::string("    <object name=\"storeroom_door\">\n") +
            clickState("locked", "closed", "hand", "TIP_STOREROOM_LOCKED", "<setSection id=\"unlock_storeroom\"/>") +
-           clickState("keyed", "closed", "hand", "TIP_STOREROOM_LAMPS", toLamps) +
-           clickState("open", "open", "north", "TIP_STOREROOM_DOOR",
-                      "<startAudio id=\"door\"/><portal target=\"" + std::string(kStoreRoom) + "\"/>") +
+           clickState("keyed", "closed", "hand", "TIP_STOREROOM_LAMPS", toLamps) + storeRoomDoorOpen() +
            "    </object>\n" +
            // The key stays in the door: leaving the lamps unlit, the door takes the player back to them.
            "    <section id=\"unlock_storeroom\">\n      <requirement type=\"holding_item\" id=\"" + kBrassKey +
@@ -270,6 +277,10 @@ std::string storeRoomDoorScript() {
            "\"/><setState object=\"storeroom_door\" id=\"keyed\"/>" + toLamps + "\n    </section>\n" +
            "    <minigame id=\"lamp_lock\" src=\"FLOOR_SELECTION\"><prize><session id=\"" + kStoreRoomUnlocked +
            "\"/><startAudio id=\"door\"/><setState object=\"storeroom_door\" id=\"open\"/></prize></minigame>\n";
+}
+
+std::string openStoreRoomDoorScript() {
+    return std::string("    <object name=\"storeroom_door\">\n") + storeRoomDoorOpen() + "    </object>\n";
 }
 
 void writeLocks(SampleFolder& folder, const GlyphRasterizer& font) {

@@ -44,6 +44,8 @@ std::string strongboxArrival();
 // The store-room door after the first chapter: locked, then the lamp lock,
 // then the way through.
 std::string storeRoomDoorScript();
+// The door after the story's end: open, only the way to the store room.
+std::string openStoreRoomDoorScript();
 
 // The key's inventory picture, the lamp lock's art and the locks' sounds.
 void writeLocks(SampleFolder& folder, const GlyphRasterizer& font);

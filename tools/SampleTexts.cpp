@@ -34,6 +34,11 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_HUD_SKIP", "Skip"},
         // The label over the hint button, until the first bar shows.
         {"GUI_PUZZLE", "Puzzle"},
+        // Hints, once the card cupboard has granted them.
+        {"GUI_HINT", "Hint"},
+        {"HINT_NOT_AVAILABLE", "Nothing more to find here for now."},
+        {"HINT_NOT_READY_YET", "The hint is not ready yet."},
+        {"PUZZLE_NOT_ACTIVE_YET", "Solve the puzzle first."},
         {"GUI_HUD_MENU", "Menu"},
         {"GUI_INVENTORY_CONGRATS", "Well found!"},
         {"GUI_INVENTORY_FOUND", "You found:"},
@@ -183,7 +188,9 @@ void writeStoryFiles(SampleFolder& folder) {
                  std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<start>\n<story>\n  <level>\n") +
                      "    <block id=\"" + kFirstBlock + "\" label=\"Relight the village lantern\">\n" +
                      "      <connections><block id=\"" + kEpilogueBlock + "\"/></connections>\n    </block>\n" +
-                     "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\"/>\n" +
+                     "    <block id=\"" + kEpilogueBlock + "\" label=\"The lantern burns\">\n" +
+                     "      <connections><block id=\"" + kAfterTheEndBlock + "\"/></connections>\n    </block>\n" +
+                     "    <block id=\"" + kAfterTheEndBlock + "\" label=\"The story told\"/>\n" +
                      // The bonus book's replay of the store room starts here.
                      "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
                      suitDoorReplayStoryBlocks() +

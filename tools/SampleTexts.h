@@ -19,6 +19,9 @@ std::string xmlEscaped(const std::string& text);
 // and the block that follows once the lantern burns.
 inline constexpr const char* kFirstBlock = "159";
 inline constexpr const char* kEpilogueBlock = "160";
+// The block the story's end starts: every location as the story left it,
+// where Play goes on after the end, with nothing left to do.
+inline constexpr const char* kAfterTheEndBlock = "161";
 // The variable that ends the story: set, the game saves and returns to the
 // menu, and the menu's bonus content opens to the player.
 inline constexpr const char* kEndOfStory = "END_OF_HL_G";

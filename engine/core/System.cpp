@@ -159,13 +159,18 @@ bool System::tick() {
     }
     hitList.clear();
     flushDeletions();
-    Point p = getPointerPosition();
-    if (DisplayObjectContainer* s = stage.get()) hitTest(s, p.x, p.y, hitList);
+    findHovered();
     inputAllowed = true;
-    rollOut();
-    rollOver();
     countTick();
     return true;
+}
+
+void System::findHovered() {
+    Point p = getPointerPosition();
+    hoveredAt = p;
+    if (DisplayObjectContainer* s = stage.get()) hitTest(s, p.x, p.y, hitList);
+    rollOut();
+    rollOver();
 }
 
 void System::render(DisplayObject* object, RenderState* state) { renderDisplayObject(*this, object, state); }
@@ -266,15 +271,17 @@ void System::onMouseDown(bool pressed) {
     if constexpr (inputRecordingEnabled) recordPress();
     DisplayObjectContainer* s = stage.get();
     if (!s) return;
+    // A move in the same frame as the press: the press goes to what lies
+    // under it now, not to what the last tick found under the old position.
+    Point p = getPointerPosition();
+    if (p.x != hoveredAt.x || p.y != hoveredAt.y) {
+        hitList.clear();
+        findHovered();
+    }
     dispatchMouse(s, EVENT_MOUSE_DOWN, false);
-    pressHovered(false);
-}
-
-void System::pressHovered(bool onlyNewlyHovered) {
-    DisplayObjectContainer* s = stage.get();
     for (int32_t i = 0; DisplayObject* object = liveEntryAt(hoverList, i);) {
         Handle<DisplayObject> entry = hoverList[i];
-        if (object->name.equals("main") || (onlyNewlyHovered && pressedList.contains(entry))) {
+        if (object->name.equals("main")) {
             ++i;
             continue;
         }
@@ -359,13 +366,10 @@ void System::replayQueuedClicks() {
         setPointerPosition(click.at.x, click.at.y);
         System::tick();  // the runtime tick, not the platform's whole frame
         onMouseMove();
-        // A press already acted on is not repeated: only what has come under
-        // the pointer since (a move in the same frame) is pressed now, so
-        // that the release can click it.
-        if (click.pressActed)
-            pressHovered(true);
-        else
-            onMouseDown(true);
+        // A press already acted on is not repeated, nor is anything pressed
+        // that came under the pointer since: the click belongs to what its
+        // press found, though the press may have changed the screen.
+        if (!click.pressActed) onMouseDown(true);
         lastMouseUpRaw.reset();
         inputAllowed = true;
         onMouseUp();

@@ -101,7 +101,8 @@ public:
     void queueClick(float x, float y);
     // Replays each queued release as move, press and release at its own
     // position, each after a runtime tick of its own; a press that was acted
-    // on already is not repeated, so one click never presses anything twice.
+    // on already is not repeated, so one click is taken by what its press
+    // found and never presses anything twice.
     void replayQueuedClicks();
     bool hasQueuedClicks() const { return !queuedClicks.empty(); }
 
@@ -124,9 +125,8 @@ protected:
     StageApplication* application = nullptr;
 
 private:
-    // Mouse-down to each hovered object but the stage, which joins pressedList;
-    // optionally only to those not pressed already.
-    void pressHovered(bool onlyNewlyHovered);
+    // The hit test at the pointer into hitList, then the roll-out and roll-over passes.
+    void findHovered();
     void rollOut();
     void rollOver();
     void countTick();
@@ -145,6 +145,8 @@ private:
     Array<QueuedClick> queuedClicks;
     // A press was acted on and its release has not come yet.
     bool pressAwaitingRelease = false;
+    // Where the pointer was when hoverList was last brought up to date.
+    Point hoveredAt{-1.0f, -1.0f};
     Array<TextureLoader*> textureLoaders;
     Bitmap* glideBitmap = nullptr;
     int32_t framesThisSecond = 0;

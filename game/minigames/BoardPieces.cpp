@@ -60,8 +60,15 @@ void BoardPieces::turn(CellBoard& board, int32_t button, float seconds) const {
 }
 
 void BoardPieces::showStates(QV::DisplayObject* button, const char* face, bool faceShown, bool overShown) {
-    QV::setShown(QV::childOf(button, face), faceShown);
+    QV::DisplayObject* resting = QV::childOf(button, face);
+    QV::setShown(resting, faceShown);
+    if (faceShown) QV::setOpacity(resting, 1.0f);
     QV::setOverVisible(button, overShown);
+}
+
+void BoardPieces::showPressed(QV::DisplayObject* button, const char* face) {
+    QV::setOpacity(QV::childOf(button, face), 0.0f);
+    QV::setOverVisible(button, false);
 }
 
 int32_t BoardPieces::buttonOf(const QV::DisplayObject* object) const {

@@ -34,6 +34,10 @@ public:
     void turn(CellBoard& board, int32_t button, float seconds) const;
     // Shows or hides a button's face child (its resting look) and its "over".
     static void showStates(QV::DisplayObject* button, const char* face, bool faceShown, bool overShown);
+    // The pressed look of a button drawn only by its face and "over": both
+    // vanish, but the face is only made transparent, so the button keeps
+    // the area its release is tested against; showStates brings it back.
+    static void showPressed(QV::DisplayObject* button, const char* face);
 
     // Each child of the container, in order, with its "over" hidden, becomes
     // the next button when `addToBoard` reads its name and adds it to the

@@ -117,9 +117,7 @@ void SuitDoor::onButtonOver(QV::Event* event) { showChild(event ? event->target 
 
 void SuitDoor::onButtonOut(QV::Event* event) { BoardPieces::showStates(event ? event->target : nullptr, "up", true, false); }
 
-void SuitDoor::onButtonDown(QV::Event* event) {
-    BoardPieces::showStates(event ? event->target : nullptr, "up", false, false);
-}
+void SuitDoor::onButtonDown(QV::Event* event) { BoardPieces::showPressed(event ? event->target : nullptr, "up"); }
 
 void SuitDoor::rotate(QV::Event* event) {
     if (busy) return;

@@ -90,11 +90,10 @@ void HudHints::setLabel(const char* id) {
 }
 
 void HudHints::showHintLabelAndButton() {
-    if (!hintMirrorAchieved()) {
-        setLabel("");
-        return;
-    }
-    setLabel("GUI_HINT");
+    // The hint button comes back in place of the skip button whether or not
+    // hints are earned yet: before the mirror it is there without effect,
+    // as it is when the HUD is first built.
+    setLabel(hintMirrorAchieved() ? "GUI_HINT" : "");
     QV::setShown(hintButton, true);
     QV::setShown(skipButton, false);
 }
@@ -109,7 +108,11 @@ void HudHints::onPuzzleBarShown() {
     QV::setShown(skipButton, true);
 }
 
-void HudHints::onHintButtonOver(QV::Event*) { QV::setOverVisible(skipLabelClip, true); }
+void HudHints::onHintButtonOver(QV::Event*) {
+    // The label's glow lights its text; with no text there is nothing to light.
+    QV::TextField* label = skipLabel.get();
+    QV::setOverVisible(skipLabelClip, label && !label->getText().isEmpty());
+}
 
 void HudHints::onHintButtonOut(QV::Event*) { QV::setOverVisible(skipLabelClip, false); }
 

@@ -120,8 +120,9 @@ TEST_F(Win32Test, MouseMessagesDriveThePointerAndTheRuntime) {
 
 TEST_F(Win32Test, APressAndReleaseInOneFrameReachTheTargetOnceEach) {
     // The press spends the frame's allowance, so the release is queued; its
-    // replay must not press the target a second time, also when the pointer
-    // only came onto the target in the frame of the click.
+    // replay must not press the target a second time. A pointer that came
+    // onto the target in the frame of the press takes the target with it,
+    // whether the release comes in that frame or the next.
     auto* target = new test::TestTarget;
     target->place(0, 0, 400, 400);
     stage->addChild(target);
@@ -131,7 +132,10 @@ TEST_F(Win32Test, APressAndReleaseInOneFrameReachTheTargetOnceEach) {
     struct Case {
         const char* what;
         int restX, restY;
-    } cases[] = {{"resting on the target", 10, 10}, {"moved onto it with the click", 600, 600}};
+        bool releaseInTheSameFrame;
+    } cases[] = {{"resting on the target", 10, 10, true},
+                 {"moved onto it with the click", 600, 600, true},
+                 {"moved onto it with the press, released next frame", 600, 600, false}};
     for (const Case& c : cases) {
         send(kMsgMouseMove, 0, packPoint(c.restX, c.restY));
         clock.advance(300);
@@ -140,14 +144,63 @@ TEST_F(Win32Test, APressAndReleaseInOneFrameReachTheTargetOnceEach) {
 
         send(kMsgMouseMove, 0, packPoint(10, 10));
         send(kMsgLeftButtonDown);
-        send(kMsgLeftButtonUp);
-        EXPECT_TRUE(platform->hasQueuedClicks()) << c.what;
+        if (c.releaseInTheSameFrame) {
+            send(kMsgLeftButtonUp);
+            EXPECT_TRUE(platform->hasQueuedClicks()) << c.what;
+        }
         for (int frame = 0; frame < 2; ++frame) {
             clock.advance(33);
             platform->tick();
+            if (frame == 0 && !c.releaseInTheSameFrame) send(kMsgLeftButtonUp);
         }
         EXPECT_FALSE(platform->hasQueuedClicks()) << c.what;
         EXPECT_EQ(onTarget.lines, (std::vector<std::string>{"2002 0,0", "2000 10,10", "2006 0,0"})) << c.what;
+    }
+}
+
+// A screen that answers the press by going, as a box or a book that closes
+// on the press does: the screen that comes under the resting pointer is
+// not the click's, whether the release comes in the press's frame or later.
+struct GoesOnPress {
+    test::TestStage* stage = nullptr;
+    DisplayObject* next = nullptr;
+    void onDown(Event* e) {
+        e->target->removeFromParent();
+        stage->addChild(next);
+    }
+};
+
+TEST_F(Win32Test, AClickIsTakenByTheScreenItsPressFoundWhateverItsTiming) {
+    for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release in the next frame");
+        auto* first = new test::TestTarget;
+        first->place(0, 0, 400, 400);
+        stage->addChild(first);
+        auto* next = new test::TestTarget;
+        next->place(0, 0, 400, 400);
+        GoesOnPress goes{stage, next};
+        first->addEventListener(EVENT_MOUSE_DOWN, &goes, &GoesOnPress::onDown);
+        Heard onNext;
+        for (int32_t type : {EVENT_MOUSE_DOWN, EVENT_CLICK, EVENT_MOUSE_UP})
+            next->addEventListener(type, &onNext, &Heard::onMouse);
+        send(kMsgMouseMove, 0, packPoint(10, 10));
+        clock.advance(300);
+        platform->tick();
+
+        send(kMsgLeftButtonDown);
+        if (sameFrame) send(kMsgLeftButtonUp);
+        for (int frame = 0; frame < 3; ++frame) {
+            clock.advance(33);
+            platform->tick();
+            if (frame == 0 && !sameFrame) send(kMsgLeftButtonUp);
+        }
+        EXPECT_FALSE(platform->hasQueuedClicks());
+        // The next screen is only rolled over; a release reaches it as the
+        // hovered object it is, but no press and no click.
+        EXPECT_EQ(onNext.lines, (std::vector<std::string>{"2006 0,0"}));
+        next->removeFromParent();
+        delete first;
+        delete next;
     }
 }
 

@@ -183,7 +183,47 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);
     for (const sample::HiddenThing& thing : sample::kStoreRoomThings)
         EXPECT_NE(profile.find(thing.name), std::string::npos) << thing.name;
+    // The oil can, used on the lantern, stayed gone in the shop after the chapter.
+    EXPECT_NE(profile.find(ProfileBuilder().string("oil_can").string(std::string(sample::kEpilogueBlock) + "_gone").bytes()),
+              std::string::npos);
+    EXPECT_NE(profile.find(storedVariable(sample::kHintsEarned, "true")), std::string::npos);
     expectSameEnd(first, second);
+}
+
+// After the end Play goes on where the story ended, as the end left it: the
+// searched store room, with nothing to find and no end again.
+TEST(PlayThroughTest, AfterTheEndPlayGoesOnInTheSearchedStoreRoom) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    TempFolder folder;
+    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ClickScript script;
+    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.click(sample::kMenuPlay).wait(3000);
+    // The way out of the room leads on into the shop.
+    script.click(sample::kStoreRoomExit).wait(1500);
+    folder.write("play.rec", script.wait(1000).end().bytes());
+
+    // As the story's end left the player: its last block still running.
+    ProfileContent player = newPlayer();
+    player.lastMain = sample::kStoreRoom;
+    player.startedBlocks = {sample::kEpilogueBlock};
+    player.completedBlocks = {sample::kFirstBlock};
+    player.variables = {{sample::kEndOfStory, "true"}};
+    Replay after(folder, "after", player);
+    after.collect();
+    ASSERT_EQ(after.exitCode, 0) << after.log;
+    expectInOrder(after.log, {"Main menu shown", "Created game", "completeBlock blockId: 160",
+                              "clicked on object\nstoreroom_exit", "Evaluating: portal", "Replay: end of the recording"});
+    // The block after the end is in the profile the way out saved.
+    EXPECT_NE(after.profile().find(ProfileBuilder()
+                                       .list({sample::kAfterTheEndBlock})
+                                       .list({sample::kFirstBlock, sample::kEpilogueBlock})
+                                       .bytes()),
+              std::string::npos);
+    const std::string played = after.log.substr(after.log.find("Created game"));
+    for (const char* again : {"startHOLevel", "Evaluating: showMessage", "Main menu shown"})
+        EXPECT_EQ(played.find(again), std::string::npos) << again;
+    expectNoneOf(after.log, {"ERROR: Unable", "art missing", "has no art"});
 }
 
 }  // namespace

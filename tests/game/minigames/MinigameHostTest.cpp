@@ -296,6 +296,31 @@ TEST_F(MinigameHostTest, TheLeaveStripRunsTheLeaveActionsWithoutThePrize) {
     expectClosed();
 }
 
+TEST_F(MinigameHostTest, LeavingThePuzzleBringsTheHintButtonBackBeforeHintsAreEarnedToo) {
+    for (const char* earned : {"false", "true"}) {
+        SCOPED_TRACE(std::string("hints earned: ") + earned);
+        setVariable("HINT_MIRROR_ACHIEVED", earned);
+        setVariable("TEST_GEM_INSERTED", "true");  // ready: the puzzle bar shows
+        open();
+        wait(600);  // the puzzle bar in place of the inventory bar
+        EXPECT_FALSE(find("hint_btn")->visible);
+        EXPECT_TRUE(find("skip_btn")->visible);
+        driver->movePointer(50, 700);
+        frame();
+        driver->press();
+        driver->release();
+        frame();
+        expectClosed();
+        wait(600);  // the inventory bar slides back in
+        EXPECT_TRUE(find("hint_btn")->visible);
+        EXPECT_FALSE(find("skip_btn")->visible);
+        // And it takes the pointer: without a goal here an earned hint says so.
+        click("hint_btn");
+        EXPECT_EQ(shownMessage(), std::string(earned) == "true" ? "HINT_NOT_AVAILABLE" : "");
+        wait(7000);  // a warning goes by itself
+    }
+}
+
 TEST_F(MinigameHostTest, TheMiniScreenHasAFrameAndItsCloseButtonLeaves) {
     open("TEST_SOCKET", "true");
     MinigameEntity* h = host();

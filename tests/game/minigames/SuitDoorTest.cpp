@@ -50,7 +50,8 @@ std::vector<PuzzlePart> rotationButtons() {
         for (int32_t column = 0; column < 4; ++column)
             buttons.push_back(PuzzlePart("b" + std::to_string(column) + "_" + std::to_string(row), cellX(column) + 55,
                                          cellY(row) + 55, 20, 20, {}, {"up", "over"})
-                                  .asBitmaps());
+                                  .asBitmaps()
+                                  .withoutFace());
     return buttons;
 }
 
@@ -172,6 +173,37 @@ TEST_F(SuitDoorTest, FourTurnsOfAButtonRestoreItsBlockAndAClickDuringATurnDoesNo
     EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, cellY(0));
     EXPECT_FLOAT_EQ(bottomRight->localMatrix.tx, cellX(1));
     EXPECT_FALSE(won());
+}
+
+TEST_F(SuitDoorTest, AQuickClickTurnsAKnobInEitherTimingAndAgainWithoutLeavingIt) {
+    // The knob's only look is its "up" and "over": the press that hides them
+    // must leave it something the release can land on.
+    allPinsIn();
+    open();
+    QV::DisplayObject* topLeft = puzzlePart("squares_0/s0_0_clubs");
+    // The knob's top-left tile goes round clockwise: to (1, 0), then (1, 1).
+    struct Timing {
+        const char* what;
+        bool sameFrame;
+        int32_t column, row;
+    } timings[] = {{"press and release in one frame", true, 1, 0}, {"one frame apart", false, 1, 1}};
+    for (const Timing& t : timings) {
+        clearRecords();
+        if (t.sameFrame) {
+            click("b0_0");
+        } else {
+            QV::test::SessionKit::press("b0_0");
+            frame();
+            release("b0_0");
+        }
+        wait(600);
+        EXPECT_EQ(sounds(), (Lines{kRotate})) << t.what;
+        EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(t.column)) << t.what;
+        EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, cellY(t.row)) << t.what;
+    }
+    // The pointer never left the knob: its face is back for the next click.
+    EXPECT_TRUE(shown("buttons_0/b0_0/up"));
+    EXPECT_EQ(puzzlePart("buttons_0/b0_0/up")->alpha, 1.0f);
 }
 
 TEST_F(SuitDoorTest, ThePatternWinsThroughTheEndPictureAndSavesWithoutAReplayMark) {

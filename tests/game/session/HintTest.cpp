@@ -106,15 +106,25 @@ TEST_F(HintTest, BeforeTheMirrorTheHintButtonDoesNothingInAnyMode) {
     EXPECT_FALSE(hints().recharging);
 }
 
-TEST_F(HintTest, TheSkipLabelsGlowShowsOnlyWhileThePointerIsOverTheHintButton) {
+TEST_F(HintTest, TheSkipLabelsGlowShowsOnlyWhileThePointerIsOverTheHintButtonAndItsLabelSaysSomething) {
     QV::DisplayObject* glow = find("skip_label/over");
     ASSERT_TRUE(glow);
-    EXPECT_FALSE(glow->visible);
-    moveTo("hint_btn");
-    EXPECT_TRUE(glow->visible);
-    driver->movePointer(500, 300);
-    frame();
-    EXPECT_FALSE(glow->visible);
+    // Before hints are earned the bars leave the label empty: the glow would
+    // be a blank bar, so it stays off; once earned it lights "GUI_HINT".
+    for (const char* earned : {"false", "true"}) {
+        SCOPED_TRACE(std::string("hints earned: ") + earned);
+        const bool lit = std::string(earned) == "true";
+        setVariable("HINT_MIRROR_ACHIEVED", earned);
+        game->hud->showInventoryBar();
+        wait(600);
+        EXPECT_EQ(label(), lit ? "GUI_HINT" : "");
+        EXPECT_FALSE(glow->visible);
+        moveTo("hint_btn");
+        EXPECT_EQ(glow->visible != 0, lit);
+        driver->movePointer(500, 300);
+        frame();
+        EXPECT_FALSE(glow->visible);
+    }
 }
 
 TEST_F(HintTest, OnALocationTheHintPointsAtTheFirstOpenGoalsTargetAndRecharges) {

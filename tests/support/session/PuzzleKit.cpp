@@ -67,13 +67,13 @@ void writePart(QvfWriter& art, QvfSprite& owner, const PuzzlePart& p, const std:
     if (frames > 1) part.stop(0);
     bool face = p.width > 0.0f && p.height > 0.0f;
     if (face) {
-        part.child("face_" + symbol, "face").over(0, frames).place(0, 0);
+        if (!p.faceless) part.child("face_" + symbol, "face").over(0, frames).place(0, 0);
         for (const std::string& state : p.states)
             part.child("state_" + symbol + "_" + state, state).over(0, frames).place(0, 0);
     }
     for (const PuzzlePart& inner : p.inside) writePart(art, part, inner, symbol + ".");
     if (!face) return;
-    addFace(art, "face_" + symbol, p, {90, 90, 160, 255});
+    if (!p.faceless) addFace(art, "face_" + symbol, p, {90, 90, 160, 255});
     for (const std::string& state : p.states) addFace(art, "state_" + symbol + "_" + state, p, {250, 240, 120, 255});
 }
 

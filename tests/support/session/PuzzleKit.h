@@ -73,6 +73,9 @@ struct PuzzlePart {
     std::vector<PuzzlePart> inside;
     // The face and states as bitmaps, for parts hit-tested per pixel.
     bool bitmaps = false;
+    // No face of its own: the states are all it shows, as with art whose
+    // buttons are drawn only by their "up" and "over".
+    bool faceless = false;
 
     PuzzlePart holding(std::vector<PuzzlePart> parts) const {
         PuzzlePart copy = *this;
@@ -82,6 +85,11 @@ struct PuzzlePart {
     PuzzlePart asBitmaps() const {
         PuzzlePart copy = *this;
         copy.bitmaps = true;
+        return copy;
+    }
+    PuzzlePart withoutFace() const {
+        PuzzlePart copy = *this;
+        copy.faceless = true;
         return copy;
     }
 };
