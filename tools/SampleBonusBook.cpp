@@ -537,7 +537,8 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     test::QvfSprite& contents = clipIn(art, pages, "guide/page0", "page0", 0, 0);
     test::QvfSprite& entry = clipIn(art, contents, "guide/li0", "li0", 160, 170);
     Canvas highlight(500, 36);
-    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(255, 220, 140, 0.25f)));
+    // Light: the guide writes an entry in black while the pointer is on it.
+    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(250, 224, 160, 0.95f)));
     pictureIn(art, entry, "guide/li0/over", "over", highlight, 0, 0);
     art.marker(entry, "li0_marker", 250, 18, 480, 30);
     Canvas frame(1024, 768);

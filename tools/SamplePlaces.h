@@ -162,7 +162,7 @@ inline constexpr Place kBookEntryPlay{240, 90, 120, 44};
 inline constexpr Place bookVariant(int index) { return {20 + 64 * static_cast<float>(index), 90, 56, 44}; }
 // A wallpaper entry (two side by side) and its size buttons, from 0.
 inline constexpr Place bookWallpaper(int index) { return {40 + 420 * static_cast<float>(index), 120, 380, 300}; }
-inline constexpr Place bookWallpaperSize(int index) { return {30 + 170 * static_cast<float>(index), 220, 150, 44}; }
+inline constexpr Place bookWallpaperSize(int index) { return {14 + 180 * static_cast<float>(index), 220, 172, 44}; }
 // The gallery's five thumbnail slots and its large picture's top left.
 inline constexpr Place bookGallerySlot(int index) { return {44 + 160 * static_cast<float>(index), 470, 150, 113}; }
 inline constexpr float kBookPictureX = 220;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/Manager_Bitmap.h"
+#include "engine/core/DisplayListRenderer.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapFont.h"
@@ -157,6 +158,20 @@ std::vector<Glyph> glyphsOf(const TextField& field, const TextLayout& layout, co
     return glyphs;
 }
 
+// The box a clip's "<name>_marker" placeholder marks, where the game writes
+// the clip's text; empty when the field's clip has none.
+Box markedBox(const TextField& field) {
+    DisplayObjectContainer* clip = field.getParent();
+    if (!clip) return {};
+    DisplayObject* marker = clip->getChildByName(String(clip->name).concat("_marker"), true);
+    DisplayObjectContainer* placeholder = marker ? marker->asContainer() : nullptr;
+    DisplayObject* first = placeholder ? placeholder->getChildAt(0) : nullptr;
+    DisplayObjectContainer* holder = marker ? marker->getParent() : nullptr;
+    if (!first || !holder) return {};
+    const Rect r = measureDisplayObject(first, marker->localMatrix);
+    return stageBox(stageMatrix(*holder), r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 bool inside(const Box& inner, const Box& outer, float margin) {
     constexpr float kSlack = 0.5f;
     return inner.left >= outer.left + margin - kSlack && inner.top >= outer.top + margin - kSlack &&
@@ -254,12 +269,14 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
     const Box screen{0, 0, kScreenWidth, kScreenHeight};
     // Wholly off the screen, as a bar slid away: not shown.
     if (ink.right <= 0 || ink.bottom <= 0 || ink.left >= kScreenWidth || ink.top >= kScreenHeight) return faults;
-    const Box own = stageBox(m, 0, 0, field.width, field.height);
+    const Box marked = markedBox(field);
+    const bool fixed = !marked.empty() || !field.autoSize;
+    const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
     if (!inside(ink, own, 0))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
     if (!inside(ink, screen, kScreenMargin))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
-    if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && !field.autoSize && ink.left < own.left + kButtonMargin &&
+    if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&
         ink.right > own.right - kButtonMargin)
         faults.push_back(what + ": its letters fill its box " + describe(own) + " from edge to edge");
 

@@ -5,10 +5,10 @@
 // looked at once it has settled (its text, place, colour and alpha unchanged
 // for a while, and the pixels under it still); nothing names the screens, so
 // whatever a run reaches is checked. A settled text is faulted when:
-// - its glyphs' ink (the atlas pixels that are not transparent) leaves the
-//   field's rectangle, or the screen, or comes within kScreenMargin pixels of
+// - its glyphs' ink (the atlas pixels that are not transparent) leaves its
+//   box (the placeholder the art marks for it, else the field's rectangle), or the screen, or comes within kScreenMargin pixels of
 //   the screen's edge (a text wholly off the screen is not shown);
-// - a centred text fills its fixed rectangle from edge to edge (no kButtonMargin
+// - a centred text fills its box from edge to edge (no kButtonMargin
 //   pixels free on either side);
 // - some of its ink is not on the frame as drawn: cut off by a mask or
 //   covered by something drawn above it (a text wholly covered, as by a
@@ -41,7 +41,7 @@ class TextLegibility {
 public:
     static constexpr double kLeastContrast = 3.0;
     static constexpr float kScreenMargin = 8.0f;
-    static constexpr float kButtonMargin = 2.0f;
+    static constexpr float kButtonMargin = 8.0f;
     // Frames a text stays the same before it is judged.
     static constexpr int kSettleFrames = 20;
     // Frames the pixels under a settled text stay the same before it is
