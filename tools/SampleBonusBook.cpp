@@ -558,7 +558,7 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     guideButton("nav_back", kGuideBack, arrowPicture(false, false), arrowPicture(false, true));
     guideButton("nav_forward", kGuideForward, arrowPicture(true, false), arrowPicture(true, true));
     test::QvfSprite& home = guideButton("nav_home", kGuideHome, buttonPicture(nullptr, "", 160, 44, false),
-                                        buttonPicture(nullptr, "", 160, 44, true));
+                                        buttonPicture(nullptr, "", 160, 44, true, true));
     art.marker(home, "nav_home_marker", 80, 22, 150, 30);
     guideButton("close", kGuideClose, closePicture(false), closePicture(true));
     (void)labelFont;

@@ -152,7 +152,8 @@ inline constexpr Place kBookPuzzles{120, 300, 260, 60};
 inline constexpr Place kBookHiddenObjects{500, 300, 260, 60};
 inline constexpr Place kBookWallpapers{120, 230, 260, 60};
 inline constexpr Place kBookGallery{500, 230, 260, 60};
-inline constexpr Place kBookGuide{310, 380, 260, 60};
+// On the left page, clear of the fold.
+inline constexpr Place kBookGuide{120, 380, 260, 60};
 // A replay page's entries, two a row, and the play button in a hidden-object entry.
 inline constexpr Place bookEntry(int index) {
     return {40 + 420 * static_cast<float>(index % 2), 120 + 165 * static_cast<float>(index / 2), 380, 150};

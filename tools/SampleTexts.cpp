@@ -41,7 +41,8 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_PAGE", "Page "},
         {"GUI_HOME", "Contents"},
         {"GUI_LOADING", "Loading..."},
-        {"GUI_CONFIRM_HEADER", "Please confirm"},
+        // The header of questions and notices alike (the game heads both with it).
+        {"GUI_CONFIRM_HEADER", "Hollow Lanterns"},
         {"GUI_CONFIRM_OK", "OK"},
         {"GUI_CONFIRM_YES", "Yes"},
         {"GUI_CONFIRM_NO", "No"},
@@ -55,7 +56,7 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_PROFILE_SELECT_DELETE", "Delete"},
         {"GUI_PROFILE_SELECT_SELECT", "Play"},
         {"MENU_PROFILES_NEW_SELECT", "OK"},
-        {"GUI_ERROR_DELETE", "This player cannot be deleted now: it is the only one, or the one playing."},
+        {"GUI_ERROR_DELETE", "This player cannot be deleted: it is the only one, or the one in play."},
         {"GUI_CONFIRM_DELETE", "Delete this player and all of their progress?"},
         {"GUI_ERROR_SAME", "Please choose another name."},
         {"GUI_MENU_OPTIONS_HEADER", "Options"},

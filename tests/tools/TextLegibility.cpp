@@ -172,6 +172,29 @@ Box markedBox(const TextField& field) {
     return stageBox(stageMatrix(*holder), r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+// The pictures drawn in the object's subtree, united: what its texts stand on.
+void unitePictures(DisplayObject* object, float alpha, Box& out) {
+    if (!object || !object->visible || object->maskedObject.get()) return;
+    alpha *= object->alpha * object->colorMultiplier[3];
+    if (alpha <= 0.05f) return;
+    if (object->isBitmap() && object->screenRect.width > 0 && object->screenRect.height > 0) {
+        const Rect& r = object->screenRect;
+        out.add(Box{r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    if (DisplayObjectContainer* container = object->asContainer())
+        for (int32_t i = 0; DisplayObject* child = container->getChildAt(i); ++i) unitePictures(child, alpha, out);
+}
+
+// The art a text stands on: the pictures of its nearest enclosing clip that has any.
+Box groundOf(const TextField& field) {
+    for (DisplayObjectContainer* clip = field.getParent(); clip; clip = clip->getParent()) {
+        Box pictures;
+        unitePictures(clip, 1.0f, pictures);
+        if (!pictures.empty()) return pictures;
+    }
+    return {};
+}
+
 bool inside(const Box& inner, const Box& outer, float margin) {
     constexpr float kSlack = 0.5f;
     return inner.left >= outer.left + margin - kSlack && inner.top >= outer.top + margin - kSlack &&
@@ -274,6 +297,9 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
     const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
     if (!inside(ink, own, 0))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
+    if (const Box ground = groundOf(field); !ground.empty() && !inside(ink, ground, 0))
+        faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
+                         describe(ground));
     if (!inside(ink, screen, kScreenMargin))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
     if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&

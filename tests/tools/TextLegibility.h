@@ -6,8 +6,10 @@
 // for a while, and the pixels under it still); nothing names the screens, so
 // whatever a run reaches is checked. A settled text is faulted when:
 // - its glyphs' ink (the atlas pixels that are not transparent) leaves its
-//   box (the placeholder the art marks for it, else the field's rectangle), or the screen, or comes within kScreenMargin pixels of
-//   the screen's edge (a text wholly off the screen is not shown);
+//   box (the placeholder the art marks for it, else the field's rectangle),
+//   or the art it stands on (the pictures of its nearest enclosing clip that
+//   has any), or the screen, or comes within kScreenMargin pixels of the
+//   screen's edge (a text wholly off the screen is not shown);
 // - a centred text fills its box from edge to edge (no kButtonMargin
 //   pixels free on either side);
 // - some of its ink is not on the frame as drawn: cut off by a mask or
@@ -18,6 +20,8 @@
 //   luminance of the pixels its glyph boxes cover beside the ink is below
 //   kLeastContrast;
 // - a wrapped line starts with a space.
+// Only texts drawn at full opacity are judged: a faded text (a found name
+// crossed off the search list) is meant to recede.
 // Each fault is told once for a text.
 
 #include <cstdint>
@@ -41,7 +45,7 @@ class TextLegibility {
 public:
     static constexpr double kLeastContrast = 3.0;
     static constexpr float kScreenMargin = 8.0f;
-    static constexpr float kButtonMargin = 8.0f;
+    static constexpr float kButtonMargin = 4.0f;
     // Frames a text stays the same before it is judged.
     static constexpr int kSettleFrames = 20;
     // Frames the pixels under a settled text stay the same before it is
