@@ -185,12 +185,18 @@ void unitePictures(DisplayObject* object, float alpha, Box& out) {
         for (int32_t i = 0; DisplayObject* child = container->getChildAt(i); ++i) unitePictures(child, alpha, out);
 }
 
-// The art a text stands on: the pictures of its nearest enclosing clip that has any.
-Box groundOf(const TextField& field) {
+bool overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The art a text stands on: the pictures of its nearest enclosing clip whose
+// pictures reach under the text (a label beside its check box stands on the
+// panel that holds both).
+Box groundOf(const TextField& field, const Box& ink) {
     for (DisplayObjectContainer* clip = field.getParent(); clip; clip = clip->getParent()) {
         Box pictures;
         unitePictures(clip, 1.0f, pictures);
-        if (!pictures.empty()) return pictures;
+        if (!pictures.empty() && overlaps(pictures, ink)) return pictures;
     }
     return {};
 }
@@ -297,7 +303,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
     const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
     if (!inside(ink, own, 0))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
-    if (const Box ground = groundOf(field); !ground.empty() && !inside(ink, ground, 0))
+    if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
         faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
                          describe(ground));
     if (!inside(ink, screen, kScreenMargin))

@@ -8,7 +8,7 @@
 // - its glyphs' ink (the atlas pixels that are not transparent) leaves its
 //   box (the placeholder the art marks for it, else the field's rectangle),
 //   or the art it stands on (the pictures of its nearest enclosing clip that
-//   has any), or the screen, or comes within kScreenMargin pixels of the
+//   reach under it), or the screen, or comes within kScreenMargin pixels of the
 //   screen's edge (a text wholly off the screen is not shown);
 // - a centred text fills its box from edge to edge (no kButtonMargin
 //   pixels free on either side);
