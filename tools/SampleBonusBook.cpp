@@ -537,7 +537,8 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     test::QvfSprite& contents = clipIn(art, pages, "guide/page0", "page0", 0, 0);
     test::QvfSprite& entry = clipIn(art, contents, "guide/li0", "li0", 160, 170);
     Canvas highlight(500, 36);
-    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(255, 220, 140, 0.25f)));
+    // Light: the guide writes an entry in black while the pointer is on it.
+    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(250, 224, 160, 0.95f)));
     pictureIn(art, entry, "guide/li0/over", "over", highlight, 0, 0);
     art.marker(entry, "li0_marker", 250, 18, 480, 30);
     Canvas frame(1024, 768);
@@ -557,7 +558,7 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     guideButton("nav_back", kGuideBack, arrowPicture(false, false), arrowPicture(false, true));
     guideButton("nav_forward", kGuideForward, arrowPicture(true, false), arrowPicture(true, true));
     test::QvfSprite& home = guideButton("nav_home", kGuideHome, buttonPicture(nullptr, "", 160, 44, false),
-                                        buttonPicture(nullptr, "", 160, 44, true));
+                                        buttonPicture(nullptr, "", 160, 44, true, true));
     art.marker(home, "nav_home_marker", 80, 22, 150, 30);
     guideButton("close", kGuideClose, closePicture(false), closePicture(true));
     (void)labelFont;

@@ -152,7 +152,8 @@ inline constexpr Place kBookPuzzles{120, 300, 260, 60};
 inline constexpr Place kBookHiddenObjects{500, 300, 260, 60};
 inline constexpr Place kBookWallpapers{120, 230, 260, 60};
 inline constexpr Place kBookGallery{500, 230, 260, 60};
-inline constexpr Place kBookGuide{310, 380, 260, 60};
+// On the left page, clear of the fold.
+inline constexpr Place kBookGuide{120, 380, 260, 60};
 // A replay page's entries, two a row, and the play button in a hidden-object entry.
 inline constexpr Place bookEntry(int index) {
     return {40 + 420 * static_cast<float>(index % 2), 120 + 165 * static_cast<float>(index / 2), 380, 150};
@@ -162,7 +163,7 @@ inline constexpr Place kBookEntryPlay{240, 90, 120, 44};
 inline constexpr Place bookVariant(int index) { return {20 + 64 * static_cast<float>(index), 90, 56, 44}; }
 // A wallpaper entry (two side by side) and its size buttons, from 0.
 inline constexpr Place bookWallpaper(int index) { return {40 + 420 * static_cast<float>(index), 120, 380, 300}; }
-inline constexpr Place bookWallpaperSize(int index) { return {30 + 170 * static_cast<float>(index), 220, 150, 44}; }
+inline constexpr Place bookWallpaperSize(int index) { return {14 + 180 * static_cast<float>(index), 220, 172, 44}; }
 // The gallery's five thumbnail slots and its large picture's top left.
 inline constexpr Place bookGallerySlot(int index) { return {44 + 160 * static_cast<float>(index), 470, 150, 113}; }
 inline constexpr float kBookPictureX = 220;

@@ -335,7 +335,7 @@ const std::vector<std::pair<const char*, const char*>>& suitDoorStrings() {
         {"HeartPin", "Heart pin"},
         {"MG_SUITDOOR_MISSING_PIECES", "Four suit pins belong in this door."},
         {"PUZ_SUIT_DOOR_DEFAULT", "Put the four suit pins in the door."},
-        {"PUZ_SUIT_DOOR_HINT", "Turn the tiles with the knobs until they match the pattern."},
+        {"PUZ_SUIT_DOOR_HINT", "Turn the knobs to match the pattern."},
     };
     return entries;
 }

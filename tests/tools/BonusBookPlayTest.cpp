@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleData.h"
@@ -22,10 +23,11 @@ namespace {
 
 using sample::Place;
 
-
 Place inBook(const Place& place) { return place.within(sample::kBookX, sample::kBookY); }
 // A place in an entry of a book's page.
 Place inEntry(const Place& entry, const Place& place) { return inBook(place.within(entry.x, entry.y)); }
+
+}  // namespace
 
 RecordingBuilder bookWalk() {
     ClickScript script;
@@ -91,6 +93,8 @@ ProfileContent finishedPlayer() {
     player.namedInts = {{"HICO_COUNT", 15}};
     return player;
 }
+
+namespace {
 
 // The documents and music folders of the user, through the XDG user folders.
 ChildProcess::Environment userFoldersIn(const TempFolder& folder, const std::string& name) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
@@ -47,6 +48,8 @@ std::vector<int> lampLockSolution() {
     }
     return best;
 }
+
+}  // namespace
 
 // Through the logos and the loading screen to the menu and its screens, then
 // the game: the pause menu and its help, the oil can, the strongbox's pins
@@ -130,6 +133,8 @@ RecordingBuilder samplePlayThrough() {
     // The menu settles before the last frame is taken.
     return script.wait(2500).end();
 }
+
+namespace {
 
 TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
