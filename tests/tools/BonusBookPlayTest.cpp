@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/CellarDoorSolver.h"
+#include "tests/tools/DiceTableSolver.h"
+#include "tests/tools/RoseCageSolver.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleCellarDoor.h"
 #include "tools/SampleData.h"
+#include "tools/SampleDiceTable.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
@@ -63,15 +69,20 @@ RecordingBuilder bookWalk() {
     return script.wait(2500).end();
 }
 
-// The puzzle replays: each of the suit door's four boards is played from the
-// book on the replay location and solved, which leads back to the book's
-// puzzle page; then a board of a puzzle the sample lacks, which shows that
-// the sample has none.
-RecordingBuilder suitDoorReplays() {
+// Through the logos to the menu, its bonus content and the book's puzzle replays.
+ClickScript toPuzzleReplays() {
     ClickScript script;
     script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
     script.click(sample::kMenuBonusArea).wait(600);
     script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookPuzzles)).wait(300);
+    return script;
+}
+
+// The puzzle replays: each of the suit door's four boards is played from the
+// book on the replay location and solved, which leads back to the book's
+// puzzle page.
+RecordingBuilder suitDoorReplays() {
+    ClickScript script = toPuzzleReplays();
     for (int variant = 1; variant <= 4; ++variant) {
         script.click(inEntry(sample::bookEntry(0), sample::bookVariant(variant - 1))).wait(1500);
         const auto turns = suitDoorSolution(variant);
@@ -80,7 +91,41 @@ RecordingBuilder suitDoorReplays() {
         for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
         script.wait(3500);
     }
-    script.click(inEntry(sample::bookEntry(1), sample::bookVariant(0))).wait(1500);
+    return script.wait(1000).end();
+}
+
+// The four replays of the dice table, the cellar door and the rose cage,
+// each played from the book on the replay location, after which the game
+// returns to the book's puzzle page: the table's white chips go to the
+// squares that solve its board, the door's knobs light its lamps, and the
+// cage's three boards are filled as their clues say.
+RecordingBuilder otherPuzzleReplays() {
+    ClickScript script = toPuzzleReplays();
+    for (int variant = 1; variant <= 4; ++variant) {
+        script.click(inEntry(sample::bookEntry(1), sample::bookVariant(variant - 1))).wait(1500);
+        const auto squares = diceTableSolution(variant);
+        EXPECT_EQ(squares.size(), 4u) << variant;
+        for (size_t chip = 0; chip < squares.size(); ++chip)
+            script.click(sample::diceWhiteChip(static_cast<int>(chip) + 1))
+                .click(sample::diceSquare(squares[chip].first, squares[chip].second));
+        script.wait(2500);
+    }
+    const auto presses = cellarDoorSolution();
+    EXPECT_FALSE(presses.empty());
+    for (int variant = 1; variant <= 4; ++variant) {
+        script.click(inEntry(sample::bookEntry(2), sample::bookVariant(variant - 1))).wait(1500);
+        for (int ring : presses) script.click(sample::cellarKnob(ring), 2000);
+        script.wait(3500);
+    }
+    for (int variant = 1; variant <= 4; ++variant) {
+        script.click(inEntry(sample::bookEntry(3), sample::bookVariant(variant - 1))).wait(1500);
+        for (const auto& board : roseCageSolution(variant)) {
+            EXPECT_FALSE(board.empty()) << variant;
+            for (const auto& [column, row] : board) script.click(sample::cageCell(column, row), 300);
+            script.wait(2500);
+        }
+        script.wait(3500);
+    }
     return script.wait(1000).end();
 }
 
@@ -166,7 +211,7 @@ TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
                                         std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
                                         std::string("puzzle_marker")})
             steps.push_back(step);
-    steps.insert(steps.end(), {"\npuz_2\n", "Replay: end of the recording"});
+    steps.push_back("Replay: end of the recording");
     expectInOrder(first.log, steps);
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
 
@@ -177,6 +222,54 @@ TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
         const std::string solved = "puz_1play_" + std::to_string(variant) + "_completed";
         EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
     }
+    expectSameEnd(first, second);
+}
+
+}  // namespace
+}  // namespace QV::test
+
+namespace QV::test {
+namespace {
+
+TEST(BonusBookPlayTest, TheBookReplaysTheDiceTableTheCellarDoorAndTheRoseCageAndMarksTheBoardsSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    TempFolder folder;
+    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    folder.write("play.rec", otherPuzzleReplays().bytes());
+
+    Replay first(folder, "first", finishedPlayer());
+    Replay second(folder, "second", finishedPlayer());
+    first.collect();
+    second.collect();
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
+    for (int variant = 1; variant <= 4; ++variant)
+        for (const std::string& step :
+             {std::string("\npuz_2\n"), std::string(sample::kDiceTableReplayBlocks[variant - 1]), std::string("Minigame mode"),
+              std::string("MinigameEntity::winGame()"), std::string("puzzle_marker")})
+            steps.push_back(step);
+    for (int variant = 1; variant <= 4; ++variant)
+        for (const std::string& step : {std::string("\npuz_3\n"), std::string(sample::kCellarDoorReplayBlocks[variant - 1]),
+                                        std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
+                                        std::string("puzzle_marker")})
+            steps.push_back(step);
+    for (int variant = 1; variant <= 4; ++variant)
+        for (const std::string& step :
+             {std::string("\npuz_4\n"), std::string(sample::kRoseCageReplayBlocks[variant - 1]), std::string("Minigame mode"),
+              std::string("Winner"), std::string("Winner"), std::string("Winner"), std::string("MinigameEntity::winGame()"),
+              std::string("puzzle_marker")})
+            steps.push_back(step);
+    steps.push_back("Replay: end of the recording");
+    expectInOrder(first.log, steps);
+    expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
+
+    const std::string profile = first.profile();
+    ASSERT_FALSE(profile.empty());
+    for (int replay : {2, 4})
+        for (int variant = 1; variant <= 4; ++variant) {
+            const std::string solved = "puz_" + std::to_string(replay) + "play_" + std::to_string(variant) + "_completed";
+            EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
+        }
     expectSameEnd(first, second);
 }
 
