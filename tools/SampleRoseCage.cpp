@@ -179,10 +179,13 @@ void roseCageArt(SampleFolder& folder, const std::string& fontFolder) {
     }
     for (int i = 0; i < 2; ++i) {
         const float y = kCageGridTop + 110 + 160 * static_cast<float>(i);
+        // Still there, faded out, on the last frame: an empty clip would send
+        // the puzzle no enter-frame event at "finish".
         skulls.child("Anim_Skulls/chains", "chains" + std::to_string(i + 1))
-            .over(0, kFinishFrame)
+            .over(0, kFinishFrame + 1)
             .frameKey(0, kChainsFrame, at(kCageGridLeft - 100, y))
-            .tween(kChainsFrame, kFinishFrame - kChainsFrame, at(kCageGridLeft - 100, y), at(kCageGridLeft - 100, y + 300), 1.0f, 0.0f);
+            .tween(kChainsFrame, kFinishFrame - kChainsFrame, at(kCageGridLeft - 100, y), at(kCageGridLeft - 100, y + 300), 1.0f, 0.0f)
+            .frameKey(kFinishFrame, 1, at(kCageGridLeft - 100, y + 300), 0);
     }
     skulls.label(0, "rest").label(kLockFrames[0], "gameOne").label(kLockFrames[1], "gameTwo");
     skulls.label(kLockFrames[2], "gameThree").label(kChainsFrame, "activate").label(kFinishFrame, "finish");

@@ -868,6 +868,17 @@ TEST_F(SampleDataTest, TheRoseCagesArtHoldsItsSymbolsPadlocksStrapsAndRoses) {
     std::vector<std::string> labels;
     for (const TimelineLabel& label : skulls->timeline->labels) labels.push_back(text(label.name));
     EXPECT_EQ(labels, (std::vector<std::string>{"rest", "gameOne", "gameTwo", "gameThree", "activate", "finish"}));
+    // Played from a board's label, the clip reaches the label the puzzle waits
+    // for, and still shows something there.
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"gameOne", "gameTwo"}, {"gameTwo", "gameThree"}, {"gameThree", "activate"}, {"activate", "finish"}}) {
+        skulls->timeline->gotoAndPlay(String(from));
+        for (int frame = 0; frame < 200 && !skulls->timeline->getCurrentLabel().equals(to); ++frame)
+            skulls->timeline->update(1000.0f / 30.0f);
+        EXPECT_EQ(text(skulls->timeline->getCurrentLabel()), to) << from << " frame " << skulls->timeline->currentFrame;
+        // A clip with nothing in it sends no enter-frame event, which the puzzle waits on.
+        EXPECT_FALSE(skulls->children.empty()) << to;
+    }
     for (const char* rose : sample::kRoses)
         EXPECT_TRUE(exists(std::string("data/images/items/INV_") + rose + "_Small.png")) << rose;
     for (const char* sound : {"sfx_strap_cut", "sfx_button_click", "sfx_small_win", "53_PUZ_skullunlock", "53_PUZ_chains"})
