@@ -211,17 +211,11 @@ std::string cellarDoorReplayBlocks() {
     for (const char* variable : {"PUZZLE_CELLAR_DOOR_GREEN_PLACED", "PUZZLE_CELLAR_DOOR_ORANGE_PLACED",
                                  "PUZZLE_CELLAR_DOOR_PURPLE_PLACED", "PUZZLE_CELLAR_DOOR_STARTED"})
         gemsSet += "<session id=\"" + std::string(variable) + "\"/>";
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayBlock(kCellarDoorReplayBlocks[v - 1], "cellar_replay_" + std::to_string(v), "CELLAR_DOOR", gemsSet);
-    return out;
+    return replayBlocks(kCellarDoorReplayBlocks, "cellar_replay", "CELLAR_DOOR", false, gemsSet);
 }
 
 std::string cellarDoorReplayStoryBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayStoryBlock(kCellarDoorReplayBlocks[v - 1], "The cellar trap door, again " + std::to_string(v));
-    return out;
+    return replayStoryBlocks(kCellarDoorReplayBlocks, "The cellar trap door, button ");
 }
 
 void writeCellarDoor(SampleFolder& folder) {

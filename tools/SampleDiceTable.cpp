@@ -244,18 +244,9 @@ std::string diceTableScript(const std::string& prize) {
 
 std::string diceTableArrival() { return "<setSection id=\"dice_table_shown\"/>"; }
 
-std::string diceTableReplayBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayBlock(kDiceTableReplayBlocks[v - 1], "dice_replay_" + std::to_string(v), "CRAPS_TABLE_" + std::to_string(v));
-    return out;
-}
+std::string diceTableReplayBlocks() { return replayBlocks(kDiceTableReplayBlocks, "dice_replay", "CRAPS_TABLE", true); }
 
-std::string diceTableReplayStoryBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v) out += replayStoryBlock(kDiceTableReplayBlocks[v - 1], "The dice table, board " + std::to_string(v));
-    return out;
-}
+std::string diceTableReplayStoryBlocks() { return replayStoryBlocks(kDiceTableReplayBlocks, "The dice table, board "); }
 
 void writeDiceTable(SampleFolder& folder) {
     diceTableArt(folder);

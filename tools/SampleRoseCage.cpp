@@ -300,18 +300,9 @@ std::string roseBasketScript() {
            "    </object>\n";
 }
 
-std::string roseCageReplayBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayBlock(kRoseCageReplayBlocks[v - 1], "rose_replay_" + std::to_string(v), "ALTER_CAGE_" + std::to_string(v));
-    return out;
-}
+std::string roseCageReplayBlocks() { return replayBlocks(kRoseCageReplayBlocks, "rose_replay", "ALTER_CAGE", true); }
 
-std::string roseCageReplayStoryBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v) out += replayStoryBlock(kRoseCageReplayBlocks[v - 1], "The rose cage, boards " + std::to_string(v));
-    return out;
-}
+std::string roseCageReplayStoryBlocks() { return replayStoryBlocks(kRoseCageReplayBlocks, "The rose cage, boards "); }
 
 void writeRoseCage(SampleFolder& folder, const std::string& fontFolder) {
     roseCageArt(folder, fontFolder);

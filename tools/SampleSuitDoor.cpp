@@ -294,18 +294,10 @@ std::string suitPinsGift() {
     return out;
 }
 
-std::string suitDoorReplayBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayBlock(kSuitDoorReplayBlocks[v - 1], "suit_replay_" + std::to_string(v), "SUITDOOR_" + std::to_string(v));
-    return out;
-}
+std::string suitDoorReplayBlocks() { return replayBlocks(kSuitDoorReplayBlocks, "suit_replay", "SUITDOOR", true); }
 
 std::string suitDoorReplayStoryBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += replayStoryBlock(kSuitDoorReplayBlocks[v - 1], "The card cupboard, board " + std::to_string(v));
-    return out;
+    return replayStoryBlocks(kSuitDoorReplayBlocks, "The card cupboard, board ");
 }
 
 void writeSuitDoor(SampleFolder& folder, const std::string& fontFolder) {

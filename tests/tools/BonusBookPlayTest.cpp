@@ -1,10 +1,12 @@
 // Replays a walk through the bonus content's selection book with the real
 // program, headless, for a player who has finished the story and the bonus
 // chapter: a search scene replayed to its end, a wallpaper saved, the concept
-// art paged, the strategy guide read and a track played and saved.
+// art paged, the strategy guide read and a track played and saved; and each
+// puzzle entry's four replays played to their wins.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,55 +80,53 @@ ClickScript toPuzzleReplays() {
     return script;
 }
 
-// The puzzle replays: each of the suit door's four boards is played from the
-// book on the replay location and solved, which leads back to the book's
-// puzzle page.
-RecordingBuilder suitDoorReplays() {
+// The four replays of one puzzle entry of the book, each played from the
+// book on the replay location by the moves that solve it, after which the
+// game returns to the book's puzzle page.
+RecordingBuilder puzzleReplays(int entry, const std::function<void(ClickScript&, int variant)>& solve) {
     ClickScript script = toPuzzleReplays();
     for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(0), sample::bookVariant(variant - 1))).wait(1500);
-        const auto turns = suitDoorSolution(variant);
-        EXPECT_FALSE(turns.empty()) << variant;
-        // A turn takes half a second, during which the knobs take no click.
-        for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
-        script.wait(3500);
+        script.click(inEntry(sample::bookEntry(entry - 1), sample::bookVariant(variant - 1))).wait(1500);
+        solve(script, variant);
     }
     return script.wait(1000).end();
 }
 
-// The four replays of the dice table, the cellar door and the rose cage,
-// each played from the book on the replay location, after which the game
-// returns to the book's puzzle page: the table's white chips go to the
-// squares that solve its board, the door's knobs light its lamps, and the
-// cage's three boards are filled as their clues say.
-RecordingBuilder otherPuzzleReplays() {
-    ClickScript script = toPuzzleReplays();
-    for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(1), sample::bookVariant(variant - 1))).wait(1500);
-        const auto squares = diceTableSolution(variant);
-        EXPECT_EQ(squares.size(), 4u) << variant;
-        for (size_t chip = 0; chip < squares.size(); ++chip)
-            script.click(sample::diceWhiteChip(static_cast<int>(chip) + 1))
-                .click(sample::diceSquare(squares[chip].first, squares[chip].second));
-        script.wait(2500);
-    }
+// The suit door's knobs turn its tiles into each board's pattern. A turn
+// takes half a second, during which the knobs take no click.
+void solveSuitDoor(ClickScript& script, int variant) {
+    const auto turns = suitDoorSolution(variant);
+    EXPECT_FALSE(turns.empty()) << variant;
+    for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
+    script.wait(3500);
+}
+
+// The dice table's white chips go to the squares that solve each board.
+void solveDiceTable(ClickScript& script, int variant) {
+    const auto squares = diceTableSolution(variant);
+    EXPECT_EQ(squares.size(), 4u) << variant;
+    for (size_t chip = 0; chip < squares.size(); ++chip)
+        script.click(sample::diceWhiteChip(static_cast<int>(chip) + 1))
+            .click(sample::diceSquare(squares[chip].first, squares[chip].second));
+    script.wait(2500);
+}
+
+// The cellar door's knobs light its lamps; a ring takes no press while it turns.
+void solveCellarDoor(ClickScript& script, int) {
     const auto presses = cellarDoorSolution();
     EXPECT_FALSE(presses.empty());
-    for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(2), sample::bookVariant(variant - 1))).wait(1500);
-        for (int ring : presses) script.click(sample::cellarKnob(ring), 2000);
-        script.wait(3500);
+    for (int ring : presses) script.click(sample::cellarKnob(ring), 2000);
+    script.wait(3500);
+}
+
+// The rose cage's three boards are filled as their clues say.
+void solveRoseCage(ClickScript& script, int variant) {
+    for (const auto& board : roseCageSolution(variant)) {
+        EXPECT_FALSE(board.empty()) << variant;
+        for (const auto& [column, row] : board) script.click(sample::cageCell(column, row), 300);
+        script.wait(2500);
     }
-    for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(3), sample::bookVariant(variant - 1))).wait(1500);
-        for (const auto& board : roseCageSolution(variant)) {
-            EXPECT_FALSE(board.empty()) << variant;
-            for (const auto& [column, row] : board) script.click(sample::cageCell(column, row), 300);
-            script.wait(2500);
-        }
-        script.wait(3500);
-    }
-    return script.wait(1000).end();
+    script.wait(3500);
 }
 
 // Finished the story and the bonus chapter, with every hidden lantern found.
@@ -188,89 +188,59 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_TRUE(filesUnder(folder / "second-music") == music);
 }
 
-}  // namespace
-}  // namespace QV::test
-
-namespace QV::test {
-namespace {
-
-TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+// Plays the entry's four replays twice, and checks that each started its
+// block, won (after the steps between) and came back to the book, and that
+// the game marked each board solved where it does.
+void expectReplaysPlayed(int entry, const std::function<void(ClickScript&, int)>& solve, const char* const (&blocks)[4],
+                         const std::vector<std::string>& between, bool marked) {
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
-    folder.write("play.rec", suitDoorReplays().bytes());
+    folder.write("play.rec", puzzleReplays(entry, solve).bytes());
 
     Replay first(folder, "first", finishedPlayer());
     Replay second(folder, "second", finishedPlayer());
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::string name = "puz_" + std::to_string(entry);
     std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
-    for (int variant = 1; variant <= 4; ++variant)
-        for (const std::string& step : {std::string("\npuz_1\n"), std::string(sample::kSuitDoorReplayBlocks[variant - 1]),
-                                        std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
-                                        std::string("puzzle_marker")})
-            steps.push_back(step);
+    for (int variant = 1; variant <= 4; ++variant) {
+        steps.insert(steps.end(), {"\n" + name + "\n", blocks[variant - 1], "Minigame mode"});
+        steps.insert(steps.end(), between.begin(), between.end());
+        steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker"});
+    }
     steps.push_back("Replay: end of the recording");
     expectInOrder(first.log, steps);
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
 
-    // Each board's win is kept in the profile.
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty());
     for (int variant = 1; variant <= 4; ++variant) {
-        const std::string solved = "puz_1play_" + std::to_string(variant) + "_completed";
-        EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
+        const std::string solved = name + "play_" + std::to_string(variant) + "_completed";
+        EXPECT_EQ(profile.find(storedVariable(solved, "true")) != std::string::npos, marked) << solved;
     }
     expectSameEnd(first, second);
 }
 
-}  // namespace
-}  // namespace QV::test
-
-namespace QV::test {
-namespace {
-
-TEST(BonusBookPlayTest, TheBookReplaysTheDiceTableTheCellarDoorAndTheRoseCageAndMarksTheBoardsSolved) {
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
-    folder.write("play.rec", otherPuzzleReplays().bytes());
+    expectReplaysPlayed(1, solveSuitDoor, sample::kSuitDoorReplayBlocks, {}, true);
+}
 
-    Replay first(folder, "first", finishedPlayer());
-    Replay second(folder, "second", finishedPlayer());
-    first.collect();
-    second.collect();
-    ASSERT_EQ(first.exitCode, 0) << first.log;
-    std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
-    for (int variant = 1; variant <= 4; ++variant)
-        for (const std::string& step :
-             {std::string("\npuz_2\n"), std::string(sample::kDiceTableReplayBlocks[variant - 1]), std::string("Minigame mode"),
-              std::string("MinigameEntity::winGame()"), std::string("puzzle_marker")})
-            steps.push_back(step);
-    for (int variant = 1; variant <= 4; ++variant)
-        for (const std::string& step : {std::string("\npuz_3\n"), std::string(sample::kCellarDoorReplayBlocks[variant - 1]),
-                                        std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
-                                        std::string("puzzle_marker")})
-            steps.push_back(step);
-    for (int variant = 1; variant <= 4; ++variant)
-        for (const std::string& step :
-             {std::string("\npuz_4\n"), std::string(sample::kRoseCageReplayBlocks[variant - 1]), std::string("Minigame mode"),
-              std::string("Winner"), std::string("Winner"), std::string("Winner"), std::string("MinigameEntity::winGame()"),
-              std::string("puzzle_marker")})
-            steps.push_back(step);
-    steps.push_back("Replay: end of the recording");
-    expectInOrder(first.log, steps);
-    expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheDiceTableAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(2, solveDiceTable, sample::kDiceTableReplayBlocks, {}, true);
+}
 
-    const std::string profile = first.profile();
-    ASSERT_FALSE(profile.empty());
-    for (int replay : {2, 4})
-        for (int variant = 1; variant <= 4; ++variant) {
-            const std::string solved = "puz_" + std::to_string(replay) + "play_" + std::to_string(variant) + "_completed";
-            EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
-        }
-    expectSameEnd(first, second);
+// No puzzle of the game marks this entry's replays.
+TEST(BonusBookPlayTest, TheBookReplaysTheCellarDoorFromEachOfItsButtons) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(3, solveCellarDoor, sample::kCellarDoorReplayBlocks, {}, false);
+}
+
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheRoseCageAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(4, solveRoseCage, sample::kRoseCageReplayBlocks, {"Winner", "Winner", "Winner"}, true);
 }
 
 }  // namespace

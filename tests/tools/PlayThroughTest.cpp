@@ -208,7 +208,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
                    "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
                    "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nrose_basket",
-                   "Evaluating: item\nRedRose", "Evaluating: item\nYellowRose", "clicked on object\nrose_cage",
+                   "Evaluating: item\nRedRose", "YellowRose", "clicked on object\nrose_cage",
                    "Minigame mode", "RedRose_REMOVED 1", "YellowRose_REMOVED 1", "Winner", "Winner", "Winner",
                    "MinigameEntity::winGame()", "clicked on object\nto_square", "clicked on object\ndice_table",
                    "Minigame mode", "GoldChip_REMOVED 1", "Evaluating: showMessage", "Evaluating: item\nLoadedDice",

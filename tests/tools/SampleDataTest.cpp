@@ -1215,9 +1215,24 @@ TEST_F(SampleDataTest, TheGuideArtHoldsItsFrameContentsPageNumberAndButtons) {
     auto* guide = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_Guide.qvf")));
     ASSERT_TRUE(guide);
     EXPECT_TRUE(guide->getChildByName("base_default", true));
-    DisplayObjectContainer* entry = in(in(in(guide, "pages"), "page0"), "li0");
-    ASSERT_TRUE(entry);
-    EXPECT_TRUE(in(entry, "li0_marker") && entry->getChildByName("over", true));
+    // The contents: an entry a chapter, centred on the page, each placeholder
+    // numbered as the chapter it opens.
+    std::unique_ptr<XML> book = loadXml("data//xml//guide.xml");
+    ASSERT_TRUE(book);
+    int chapters = 0, contents = 0;
+    forEachElement(*book, [&](const XML& e) {
+        if (text(e.getName()) == "chapter") ++chapters;
+        if (text(e.getName()) == "toc") forEachElement(e, [&](const XML& li) { contents += text(li.getName()) == "li"; });
+    });
+    EXPECT_EQ(chapters, sample::kGuideChapters);
+    EXPECT_EQ(contents, sample::kGuideChapters);
+    for (int c = 0; c < sample::kGuideChapters; ++c) {
+        const std::string name = "li" + std::to_string(c);
+        DisplayObjectContainer* entry = in(in(in(guide, "pages"), "page0"), name);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_TRUE(in(entry, name + "_marker") && entry->getChildByName("over", true)) << name;
+        EXPECT_EQ(entry->localMatrix.tx + sample::guideContentsEntry(c).width / 2, 512) << name;
+    }
     EXPECT_TRUE(in(in(guide, "page_number"), "page_number_marker"));
     EXPECT_TRUE(in(in(guide, "nav_home"), "nav_home_marker"));
     for (const char* name : {"nav_back", "nav_forward", "nav_home", "close"})
