@@ -16,8 +16,13 @@ RecordingBuilder bonusPlayThrough();
 ProfileContent storyFinished();
 // The selection book: a search replayed, a wallpaper, the art, the guide, music (BonusBookPlayTest).
 RecordingBuilder bookWalk();
-// Every board of the suit door replayed from the book (BonusBookPlayTest).
+// Every board of one puzzle entry of the book replayed and solved, entries
+// 1 to 4: the suit door, the dice table, the cellar door, the rose cage
+// (BonusBookPlayTest).
 RecordingBuilder suitDoorReplays();
+RecordingBuilder diceTableReplays();
+RecordingBuilder cellarDoorReplays();
+RecordingBuilder roseCageReplays();
 // Finished the story and the bonus chapter, with every hidden lantern found.
 ProfileContent finishedPlayer();
 

@@ -28,7 +28,10 @@ const CheckedWalk kReplays[] = {
     {"Story", samplePlayThrough, newPlayer},
     {"BonusChapter", bonusPlayThrough, storyFinished},
     {"SelectionBook", bookWalk, finishedPlayer},
-    {"PuzzleReplays", suitDoorReplays, finishedPlayer},
+    {"SuitDoorReplays", suitDoorReplays, finishedPlayer},
+    {"DiceTableReplays", diceTableReplays, finishedPlayer},
+    {"CellarDoorReplays", cellarDoorReplays, finishedPlayer},
+    {"RoseCageReplays", roseCageReplays, finishedPlayer},
 };
 
 class SampleTextTest : public testing::TestWithParam<CheckedWalk> {};
