@@ -4,13 +4,18 @@
 
 namespace QV::sample {
 
-Canvas buttonPicture(const GlyphRasterizer* font, const std::string& label, int width, int height, bool over) {
+Canvas buttonPicture(const GlyphRasterizer* font, const std::string& label, int width, int height, bool over,
+                     bool lightOver) {
     Canvas c(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     if (over) c.glow(w / 2, h / 2, w / 2, rgb(255, 210, 120, 0.5f));
+    // A painted label turns dark on the light roll-over face; a label the
+    // game writes stays white, so its roll-over face stays dark, only brighter.
+    const bool light = over && (lightOver || !label.empty());
     c.roundedRect(3, 3, w - 6, h - 6, h / 3,
-                  over ? vertical(3, rgb(250, 214, 140), h - 3, rgb(190, 130, 60))
-                       : vertical(3, rgb(132, 92, 60), h - 3, rgb(70, 44, 30)));
+                  light  ? vertical(3, rgb(250, 214, 140), h - 3, rgb(190, 130, 60))
+                  : over ? vertical(3, rgb(150, 104, 66), h - 3, rgb(84, 54, 36))
+                         : vertical(3, rgb(132, 92, 60), h - 3, rgb(70, 44, 30)));
     c.roundedRect(6, 6, w - 12, h / 2 - 6, h / 4, solid(rgb(255, 255, 255, 0.12f)));
     if (font && !label.empty())
         c.text(*font, label, w / 2, h / 2 + static_cast<float>(font->ascender()) * 0.35f,

@@ -10,7 +10,10 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleCellarDoor.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleMedia.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SampleSuitDoor.h"
 #include "tools/SampleTracks.h"
 #include "tools/SamplePlaces.h"
@@ -157,23 +160,21 @@ Canvas wallpaperPicture(int wallpaper, int width, int height) {
     return c;
 }
 
-// Concept art: sepia sketches of the sample's places and things, thirteen
-// subjects; the second round is drawn again by night, the sketch moved over.
+// Concept art: sketches of the sample's places and things, one subject a
+// picture; the day's on sepia paper, the night's on blue.
 Canvas conceptPicture(int number, int width, int height) {
-    constexpr int kSubjects = 13;
     Canvas c(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    const int subject = (number - 1) % kSubjects, round = (number - 1) / kSubjects;
-    if (round == 0)
+    const int subject = (number - 1) % kGalleryPictures;
+    const bool night = conceptByNight(number);
+    if (!night)
         c.fill(radial(w / 2, h / 2, w * 0.7f, rgb(236, 220, 186), rgb(190, 160, 120)));
     else
         c.fill(radial(w * 0.6f, h * 0.4f, w * 0.7f, rgb(200, 204, 214), rgb(96, 104, 132)));
-    const Rgba ink = round == 0 ? rgb(90, 60, 40, 0.85f) : rgb(30, 34, 60, 0.85f);
+    const Rgba ink = !night ? rgb(90, 60, 40, 0.85f) : rgb(30, 34, 60, 0.85f);
     const float t = std::max(1.5f, w / 160);
-    // The second round's sketch sits a little to the left and lower.
-    const float dx = round == 0 ? 0.0f : -w * 0.06f, dy = round == 0 ? 0.0f : h * 0.04f;
-    const auto X = [&](float f) { return w * f + dx; };
-    const auto Y = [&](float f) { return h * f + dy; };
+    const auto X = [&](float f) { return w * f; };
+    const auto Y = [&](float f) { return h * f; };
     uint32_t seed = 90u + static_cast<uint32_t>(number);
     switch (subject) {
         case 0:  // the lantern post
@@ -252,7 +253,7 @@ Canvas conceptPicture(int number, int width, int height) {
             c.glow(X(0.6f), Y(0.62f), w * 0.12f, rgb(255, 255, 240, 0.4f));
             c.polygon({{X(0.18f), Y(0.86f)}, {X(0.24f), Y(0.8f)}, {X(0.3f), Y(0.84f)}, {X(0.26f), Y(0.9f)}}, solid(ink));
             break;
-        default:  // the card suits of an old door
+        case 12:  // the card suits of an old door
             c.roundedRect(X(0.28f), Y(0.1f), w * 0.44f, h * 0.82f, w * 0.02f, solid(rgb(120, 80, 50, 0.5f)));
             c.ellipse(X(0.42f), Y(0.3f), w * 0.04f, w * 0.04f, solid(ink));
             c.ellipse(X(0.5f), Y(0.3f), w * 0.04f, w * 0.04f, solid(ink));
@@ -262,8 +263,99 @@ Canvas conceptPicture(int number, int width, int height) {
             c.ellipse(X(0.4f), Y(0.62f), w * 0.04f, w * 0.04f, solid(ink));
             c.line({X(0.4f), Y(0.62f)}, {X(0.4f), Y(0.76f)}, t * 2, solid(ink));
             break;
+        case 13:  // the lantern shop's shelves of lanterns
+            for (float y : {0.38f, 0.72f}) {
+                c.rect(X(0.06f), Y(y), w * 0.88f, h * 0.03f, solid(ink));
+                for (int i = 0; i < 6; ++i) {
+                    const float x = X(0.12f + 0.14f * static_cast<float>(i));
+                    if (i % 2 == 0) c.glow(x, Y(y) - h * 0.1f, w * 0.06f, rgb(255, 210, 110, 0.6f));
+                    c.polygon({{x - w * 0.035f, Y(y) - h * 0.2f}, {x + w * 0.035f, Y(y) - h * 0.2f}, {x + w * 0.025f, Y(y)}, {x - w * 0.025f, Y(y)}},
+                              solid(rgb(200, 150, 70, 0.55f)));
+                }
+            }
+            break;
+        case 14:  // the card cupboard, its four pin sockets
+            c.roundedRect(X(0.32f), Y(0.1f), w * 0.36f, h * 0.8f, w * 0.02f, solid(rgb(120, 76, 46, 0.6f)));
+            for (int i = 0; i < 4; ++i) c.ellipse(X(0.5f), Y(0.22f + 0.18f * static_cast<float>(i)), w * 0.03f, w * 0.03f, solid(ink));
+            break;
+        case 15:  // the suit door's board of tiles
+            for (int i = 0; i < 25; ++i) {
+                const float x = X(0.27f + 0.095f * static_cast<float>(i % 5)), y = Y(0.12f + 0.15f * static_cast<float>(i / 5));
+                c.roundedRect(x, y, w * 0.08f, h * 0.13f, w * 0.01f, solid(rgb(250, 244, 226, 0.7f)));
+                c.ellipse(x + w * 0.04f, y + h * 0.065f, w * 0.018f, w * 0.018f,
+                          solid((i * 7) % 3 == 0 ? rgb(170, 40, 40, 0.8f) : ink));
+            }
+            break;
+        case 16:  // the flint striking sparks
+            c.polygon({{X(0.3f), Y(0.7f)}, {X(0.4f), Y(0.5f)}, {X(0.55f), Y(0.48f)}, {X(0.6f), Y(0.68f)}}, solid(ink));
+            for (int i = 0; i < 14; ++i)
+                c.glow(X(randomIn(seed, 0.55f, 0.85f)), Y(randomIn(seed, 0.2f, 0.5f)), w * 0.015f, rgb(255, 200, 90, 0.9f));
+            break;
+        case 17:  // the teapot and the candle of the store room
+            c.ellipse(X(0.38f), Y(0.62f), w * 0.14f, h * 0.16f, solid(rgb(60, 100, 130, 0.6f)));
+            c.line({X(0.5f), Y(0.6f)}, {X(0.58f), Y(0.48f)}, t * 2, solid(ink));
+            c.rect(X(0.68f), Y(0.4f), w * 0.05f, h * 0.38f, solid(rgb(250, 244, 226, 0.8f)));
+            c.glow(X(0.705f), Y(0.36f), w * 0.06f, rgb(255, 210, 120, 0.7f));
+            break;
+        case 18:  // the spectacles and the bell
+            for (float x : {0.3f, 0.46f}) c.ellipse(X(x), Y(0.4f), w * 0.07f, w * 0.06f, solid(ink));
+            c.line({X(0.36f), Y(0.4f)}, {X(0.4f), Y(0.4f)}, t * 2, solid(ink));
+            c.polygon({{X(0.62f), Y(0.8f)}, {X(0.66f), Y(0.5f)}, {X(0.74f), Y(0.5f)}, {X(0.78f), Y(0.8f)}}, solid(rgb(200, 150, 60, 0.6f)));
+            break;
+        case 19:  // the rose cage in its straps
+            for (int i = 0; i < 6; ++i) c.line({X(0.3f + 0.08f * static_cast<float>(i)), Y(0.15f)}, {X(0.3f + 0.08f * static_cast<float>(i)), Y(0.85f)}, t * 2, solid(ink));
+            c.line({X(0.26f), Y(0.15f)}, {X(0.74f), Y(0.15f)}, t * 3, solid(ink));
+            c.line({X(0.26f), Y(0.85f)}, {X(0.74f), Y(0.85f)}, t * 3, solid(ink));
+            for (int i = 0; i < 4; ++i)
+                c.ellipse(X(0.36f + 0.09f * static_cast<float>(i)), Y(0.55f), w * 0.03f, w * 0.03f,
+                          solid(i == 0 ? rgb(190, 40, 50, 0.8f) : i == 1 ? rgb(60, 150, 70, 0.8f) : i == 2 ? rgb(60, 90, 190, 0.8f) : rgb(220, 190, 50, 0.8f)));
+            break;
+        case 20:  // the old gate in the rain
+            c.polygon({{X(0.3f), Y(0.9f)}, {X(0.3f), Y(0.35f)}, {X(0.5f), Y(0.15f)}, {X(0.7f), Y(0.35f)}, {X(0.7f), Y(0.9f)}}, solid(rgb(60, 64, 80, 0.4f)));
+            for (int i = 0; i < 5; ++i) c.line({X(0.35f + 0.075f * static_cast<float>(i)), Y(0.3f)}, {X(0.35f + 0.075f * static_cast<float>(i)), Y(0.9f)}, t * 1.5f, solid(ink));
+            for (int i = 0; i < 30; ++i) {
+                const float x = X(randomIn(seed, 0, 1)), y = Y(randomIn(seed, 0, 0.9f));
+                c.line({x, y}, {x - w * 0.01f, y + h * 0.06f}, t * 0.6f, solid(rgb(220, 230, 250, 0.6f)));
+            }
+            break;
+        case 21:  // the pale moths about the wall
+            for (int i = 0; i < 9; ++i) {
+                const float x = X(randomIn(seed, 0.15f, 0.85f)), y = Y(randomIn(seed, 0.15f, 0.85f));
+                c.ellipse(x - w * 0.025f, y, w * 0.025f, h * 0.04f, solid(rgb(250, 248, 236, 0.85f)));
+                c.ellipse(x + w * 0.025f, y, w * 0.025f, h * 0.04f, solid(rgb(250, 248, 236, 0.85f)));
+                c.line({x, y - h * 0.03f}, {x, y + h * 0.03f}, t, solid(ink));
+            }
+            break;
+        case 22:  // the signpost to Willow Lane
+            c.line({X(0.5f), Y(0.3f)}, {X(0.5f), Y(0.92f)}, t * 3, solid(ink));
+            c.polygon({{X(0.2f), Y(0.3f)}, {X(0.7f), Y(0.3f)}, {X(0.78f), Y(0.38f)}, {X(0.7f), Y(0.46f)}, {X(0.2f), Y(0.46f)}}, solid(rgb(170, 120, 70, 0.6f)));
+            c.polygon({{X(0.3f), Y(0.52f)}, {X(0.8f), Y(0.52f)}, {X(0.8f), Y(0.66f)}, {X(0.3f), Y(0.66f)}, {X(0.22f), Y(0.59f)}}, solid(rgb(150, 100, 60, 0.6f)));
+            break;
+        case 23:  // fireflies over the pond at night
+            c.ellipse(X(0.5f), Y(0.72f), w * 0.4f, h * 0.14f, solid(rgb(60, 80, 130, 0.5f)));
+            for (int i = 0; i < 20; ++i)
+                c.glow(X(randomIn(seed, 0.1f, 0.9f)), Y(randomIn(seed, 0.2f, 0.6f)), w * 0.02f, rgb(230, 255, 140, 0.9f));
+            break;
+        default:  // the village square with its lantern lit again
+            for (int i = 0; i < 3; ++i) {
+                const float x = X(0.05f + 0.34f * static_cast<float>(i)), g = Y(0.75f);
+                c.rect(x, g - h * 0.25f, w * 0.2f, h * 0.25f, solid(rgb(150, 110, 80, 0.45f)));
+                c.polygon({{x - w * 0.02f, g - h * 0.25f}, {x + w * 0.1f, g - h * 0.42f}, {x + w * 0.22f, g - h * 0.25f}}, solid(ink));
+            }
+            c.line({X(0.62f), Y(0.35f)}, {X(0.62f), Y(0.92f)}, t * 2, solid(ink));
+            c.glow(X(0.62f), Y(0.3f), w * 0.12f, rgb(255, 210, 110, 0.8f));
     }
     c.grain(0.05f, seed);
+    return c;
+}
+
+// The gallery's large picture: the sketch with its caption on a dark band.
+Canvas captionedConceptPicture(const GlyphRasterizer& font, int number, int width, int height) {
+    Canvas c = conceptPicture(number, width, height);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    constexpr float kBand = 34;
+    c.rect(0, h - kBand, w, kBand, solid(rgb(28, 20, 16, 0.86f)));
+    c.text(font, conceptCaption(number), w / 2, h - kBand / 2 + static_cast<float>(font.ascender()) * 0.4f, kInk, Align::Centre);
     return c;
 }
 
@@ -322,9 +414,9 @@ void puzzlePage(SceneArt& art, const Fonts& fonts) {
     test::QvfSprite& page = pageClip(art, "puzzle");
     for (int n = 1; n <= 4; ++n) {
         const std::string name = "puz_" + std::to_string(n);
-        // The first is the suit door's, the one puzzle of these that the sample has.
-        test::QvfSprite& entry =
-            replayEntry(art, page, name, n - 1, fonts.title, n == 1 ? "The card cupboard" : "Puzzle " + std::to_string(n));
+        // Each a puzzle of the story.
+        const char* const titles[] = {"The card cupboard", "The dice table", "The cellar door", "The rose cage"};
+        test::QvfSprite& entry = replayEntry(art, page, name, n - 1, fonts.title, titles[n - 1]);
         for (int v = 1; v <= 4; ++v)
             variantButton(art, entry, "entry/" + name + "/play_" + std::to_string(v), "play_" + std::to_string(v),
                           fonts.label, v);
@@ -478,24 +570,24 @@ void selectionBook(SampleFolder& folder, const Fonts& fonts) {
     folder.write("data/swf/GUI_LX_selection.qvf", art.bytes());
 }
 
-// Where the book's puzzle replays run. The suit door's boards start their
-// puzzle here; of the other puzzles the sample has none, so the screen says
-// so, and the HUD's menu leads back.
+// Where the book's puzzle replays run: each replay block starts its puzzle
+// here, and the notice goes as it does.
 void puzzleReplayScreen(SampleFolder& folder, const Fonts& fonts) {
     Canvas bg(1024, 768);
     bg.fill(vertical(0, rgb(30, 24, 50), 768, rgb(12, 10, 20)));
     bg.glow(512, 300, 420, rgb(255, 200, 120, 0.12f));
     bg.grain(0.04f, 140);
     Canvas notice(1024, 140);
-    notice.text(fonts.title, "No puzzle to play again here yet", 512, 40, kInk, Align::Centre);
-    notice.text(fonts.label, "The sample game has none of these puzzles.", 512, 90, kInk, Align::Centre);
-    notice.text(fonts.label, "The Menu button below leads back to the main menu.", 512, 120, kInk, Align::Centre);
+    notice.text(fonts.title, "The puzzles, again", 512, 40, kInk, Align::Centre);
+    notice.text(fonts.label, "The puzzle is being set out.", 512, 90, kInk, Align::Centre);
     SceneArt art;
     art.picture("background", bg);
     art.clip("notice", 0, 260, {{"text", notice}});
     folder.write("data/swf/screens/LX_screen.qvf", art.bytes());
     folder.write("data/xml/screens/LX_screen.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<screen>\n<location>\n" +
-                                                       suitDoorReplayBlocks() + "</location>\n</screen>\n");
+                                                       suitDoorReplayBlocks() + diceTableReplayBlocks() +
+                                                       cellarDoorReplayBlocks() + roseCageReplayBlocks() +
+                                                       "</location>\n</screen>\n");
 }
 
 }  // namespace
@@ -505,6 +597,27 @@ std::string wallpaperFile(int wallpaper, int size) {
 }
 
 std::string galleryFile(int picture) { return "data/images/gallery/fullscreen_" + std::to_string(picture) + ".jpg"; }
+
+std::string conceptCaption(int picture) {
+    static constexpr const char* kCaptions[kGalleryPictures] = {
+        "The lantern post",         "Cottages of the square",   "The willow by the lane",
+        "A can of lamp oil",        "The lamplighter",          "Shelves of the store room",
+        "The shop's strongbox",     "The lamp lock",            "Moonrise over the hills",
+        "The four bells of the lock", "The brass key",          "The pond and the flint",
+        "Suits of an old door",     "Lanterns for sale",        "The card cupboard",
+        "The board of suit tiles",  "Sparks from the flint",    "Teapot and candle",
+        "Spectacles and a bell",    "The rose cage",            "The old gate in the rain",
+        "Pale moths on the wall",   "The sign to Willow Lane",  "Fireflies over the pond",
+        "The square, lit again"};
+    if (picture < 1 || picture > kGalleryPictures) return "";
+    return std::to_string(picture) + ". " + kCaptions[picture - 1];
+}
+
+bool conceptByNight(int picture) {
+    for (int n : {8, 9, 21, 22, 24, 25})
+        if (picture == n) return true;
+    return false;
+}
 
 std::pair<int, int> wallpaperSize(int size) { return size == 1 ? std::pair{800, 600} : std::pair{1024, 768}; }
 
@@ -517,7 +630,8 @@ void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, cons
             const auto [width, height] = wallpaperSize(k);
             folder.write(wallpaperFile(n, k), jpeg(wallpaperPicture(n, width, height)));
         }
-    for (int n = 1; n <= kGalleryPictures; ++n) folder.write(galleryFile(n), jpeg(conceptPicture(n, 440, 330)));
+    for (int n = 1; n <= kGalleryPictures; ++n)
+        folder.write(galleryFile(n), jpeg(captionedConceptPicture(labelFont, n, 440, 330)));
     // The player's tracks beyond the menu's own (track_3 plays the menu music).
     writeTrack(folder, kTrackFiles[0],
                musicPiece({{-9, -5, 0}, {-7, -3, 2}, {-12, -8, -5}, {-5, -1, 2}}, {12, 14, 16, 19, 16, 14, 12, 7}, 2.5));
@@ -535,11 +649,21 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     pictureIn(art, content, "guide/paper", "paper", paper, 0, 0);
     test::QvfSprite& pages = clipIn(art, content, "guide/pages", "pages", 0, 0);
     test::QvfSprite& contents = clipIn(art, pages, "guide/page0", "page0", 0, 0);
-    test::QvfSprite& entry = clipIn(art, contents, "guide/li0", "li0", 160, 170);
+    // The contents: a heading and an entry a chapter, each entry's
+    // placeholder numbered as the contents list it.
+    Canvas heading(500, 40);
+    heading.text(labelFont, "Contents", 250, 28, kInk, Align::Centre);
+    pictureIn(art, contents, "guide/heading", "heading", heading, 262, 130);
     Canvas highlight(500, 36);
-    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(255, 220, 140, 0.25f)));
-    pictureIn(art, entry, "guide/li0/over", "over", highlight, 0, 0);
-    art.marker(entry, "li0_marker", 250, 18, 480, 30);
+    // Light: the guide writes an entry in black while the pointer is on it.
+    highlight.roundedRect(0, 0, 500, 36, 10, solid(rgb(250, 224, 160, 0.95f)));
+    for (int i = 0; i < kGuideChapters; ++i) {
+        const std::string name = "li" + std::to_string(i);
+        const Place place = guideContentsEntry(i);
+        test::QvfSprite& entry = clipIn(art, contents, "guide/" + name, name, place.x, place.y);
+        pictureIn(art, entry, "guide/" + name + "/over", "over", highlight, 0, 0);
+        art.marker(entry, name + "_marker", place.width / 2, place.height / 2, 480, 30);
+    }
     Canvas frame(1024, 768);
     // Even-odd: the outline and the opening in one path leave the middle clear.
     frame.polygon({{30, 14}, {994, 14}, {994, 754}, {30, 754}, {30, 14}, {60, 40}, {60, 720}, {964, 720}, {964, 40}, {60, 40}},
@@ -557,10 +681,9 @@ void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont) {
     guideButton("nav_back", kGuideBack, arrowPicture(false, false), arrowPicture(false, true));
     guideButton("nav_forward", kGuideForward, arrowPicture(true, false), arrowPicture(true, true));
     test::QvfSprite& home = guideButton("nav_home", kGuideHome, buttonPicture(nullptr, "", 160, 44, false),
-                                        buttonPicture(nullptr, "", 160, 44, true));
+                                        buttonPicture(nullptr, "", 160, 44, true, true));
     art.marker(home, "nav_home_marker", 80, 22, 150, 30);
     guideButton("close", kGuideClose, closePicture(false), closePicture(true));
-    (void)labelFont;
     folder.write("data/swf/GUI_Guide.qvf", art.bytes());
 }
 

@@ -30,6 +30,10 @@ inline constexpr int kMusicTracks = 3;
 // The files the wallpaper and gallery pages show and save.
 std::string wallpaperFile(int wallpaper, int size);
 std::string galleryFile(int picture);
+// A gallery picture's own caption, painted under its large picture, and
+// whether it is sketched by night; each of the 25 shows a subject of its own.
+std::string conceptCaption(int picture);
+bool conceptByNight(int picture);
 // The size of each wallpaper file, from 1.
 std::pair<int, int> wallpaperSize(int size);
 

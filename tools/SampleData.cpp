@@ -5,6 +5,8 @@
 
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleCellarDoor.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleFonts.h"
 #include "tools/SampleFrontEnd.h"
@@ -16,6 +18,7 @@
 #include "tools/SampleMedia.h"
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleSuitDoor.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SampleWindows.h"
 #include "tools/SampleTexts.h"
 #include "tools/SampleBonusHub.h"
@@ -52,6 +55,9 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeLamplighter(data);
     writeLocks(data, labelFont);
     writeSuitDoor(data, fontFolder);
+    writeRoseCage(data, fontFolder);
+    writeDiceTable(data);
+    writeCellarDoor(data);
     writeJournal(data, labelFont, {kLamplighterPage});
     writeBonusBook(data, signFont, labelFont);
     writeGuideArt(data, labelFont);

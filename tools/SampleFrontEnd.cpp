@@ -165,7 +165,8 @@ void mainMenu(SampleFolder& folder, const Faces& faces) {
 void credits(SampleFolder& folder, const Faces& faces) {
     SceneArt art;
     test::QvfSprite& content = art.content();
-    art.picture("panel", panelPicture(864, 668, 23));
+    // Dark, as the credits are written in white.
+    art.picture("panel", darkPanelPicture(864, 668, 23));
     art.marker(art.emptyClip(content, "header", 0, 0), "header_marker", 432, 52, 600, 40);
     test::QvfSprite& window = art.emptyClip(content, "credits_text", 0, 0);
     art.marker(art.emptyClip(window, "names", 0, 0), "names_marker", 432, 300, 760, 560);

@@ -58,7 +58,14 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     hud.button(inventory, "right_btn", buttonPicture(&font, ">", 40, 44, false), buttonPicture(&font, ">", 40, 44, true),
                kBarX + 580, kBarY + 26);
     hud.marker(inventory, "inventory_bar_marker", kBarX + 310, kBarY + 14, 300, 30);
-    hud.marker(bar("ho_bar"), "ho_bar_marker", kBarX + 310, kBarY + 48, 580, 80);
+    // The search list's names run from x 175 in four columns almost 194
+    // pixels apart: its well spans them, between the Journal and Hint buttons.
+    Canvas listWell(676, 96);
+    listWell.roundedRect(0, 0, 676, 96, 16, vertical(0, rgb(30, 20, 18, 0.9f), 96, rgb(60, 40, 30, 0.9f)));
+    hud.addBitmap("hud/list_well", listWell);
+    test::QvfSprite& list = hud.emptyClip(content, "ho_bar", 0, 0);
+    list.child("hud/list_well", "background").place(172, kBarY);
+    hud.marker(list, "ho_bar_marker", kBarX + 310, kBarY + 48, 580, 80);
     hud.marker(hud.emptyClip(bar("puzzle_bar"), "instructions", 0, 0), "instructions_marker", kBarX + 310, kBarY + 48,
                580, 80);
 
@@ -69,9 +76,12 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     labelled("skip_btn", "Skip", 850, 716);
     labelled("menu_btn", "Menu", kHudMenu.x, kHudMenu.y);
     labelled("book", "Journal", 24, 668);
-    test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 640);
+    // Above the frame's gold line, on a dark bar of its own for its white letters.
+    test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 616);
     Canvas skipGlow(150, 28);
-    skipGlow.roundedRect(0, 0, 150, 28, 12, solid(rgb(255, 220, 150, 0.6f)));
+    skipGlow.roundedRect(0, 0, 150, 28, 12, solid(rgb(36, 24, 20, 0.92f)));
+    skipGlow.roundedRect(1, 1, 148, 26, 11, solid(rgb(220, 170, 100, 0.35f)));
+    skipGlow.roundedRect(3, 3, 144, 22, 9, solid(rgb(36, 24, 20, 0.95f)));
     hud.addBitmap("hud/skip_glow", skipGlow);
     skipLabel.child("hud/skip_glow", "over");
     hud.marker(skipLabel, "skip_label_marker", 75, 14, 140, 24);

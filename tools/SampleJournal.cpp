@@ -68,15 +68,16 @@ void writeJournal(SampleFolder& folder, const GlyphRasterizer& labelFont, const 
 
     // The illusions page: the count, the two goals and their checkmarks.
     test::QvfSprite& illusions = art.emptyClip(book, "illusions", 0, 0);
-    // Dark, for the white count on it.
+    // Both pages dark alike, for the white texts on them.
     art.addBitmap("illusions/base", Canvas(340, 484, rgb(70, 44, 36, 0.9f)));
     illusions.child("illusions/base", "base").place(30, 28);
+    illusions.child("illusions/base", "base_right").place(380, 28);
     art.marker(art.emptyClip(illusions, "label", 0, 0), "label_marker", kPageCentreX, 90, 300, 40);
     test::QvfSprite& numbers = art.emptyClip(illusions, "numbers", kPageCentreX, 180);
     for (int i = 0; i <= 15; ++i) {
         const std::string digits = std::to_string(i);
         Canvas number(80, 60);
-        number.text(labelFont, digits, 40, 40, rgb(90, 50, 30), Align::Centre);
+        number.text(labelFont, digits, 40, 40, rgb(250, 232, 190), Align::Centre);
         art.addBitmap("illusions/c_" + digits, number);
         numbers.child("illusions/c_" + digits, "c_" + digits).place(-40, -30);
     }

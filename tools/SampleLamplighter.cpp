@@ -270,7 +270,9 @@ const std::vector<std::pair<const char*, const char*>>& lamplighterStrings() {
     static const std::vector<std::pair<const char*, const char*>> entries = {
         {"TIP_LAMPLIGHTER", "Maud, the lamplighter"},
         {"LAMPLIGHTER", "Maud, the lamplighter"},
-        {"GUI_CLICK_TO_CONTINUE", "Click to continue"},
+        // The game fits the prompt 5 pixels from the screen's right edge: the
+        // space keeps its letters clear of the edge.
+        {"GUI_CLICK_TO_CONTINUE", "Click to continue "},
         {"TXT_CONTINUE", "Click to continue"},
         {"SPEECH_LAMPLIGHTER_1", "Oh! A visitor, on the darkest evening of the year."},
         {"SPEECH_LAMPLIGHTER_2",

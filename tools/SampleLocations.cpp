@@ -11,7 +11,10 @@
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleLamplighter.h"
+#include "tools/SampleCellarDoor.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleLocks.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleSuitDoor.h"
@@ -276,6 +279,8 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     art.clip("shop_door", kShopDoor.x, kShopDoor.y, {{"closed", doorPicture()}});
     art.clip("lantern_post", kLanternPost.x, kLanternPost.y, {{"dark", lanternPicture(0)}, {"oiled", lanternPicture(1)}, {"lit", lanternPicture(2)}});
     art.clip("to_lane", kToLane.x, kToLane.y, {{"sign", signPicture(font, "Willow Lane", false)}});
+    art.clip(kRoseBasket, kRoseBasketPlace.x, kRoseBasketPlace.y, {{"basket", roseBasketPicture()}});
+    art.clip(kDiceTable, kDiceTablePlace.x, kDiceTablePlace.y, {{"table", diceTablePicture()}});
     folder.write(std::string("data/swf/screens/") + kFirstLocation + ".qvf", art.bytes());
 
     const std::string portals = portal("shop_door", "north", "TIP_SHOP_DOOR", "03_LanternShop") +
@@ -310,8 +315,9 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
     const std::string chapterEnd = "  <message id=\"chapter_end\" text=\"MSG_CHAPTER_ONE_END\"/>\n";
     folder.write(std::string("data/xml/screens/") + kFirstLocation + ".xml",
                  scriptDocument(block(kFirstBlock, portals + lantern + sections, "<setSection id=\"welcome\"/>") +
-                                block(kEpilogueBlock, portals + litLantern) +
-                                block(kAfterTheEndBlock, portals + litLantern) + chapterEnd));
+                                block(kEpilogueBlock, portals + litLantern + roseBasketScript() + diceTableScript(skullGemsGift()),
+                                      diceTableArrival()) +
+                                block(kAfterTheEndBlock, portals + litLantern + gone(kRoseBasket)) + chapterEnd));
 }
 
 void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
@@ -342,6 +348,7 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     art.picture("background", bg);
     art.clip("flint", kFlint.x, kFlint.y, {{"stone", flintPicture()}});
     art.clip("to_square", kToSquare.x, kToSquare.y, {{"sign", signPicture(font, "Village Square", true)}});
+    art.clip(kRoseCage, kRoseCagePlace.x, kRoseCagePlace.y, {{"shut", roseCagePicture(false)}, {"open", roseCagePicture(true)}});
     addLamplighterClip(art);
     folder.write("data/swf/screens/02_WillowLane.qvf", art.bytes());
 
@@ -350,7 +357,8 @@ void willowLane(SampleFolder& folder, const GlyphRasterizer& font) {
     folder.write("data/xml/screens/02_WillowLane.xml",
                  scriptDocument(block(kFirstBlock, back + pickup("flint", "TIP_FLINT", "FLINT_TAKEN", true) +
                                                        lamplighterScript()) +
-                                block(kEpilogueBlock, back + lamplighterThanksScript()) +
+                                block(kEpilogueBlock, back + lamplighterThanksScript() + roseCageScript(),
+                                      roseCageArrival()) +
                                 block(kAfterTheEndBlock, back + lamplighterThanksScript())));
 }
 
@@ -382,6 +390,8 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
              {{"shut", strongboxPicture()}, {"open", openStrongboxPicture()}});
     art.clip("storeroom_door", kStoreRoomDoor.x, kStoreRoomDoor.y,
              {{"closed", doorPicture()}, {"open", openDoorPicture()}});
+    art.clip(kCellarDoor, kCellarDoorPlace.x, kCellarDoorPlace.y,
+             {{"shut", cellarDoorPicture(false)}, {"open", cellarDoorPicture(true)}});
     art.clip(kSuitCupboard, kSuitCupboardPlace.x, kSuitCupboardPlace.y,
              {{"shut", suitCupboardPicture(false)}, {"open", suitCupboardPicture(true)}});
     folder.write("data/swf/screens/03_LanternShop.qvf", art.bytes());
@@ -396,8 +406,8 @@ void lanternShop(SampleFolder& folder, const GlyphRasterizer& font) {
                                       strongboxArrival() + suitCupboardArrival()) +
                                 block(kEpilogueBlock,
                                       exit + gone("oil_can") + strongboxScript() + suitCupboardScript() +
-                                          storeRoomDoorScript(),
-                                      strongboxArrival() + suitCupboardArrival()) +
+                                          storeRoomDoorScript() + cellarDoorScript(),
+                                      strongboxArrival() + suitCupboardArrival() + cellarDoorArrival()) +
                                 block(kAfterTheEndBlock,
                                       exit + gone("oil_can") + strongboxScript() + suitCupboardScript() +
                                           openStoreRoomDoorScript(),

@@ -210,6 +210,11 @@ std::string clickState(const std::string& id, const std::string& frame, const st
     return out + "      </state>\n";
 }
 
+std::string sectionOnceSet(const std::string& id, const std::string& flag, const std::string& actions) {
+    return "    <section id=\"" + id + "\">\n      <requirement type=\"session\" id=\"" + flag +
+           "\" value=\"true\"/>\n      " + actions + "\n    </section>\n";
+}
+
 Canvas openStrongboxPicture() {
     Canvas c(150, 120);
     c.ellipse(75, 112, 70, 8, solid(rgb(0, 0, 0, 0.35f)));
@@ -249,8 +254,7 @@ std::string strongboxScript() {
            "    <section id=\"70\">\n      <requirement type=\"session\" id=\"" + kSuitPinsTaken +
            "\" value=\"false\"/>\n      <failed>" + opened + "</failed>\n      <startAudio id=\"pickup\"/>" + opened +
            suitPinsGift() + "\n    </section>\n" +
-           "    <section id=\"strongbox_shown\">\n      <requirement type=\"session\" id=\"" + kSuitPinsTaken +
-           "\" value=\"true\"/>\n      " + opened + "\n    </section>\n";
+           sectionOnceSet("strongbox_shown", kSuitPinsTaken, opened);
 }
 
 std::string strongboxArrival() { return "<setSection id=\"strongbox_shown\"/>"; }

@@ -35,6 +35,10 @@ Canvas openDoorPicture();
 std::string clickState(const std::string& id, const std::string& frame, const std::string& cursor,
                        const std::string& tooltip, const std::string& actions);
 
+// A section that runs its actions only once the flag is set: what a location
+// runs on arrival to show a thing as an earlier visit left it.
+std::string sectionOnceSet(const std::string& id, const std::string& flag, const std::string& actions);
+
 // The shop's script for the strongbox, its close-up and the pins it gives; in
 // each block that shows the strongbox.
 std::string strongboxScript();

@@ -77,6 +77,8 @@ test::PcmSpec musicLoop(const std::vector<std::vector<int>>& chords, const std::
 
 }  // namespace
 
+float effectNoise(double t) { return noise(static_cast<long>(t * kRate)); }
+
 test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave) { return effect(seconds, std::move(wave)); }
 
 test::PcmSpec musicPiece(const std::vector<std::vector<int>>& chords, const std::vector<int>& melody,

@@ -16,6 +16,8 @@ void writeSounds(SampleFolder& folder);
 // The studio's logo clip, Ogg Theora, and its sound beside it.
 void writeStudioClip(SampleFolder& folder, const GlyphRasterizer& titleFont);
 
+// A repeatable noise value in [-1, 1] at a time in seconds of an effect.
+float effectNoise(double t);
 // A mono effect of that length; the wave gives the sample at a time in seconds.
 test::PcmSpec soundEffect(double seconds, std::function<float(double t)> wave);
 // A looping piece of music: chords (semitones from A4) of the given length,

@@ -57,7 +57,8 @@ void profileSelect(SampleFolder& folder, const GlyphRasterizer& label) {
     art.picture("panel", darkPanelPicture(360, 504, 51));
     textLine(art, content, "header", 180, 44, 300, 34);
     Canvas background(268, 48);
-    background.roundedRect(0, 0, 268, 48, 12, vertical(0, rgb(240, 200, 130), 48, rgb(170, 120, 60)));
+    // Warm but dark enough for the white names the game writes on it.
+    background.roundedRect(0, 0, 268, 48, 12, vertical(0, rgb(150, 100, 56), 48, rgb(96, 60, 32)));
     art.addBitmap("row/background", background);
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "profile" + std::to_string(n);

@@ -152,7 +152,8 @@ inline constexpr Place kBookPuzzles{120, 300, 260, 60};
 inline constexpr Place kBookHiddenObjects{500, 300, 260, 60};
 inline constexpr Place kBookWallpapers{120, 230, 260, 60};
 inline constexpr Place kBookGallery{500, 230, 260, 60};
-inline constexpr Place kBookGuide{310, 380, 260, 60};
+// On the left page, clear of the fold.
+inline constexpr Place kBookGuide{120, 380, 260, 60};
 // A replay page's entries, two a row, and the play button in a hidden-object entry.
 inline constexpr Place bookEntry(int index) {
     return {40 + 420 * static_cast<float>(index % 2), 120 + 165 * static_cast<float>(index / 2), 380, 150};
@@ -162,7 +163,7 @@ inline constexpr Place kBookEntryPlay{240, 90, 120, 44};
 inline constexpr Place bookVariant(int index) { return {20 + 64 * static_cast<float>(index), 90, 56, 44}; }
 // A wallpaper entry (two side by side) and its size buttons, from 0.
 inline constexpr Place bookWallpaper(int index) { return {40 + 420 * static_cast<float>(index), 120, 380, 300}; }
-inline constexpr Place bookWallpaperSize(int index) { return {30 + 170 * static_cast<float>(index), 220, 150, 44}; }
+inline constexpr Place bookWallpaperSize(int index) { return {14 + 180 * static_cast<float>(index), 220, 172, 44}; }
 // The gallery's five thumbnail slots and its large picture's top left.
 inline constexpr Place bookGallerySlot(int index) { return {44 + 160 * static_cast<float>(index), 470, 150, 113}; }
 inline constexpr float kBookPictureX = 220;
@@ -177,6 +178,9 @@ inline constexpr Place kGuideClose{930, 24, 48, 48};
 inline constexpr Place kGuideBack{400, 668, 48, 48};
 inline constexpr Place kGuideForward{576, 668, 48, 48};
 inline constexpr Place kGuideHome{72, 670, 160, 44};
+// The contents page's entries, one a chapter, centred one below the other.
+inline constexpr int kGuideChapters = 5;
+inline constexpr Place guideContentsEntry(int index) { return {262, 200 + 60 * static_cast<float>(index), 500, 36}; }
 
 // The main menu's lantern in the corner, which opens the bonus content.
 inline constexpr Place kMenuBonusArea{40, 500, 220, 220};
@@ -260,6 +264,48 @@ inline constexpr float kSuitPinY = 100;
 inline constexpr float kSuitPinSize = 64;
 // Where a click on the closed door puts a pin in.
 inline constexpr Place kSuitDoorKnock{462, 300, 100, 100};
+
+// Willow Lane's rose cage and the basket of roses by the square's lantern,
+// after the first chapter.
+inline constexpr Place kRoseCagePlace{400, 400, 120, 160};
+inline constexpr Place kRoseBasketPlace{600, 572, 90, 56};
+// The rose cage, full screen: a board of 6 x 6 cells whose clues stand left
+// of the rows and above the columns; the game puts a cell 60 right and 59
+// below the one before it. The straps cover the board until the roses are in.
+inline constexpr float kCageGridLeft = 334;
+inline constexpr float kCageGridTop = 222;
+inline constexpr float kCageCellSize = 54;
+inline constexpr Place cageCell(int column, int row) {
+    return {kCageGridLeft + 60 * static_cast<float>(column), kCageGridTop + 59 * static_cast<float>(row), kCageCellSize,
+            kCageCellSize};
+}
+// Where a click with a rose puts it into the straps.
+inline constexpr Place kCageStraps{432, 300, 160, 160};
+
+// The square's dice table after the first chapter, and its puzzle, full
+// screen: a board of 8 x 8 squares, rows from the top and columns from the
+// left numbered from 1, the four white chips in a tray on the right, and the
+// cloth round the board, which takes the gold chips and the loaded dice.
+inline constexpr Place kDiceTablePlace{236, 486, 180, 104};
+inline constexpr float kDiceBoardLeft = 288;
+inline constexpr float kDiceBoardTop = 100;
+inline constexpr float kDiceSquareSize = 56;
+inline constexpr Place diceSquare(int row, int column) {
+    return {kDiceBoardLeft + kDiceSquareSize * static_cast<float>(column - 1),
+            kDiceBoardTop + kDiceSquareSize * static_cast<float>(row - 1), kDiceSquareSize, kDiceSquareSize};
+}
+inline constexpr Place diceWhiteChip(int n) { return {846, 130 + 90 * static_cast<float>(n - 1), 56, 56}; }
+inline constexpr Place kDiceCloth{60, 200, 180, 200};
+
+// The lantern shop's cellar trap door after the first chapter, and its
+// puzzle, full screen: four rings of gems round the door's middle, each
+// turned by its own knob in the column on the right; the skull gems go into
+// the door's face.
+inline constexpr Place kCellarDoorPlace{836, 478, 160, 92};
+inline constexpr float kCellarCentreX = 440;
+inline constexpr float kCellarCentreY = 300;
+inline constexpr Place cellarKnob(int ring) { return {820, 110 + 110 * static_cast<float>(ring), 90, 90}; }
+inline constexpr Place kCellarFace{340, 200, 200, 200};
 
 // The strongbox's close-up, whose content the window puts at (192, 90): the
 // dial, and the buttons 2 to 9 round it, clockwise from the top.

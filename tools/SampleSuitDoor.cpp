@@ -11,6 +11,7 @@
 #include "tools/SampleLocks.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleReplays.h"
 #include "tools/SceneArt.h"
 
 namespace QV::sample {
@@ -283,8 +284,7 @@ std::string suitCupboardScript() {
            "    <minigame id=\"suit_door\" src=\"SUITDOOR\"><prize><session id=\"" + kSuitCupboardOpened +
            "\"/><session id=\"" + kBrassKeyTaken + "\"/><session id=\"" + kHintsEarned + "\"/>" + opened + "<startAudio id=\"pickup\"/><item id=\"" +
            kBrassKey + "\"/></prize></minigame>\n" +
-           "    <section id=\"cupboard_shown\">\n      <requirement type=\"session\" id=\"" + kSuitCupboardOpened +
-           "\" value=\"true\"/>\n      " + opened + "\n    </section>\n";
+           sectionOnceSet("cupboard_shown", kSuitCupboardOpened, opened);
 }
 
 std::string suitCupboardArrival() { return "<setSection id=\"cupboard_shown\"/>"; }
@@ -295,26 +295,10 @@ std::string suitPinsGift() {
     return out;
 }
 
-std::string suitDoorReplayBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v) {
-        const std::string id = "suit_replay_" + std::to_string(v);
-        out += "  <block id=\"" + std::string(kSuitDoorReplayBlocks[v - 1]) + "\">\n" +
-               "    <enterScreen><setState object=\"notice\" id=\"hidden\"/><startGame id=\"" + id +
-               "\"/></enterScreen>\n" +
-               "    <object name=\"notice\"><state id=\"hidden\"><property name=\"visible\" value=\"false\"/>"
-               "</state></object>\n" +
-               "    <minigame id=\"" + id + "\" src=\"SUITDOOR_" + std::to_string(v) + "\"/>\n  </block>\n";
-    }
-    return out;
-}
+std::string suitDoorReplayBlocks() { return replayBlocks(kSuitDoorReplayBlocks, "suit_replay", "SUITDOOR", true); }
 
 std::string suitDoorReplayStoryBlocks() {
-    std::string out;
-    for (int v = 1; v <= 4; ++v)
-        out += "    <block id=\"" + std::string(kSuitDoorReplayBlocks[v - 1]) + "\" label=\"The card cupboard, board " +
-               std::to_string(v) + "\"/>\n";
-    return out;
+    return replayStoryBlocks(kSuitDoorReplayBlocks, "The card cupboard, board ");
 }
 
 void writeSuitDoor(SampleFolder& folder, const std::string& fontFolder) {
@@ -336,7 +320,7 @@ const std::vector<std::pair<const char*, const char*>>& suitDoorStrings() {
         {"HeartPin", "Heart pin"},
         {"MG_SUITDOOR_MISSING_PIECES", "Four suit pins belong in this door."},
         {"PUZ_SUIT_DOOR_DEFAULT", "Put the four suit pins in the door."},
-        {"PUZ_SUIT_DOOR_HINT", "Turn the tiles with the knobs until they match the pattern."},
+        {"PUZ_SUIT_DOOR_HINT", "Turn the knobs to match the pattern."},
     };
     return entries;
 }

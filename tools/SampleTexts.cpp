@@ -9,9 +9,12 @@
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleBonusHub.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleCellarDoor.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleJournal.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocks.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SampleSuitDoor.h"
 
 namespace QV::sample {
@@ -46,7 +49,8 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_PAGE", "Page "},
         {"GUI_HOME", "Contents"},
         {"GUI_LOADING", "Loading..."},
-        {"GUI_CONFIRM_HEADER", "Please confirm"},
+        // The header of questions and notices alike (the game heads both with it).
+        {"GUI_CONFIRM_HEADER", "Hollow Lanterns"},
         {"GUI_CONFIRM_OK", "OK"},
         {"GUI_CONFIRM_YES", "Yes"},
         {"GUI_CONFIRM_NO", "No"},
@@ -60,7 +64,7 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_PROFILE_SELECT_DELETE", "Delete"},
         {"GUI_PROFILE_SELECT_SELECT", "Play"},
         {"MENU_PROFILES_NEW_SELECT", "OK"},
-        {"GUI_ERROR_DELETE", "This player cannot be deleted now: it is the only one, or the one playing."},
+        {"GUI_ERROR_DELETE", "This player cannot be deleted: it is the only one, or the one in play."},
         {"GUI_CONFIRM_DELETE", "Delete this player and all of their progress?"},
         {"GUI_ERROR_SAME", "Please choose another name."},
         {"GUI_MENU_OPTIONS_HEADER", "Options"},
@@ -80,10 +84,10 @@ const std::vector<Entry>& englishStrings() {
         {"GUI_HELP_HAND", "A hand: a click takes or uses the thing."},
         {"GUI_HELP_MAGNIFY", "A spyglass: a click looks closer."},
         {"GUI_HELP_SPEECH", "A speech bubble: a click talks to someone."},
-        {"GUI_HELP_HO", "In a search scene, find what the list at the bottom names."},
+        {"GUI_HELP_HO", "Search scenes: find what the list names."},
         {"GUI_HELP_JOURNAL", "The journal keeps what you have learned."},
-        {"GUI_HELP_HINT", "Hint shows where to go next, then fills up again."},
-        {"GUI_HELP_TEXT", "Take an item from the bar, then click where to use it."},
+        {"GUI_HELP_HINT", "Hint shows where to go next."},
+        {"GUI_HELP_TEXT", "Take an item from the bar, then use it."},
         {"GAME_CREDITS",
          "Hollow Lanterns - Gallantry\n\nA sample game made entirely from code\n\nArt painted by the sample-data tool\n"
          "Letters from the DejaVu fonts\nMusic and sounds synthesised with Vorbis\n\nThank you for playing!"},
@@ -111,17 +115,74 @@ const std::vector<Entry>& englishStrings() {
         {"bell", "Bell"},
         {"old_key", "Old key"},
         {"candle", "Candle"},
-        {"spectacles", "Spectacles"},
+        {"spectacles", "Glasses"},
         {"teapot", "Teapot"},
         {"TASK_FIND_OIL", "Find oil for the lantern"},
         {"TASK_FIND_FLINT", "Find something to strike a spark"},
         {"TASK_LIGHT_LANTERN", "Light the lantern in the square"},
-        {"GUIDE_TOC_1", "Chapter 1: The dark square"},
+        {"GUIDE_TOC_1", "1. The dark square"},
+        {"GUIDE_TOC_2", "2. Roses, dice and the cellar"},
+        {"GUIDE_TOC_3", "3. The store room"},
+        {"GUIDE_TOC_4", "4. The bonus chapter"},
+        {"GUIDE_TOC_5", "5. The bonus content"},
         {"GUIDE_1_1", "Walk into the lantern shop and take the can of oil from the counter."},
         {"GUIDE_1_2",
+         "The strongbox takes a code on its dial: press 2, 9, 7 and 4. It opens on four suit pins, which go to "
+         "the inventory bar."},
+        {"GUIDE_1_3",
+         "The card cupboard on the left has a suit door: click a pin in the bar, then the door, for each of the "
+         "four. The door slides open on a board of card-suit tiles."},
+        {"GUIDE_1_4",
+         "A knob turns the four tiles round it a quarter turn clockwise. Make the board match the card on the "
+         "left: three turns of the knob at the middle tile's top left corner, then two of the knob at its "
+         "bottom right corner. The cupboard gives a brass key."},
+        {"GUIDE_1_5",
          "Follow the sign to Willow Lane and talk to the lamplighter by the pond. Promise to help, and her light "
          "shows her flint by the water: pick it up. Her words are kept in the journal."},
-        {"GUIDE_1_3", "Back in the square, use the oil on the lantern, then the flint."},
+        {"GUIDE_1_6", "Back in the square, use the oil on the lantern, then the flint. The lantern burns again."},
+        {"GUIDE_2_1", "A basket of glass roses now stands by the lantern in the square: take the four roses."},
+        {"GUIDE_2_2",
+         "In Willow Lane, click the rose cage. Click a rose in the bar, then the cage's straps, for each of the "
+         "four. The straps drop away, and three boards of six by six cells follow."},
+        {"GUIDE_2_3",
+         "The numbers beside a row, and above a column, give the runs of filled cells in it, in their order. A "
+         "click fills a cell or empties it. When every row and column agrees, a padlock springs; after the third "
+         "board the chains fall, and the cage gives five gold chips."},
+        {"GUIDE_2_4",
+         "The watchman's dice table in the square takes the five gold chips: click one in the bar, then the "
+         "cloth. Then put his four white chips on the board so that no two of the eight chips share a row, a "
+         "column or a diagonal: click a chip, then its square."},
+        {"GUIDE_2_5",
+         "Counting rows from the top and columns from the left, the white chips go to row 3 column 7, row 4 "
+         "column 3, row 5 column 6 and row 7 column 5. The watchman rolls, then hands over his loaded dice: put "
+         "them back on the cloth. After his second roll he gives three skull gems."},
+        {"GUIDE_2_6",
+         "The trap door in the shop's floor takes the three skull gems. Each knob on the right turns one ring of "
+         "gems, always the same way. Light all four lamps: the top knob twice, the second twice, the third six "
+         "times and the bottom one once."},
+        {"GUIDE_3_1",
+         "In the shop a door at the back now leads to the store room. Use the brass key on it: its lock is a "
+         "floor of sixteen lamps."},
+        {"GUIDE_3_2",
+         "A click switches a lamp and the lamps beside, above and below it. Light all sixteen: lamps 3, 5, 12 "
+         "and 15 do it. The bells ring and the door opens."},
+        {"GUIDE_3_3",
+         "In the store room, find the bell, the old key, the candle, the glasses and the teapot that the list "
+         "names. The last find ends the story."},
+        {"GUIDE_4_1",
+         "Once the story is over, the lantern at the main menu's bottom left opens the bonus content. The garden "
+         "gate there leads to the bonus chapter."},
+        {"GUIDE_4_2",
+         "Fifteen pale moths sit about the old gate: five on the left, five round the gate and five on the right, "
+         "high and low. A click finds one, and the tab at the top left counts them."},
+        {"GUIDE_4_3",
+         "A click on the gate ends the chapter. Ten moths found open the wallpapers, all fifteen the concept art."},
+        {"GUIDE_5_1",
+         "Challenges: play the four puzzles again, four boards each (a solved one shows a green mark), or search "
+         "the store room again."},
+        {"GUIDE_5_2",
+         "Extras: two wallpapers to save, the concept art and this guide. Music: play the game's tracks, or save "
+         "one as MP3 into your Music folder."},
     };
     return entries;
 }
@@ -175,7 +236,7 @@ std::string xmlEscaped(const std::string& text) {
 
 void writeLanguageFile(SampleFolder& folder) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>\n";
-    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(), &suitDoorStrings(),
+    for (const auto* table : {&englishStrings(), &lamplighterStrings(), &journalStrings(), &lockStrings(), &suitDoorStrings(), &roseCageStrings(), &diceTableStrings(), &cellarDoorStrings(),
                               &bonusStrings(), &bonusChapterStrings(), &bonusBookStrings()})
         for (const auto& [id, text] : *table)
             out += std::string("  <string id=\"") + id + "\"" + styleOf(id) + ">" + xmlEscaped(text) + "</string>\n";
@@ -193,7 +254,8 @@ void writeStoryFiles(SampleFolder& folder) {
                      "    <block id=\"" + kAfterTheEndBlock + "\" label=\"The story told\"/>\n" +
                      // The bonus book's replay of the store room starts here.
                      "    <block id=\"" + kStoreRoomReplayBlock + "\" label=\"The store room, again\"/>\n" +
-                     suitDoorReplayStoryBlocks() +
+                     suitDoorReplayStoryBlocks() + diceTableReplayStoryBlocks() + cellarDoorReplayStoryBlocks() +
+                     roseCageReplayStoryBlocks() +
                      "    <block id=\"" + kBonusBlock + "\" label=\"The old gate\"/>\n" +
                      "  </level>\n</story>\n</start>\n");
 
@@ -208,11 +270,23 @@ void writeStoryFiles(SampleFolder& folder) {
     tasks += "</tasks>\n";
     folder.write("data/xml/tasks.xml", tasks);
 
-    folder.write("data/xml/guide.xml",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<guide>\n"
-                 "  <toc><ul><li>GUIDE_TOC_1</li></ul></toc>\n"
-                 "  <chapter>\n    <page><ul><li>GUIDE_1_1</li><li>GUIDE_1_2</li><li>GUIDE_1_3</li></ul></page>\n"
-                 "  </chapter>\n</guide>\n");
+    // The contents, then the chapters, each of pages of up to three entries.
+    const std::vector<std::vector<int>> chapters = {{3, 3}, {3, 3}, {3}, {3}, {2}};
+    std::string guide = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<guide>\n  <toc><ul>";
+    for (size_t c = 1; c <= chapters.size(); ++c) guide += "<li>GUIDE_TOC_" + std::to_string(c) + "</li>";
+    guide += "</ul></toc>\n";
+    for (size_t c = 0; c < chapters.size(); ++c) {
+        guide += "  <chapter>\n";
+        int entry = 1;
+        for (int count : chapters[c]) {
+            guide += "    <page><ul>";
+            for (int i = 0; i < count; ++i, ++entry)
+                guide += "<li>GUIDE_" + std::to_string(c + 1) + "_" + std::to_string(entry) + "</li>";
+            guide += "</ul></page>\n";
+        }
+        guide += "  </chapter>\n";
+    }
+    folder.write("data/xml/guide.xml", guide + "</guide>\n");
 }
 
 }  // namespace QV::sample

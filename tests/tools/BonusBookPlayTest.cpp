@@ -1,17 +1,26 @@
 // Replays a walk through the bonus content's selection book with the real
 // program, headless, for a player who has finished the story and the bonus
 // chapter: a search scene replayed to its end, a wallpaper saved, the concept
-// art paged, the strategy guide read and a track played and saved.
+// art paged, the strategy guide read and a track played and saved; and each
+// puzzle entry's four replays played to their wins.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/CellarDoorSolver.h"
+#include "tests/tools/DiceTableSolver.h"
+#include "tests/tools/RoseCageSolver.h"
+#include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleCellarDoor.h"
 #include "tools/SampleData.h"
+#include "tools/SampleDiceTable.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
@@ -22,10 +31,11 @@ namespace {
 
 using sample::Place;
 
-
 Place inBook(const Place& place) { return place.within(sample::kBookX, sample::kBookY); }
 // A place in an entry of a book's page.
 Place inEntry(const Place& entry, const Place& place) { return inBook(place.within(entry.x, entry.y)); }
+
+}  // namespace
 
 RecordingBuilder bookWalk() {
     ClickScript script;
@@ -63,26 +73,68 @@ RecordingBuilder bookWalk() {
     return script.wait(2500).end();
 }
 
-// The puzzle replays: each of the suit door's four boards is played from the
-// book on the replay location and solved, which leads back to the book's
-// puzzle page; then a board of a puzzle the sample lacks, which shows that
-// the sample has none.
-RecordingBuilder suitDoorReplays() {
+// Through the logos to the menu, its bonus content and the book's puzzle replays.
+ClickScript toPuzzleReplays() {
     ClickScript script;
     script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
     script.click(sample::kMenuBonusArea).wait(600);
     script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookPuzzles)).wait(300);
+    return script;
+}
+
+// The four replays of one puzzle entry of the book, each played from the
+// book on the replay location by the moves that solve it, after which the
+// game returns to the book's puzzle page.
+RecordingBuilder puzzleReplays(int entry, const std::function<void(ClickScript&, int variant)>& solve) {
+    ClickScript script = toPuzzleReplays();
     for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(0), sample::bookVariant(variant - 1))).wait(1500);
-        const auto turns = suitDoorSolution(variant);
-        EXPECT_FALSE(turns.empty()) << variant;
-        // A turn takes half a second, during which the knobs take no click.
-        for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
-        script.wait(3500);
+        script.click(inEntry(sample::bookEntry(entry - 1), sample::bookVariant(variant - 1))).wait(1500);
+        solve(script, variant);
     }
-    script.click(inEntry(sample::bookEntry(1), sample::bookVariant(0))).wait(1500);
     return script.wait(1000).end();
 }
+
+// The suit door's knobs turn its tiles into each board's pattern. A turn
+// takes half a second, during which the knobs take no click.
+void solveSuitDoor(ClickScript& script, int variant) {
+    const auto turns = suitDoorSolution(variant);
+    EXPECT_FALSE(turns.empty()) << variant;
+    for (const auto& [column, row] : turns) script.click(sample::suitDoorButton(column, row), 800);
+    script.wait(3500);
+}
+
+// The dice table's white chips go to the squares that solve each board.
+void solveDiceTable(ClickScript& script, int variant) {
+    const auto squares = diceTableSolution(variant);
+    EXPECT_EQ(squares.size(), 4u) << variant;
+    for (size_t chip = 0; chip < squares.size(); ++chip)
+        script.click(sample::diceWhiteChip(static_cast<int>(chip) + 1))
+            .click(sample::diceSquare(squares[chip].first, squares[chip].second));
+    script.wait(2500);
+}
+
+// The cellar door's knobs light its lamps; a ring takes no press while it turns.
+void solveCellarDoor(ClickScript& script, int) {
+    const auto presses = cellarDoorSolution();
+    EXPECT_FALSE(presses.empty());
+    for (int ring : presses) script.click(sample::cellarKnob(ring), 2000);
+    script.wait(3500);
+}
+
+// The rose cage's three boards are filled as their clues say.
+void solveRoseCage(ClickScript& script, int variant) {
+    for (const auto& board : roseCageSolution(variant)) {
+        EXPECT_FALSE(board.empty()) << variant;
+        for (const auto& [column, row] : board) script.click(sample::cageCell(column, row), 300);
+        script.wait(2500);
+    }
+    script.wait(3500);
+}
+
+RecordingBuilder suitDoorReplays() { return puzzleReplays(1, solveSuitDoor); }
+RecordingBuilder diceTableReplays() { return puzzleReplays(2, solveDiceTable); }
+RecordingBuilder cellarDoorReplays() { return puzzleReplays(3, solveCellarDoor); }
+RecordingBuilder roseCageReplays() { return puzzleReplays(4, solveRoseCage); }
 
 // Finished the story and the bonus chapter, with every hidden lantern found.
 ProfileContent finishedPlayer() {
@@ -91,6 +143,8 @@ ProfileContent finishedPlayer() {
     player.namedInts = {{"HICO_COUNT", 15}};
     return player;
 }
+
+namespace {
 
 // The documents and music folders of the user, through the XDG user folders.
 ChildProcess::Environment userFoldersIn(const TempFolder& folder, const std::string& name) {
@@ -143,41 +197,59 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_TRUE(filesUnder(folder / "second-music") == music);
 }
 
-}  // namespace
-}  // namespace QV::test
-
-namespace QV::test {
-namespace {
-
-TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+// Plays the entry's four replays twice, and checks that each started its
+// block, won (after the steps between) and came back to the book, and that
+// the game marked each board solved where it does.
+void expectReplaysPlayed(int entry, const std::function<void(ClickScript&, int)>& solve, const char* const (&blocks)[4],
+                         const std::vector<std::string>& between, bool marked) {
     TempFolder folder;
     ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
-    folder.write("play.rec", suitDoorReplays().bytes());
+    folder.write("play.rec", puzzleReplays(entry, solve).bytes());
 
     Replay first(folder, "first", finishedPlayer());
     Replay second(folder, "second", finishedPlayer());
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::string name = "puz_" + std::to_string(entry);
     std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
-    for (int variant = 1; variant <= 4; ++variant)
-        for (const std::string& step : {std::string("\npuz_1\n"), std::string(sample::kSuitDoorReplayBlocks[variant - 1]),
-                                        std::string("Minigame mode"), std::string("MinigameEntity::winGame()"),
-                                        std::string("puzzle_marker")})
-            steps.push_back(step);
-    steps.insert(steps.end(), {"\npuz_2\n", "Replay: end of the recording"});
+    for (int variant = 1; variant <= 4; ++variant) {
+        steps.insert(steps.end(), {"\n" + name + "\n", blocks[variant - 1], "Minigame mode"});
+        steps.insert(steps.end(), between.begin(), between.end());
+        steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker"});
+    }
+    steps.push_back("Replay: end of the recording");
     expectInOrder(first.log, steps);
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
 
-    // Each board's win is kept in the profile.
     const std::string profile = first.profile();
     ASSERT_FALSE(profile.empty());
     for (int variant = 1; variant <= 4; ++variant) {
-        const std::string solved = "puz_1play_" + std::to_string(variant) + "_completed";
-        EXPECT_NE(profile.find(storedVariable(solved, "true")), std::string::npos) << solved;
+        const std::string solved = name + "play_" + std::to_string(variant) + "_completed";
+        EXPECT_EQ(profile.find(storedVariable(solved, "true")) != std::string::npos, marked) << solved;
     }
     expectSameEnd(first, second);
+}
+
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(1, solveSuitDoor, sample::kSuitDoorReplayBlocks, {}, true);
+}
+
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheDiceTableAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(2, solveDiceTable, sample::kDiceTableReplayBlocks, {}, true);
+}
+
+// No puzzle of the game marks this entry's replays.
+TEST(BonusBookPlayTest, TheBookReplaysTheCellarDoorFromEachOfItsButtons) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(3, solveCellarDoor, sample::kCellarDoorReplayBlocks, {}, false);
+}
+
+TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheRoseCageAndMarksItSolved) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    expectReplaysPlayed(4, solveRoseCage, sample::kRoseCageReplayBlocks, {"Winner", "Winner", "Winner"}, true);
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "tests/support/ProfileBuilder.h"
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SampleReplays.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleData.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
 
 namespace QV::test {
-namespace {
 
 using sample::Place;
 
@@ -49,6 +49,8 @@ RecordingBuilder bonusPlayThrough() {
     script.wait(1500).click(sample::kBonusGate).wait(600).click(512, 150).wait(6000);
     return script.wait(2500).end();
 }
+
+namespace {
 
 // A named counter as the profile file's last item holds it.
 std::string storedCount(const std::string& name, int32_t value) {

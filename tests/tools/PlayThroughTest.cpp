@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/CellarDoorSolver.h"
+#include "tests/tools/DiceTableSolver.h"
+#include "tests/tools/RoseCageSolver.h"
+#include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
+#include "tools/SampleCellarDoor.h"
 #include "tools/SampleData.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleLocks.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
 #include "tools/SamplePlaces.h"
@@ -48,11 +55,16 @@ std::vector<int> lampLockSolution() {
     return best;
 }
 
+}  // namespace
+
 // Through the logos and the loading screen to the menu and its screens, then
 // the game: the pause menu and its help, the oil can, the strongbox's pins
 // and the card cupboard's suit door, which gives the key, in the shop, the flint from the lane, oil and flint used on the square's
-// lantern, the film, the key and the lamp lock of the store-room door, the
-// store room's search and the end of the story, which leads back to the menu.
+// lantern, the film, the roses for the cage in the lane, which gives the
+// gold chips for the dice table in the square, which gives the skull gems of
+// the shop's cellar trap door, the key and the lamp lock of
+// the store-room door, the store room's search and the end of the story,
+// which leads back to the menu.
 RecordingBuilder samplePlayThrough() {
     ClickScript script;
     // A click skips the publisher logo, another the studio clip; the loading
@@ -113,11 +125,52 @@ RecordingBuilder samplePlayThrough() {
     // The film plays, then the chapter's message: a click closes it (or it
     // goes by itself after a while).
     script.wait(8000).click(512, 300);
+    // By the lantern now stands a basket of glass roses, which go to the bar
+    // after the key. In the lane the rose cage takes them one by one (each is
+    // second in the bar); its straps drop away, and its three boards are
+    // filled as their clues say. Each board frees a padlock, then the chains
+    // fall and the cage opens.
+    script.click(sample::kRoseBasketPlace).wait(600);
+    script.click(sample::kToLane).click(sample::kRoseCagePlace).wait(600);
+    for (int rose = 0; rose < 4; ++rose) script.click(sample::inventorySlot(1)).click(sample::kCageStraps);
+    script.wait(1200);
+    const auto boards = roseCageSolution(0);
+    for (const auto& board : boards) {
+        EXPECT_FALSE(board.empty());
+        for (const auto& [column, row] : board) script.click(sample::cageCell(column, row), 300);
+        script.wait(2500);
+    }
+    script.wait(3500).click(sample::kToSquare).wait(600);
+    // The cage gave five gold chips, which pay for a game at the watchman's
+    // dice table in the square (they are second in the bar, after the key).
+    // The four white chips go on the squares that leave no two chips on one
+    // line; then he talks (a click closes each message) and rolls, hands over
+    // his loaded dice, which go back on the cloth from the bar, rolls again
+    // and owns up.
+    const Place messageButton = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
+    script.click(sample::kDiceTablePlace).wait(600);
+    script.click(sample::inventorySlot(1)).click(sample::kDiceCloth).wait(600);
+    const auto squares = diceTableSolution(0);
+    EXPECT_EQ(squares.size(), 4u);
+    for (size_t chip = 0; chip < squares.size(); ++chip)
+        script.click(sample::diceWhiteChip(static_cast<int>(chip) + 1)).click(sample::diceSquare(squares[chip].first, squares[chip].second));
+    script.wait(1500).click(messageButton).wait(4000).click(messageButton);
+    script.click(sample::inventorySlot(1)).click(sample::kDiceCloth).wait(4000).click(messageButton).wait(1500);
     // The store-room door is locked: a click without the key is refused; the
     // key, the only thing left in the bar, opens its lamp lock. The lamps
     // that light them all are clicked, the bolt draws back while the bells
     // ring, and the door opens.
-    script.click(sample::kShopDoor).click(sample::kStoreRoomDoor);
+    // The watchman's prize, three skull gems, goes into the shop's cellar
+    // trap door (each second in the bar); then its knobs turn the rings of
+    // gems until the four lamps burn, and the door opens.
+    script.click(sample::kShopDoor).click(sample::kCellarDoorPlace).wait(600);
+    for (int gem = 0; gem < 3; ++gem) script.click(sample::inventorySlot(1)).click(sample::kCellarFace);
+    const auto presses = cellarDoorSolution();
+    EXPECT_FALSE(presses.empty());
+    // A ring turns for a while, and takes no press meanwhile.
+    for (int ring : presses) script.click(sample::cellarKnob(ring), 2000);
+    script.wait(3000);
+    script.click(sample::kStoreRoomDoor);
     script.click(sample::inventorySlot(0)).click(sample::kStoreRoomDoor).wait(600);
     for (int lamp : lampLockSolution()) script.click(sample::lampTile(lamp));
     script.wait(5000);
@@ -130,6 +183,8 @@ RecordingBuilder samplePlayThrough() {
     // The menu settles before the last frame is taken.
     return script.wait(2500).end();
 }
+
+namespace {
 
 TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
@@ -157,8 +212,16 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                    "Evaluating: item\nflint", "clicked on object\nto_square",
                    "Evaluating: portal", "setSection id: pour_oil", "oil_can_REMOVED 1",
                    "setSection id: strike_flint", "flint_REMOVED 1", "Evaluating: startCutscene",
-                   "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nshop_door",
-                   "setSection id: strongbox_shown", "Disabling state shut", "clicked on object\nstoreroom_door",
+                   "completeBlock blockId: 159", "Evaluating: showMessage", "clicked on object\nrose_basket",
+                   "Evaluating: item\nRedRose", "YellowRose", "clicked on object\nrose_cage",
+                   "Minigame mode", "RedRose_REMOVED 1", "YellowRose_REMOVED 1", "Winner", "Winner", "Winner",
+                   "MinigameEntity::winGame()", "clicked on object\nto_square", "clicked on object\ndice_table",
+                   "Minigame mode", "GoldChip_REMOVED 1", "Evaluating: showMessage", "Evaluating: item\nLoadedDice",
+                   "LoadedDice_REMOVED 1", "Evaluating: showMessage", "MinigameEntity::winGame()",
+                   "clicked on object\nshop_door",
+                   "setSection id: strongbox_shown", "Disabling state shut", "clicked on object\ncellar_door",
+                   "Minigame mode", "GreenSkull_REMOVED 1", "VioletSkull_REMOVED 1", "MinigameEntity::winGame()",
+                   "clicked on object\nstoreroom_door",
                    "setSection id: unlock_storeroom", "brass_key_REMOVED 1", "Minigame mode", "Clicked x: ",
                    "MinigameEntity::winGame()", "clicked on object\nstoreroom_door", "Evaluating: startHOLevel",
                    "Evaluating: showMessage",
@@ -177,7 +240,13 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
                              "CH3_AUCTION_SAFE_OPENED", sample::kBrassKeyTaken, sample::kStoreRoomKeyUsed,
                              sample::kStoreRoomUnlocked, sample::kSuitPinsTaken, sample::kSuitCupboardOpened,
                              "SUITDOOR_SPADE_INSERTED", "SUITDOOR_DIAMOND_INSERTED", "SUITDOOR_CLUB_INSERTED",
-                             "SUITDOOR_HEART_INSERTED"})
+                             "SUITDOOR_HEART_INSERTED", sample::kRosesTaken, sample::kRoseCageOpened, "RED_ROSE_PLACED",
+                             "GREEN_ROSE_PLACED", "BLUE_ROSE_PLACED", "YELLOW_ROSE_PLACED", "PUZZLE_CAGE_STARTED",
+                             sample::kDiceTableWon, "CH1_CRAPS_CHIPS_INSERTED", "CH1_PUZ_CRAPS_SOLVED",
+                             "CH1_CRAPS_DICE_INSERTED", "DIALOG_1_AFTER_PUZZLE_FINISHED",
+                             "DIALOG_3_AFTER_PUZZLE_FINISHED", sample::kCellarOpened, "PUZZLE_CELLAR_DOOR_STARTED",
+                             "PUZZLE_CELLAR_DOOR_GREEN_PLACED", "PUZZLE_CELLAR_DOOR_ORANGE_PLACED",
+                             "PUZZLE_CELLAR_DOOR_PURPLE_PLACED"})
         EXPECT_NE(profile.find(storedVariable(flag, "true")), std::string::npos) << flag;
     // The story ended in the store room, with every thing on its list found.
     EXPECT_NE(profile.find(sample::kStoreRoom), std::string::npos);

@@ -15,9 +15,12 @@
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/SymbolLibrary.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/XML.h"
 #include "game/app/StringTable.h"
+#include "game/minigames/CageRules.h"
+#include "game/minigames/CrapsRules.h"
 #include "game/minigames/SuitDoorRules.h"
 #include "game/session/StoryGraph.h"
 #include "host/videoclip/TheoraStream.h"
@@ -25,11 +28,14 @@
 #include "tests/support/LibraryFixture.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleBonusChapter.h"
+#include "tools/SampleCellarDoor.h"
 #include "tools/SampleData.h"
+#include "tools/SampleDiceTable.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
 #include "tools/SampleLocks.h"
 #include "tools/SampleMedia.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
 #include "tools/SampleSuitDoor.h"
@@ -826,11 +832,98 @@ TEST_F(SampleDataTest, TheSuitDoorsArtLaysOutTheBoardItsKnobsAndPinsWhereTheRepl
         if (text(e.getName()) == "block") replayBlocks.insert(text(e.getAttribute("id")));
         if (text(e.getName()) == "minigame") games.insert(text(e.getAttribute("src")));
     });
-    for (const char* block : sample::kSuitDoorReplayBlocks) {
-        EXPECT_TRUE(storyBlocks.count(block)) << block;
-        EXPECT_TRUE(replayBlocks.count(block)) << block;
+    for (const auto* blocks : {&sample::kSuitDoorReplayBlocks, &sample::kDiceTableReplayBlocks,
+                               &sample::kCellarDoorReplayBlocks, &sample::kRoseCageReplayBlocks})
+        for (const char* block : *blocks) {
+            EXPECT_TRUE(storyBlocks.count(block)) << block;
+            EXPECT_TRUE(replayBlocks.count(block)) << block;
+        }
+    EXPECT_EQ(games, (std::set<std::string>{"SUITDOOR_1", "SUITDOOR_2", "SUITDOOR_3", "SUITDOOR_4", "CRAPS_TABLE_1",
+                                            "CRAPS_TABLE_2", "CRAPS_TABLE_3", "CRAPS_TABLE_4", "CELLAR_DOOR", "ALTER_CAGE_1",
+                                            "ALTER_CAGE_2", "ALTER_CAGE_3", "ALTER_CAGE_4"}));
+}
+
+// The rose cage's art holds what the puzzle makes its board from and drives:
+// the cell and clue symbols, whose pictures land on the board's places, the
+// padlocks' clip with its labels in order, the straps and the four roses.
+TEST_F(SampleDataTest, TheRoseCagesArtHoldsItsSymbolsPadlocksStrapsAndRoses) {
+    auto* cage = dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//minigames//53_PUZ_Cage.qvf")));
+    ASSERT_TRUE(cage);
+    for (const char* part : {"foreground", "button", "numbers", "Anim_Panel", "redRose", "greenRose", "blueRose", "yellowRose"})
+        EXPECT_TRUE(has(cage, part)) << part;
+    SymbolLibrary* library = cage->timeline ? cage->timeline->library.get() : nullptr;
+    ASSERT_TRUE(library);
+    auto* cell = dynamic_cast<DisplayObjectContainer*>(adopt(library->createInstance("content/button")));
+    ASSERT_TRUE(cell);
+    for (const char* state : {"up", "down", "hold", "over"}) EXPECT_TRUE(has(cell, state)) << state;
+    DisplayObject* face = cell->getChildByName("up", false);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->localMatrix.tx, sample::cageCell(0, 0).x);
+    EXPECT_EQ(face->localMatrix.ty, sample::cageCell(0, 0).y);
+    auto* clue = dynamic_cast<DisplayObjectContainer*>(adopt(library->createInstance("content/numbers")));
+    ASSERT_TRUE(clue);
+    for (int v = 1; v <= CageRules::kSize; ++v) EXPECT_TRUE(has(clue, CageRules::clueChild(v))) << v;
+    auto* skulls = dynamic_cast<Sprite*>(in(cage, "Anim_Skulls"));
+    ASSERT_TRUE(skulls && skulls->timeline);
+    std::vector<std::string> labels;
+    for (const TimelineLabel& label : skulls->timeline->labels) labels.push_back(text(label.name));
+    EXPECT_EQ(labels, (std::vector<std::string>{"rest", "gameOne", "gameTwo", "gameThree", "activate", "finish"}));
+    // Played from a board's label, the clip reaches the label the puzzle waits
+    // for, and still shows something there.
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"gameOne", "gameTwo"}, {"gameTwo", "gameThree"}, {"gameThree", "activate"}, {"activate", "finish"}}) {
+        skulls->timeline->gotoAndPlay(String(from));
+        for (int frame = 0; frame < 200 && !skulls->timeline->getCurrentLabel().equals(to); ++frame)
+            skulls->timeline->update(1000.0f / 30.0f);
+        EXPECT_EQ(text(skulls->timeline->getCurrentLabel()), to) << from << " frame " << skulls->timeline->currentFrame;
+        // A clip with nothing in it sends no enter-frame event, which the puzzle waits on.
+        EXPECT_FALSE(skulls->children.empty()) << to;
     }
-    EXPECT_EQ(games, (std::set<std::string>{"SUITDOOR_1", "SUITDOOR_2", "SUITDOOR_3", "SUITDOOR_4"}));
+    for (const char* rose : sample::kRoses)
+        EXPECT_TRUE(exists(std::string("data/images/items/INV_") + rose + "_Small.png")) << rose;
+    for (const char* sound : {"sfx_strap_cut", "sfx_button_click", "sfx_small_win", "53_PUZ_skullunlock", "53_PUZ_chains"})
+        EXPECT_TRUE(exists(std::string("data/audio/SFX/LX/") + sound + ".ogg")) << sound;
+}
+
+// The dice table's squares are centred on the board's places, the black
+// chips of each board stand on the squares the puzzle counts them on, and the
+// rolls rest on the frame the puzzle stops them at.
+TEST_F(SampleDataTest, TheDiceTablesArtPutsItsSquaresAndBlackChipsWhereThePuzzleCountsThem) {
+    auto* table = dynamic_cast<Sprite*>(adopt(loadBitmap(sample::kDiceTableArt)));
+    ASSERT_TRUE(table);
+    DisplayObjectContainer* squares = in(table, "squares");
+    ASSERT_TRUE(squares);
+    for (int row = 1; row <= CrapsRules::kSize; ++row)
+        for (int column = 1; column <= CrapsRules::kSize; ++column) {
+            DisplayObject* box = squares->getChildByName(CrapsRules::squareName({row, column}).c_str(), false);
+            ASSERT_TRUE(box) << row << " " << column;
+            EXPECT_EQ(box->localMatrix.tx, sample::diceSquare(row, column).centreX());
+            EXPECT_EQ(box->localMatrix.ty, sample::diceSquare(row, column).centreY());
+        }
+    for (int board = 0; board <= 4; ++board) {
+        DisplayObjectContainer* holder =
+            board == 0 ? table : in(in(table, "chip_versions"), "version_" + std::to_string(board));
+        ASSERT_TRUE(holder) << board;
+        const auto blacks = CrapsRules::blackSquares(board);
+        for (int n = 1; n <= CrapsRules::kChips; ++n) {
+            DisplayObject* chip = holder->getChildByName(("black_" + std::to_string(n)).c_str(), false);
+            ASSERT_TRUE(chip) << board << " " << n;
+            const sample::Place square = sample::diceSquare(blacks[n - 1].row, blacks[n - 1].column);
+            EXPECT_EQ(chip->localMatrix.tx, square.centreX()) << board << " " << n;
+            EXPECT_EQ(chip->localMatrix.ty, square.centreY()) << board << " " << n;
+        }
+    }
+    for (int n = 1; n <= CrapsRules::kChips; ++n) EXPECT_TRUE(has(table, "white_" + std::to_string(n))) << n;
+    for (const char* part : {"key", "chips", "Anim_DiceRoll_1", "Anim_DiceRoll_2"}) EXPECT_TRUE(has(table, part)) << part;
+    for (const char* roll : {"Anim_DiceRoll_1", "Anim_DiceRoll_2"}) {
+        auto* sprite = dynamic_cast<Sprite*>(in(table, roll));
+        ASSERT_TRUE(sprite && sprite->timeline) << roll;
+        EXPECT_GT(sprite->timeline->frameCount, 28u) << roll;
+    }
+    for (const char* item : {sample::kGoldChip, sample::kLoadedDice})
+        EXPECT_TRUE(exists(std::string("data/images/items/INV_") + item + "_Small.png")) << item;
+    for (const char* sound : {"sfx_coinsdropped", "sfx_chippickup", "sfx_chipplace", "sfx_dice"})
+        EXPECT_TRUE(exists(std::string("data/audio/SFX/CH1/") + sound + ".ogg")) << sound;
 }
 
 TEST_F(SampleDataTest, TheFilmsEndOnTheirLastFrameAndTheTipHasItsFrameAndTextBox) {
@@ -1046,10 +1139,15 @@ TEST_F(SampleDataTest, TheSelectionBookHoldsEveryPagesPartsAndTheFilesItsEntries
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"target", "over", "up"})
             EXPECT_TRUE(has(in(gallery, "thumbnail_" + std::to_string(k)), part)) << k << " " << part;
+    std::set<std::string> captions;
     for (int n = 1; n <= sample::kGalleryPictures; ++n) {
         EXPECT_TRUE(has(in(gallery, "thumbnails"), "fullscreen_" + std::to_string(n))) << n;
         EXPECT_GT(pictureSize(sample::galleryFile(n)).first, 0) << n;
+        captions.insert(sample::conceptCaption(n));
     }
+    // Each picture has a caption of its own.
+    EXPECT_EQ(captions.size(), static_cast<size_t>(sample::kGalleryPictures));
+    EXPECT_FALSE(captions.count(""));
 
     // The tracks, titled by their place among the page's children, play the
     // files of the player's table.
@@ -1117,9 +1215,24 @@ TEST_F(SampleDataTest, TheGuideArtHoldsItsFrameContentsPageNumberAndButtons) {
     auto* guide = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/GUI_Guide.qvf")));
     ASSERT_TRUE(guide);
     EXPECT_TRUE(guide->getChildByName("base_default", true));
-    DisplayObjectContainer* entry = in(in(in(guide, "pages"), "page0"), "li0");
-    ASSERT_TRUE(entry);
-    EXPECT_TRUE(in(entry, "li0_marker") && entry->getChildByName("over", true));
+    // The contents: an entry a chapter, centred on the page, each placeholder
+    // numbered as the chapter it opens.
+    std::unique_ptr<XML> book = loadXml("data//xml//guide.xml");
+    ASSERT_TRUE(book);
+    int chapters = 0, contents = 0;
+    forEachElement(*book, [&](const XML& e) {
+        if (text(e.getName()) == "chapter") ++chapters;
+        if (text(e.getName()) == "toc") forEachElement(e, [&](const XML& li) { contents += text(li.getName()) == "li"; });
+    });
+    EXPECT_EQ(chapters, sample::kGuideChapters);
+    EXPECT_EQ(contents, sample::kGuideChapters);
+    for (int c = 0; c < sample::kGuideChapters; ++c) {
+        const std::string name = "li" + std::to_string(c);
+        DisplayObjectContainer* entry = in(in(in(guide, "pages"), "page0"), name);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_TRUE(in(entry, name + "_marker") && entry->getChildByName("over", true)) << name;
+        EXPECT_EQ(entry->localMatrix.tx + sample::guideContentsEntry(c).width / 2, 512) << name;
+    }
     EXPECT_TRUE(in(in(guide, "page_number"), "page_number_marker"));
     EXPECT_TRUE(in(in(guide, "nav_home"), "nav_home_marker"));
     for (const char* name : {"nav_back", "nav_forward", "nav_home", "close"})
