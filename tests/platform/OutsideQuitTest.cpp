@@ -30,7 +30,6 @@ TEST_F(OutsideQuitTest, AHangUpQuitsInOrderAndTheSaveAtExitRuns) {
         run.frames(20);
         say("game", currentGame != nullptr);
         if (!currentGame) return;
-        currentGame->markProgress();
         setVariable("HANGUP_NOTE", "kept");
         say("aliveBefore", windowAlive ? 1 : 0);
         kill(getpid(), SIGHUP);
