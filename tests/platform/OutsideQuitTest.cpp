@@ -30,7 +30,9 @@ TEST_F(OutsideQuitTest, AHangUpQuitsInOrderAndTheSaveAtExitRuns) {
         run.frames(20);
         say("game", currentGame != nullptr);
         if (!currentGame) return;
+        // Owed and due in 3 s: only the save at exit can write it in time.
         setVariable("HANGUP_NOTE", "kept");
+        currentGame->scheduleSave();
         say("aliveBefore", windowAlive ? 1 : 0);
         kill(getpid(), SIGHUP);
         run.frames(1);
