@@ -233,7 +233,7 @@ const std::vector<std::pair<const char*, const char*>>& cellarDoorStrings() {
         {"OrangeSkull", "Orange skull gem"},
         {"ITEM_VioletSkull", "Violet skull gem"},
         {"VioletSkull", "Violet skull gem"},
-        {"TRAP_DOOR_HINT", "Set the skull gems, then light the four lamps."},
+        {"TRAP_DOOR_HINT", "Set the gems, then light the lamps."},
     };
     return entries;
 }

@@ -115,7 +115,7 @@ const std::vector<Entry>& englishStrings() {
         {"bell", "Bell"},
         {"old_key", "Old key"},
         {"candle", "Candle"},
-        {"spectacles", "Glasses"},
+        {"spectacles", "Specs"},
         {"teapot", "Teapot"},
         {"TASK_FIND_OIL", "Find oil for the lantern"},
         {"TASK_FIND_FLINT", "Find something to strike a spark"},
@@ -125,13 +125,13 @@ const std::vector<Entry>& englishStrings() {
         {"GUIDE_TOC_3", "3. The store room"},
         {"GUIDE_TOC_4", "4. The bonus chapter"},
         {"GUIDE_TOC_5", "5. The bonus content"},
-        {"GUIDE_1_1", "Walk into the lantern shop and take the can of oil from the counter."},
+        {"GUIDE_1_1", "Walk into the lantern shop and take the oil can from its counter."},
         {"GUIDE_1_2",
          "The strongbox takes a code on its dial: press 2, 9, 7 and 4. It opens on four suit pins, which go to "
          "the inventory bar."},
         {"GUIDE_1_3",
-         "The card cupboard on the left has a suit door: click a pin in the bar, then the door, for each of the "
-         "four. The door slides open on a board of card-suit tiles."},
+         "The card cupboard at the left of the shop has a suit door: click a pin in the bar, then the door, for "
+         "each of the four. The door slides open on a board of card-suit tiles."},
         {"GUIDE_1_4",
          "A knob turns the four tiles round it a quarter turn clockwise. Make the board match the card on the "
          "left: three turns of the knob at the middle tile's top left corner, then two of the knob at its "
@@ -167,7 +167,7 @@ const std::vector<Entry>& englishStrings() {
          "A click switches a lamp and the lamps beside, above and below it. Light all sixteen: lamps 3, 5, 12 "
          "and 15 do it. The bells ring and the door opens."},
         {"GUIDE_3_3",
-         "In the store room, find the bell, the old key, the candle, the glasses and the teapot that the list "
+         "In the store room, find the bell, the old key, the candle, the specs and the teapot that the list "
          "names. The last find ends the story."},
         {"GUIDE_4_1",
          "Once the story is over, the lantern at the main menu's bottom left opens the bonus content. The garden "
