@@ -80,7 +80,6 @@ public:
         if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
         if (inGame) {
             lastLocation = location;
-            memory = progressInMemory();
             pausedBefore = EngineClock::isFrozen();
         } else {
             lastLocation.clear();
@@ -89,12 +88,12 @@ public:
         checkQuiet(frame, inGame);
     }
 
-    // At the end: the exit save wrote what memory held.
-    void exitSaved(const std::string& inMemory) {
+    // At the end: the exit save wrote what memory holds, no more and no less.
+    void exitSaved() {
         // The program's file manager has gone with it.
         File files;
-        const std::string lost = lostLines(inMemory, progressOnDisk());
-        if (!lost.empty()) fault("the profile on disk after the exit lacks what memory held:\n" + lost);
+        const std::string difference = progressDifference(progressInMemory(), progressOnDisk());
+        if (!difference.empty()) fault("the profile on disk after the exit is not what memory holds:\n" + difference);
     }
 
     int quits = 0;
@@ -105,29 +104,14 @@ public:
     int movingFrames = 0;
 
 private:
-    // Lines of memory that the disk lacks: progress lost. The disk may hold
-    // more: what the frame that saved it did.
-    static std::string lostLines(const std::string& inMemory, const std::string& onDisk) {
-        std::string lost;
-        const std::string difference = progressDifference(inMemory, onDisk);
-        size_t at = 0;
-        while (at < difference.size()) {
-            size_t end = difference.find('\n', at);
-            if (end == std::string::npos) end = difference.size();
-            const std::string line = difference.substr(at, end - at);
-            if (line.find("only in memory") != std::string::npos) lost += line + "\n";
-            at = end + 1;
-        }
-        return lost.empty() ? lost : lost + "the whole difference:\n" + difference;
-    }
-
     void quitToMenu(uint64_t frame) {
         ++quits;
         note("quit to the menu at frame " + std::to_string(frame) + " from " + lastLocation);
-        const std::string lost = lostLines(memory, progressOnDisk());
-        if (!lost.empty())
-            fault("frame " + std::to_string(frame) + ": the profile on disk after the quit lacks what memory held:\n" +
-                  lost);
+        // The quit saved and left the store as it was: both hold the same.
+        const std::string difference = progressDifference(progressInMemory(), progressOnDisk());
+        if (!difference.empty())
+            fault("frame " + std::to_string(frame) + ": the profile on disk after the quit is not what memory holds:\n" +
+                  difference);
         locationLeft = pausedBefore ? lastLocation : std::string();
     }
 
@@ -178,7 +162,6 @@ private:
     bool pausedBefore = false;
     std::string lastLocation;
     std::string locationLeft;
-    std::string memory;
     double quietSince = -1;
     GameHolds quietHolds;
 };
@@ -228,7 +211,6 @@ void play(const RandomPlayRun& run) {
         finished = frame >= frames;
     }
 
-    const std::string inMemory = progressInMemory();
     const bool scriptRuns = scriptStillRuns();
     if (!options.lastFramePng.empty() || !run.lastFrame.empty()) Win32System::writeLastFrame(run.lastFrame);
     platform->shutdown();
@@ -238,7 +220,7 @@ void play(const RandomPlayRun& run) {
     else if (watch.continues == 0)
         note("no game was started: there was nothing to save");
     else
-        watch.exitSaved(inMemory);
+        watch.exitSaved();
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
          std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
          std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
