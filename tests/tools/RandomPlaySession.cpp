@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
@@ -170,6 +171,10 @@ void play(const RandomPlayRun& run) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("XDG_DATA_HOME", run.savesFolder.c_str(), 1);
+    setenv("HOME", run.homeFolder.c_str(), 1);
+    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_CACHE_HOME", ".cache"},
+                                       std::pair{"XDG_STATE_HOME", ".local/state"}})
+        setenv(name, (run.homeFolder + "/" + folder).c_str(), 1);
     setenv("QV_RANDOM_SEED", std::to_string(run.seed).c_str(), 1);
     setenv("QV_RENDER_THREADS", "1", 1);
     if (chdir(run.dataFolder.c_str()) != 0) std::_Exit(90);

@@ -66,6 +66,9 @@ protected:
         run.savesFolder = data->makeFolder(name + "-saves");
         const ProfileContent player = newPlayer();
         data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
+        run.homeFolder = data->makeFolder(name + "-home");
+        data->write(name + "-home/.config/user-dirs.dirs",
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
         run.recording = *data / (name + ".rec");
         run.lastFrame = *data / (name + ".png");
         return run;
