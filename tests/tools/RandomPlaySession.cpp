@@ -27,8 +27,13 @@ namespace QV::test {
 
 namespace {
 
-// Quiet this long in game time, the game must take clicks.
+// Stuck this long in game time (nothing shows or moves, and a hold is taken
+// or nothing can be used), the game is soft-locked.
 constexpr double kQuietMs = 10000;
+// Free this long (nothing held, something to use), the player could go on.
+constexpr double kFreeMs = 1000;
+// How often a quiet spell asks what the stage offers to click.
+constexpr double kUsableEveryMs = 500;
 
 void fault(const std::string& what) {
     std::printf("%s%s\n", kRandomPlayFault, what.c_str());
@@ -72,7 +77,7 @@ private:
 // What the player did and what it owes a check on.
 class Watch {
 public:
-    void afterFrame(uint64_t frame) {
+    void afterFrame(uint64_t frame, RandomPlayer& player) {
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
         if (inGame && !wasInGame) awaitingContinue = true;
@@ -86,7 +91,7 @@ public:
             lastLocation.clear();
         }
         wasInGame = inGame;
-        checkQuiet(frame, inGame);
+        checkQuiet(frame, inGame, player);
     }
 
     // At the end: the exit save wrote what memory holds, no more and no less.
@@ -130,7 +135,7 @@ private:
             fault("frame " + std::to_string(frame) + ": the visit of " + lastLocation + " left holds: " + left);
     }
 
-    void checkQuiet(uint64_t frame, bool inGame) {
+    void checkQuiet(uint64_t frame, bool inGame, RandomPlayer& player) {
         const bool shows = inGame && somethingShows(), moves = inGame && somethingMoves();
         gameFrames += inGame;
         showingFrames += shows;
@@ -140,22 +145,35 @@ private:
         const bool quiet = inGame && !shows && !moves;
         const double now = EngineClock::now();
         if (!quiet) {
-            quietSince = -1;
+            stuckSince = freeSince = usableAt = -1;
             return;
         }
-        // A hold taken or given back starts the spell again: a lock a puzzle
-        // takes for a short check at the end of a quiet spell is no soft-lock.
-        const GameHolds holds = holdsUnaccountedFor();
-        if (quietSince < 0 || !(holds == quietHolds)) {
-            quietSince = now;
-            quietHolds = holds;
+        // Walking the stage for what takes a click is slow: a few times a second will do.
+        if (usableAt < 0 || now - usableAt >= kUsableEveryMs) {
+            usable = player.somethingToUse();
+            usableAt = now;
         }
-        if (now - quietSince < kQuietMs) return;
+        // Stuck is a hold taken or nothing to use. A lock flipping on and off
+        // stays stuck unless the player is free for a while between; a short
+        // lock a puzzle takes at the end of a quiet spell with something to
+        // use starts the spell there.
+        const GameHolds holds = holdsUnaccountedFor();
+        if (!holds.anyHeld() && usable) {
+            if (freeSince < 0) freeSince = now;
+            if (now - freeSince >= kFreeMs) stuckSince = -1;
+            return;
+        }
+        freeSince = -1;
+        if (stuckSince < 0) stuckSince = now;
+        if (now - stuckSince < kQuietMs) return;
         ++quietChecks;
-        quietSince = now;
+        stuckSince = now;
+        const std::string where = "frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " +
+                                  lastLocation;
         if (holds.anyHeld())
-            fault("frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " + lastLocation +
-                  ", yet the game holds: " + holds.describe());
+            fault(where + ", yet the game holds: " + holds.describe());
+        else
+            fault(where + ", and nothing on it can be used");
     }
 
     bool wasInGame = false;
@@ -163,8 +181,10 @@ private:
     bool pausedBefore = false;
     std::string lastLocation;
     std::string locationLeft;
-    double quietSince = -1;
-    GameHolds quietHolds;
+    double stuckSince = -1;
+    double freeSince = -1;
+    double usableAt = -1;
+    bool usable = true;
 };
 
 void play(const RandomPlayRun& run) {
@@ -205,7 +225,7 @@ void play(const RandomPlayRun& run) {
             if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
             continue;
         }
-        watch.afterFrame(frame);
+        watch.afterFrame(frame, player);
         PointerStep step;
         const bool acts = player.next(step);
         if (player.lastAction() != action) {
