@@ -257,7 +257,7 @@ void play(const RandomPlayRun& run) {
 }  // namespace
 
 ChildProcess startRandomPlay(const RandomPlayRun& run) {
-    return ChildProcess::fork([run] { play(run); });
+    return ChildProcess::fork([run] { play(run); }, ChildProcess::Ending::checkingLeaks);
 }
 
 }  // namespace QV::test
