@@ -9,6 +9,17 @@
 #include <cerrno>
 #include <chrono>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_CHILD_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_CHILD_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QV_CHILD_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace QV::test {
 
 namespace {
@@ -19,6 +30,16 @@ struct Pipe {
     int ends[2] = {-1, -1};
     bool open() { return ::pipe(ends) == 0; }
 };
+
+// The leak check a program's end runs, now. The child ends with _exit, not
+// exit: exit would run this process's static destructors, which belong to
+// the parent's test run (its temporary folders among them) and whose
+// buffered output would come out twice.
+void checkLeaks() {
+#ifdef QV_CHILD_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+}
 
 // In the child: output and error into the pipe.
 void redirect(Pipe& p) {
@@ -53,7 +74,7 @@ ChildProcess::~ChildProcess() {
     if (readEnd >= 0) ::close(readEnd);
 }
 
-ChildProcess ChildProcess::fork(const std::function<void()>& body) {
+ChildProcess ChildProcess::fork(const std::function<void()>& body, Ending ending) {
     Pipe p;
     if (!p.open()) return ChildProcess(-1, -1);
     pid_t child = ::fork();
@@ -65,6 +86,7 @@ ChildProcess ChildProcess::fork(const std::function<void()>& body) {
         } catch (...) {
             ::_exit(125);
         }
+        if (ending == Ending::checkingLeaks) checkLeaks();
         ::_exit(0);
     }
     ::close(p.ends[1]);

@@ -17,9 +17,16 @@ class ChildProcess {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
+    // How a forked child ends when its body returns. A child that runs the
+    // program to its own shutdown can have its leaks checked there; the rest
+    // of this process's memory is the parent's, whose other threads the child
+    // lacks, so a child that stops midway is not checked.
+    enum class Ending { quickly, checkingLeaks };
+
     // Runs body in a forked copy of this process; it ends with exit code 0 when body returns
-    // and 125 when an exception leaves it.
-    static ChildProcess fork(const std::function<void()>& body);
+    // and 125 when an exception leaves it. Checking leaks, a leak ends it as the leak check ends
+    // a program.
+    static ChildProcess fork(const std::function<void()>& body, Ending ending = Ending::quickly);
     // Runs a program in a folder, with these variables set (an empty value unsets one).
     static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& folder, const Environment& environment);

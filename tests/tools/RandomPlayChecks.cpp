@@ -13,6 +13,7 @@
 #include "game/app/ProfileManagement.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/MessageEntity.h"
+#include "game/script/TutorialEntity.h"
 #include "game/script/ScriptGlobals.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/FoundItemQueue.h"
@@ -96,9 +97,11 @@ bool somethingShows() {
     if (currentMessage) return true;
     if (anyObject(stageRoot(), [](DisplayObject* object) { return dynamic_cast<Video*>(object) != nullptr; }))
         return true;
+    // A tip waits for its click, as a message box does.
     return anyEntity(currentScreen, [](XMLEntity* entity) {
         auto* film = dynamic_cast<CutsceneEntity*>(entity);
-        return film && (film->clip || film->video);
+        auto* tip = dynamic_cast<TutorialEntity*>(entity);
+        return (film && (film->clip || film->video)) || (tip && tip->panel);
     });
 }
 

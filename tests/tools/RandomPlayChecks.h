@@ -33,7 +33,7 @@ GameHolds holdsUnaccountedFor();
 bool scriptStillRuns();
 
 // Something the player waits for rather than plays through: a film, a
-// dialogue, speech, a message box or the found-item popup.
+// dialogue, speech, a message box, a tip or the found-item popup.
 bool somethingShows();
 // Whether any object on the stage is moved by a tween.
 bool somethingMoves();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
@@ -27,8 +28,13 @@ namespace QV::test {
 
 namespace {
 
-// Quiet this long in game time, the game must take clicks.
+// Stuck this long in game time (nothing shows or moves, and a hold is taken
+// or nothing can be used), the game is soft-locked.
 constexpr double kQuietMs = 10000;
+// Free this long (nothing held, something to use), the player could go on.
+constexpr double kFreeMs = 1000;
+// How often a quiet spell asks what the stage offers to click.
+constexpr double kUsableEveryMs = 500;
 
 void fault(const std::string& what) {
     std::printf("%s%s\n", kRandomPlayFault, what.c_str());
@@ -72,7 +78,7 @@ private:
 // What the player did and what it owes a check on.
 class Watch {
 public:
-    void afterFrame(uint64_t frame) {
+    void afterFrame(uint64_t frame, RandomPlayer& player) {
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
         if (inGame && !wasInGame) awaitingContinue = true;
@@ -81,22 +87,21 @@ public:
         if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
         if (inGame) {
             lastLocation = location;
-            memory = progressInMemory();
             pausedBefore = EngineClock::isFrozen();
             scriptRanBefore = scriptStillRuns();
         } else {
             lastLocation.clear();
         }
         wasInGame = inGame;
-        checkQuiet(frame, inGame);
+        checkQuiet(frame, inGame, player);
     }
 
-    // At the end: the exit save wrote what memory held.
-    void exitSaved(const std::string& inMemory) {
+    // At the end: the exit save wrote what memory holds, no more and no less.
+    void exitSaved() {
         // The program's file manager has gone with it.
         File files;
-        const std::string lost = lostLines(inMemory, progressOnDisk());
-        if (!lost.empty()) fault("the profile on disk after the exit lacks what memory held:\n" + lost);
+        const std::string difference = progressDifference(progressInMemory(), progressOnDisk());
+        if (!difference.empty()) fault("the profile on disk after the exit is not what memory holds:\n" + difference);
     }
 
     int quits = 0;
@@ -107,22 +112,6 @@ public:
     int movingFrames = 0;
 
 private:
-    // Lines of memory that the disk lacks: progress lost. The disk may hold
-    // more: what the frame that saved it did.
-    static std::string lostLines(const std::string& inMemory, const std::string& onDisk) {
-        std::string lost;
-        const std::string difference = progressDifference(inMemory, onDisk);
-        size_t at = 0;
-        while (at < difference.size()) {
-            size_t end = difference.find('\n', at);
-            if (end == std::string::npos) end = difference.size();
-            const std::string line = difference.substr(at, end - at);
-            if (line.find("only in memory") != std::string::npos) lost += line + "\n";
-            at = end + 1;
-        }
-        return lost.empty() ? lost : lost + "the whole difference:\n" + difference;
-    }
-
     void quitToMenu(uint64_t frame) {
         ++quits;
         note("quit to the menu at frame " + std::to_string(frame) + " from " + lastLocation);
@@ -132,10 +121,11 @@ private:
             locationLeft.clear();
             return;
         }
-        const std::string lost = lostLines(memory, progressOnDisk());
-        if (!lost.empty())
-            fault("frame " + std::to_string(frame) + ": the profile on disk after the quit lacks what memory held:\n" +
-                  lost);
+        // The quit saved and left the store as it was: both hold the same.
+        const std::string difference = progressDifference(progressInMemory(), progressOnDisk());
+        if (!difference.empty())
+            fault("frame " + std::to_string(frame) + ": the profile on disk after the quit is not what memory holds:\n" +
+                  difference);
         locationLeft = pausedBefore ? lastLocation : std::string();
     }
 
@@ -153,7 +143,7 @@ private:
             fault("frame " + std::to_string(frame) + ": the visit of " + lastLocation + " left holds: " + left);
     }
 
-    void checkQuiet(uint64_t frame, bool inGame) {
+    void checkQuiet(uint64_t frame, bool inGame, RandomPlayer& player) {
         const bool shows = inGame && somethingShows(), moves = inGame && somethingMoves();
         gameFrames += inGame;
         showingFrames += shows;
@@ -163,22 +153,35 @@ private:
         const bool quiet = inGame && !shows && !moves;
         const double now = EngineClock::now();
         if (!quiet) {
-            quietSince = -1;
+            stuckSince = freeSince = usableAt = -1;
             return;
         }
-        // A hold taken or given back starts the spell again: a lock a puzzle
-        // takes for a short check at the end of a quiet spell is no soft-lock.
-        const GameHolds holds = holdsUnaccountedFor();
-        if (quietSince < 0 || !(holds == quietHolds)) {
-            quietSince = now;
-            quietHolds = holds;
+        // Walking the stage for what takes a click is slow: a few times a second will do.
+        if (usableAt < 0 || now - usableAt >= kUsableEveryMs) {
+            usable = player.somethingToUse();
+            usableAt = now;
         }
-        if (now - quietSince < kQuietMs) return;
+        // Stuck is a hold taken or nothing to use. A lock flipping on and off
+        // stays stuck unless the player is free for a while between; a short
+        // lock a puzzle takes at the end of a quiet spell with something to
+        // use starts the spell there.
+        const GameHolds holds = holdsUnaccountedFor();
+        if (!holds.anyHeld() && usable) {
+            if (freeSince < 0) freeSince = now;
+            if (now - freeSince >= kFreeMs) stuckSince = -1;
+            return;
+        }
+        freeSince = -1;
+        if (stuckSince < 0) stuckSince = now;
+        if (now - stuckSince < kQuietMs) return;
         ++quietChecks;
-        quietSince = now;
+        stuckSince = now;
+        const std::string where = "frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " +
+                                  lastLocation;
         if (holds.anyHeld())
-            fault("frame " + std::to_string(frame) + ": nothing has moved or shown for 10 s in " + lastLocation +
-                  ", yet the game holds: " + holds.describe());
+            fault(where + ", yet the game holds: " + holds.describe());
+        else
+            fault(where + ", and nothing on it can be used");
     }
 
     bool wasInGame = false;
@@ -187,15 +190,20 @@ private:
     bool scriptRanBefore = false;
     std::string lastLocation;
     std::string locationLeft;
-    std::string memory;
-    double quietSince = -1;
-    GameHolds quietHolds;
+    double stuckSince = -1;
+    double freeSince = -1;
+    double usableAt = -1;
+    bool usable = true;
 };
 
 void play(const RandomPlayRun& run) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("XDG_DATA_HOME", run.savesFolder.c_str(), 1);
+    setenv("HOME", run.homeFolder.c_str(), 1);
+    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_CACHE_HOME", ".cache"},
+                                       std::pair{"XDG_STATE_HOME", ".local/state"}})
+        setenv(name, (run.homeFolder + "/" + folder).c_str(), 1);
     setenv("QV_RANDOM_SEED", std::to_string(run.seed).c_str(), 1);
     setenv("QV_RENDER_THREADS", "1", 1);
     if (chdir(run.dataFolder.c_str()) != 0) std::_Exit(90);
@@ -227,7 +235,7 @@ void play(const RandomPlayRun& run) {
             if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
             continue;
         }
-        watch.afterFrame(frame);
+        watch.afterFrame(frame, player);
         for (const std::string& text : texts.afterFrame(platform->getStage()))
             fault("frame " + std::to_string(frame) + ": text " + text);
         PointerStep step;
@@ -240,7 +248,6 @@ void play(const RandomPlayRun& run) {
         finished = frame >= frames;
     }
 
-    const std::string inMemory = progressInMemory();
     const bool scriptRuns = scriptStillRuns();
     if (!options.lastFramePng.empty() || !run.lastFrame.empty()) Win32System::writeLastFrame(run.lastFrame);
     platform->shutdown();
@@ -250,7 +257,7 @@ void play(const RandomPlayRun& run) {
     else if (watch.continues == 0)
         note("no game was started: there was nothing to save");
     else
-        watch.exitSaved(inMemory);
+        watch.exitSaved();
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
          std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
          std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
@@ -262,7 +269,7 @@ void play(const RandomPlayRun& run) {
 }  // namespace
 
 ChildProcess startRandomPlay(const RandomPlayRun& run) {
-    return ChildProcess::fork([run] { play(run); });
+    return ChildProcess::fork([run] { play(run); }, ChildProcess::Ending::checkingLeaks);
 }
 
 }  // namespace QV::test

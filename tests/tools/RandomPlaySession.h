@@ -26,6 +26,10 @@ struct RandomPlayRun {
     std::string dataFolder;
     // The user folder for saves (XDG_DATA_HOME), holding the player's profile.
     std::string savesFolder;
+    // The player's home folder ($HOME), holding the XDG configuration that
+    // names its documents and music folders inside it: whatever the child
+    // writes for the player stays in the seed's own folders.
+    std::string homeFolder;
     // The recording the player writes, and the last frame as a PNG.
     std::string recording;
     std::string lastFrame;

@@ -66,6 +66,9 @@ protected:
         run.savesFolder = data->makeFolder(name + "-saves");
         const ProfileContent player = newPlayer();
         data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
+        run.homeFolder = data->makeFolder(name + "-home");
+        data->write(name + "-home/.config/user-dirs.dirs",
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
         run.recording = *data / (name + ".rec");
         run.lastFrame = *data / (name + ".png");
         return run;
@@ -187,8 +190,8 @@ TEST_F(RandomPlayTest, Seed15AStateSetAsAConversationStartsReachesTheProfileAtEx
 // check then asked a profile never played for its progress;
 TEST_F(RandomPlayTest, Seed137AMenuMessageBoxIsAnsweredAndAGameStarts) { play({137}, 1.0, 1); }
 // the strongbox's keypad locks the input for its short code check, taken at
-// the end of a quiet spell: the soft-lock check counts the spell from the
-// last change of the holds.
+// the end of a quiet spell: the soft-lock check counts a spell only while
+// the player is held or has nothing to use.
 TEST_F(RandomPlayTest, Seed202AShortLockAtTheEndOfAQuietSpellIsNoSoftLock) { play({202}, 2.2, 1); }
 
 // QV_RANDOM_PLAY_SEEDS=first-last (or one seed), QV_RANDOM_PLAY_MINUTES (game

@@ -179,6 +179,18 @@ std::vector<RandomPlayer::Target> RandomPlayer::targets() {
     return found;
 }
 
+bool RandomPlayer::somethingToUse() {
+    const auto always = [](const Target& t) {
+        for (const Place& place : {sample::kHudMenu, sample::kHudGuide, sample::kJournalButton})
+            if (inside(place, t.x, t.y)) return true;
+        for (int slot = 0; slot < 6; ++slot)
+            if (inside(sample::inventorySlot(slot), t.x, t.y)) return true;
+        return false;
+    };
+    const std::vector<Target> all = targets();
+    return std::any_of(all.begin(), all.end(), [&](const Target& t) { return !always(t); });
+}
+
 bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable) {
     std::vector<Target> all = targets();
     if (preferDraggable) {

@@ -30,6 +30,9 @@ public:
 
     // The step for this frame, or none (false) when the player waits.
     bool next(PointerStep& step);
+    // Whether anything on the stage takes a click that may lead on: the HUD's
+    // own buttons and the item bar, always there, do not count.
+    bool somethingToUse();
     // The last action planned, for the log.
     const std::string& lastAction() const { return action; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -128,8 +129,35 @@ const std::vector<std::string>& faultLines() {
     return lines;
 }
 
+const std::vector<std::string>& errorsOnAPlayersPath() {
+    // The shutdown asks the cursor for a dragged item, which logs when there is none.
+    static const std::vector<std::string> lines{"ERROR: drag item not found."};
+    return lines;
+}
+
+namespace {
+
+bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Where the first line naming an ERROR (the word, not a text id holding it)
+// starts that is none of the player's; npos when there is none.
+size_t firstUnexpectedError(const std::string& log) {
+    const std::string word = "ERROR";
+    for (size_t at = log.find(word); at != std::string::npos; at = log.find(word, at + word.size())) {
+        const size_t after = at + word.size();
+        if ((at > 0 && wordChar(log[at - 1])) || (after < log.size() && wordChar(log[after]))) continue;
+        const size_t start = at == 0 ? 0 : log.rfind('\n', at - 1) + 1;
+        const std::string line = log.substr(start, log.find('\n', start) - start);
+        const std::vector<std::string>& expected = errorsOnAPlayersPath();
+        if (std::find(expected.begin(), expected.end(), line) == expected.end()) return start;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 std::string firstFault(const std::string& log) {
-    size_t first = std::string::npos;
+    size_t first = firstUnexpectedError(log);
     for (const std::string& fault : faultLines()) first = std::min(first, log.find(fault));
     return first == std::string::npos ? std::string() : log.substr(first, 400);
 }

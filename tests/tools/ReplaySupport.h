@@ -109,6 +109,9 @@ void expectNoneOf(const std::string& log, const std::vector<std::string>& faults
 // The starts of the log lines that mark a fault in any run of the sample
 // game: art, sound or a resource that is not found, and the sanitizers' reports.
 const std::vector<std::string>& faultLines();
+// The lines naming an ERROR that the game logs on a path a player may take;
+// any other line naming an ERROR marks a fault.
+const std::vector<std::string>& errorsOnAPlayersPath();
 // The first line of the log that marks a fault, with what follows it; "" when none.
 std::string firstFault(const std::string& log);
 
