@@ -130,8 +130,8 @@ const std::vector<std::string>& faultLines() {
 }
 
 const std::vector<std::string>& errorsOnAPlayersPath() {
-    // The shutdown asks the cursor for a dragged item, which logs when there is none.
-    static const std::vector<std::string> lines{"ERROR: drag item not found."};
+    // None today: a line belongs here only when a player's ordinary path logs it.
+    static const std::vector<std::string> lines;
     return lines;
 }
 
