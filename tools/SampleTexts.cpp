@@ -133,9 +133,9 @@ const std::vector<Entry>& englishStrings() {
          "The card cupboard at the left of the shop has a suit door: click a pin in the bar, then the door, for "
          "each of the four. The door slides open on a board of card-suit tiles."},
         {"GUIDE_1_4",
-         "A knob turns the four tiles round it a quarter turn clockwise. Make the board match the card on the "
-         "left: three turns of the knob at the middle tile's top left corner, then two of the knob at its "
-         "bottom right corner. The cupboard gives a brass key."},
+         "Each knob turns the four tiles round it a quarter turn clockwise. Make the board match the card at "
+         "the left: turn the knob at the middle tile's top left corner three times, then the knob at its "
+         "bottom right corner twice. The cupboard then gives a brass key."},
         {"GUIDE_1_5",
          "Follow the sign to Willow Lane and talk to the lamplighter by the pond. Promise to help, and her light "
          "shows her flint by the water: pick it up. Her words are kept in the journal."},
@@ -157,9 +157,9 @@ const std::vector<Entry>& englishStrings() {
          "column 3, row 5 column 6 and row 7 column 5. The watchman rolls, then hands over his loaded dice: put "
          "them back on the cloth. After his second roll he gives three skull gems."},
         {"GUIDE_2_6",
-         "The trap door in the shop's floor takes the three skull gems. Each knob on the right turns one ring of "
-         "gems, always the same way. Light all four lamps: the top knob twice, the second twice, the third six "
-         "times and the bottom one once."},
+         "The shop's trap door takes the three skull gems. Each knob at its right turns one ring of gems, "
+         "always the same way. The four lamps burn after the top knob twice, the second twice, the third six "
+         "times and the last knob once."},
         {"GUIDE_3_1",
          "In the shop a door at the back now leads to the store room. Use the brass key on it: its lock is a "
          "floor of sixteen lamps."},
