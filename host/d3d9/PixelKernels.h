@@ -1,11 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Loops over runs of A8R8G8B8 pixels. Each has a plain version, the
 // reference, and a fast version that must give the same pixels. Outputs do
 // not overlap inputs (blendAlphaRun updates dst in place).
 namespace QV::host::d3d9 {
+
+// The fast versions exist in copies built for different processor features,
+// all giving the same pixels; the widest one the processor runs is used
+// unless another is chosen.
+enum class KernelCopy { Baseline, Avx2, Avx512 };
+// The copies this processor runs, the portable one first.
+std::vector<KernelCopy> kernelCopies();
+KernelCopy kernelCopyInUse();
+// For every thread from now on; false (and no change) when the processor cannot run it.
+bool useKernelCopy(KernelCopy copy);
+const char* kernelCopyName(KernelCopy copy);
 
 // round(x / 255) for 0 <= x <= 65025.
 inline uint32_t div255(uint32_t x) {

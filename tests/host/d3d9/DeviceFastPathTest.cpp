@@ -7,6 +7,7 @@
 #include "host/d3d9/PixelKernels.h"
 #include "tests/host/d3d9/DeviceHarness.h"
 #include "tests/host/d3d9/RandomScene.h"
+#include "tests/support/KernelCopies.h"
 
 namespace QV::host::d3d9::test {
 namespace {
@@ -26,93 +27,144 @@ std::vector<uint32_t> randomPixels(std::mt19937& random, size_t n) {
     return out;
 }
 
+using QV::test::forEachKernelCopy;
+
+// Every test of the fast loops runs each copy of them the processor has.
+TEST(PixelKernels, TheProcessorRunsThePortableCopyAndUsesTheWidestItRuns) {
+    const std::vector<KernelCopy> copies = kernelCopies();
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.front(), KernelCopy::Baseline);
+    EXPECT_EQ(kernelCopyInUse(), copies.back());
+}
+
 TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
-    std::mt19937 random(11);
-    for (int32_t n : {1, 3, 4, 7, 64, 253}) {
-        const std::vector<uint32_t> src = randomPixels(random, n + 1), colors = randomPixels(random, n);
-        const std::vector<uint32_t> row1 = randomPixels(random, n + 1), target = randomPixels(random, n);
-        for (uint32_t color : {0xffffffffu, 0x80ff4010u, 0x00000000u}) {
+    forEachKernelCopy([](KernelCopy) {
+        std::mt19937 random(11);
+        for (int32_t n : {1, 3, 4, 7, 15, 16, 17, 33, 64, 253}) {
+            const std::vector<uint32_t> src = randomPixels(random, n + 1), colors = randomPixels(random, n);
+            const std::vector<uint32_t> row1 = randomPixels(random, n + 1), target = randomPixels(random, n);
+            for (uint32_t color : {0xffffffffu, 0x80ff4010u, 0x00000000u}) {
+                std::vector<uint32_t> fast(n), slow(n);
+                modulateByColor(src.data(), color, n, fast.data(), true);
+                modulateByColor(src.data(), color, n, slow.data(), false);
+                EXPECT_EQ(fast, slow);
+            }
             std::vector<uint32_t> fast(n), slow(n);
-            modulateByColor(src.data(), color, n, fast.data(), true);
-            modulateByColor(src.data(), color, n, slow.data(), false);
+            modulateByPixels(src.data(), colors.data(), n, fast.data(), true);
+            modulateByPixels(src.data(), colors.data(), n, slow.data(), false);
             EXPECT_EQ(fast, slow);
-        }
-        std::vector<uint32_t> fast(n), slow(n);
-        modulateByPixels(src.data(), colors.data(), n, fast.data(), true);
-        modulateByPixels(src.data(), colors.data(), n, slow.data(), false);
-        EXPECT_EQ(fast, slow);
 
-        fast = target;
-        slow = target;
-        blendAlphaRun(src.data(), fast.data(), n, true);
-        blendAlphaRun(src.data(), slow.data(), n, false);
-        EXPECT_EQ(fast, slow);
+            fast = target;
+            slow = target;
+            blendAlphaRun(src.data(), fast.data(), n, true);
+            blendAlphaRun(src.data(), slow.data(), n, false);
+            EXPECT_EQ(fast, slow);
 
-        for (uint32_t fx : {0u, 1u, 128u, 255u}) {
-            for (uint32_t fy : {0u, 77u, 255u}) {
-                bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
-                bilinearRun(src.data(), row1.data(), fx, fy, n, slow.data(), false);
-                EXPECT_EQ(fast, slow) << fx << "," << fy;
+            for (uint32_t fx : {0u, 1u, 128u, 255u}) {
+                for (uint32_t fy : {0u, 77u, 255u}) {
+                    bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
+                    bilinearRun(src.data(), row1.data(), fx, fy, n, slow.data(), false);
+                    EXPECT_EQ(fast, slow) << fx << "," << fy;
+                }
             }
         }
+    });
+}
+
+// Every pair of channel values at every weight, down a column and across a
+// row, as the plain lerp gives it: pixel i holds pairs 4i to 4i + 3.
+TEST(PixelKernels, BilinearLoopsLerpEveryPairOfBytesAtEveryWeightExactly) {
+    constexpr int32_t PIXELS = 256 * 256 / 4;
+    std::vector<uint32_t> top(PIXELS + 1), bottom(PIXELS + 1), across(2 * PIXELS + 1);
+    for (uint32_t pair = 0; pair < 256 * 256; ++pair) {
+        const int shift = 8 * static_cast<int>(pair % 4);
+        top[pair / 4] |= (pair & 0xffu) << shift;
+        bottom[pair / 4] |= (pair >> 8) << shift;
     }
+    for (int32_t i = 0; i < PIXELS; ++i) {
+        across[2 * i] = top[i];
+        across[2 * i + 1] = bottom[i];
+    }
+    auto firstWrong = [](const std::vector<uint32_t>& got, const std::vector<uint32_t>& expected) {
+        return std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    };
+    forEachKernelCopy([&](KernelCopy) {
+        std::vector<uint32_t> expected(PIXELS), down(PIXELS), out(2 * PIXELS), sideways(PIXELS);
+        for (uint32_t w = 0; w < 256; ++w) {
+            for (int32_t i = 0; i < PIXELS; ++i) expected[i] = lerpPixel(top[i], bottom[i], w);
+            bilinearRun(top.data(), bottom.data(), 0, w, PIXELS, down.data(), true);
+            ASSERT_EQ(firstWrong(down, expected), PIXELS) << "down, weight " << w;
+            bilinearRun(across.data(), across.data(), w, 0, 2 * PIXELS, out.data(), true);
+            for (int32_t i = 0; i < PIXELS; ++i) sideways[i] = out[2 * i];
+            ASSERT_EQ(firstWrong(sideways, expected), PIXELS) << "across, weight " << w;
+        }
+    });
 }
 
 // Readable texels fewer than the taps: the taps past them read the last one,
 // as clamping to the texture's edge does.
 TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
-    std::mt19937 random(5);
-    for (int32_t n : {1, 5, 8, 13, 16, 17, 129}) {
-        const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
-        const std::vector<uint32_t> target = randomPixels(random, n);
-        for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
-            auto texel = [&](const std::vector<uint32_t>& row, int32_t i) { return row[std::min(i, readable - 1)]; };
-            for (uint32_t fx : {0u, 93u}) {
-                for (uint32_t fy : {0u, 200u}) {
-                    for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
-                        for (bool blend : {true, false}) {
-                            std::vector<uint32_t> fused = target, expected = target;
-                            texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
-                            for (int32_t i = 0; i < n; ++i) {
-                                const uint32_t t = modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1),
-                                                                               texel(row1, i), texel(row1, i + 1), fx, fy),
-                                                                 color);
-                                expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+    forEachKernelCopy([](KernelCopy) {
+        std::mt19937 random(5);
+        for (int32_t n : {1, 5, 8, 13, 16, 17, 31, 32, 33, 129}) {
+            const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
+            const std::vector<uint32_t> target = randomPixels(random, n);
+            for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
+                auto texel = [&](const std::vector<uint32_t>& row, int32_t i) {
+                    return row[std::min(i, readable - 1)];
+                };
+                for (uint32_t fx : {0u, 93u}) {
+                    for (uint32_t fy : {0u, 200u}) {
+                        for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
+                            for (bool blend : {true, false}) {
+                                std::vector<uint32_t> fused = target, expected = target;
+                                texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
+                                for (int32_t i = 0; i < n; ++i) {
+                                    const uint32_t t =
+                                        modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1), texel(row1, i),
+                                                                    texel(row1, i + 1), fx, fy),
+                                                      color);
+                                    expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                                }
+                                ASSERT_EQ(fused, expected)
+                                    << n << " " << readable << " " << fx << " " << fy << " " << color << " " << blend;
                             }
-                            ASSERT_EQ(fused, expected) << n << " " << readable << " " << fx << " " << fy << " "
-                                                       << color << " " << blend;
                         }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
     // And in the fast loops: every byte modulated by every other.
-    std::vector<uint32_t> texels(256), fast(256), slow(256);
-    for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
-    for (uint32_t c = 0; c < 256; ++c) {
-        modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
-        modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
-        ASSERT_EQ(fast, slow) << c;
-    }
+    forEachKernelCopy([](KernelCopy) {
+        std::vector<uint32_t> texels(256), fast(256), slow(256);
+        for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
+        for (uint32_t c = 0; c < 256; ++c) {
+            modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
+            modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
+            ASSERT_EQ(fast, slow) << c;
+        }
+    });
 }
 
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        DeviceHarness fast(200, 150), general(200, 150);
-        general.device->setFastPaths(false);
-        drawRandomScene(fast, seed);
-        drawRandomScene(general, seed);
-        ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
-        const size_t n = 200 * 150;
-        ASSERT_TRUE(
-            std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n, general.device->stencilBuffer()))
-            << "seed " << seed;
-    }
+    forEachKernelCopy([](KernelCopy) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            DeviceHarness fast(200, 150), general(200, 150);
+            general.device->setFastPaths(false);
+            drawRandomScene(fast, seed);
+            drawRandomScene(general, seed);
+            ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
+            const size_t n = 200 * 150;
+            ASSERT_TRUE(std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n,
+                                   general.device->stencilBuffer()))
+                << "seed " << seed;
+        }
+    });
 }
 
 }  // namespace
