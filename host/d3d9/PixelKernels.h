@@ -95,15 +95,16 @@ constexpr int32_t ALL_READABLE = 0x7fffffff;
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
                  uint32_t* dst, int32_t n, int32_t readable = ALL_READABLE);
 
-// texturedRun over several rows of n pixels sharing fx, colour, blending and
-// the readable texels.
+// texturedRun over several rows sharing fx, colour and blending, each row
+// with its own n pixels and readable texels.
 struct TexturedRow {
     const uint32_t* row0;
     const uint32_t* row1;
     uint32_t fy;
     uint32_t* dst;
+    int32_t n;
+    int32_t readable;
 };
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n,
-                  int32_t readable = ALL_READABLE);
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend);
 
 }  // namespace QV::host::d3d9

@@ -151,6 +151,50 @@ TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     });
 }
 
+// Sprites whose rows start and end in clear texels (a disc, rows wholly
+// clear, one texel with alpha on an edge), on whole and fractional pixels,
+// partly off the target, drawn whole, shifted past the texture's edges and
+// scaled, over a cleared target.
+// The blending loops leave out what lies under clear texels only.
+TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
+    auto disc = [](int x, int y) {
+        const double d = std::hypot(x - 31.5, y - 27.5);
+        const uint32_t alpha = d > 30 ? 0u : (d > 24 ? static_cast<uint32_t>((30 - d) * 42) : 255u);
+        const uint32_t edge = (y == 3 && x == 63) || (y == 5 && x == 0) ? 0x80000000u : 0u;
+        return (alpha << 24 | edge) | (static_cast<uint32_t>(x * 4) << 16) | static_cast<uint32_t>(y * 4);
+    };
+    const float places[][2] = {{10, 12}, {40.25f, 7.5f}, {-20.75f, 30.5f}, {150.5f, -11.25f}, {170.3f, 120.6f}};
+    forEachKernelCopy([&](KernelCopy) {
+        DeviceHarness fast(200, 150), general(200, 150);
+        general.device->setFastPaths(false);
+        for (DeviceHarness* h : {&fast, &general}) {
+            const auto sprite = h->texture(64, 56, disc);
+            h->engineStates();
+            h->device->clear(CLEAR_TARGET, 0xff204060u, 0);
+            h->device->setTexture(0, sprite);
+            for (const bool linear : {false, true}) {
+                const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
+                h->device->setSamplerFilter(0, filter, filter);
+                for (const auto& place : places) {
+                    const float x = place[0] + (linear ? 3 : 0), y = place[1];
+                    for (const uint32_t color : {0xffffffffu, 0xb3ff8040u}) {
+                        h->drawQuad(
+                            quad(x, y, x + 64, y + 56, color, 0.5f / 64, 0.5f / 56, 1 + 0.5f / 64, 1 + 0.5f / 56));
+                        h->drawQuad(quad(x, y, x + 64, y + 56, color));
+                        // Texels past the left and right edges, clamped to the edge's.
+                        for (const float shift : {-3.0f / 64, 0.25f}) {
+                            h->drawQuad(quad(x, y, x + 64, y + 56, color, shift, 0, 1 + shift, 1));
+                        }
+                    }
+                    h->drawQuad(quad(x, y, x + 90, y + 70, 0xe0ffffffu));
+                }
+            }
+            h->device->endScene();
+        }
+        ASSERT_EQ(fast.pixels(), general.pixels());
+    });
+}
+
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
     forEachKernelCopy([](KernelCopy) {
         for (uint32_t seed = 1; seed <= 12; ++seed) {
