@@ -195,6 +195,57 @@ TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
     });
 }
 
+// A frame's clear followed by a backdrop: one that covers the whole target
+// with opaque pixels hides the clear, the others leave some of it showing
+// (over what the frame before drew), as on the general path.
+TEST(DeviceFastPaths, ABackdropOverTheClearedTargetGivesTheSamePixelsAsTheGeneralPath) {
+    struct Case {
+        const char* name;
+        float right, bottom;
+        uint32_t color, holeAlpha;
+        bool blend, scissor, stencil;
+    };
+    const Case cases[] = {
+        {"opaque over all", 64, 48, 0xffffffffu, 0xff, true, false, false},
+        {"tinted and unblended", 64, 48, 0x80ff8040u, 0x00, false, false, false},
+        {"a pixel short", 63.5f, 48, 0xffffffffu, 0xff, true, false, false},
+        {"a row short", 64, 47, 0xffffffffu, 0xff, true, false, false},
+        {"translucent", 64, 48, 0xfeffffffu, 0xff, true, false, false},
+        {"a clear texel", 64, 48, 0xffffffffu, 0x00, true, false, false},
+        {"scissored", 64, 48, 0xffffffffu, 0xff, true, true, false},
+        {"stencilled", 64, 48, 0xffffffffu, 0xff, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceHarness fast(64, 48), general(64, 48);
+        general.device->setFastPaths(false);
+        for (DeviceHarness* h : {&fast, &general}) {
+            const auto backdrop = h->texture(64, 64, [&](int x, int y) {
+                return ((x == 20 && y == 30) ? c.holeAlpha << 24 : 0xff000000u) | static_cast<uint32_t>(x * 3 + y);
+            });
+            h->engineStates();
+            // The stencil passes above row 40 only.
+            h->device->clear(CLEAR_TARGET | CLEAR_STENCIL, 0xff00ff00u, 0);
+            h->device->setScissorRect(ScissorRect{0, 0, 64, 40});
+            h->device->setScissorTestEnable(true);
+            h->device->clear(CLEAR_STENCIL, 0, 1);
+            h->device->setScissorTestEnable(false);
+            h->device->endScene();
+            h->device->present();
+            h->device->beginScene();
+            h->device->clear(CLEAR_TARGET, 0xff102030u, 0);
+            h->device->setScissorTestEnable(c.scissor);
+            h->device->setStencilEnable(c.stencil);
+            h->device->setStencilFunc(CompareFunc::Equal, 1, 0xff);
+            h->device->setAlphaBlendEnable(c.blend);
+            h->device->setTexture(0, backdrop);
+            h->drawQuad(quad(0, 0, c.right, c.bottom, c.color, 0, 0, 1, 0.75f));
+            h->device->endScene();
+        }
+        EXPECT_EQ(fast.pixels(), general.pixels());
+    }
+}
+
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
     forEachKernelCopy([](KernelCopy) {
         for (uint32_t seed = 1; seed <= 12; ++seed) {
