@@ -166,6 +166,10 @@ void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32
     QV_PICK(bilinearRun(row0, row1, fx, fy, n, out, fast));
 }
 
+void lerpColumns(const uint32_t* columns, int64_t u, int64_t du, int32_t n, uint32_t* out, bool fast) {
+    QV_PICK(lerpColumns(columns, u, du, n, out, fast));
+}
+
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
                  uint32_t* dst, int32_t n, int32_t readable) {
     QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n, readable));

@@ -85,6 +85,11 @@ void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast);
 
+// out[i] = lerp(columns[c], columns[c + 1]) with c the whole part of
+// u + i * du (32.32 fixed point) and the top eight bits of its fraction as
+// the weight: a row scaled across, once its columns are lerped down.
+void lerpColumns(const uint32_t* columns, int64_t u, int64_t du, int32_t n, uint32_t* out, bool fast);
+
 // Taps past the first readable texels of a row (at least 1) read the last of
 // them, as clamping to the texture's right edge does; this many means none is.
 constexpr int32_t ALL_READABLE = 0x7fffffff;

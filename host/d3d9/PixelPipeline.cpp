@@ -137,10 +137,7 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             top[count] = top[count - 1];
             bottom[count] = bottom[count - 1];
             bilinearRun(top, bottom, 0, fy, count, columns, true);
-            for (int32_t i = 0; i < n; ++i, ul += du) {
-                const int64_t c = (ul >> 32) - from;
-                out[i] = lerpPixel(columns[c], columns[c + 1], static_cast<uint32_t>(ul >> 24) & 0xffu);
-            }
+            lerpColumns(columns, ul - from * TEXEL_ONE, du, n, out, true);
             return out;
         }
     }

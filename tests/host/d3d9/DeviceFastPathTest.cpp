@@ -67,6 +67,15 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
                     EXPECT_EQ(fast, slow) << fx << "," << fy;
                 }
             }
+
+            // Scaled across, shrunk and mirrored, from columns as many as the pixels.
+            const int64_t one = int64_t{1} << 32;
+            for (const int64_t du : {one / 3, one * 2 / 5 + 12345, one - 1, -(one / 7)}) {
+                const int64_t u = du > 0 ? one / 2 + 999 : (n - 1) * one;
+                lerpColumns(src.data(), u, du, n, fast.data(), true);
+                lerpColumns(src.data(), u, du, n, slow.data(), false);
+                EXPECT_EQ(fast, slow) << du;
+            }
         }
     });
 }
