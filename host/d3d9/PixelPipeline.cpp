@@ -514,7 +514,7 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
                                   r.row1 + t.column + start,
                                   r.fy,
                                   dst + start,
-                                  readable >= 1 ? to - start : 0,
+                                  readable >= 1 ? std::max(0, to - start) : 0,
                                   readable};
             if (readable < 1 && start < to) shadeClampedRun(t, r, start, to);
         }
