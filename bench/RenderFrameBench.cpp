@@ -20,6 +20,7 @@
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/StencilMasks.h"
+#include "host/d3d9/PixelKernels.h"
 #include "platform/Win32.h"
 #include "tests/support/TestPlatform.h"
 
@@ -102,6 +103,8 @@ BENCHMARK(bench::backBufferCopyBench)->Name("BM_BackBufferCopy")->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The copy of the device's pixel loops this processor runs, for reading the figures.
+    benchmark::AddCustomContext("pixel_loops", host::d3d9::kernelCopyName(host::d3d9::kernelCopyInUse()));
     bench::RatioReporter reporter;
     if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatios("BM_BackBufferCopy",

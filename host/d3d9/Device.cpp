@@ -74,8 +74,7 @@ void pixelsReached(double low, double high, int32_t clipFrom, int32_t clipTo, in
 }
 
 // The rows a draw of these vertices can reach, and the pixels of its bounding box.
-void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* top, int32_t* bottom,
-               int64_t* pixels) {
+void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* top, int32_t* bottom, int64_t* pixels) {
     double left = HUGE_VAL, right = -HUGE_VAL, high = HUGE_VAL, low = -HUGE_VAL;
     for (int64_t i = 0; i < count; ++i) {
         if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) {
@@ -117,8 +116,8 @@ bool Device::sameWork(const Recorded& a, const Recorded& b) {
 
 std::unique_ptr<Device> Device::create(const PresentParameters& params) {
     if (!validSize(params.backBufferWidth, params.backBufferHeight, MAX_TEXTURE_SIZE)) return nullptr;
-    const int32_t threads = params.renderThreads > 0 ? std::min(params.renderThreads, MAX_RENDER_THREADS)
-                                                     : renderThreadsSetting();
+    const int32_t threads =
+        params.renderThreads > 0 ? std::min(params.renderThreads, MAX_RENDER_THREADS) : renderThreadsSetting();
     return std::unique_ptr<Device>(new Device(params, threads));
 }
 
@@ -384,6 +383,12 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
         Vertex* copy = recordedVertices_.data() + entry.firstVertex;
         std::memcpy(copy, vertices, static_cast<size_t>(count) * sizeof(Vertex));
         drawReach(copy, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
+        // A backdrop drawn over a cleared target hides the clear's colour.
+        if (recorded_.size() > drawnUpTo_ && recorded_.back().clear) {
+            Recorded& clear = recorded_.back();
+            clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, copy, entry.primitiveCount, clear.left,
+                                                   clear.top, clear.right, clear.bottom);
+        }
         for (int s = 0; s < 2; ++s) {
             if (!textures_[s]) continue;
             entry.textures[s] = textures_[s];
@@ -419,9 +424,8 @@ void Device::finishDraws() const {
         replayBand(first, 0, height_);
     } else {
         const int32_t rows = (height_ + bands - 1) / bands;
-        workers_->run((height_ + rows - 1) / rows, [&](int32_t band) {
-            replayBand(first, band * rows, std::min(height_, band * rows + rows));
-        });
+        workers_->run((height_ + rows - 1) / rows,
+                      [&](int32_t band) { replayBand(first, band * rows, std::min(height_, band * rows + rows)); });
     }
     releaseTextures(first);
     drawnUpTo_ = recorded_.size();
@@ -440,7 +444,8 @@ void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
         if (r.clear) {
-            clearRows(r.targets, r.color, r.stencil, r.left, r.right, from, to);
+            clearRows(r.targetOverdrawn ? r.targets & ~CLEAR_TARGET : r.targets, r.color, r.stencil, r.left, r.right,
+                      from, to);
             continue;
         }
         PipelineSetup p = r.setup;

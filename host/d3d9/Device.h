@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "host/PresentSink.h"
 #include "host/d3d9/DeviceTypes.h"
 #include "host/d3d9/PixelPipeline.h"
-#include "host/PresentSink.h"
 #include "host/d3d9/ResourceTracker.h"
 #include "host/d3d9/Texture.h"
 #include "host/d3d9/VertexBuffer.h"
@@ -178,7 +178,8 @@ private:
         int32_t top = 0;
         int32_t bottom = 0;
         int64_t work = 0;
-        uint32_t targets = 0;  // a clear's
+        uint32_t targets = 0;          // a clear's
+        bool targetOverdrawn = false;  // the next draw writes every pixel the clear colours
         uint32_t color = 0;
         uint8_t stencil = 0;
         int32_t left = 0;

@@ -1,11 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Loops over runs of A8R8G8B8 pixels. Each has a plain version, the
 // reference, and a fast version that must give the same pixels. Outputs do
 // not overlap inputs (blendAlphaRun updates dst in place).
 namespace QV::host::d3d9 {
+
+// The fast versions exist in copies built for different processor features,
+// all giving the same pixels; the widest one the processor runs is used
+// unless another is chosen.
+enum class KernelCopy { Baseline, Avx2, Avx512 };
+// The copies this processor runs, the portable one first.
+std::vector<KernelCopy> kernelCopies();
+KernelCopy kernelCopyInUse();
+// For every thread from now on; false (and no change) when the processor cannot run it.
+bool useKernelCopy(KernelCopy copy);
+const char* kernelCopyName(KernelCopy copy);
 
 // round(x / 255) for 0 <= x <= 65025.
 inline uint32_t div255(uint32_t x) {
@@ -73,6 +85,11 @@ void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast);
 
+// out[i] = lerp(columns[c], columns[c + 1]) with c the whole part of
+// u + i * du (32.32 fixed point) and the top eight bits of its fraction as
+// the weight: a row scaled across, once its columns are lerped down.
+void lerpColumns(const uint32_t* columns, int64_t u, int64_t du, int32_t n, uint32_t* out, bool fast);
+
 // Taps past the first readable texels of a row (at least 1) read the last of
 // them, as clamping to the texture's right edge does; this many means none is.
 constexpr int32_t ALL_READABLE = 0x7fffffff;
@@ -83,15 +100,16 @@ constexpr int32_t ALL_READABLE = 0x7fffffff;
 void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, uint32_t color, bool blend,
                  uint32_t* dst, int32_t n, int32_t readable = ALL_READABLE);
 
-// texturedRun over several rows of n pixels sharing fx, colour, blending and
-// the readable texels.
+// texturedRun over several rows sharing fx, colour and blending, each row
+// with its own n pixels and readable texels.
 struct TexturedRow {
     const uint32_t* row0;
     const uint32_t* row1;
     uint32_t fy;
     uint32_t* dst;
+    int32_t n;
+    int32_t readable;
 };
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, int32_t n,
-                  int32_t readable = ALL_READABLE);
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend);
 
 }  // namespace QV::host::d3d9

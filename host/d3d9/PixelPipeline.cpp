@@ -137,10 +137,7 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             top[count] = top[count - 1];
             bottom[count] = bottom[count - 1];
             bilinearRun(top, bottom, 0, fy, count, columns, true);
-            for (int32_t i = 0; i < n; ++i, ul += du) {
-                const int64_t c = (ul >> 32) - from;
-                out[i] = lerpPixel(columns[c], columns[c + 1], static_cast<uint32_t>(ul >> 24) & 0xffu);
-            }
+            lerpColumns(columns, ul - from * TEXEL_ONE, du, n, out, true);
             return out;
         }
     }
@@ -375,7 +372,10 @@ TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
     const uint32_t* texels = t.texture->texels();
     return TexturedRow{texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w,
                        texels + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w,
-                       t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0, dst};
+                       t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0,
+                       dst,
+                       0,
+                       ALL_READABLE};
 }
 
 // Pixels [from, to) of a row (dst at its first pixel) through clamped
@@ -405,6 +405,34 @@ void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t
 // lies past the row); the kernels clamp taps past them.
 int32_t readableFrom(const TexturedSetup& t, int32_t first) {
     return static_cast<int32_t>(std::clamp<int64_t>(t.texture->width() - (t.column + first), 0, ALL_READABLE));
+}
+
+// Pixels [*from, *to) of the n of a row at v whose taps may read a texel
+// with alpha: the others read only clear texels, which blending turns into
+// the target's own pixels.
+void pixelsWithAlpha(const TexturedSetup& t, int64_t v, int32_t n, int32_t* from, int32_t* to) {
+    const Texture& texture = *t.texture;
+    if (t.linear) v -= TEXEL_HALF;
+    Texture::AlphaSpan span = texture.alphaSpan(clampIndex(v >> 32, texture.height()));
+    if (t.linear && ((v >> 24) & 0xff) != 0) {
+        const Texture::AlphaSpan below = texture.alphaSpan(clampIndex((v >> 32) + 1, texture.height()));
+        if (span.first == span.end) {
+            span = below;
+        } else if (below.first != below.end) {
+            span = Texture::AlphaSpan{std::min(span.first, below.first), std::max(span.end, below.end)};
+        }
+    }
+    if (span.first == span.end) {
+        *from = *to = 0;
+        return;
+    }
+    // Pixel i taps texels column + i and, when fx is not 0, the one after,
+    // both clamped to the row.
+    const int64_t tap = t.fx != 0 ? 1 : 0;
+    const int64_t low = span.first == 0 ? 0 : span.first - tap - t.column;
+    const int64_t high = span.end == texture.width() ? n : span.end - t.column;
+    *from = static_cast<int32_t>(std::clamp<int64_t>(low, 0, n));
+    *to = static_cast<int32_t>(std::clamp<int64_t>(high, *from, n));
 }
 
 bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
@@ -477,10 +505,20 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
         uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
         for (int32_t i = 0; i < count; ++i, dst += p.width) {
             const TexturedRow r = texturedRowAt(t, v0[i], dst);
-            if (inFirst > 0) shadeClampedRun(t, r, 0, inFirst);
-            rows[i] = TexturedRow{r.row0 + t.column + inFirst, r.row1 + t.column + inFirst, r.fy, dst + inFirst};
+            int32_t from = 0, to = n;
+            if (t.blend) pixelsWithAlpha(t, v0[i], n, &from, &to);
+            if (from < inFirst) shadeClampedRun(t, r, from, std::min(inFirst, to));
+            const int32_t start = std::max(from, inFirst);
+            const int32_t readable = readableFrom(t, start);
+            rows[i] = TexturedRow{r.row0 + t.column + start,
+                                  r.row1 + t.column + start,
+                                  r.fy,
+                                  dst + start,
+                                  readable >= 1 ? std::max(0, to - start) : 0,
+                                  readable};
+            if (readable < 1 && start < to) shadeClampedRun(t, r, start, to);
         }
-        texturedRows(rows, count, t.fx, t.color, t.blend, n - inFirst, readableFrom(t, inFirst));
+        texturedRows(rows, count, t.fx, t.color, t.blend);
         return;
     }
     SpanStart s = first;

@@ -203,13 +203,57 @@ void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, co
     }
 }
 
-bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
-    if (!p.fastPaths) return false;
-    int64_t X[4], Y[4];
+namespace {
+
+// Four corners snapped, when they make an axis-aligned rectangle in fan order.
+bool snapRectangle(const Vertex* q, int64_t X[4], int64_t Y[4]) {
     for (int i = 0; i < 4; ++i) {
         if (!snap(q[i].x, &X[i]) || !snap(q[i].y, &Y[i])) return false;
     }
-    if (Y[0] != Y[1] || X[1] != X[2] || Y[2] != Y[3] || X[3] != X[0] || X[0] == X[1] || Y[1] == Y[2]) return false;
+    return Y[0] == Y[1] && X[1] == X[2] && Y[2] == Y[3] && X[3] == X[0] && X[0] != X[1] && Y[1] != Y[2];
+}
+
+// The pixel centres the rectangle's two triangles cover, before clipping:
+// left <= x < right, top <= y < bottom.
+struct Cover {
+    int64_t left, top, right, bottom;
+};
+
+Cover rectangleCover(const int64_t X[4], const int64_t Y[4]) {
+    return Cover{ceilDiv(std::min(X[0], X[1]), 256), ceilDiv(std::min(Y[1], Y[2]), 256),
+                 ceilDiv(std::max(X[0], X[1]), 256), ceilDiv(std::max(Y[1], Y[2]), 256)};
+}
+
+}  // namespace
+
+bool overwritesRect(const PipelineSetup& p, PrimitiveType type, const Vertex* v, int32_t primitiveCount, int32_t left,
+                    int32_t top, int32_t right, int32_t bottom) {
+    if (!p.fastPaths || type != PrimitiveType::TriangleFan || primitiveCount != 2 || p.stencilEnable ||
+        p.writeMask != 0xffffffffu) {
+        return false;
+    }
+    if (p.clipLeft > left || p.clipTop > top || p.clipRight < right || p.clipBottom < bottom) return false;
+    if (p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero)) {
+        // Blended by source alpha, an opaque pixel is itself: an opaque
+        // texture modulated by opaque colours.
+        if (p.srcBlend != Blend::SrcAlpha || p.destBlend != Blend::InvSrcAlpha ||
+            p.stage0Kind != Stage0Kind::ModulateTexture || p.stage1Kind != Stage1Kind::None ||
+            !p.stages[0].texture->opaque()) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i)
+            if ((v[i].diffuse >> 24) != 0xffu) return false;
+    }
+    int64_t X[4], Y[4];
+    if (!snapRectangle(v, X, Y)) return false;
+    const Cover c = rectangleCover(X, Y);
+    return c.left <= left && c.top <= top && c.right >= right && c.bottom >= bottom;
+}
+
+bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
+    if (!p.fastPaths) return false;
+    int64_t X[4], Y[4];
+    if (!snapRectangle(q, X, Y)) return false;
     if (q[1].diffuse != q[0].diffuse || q[2].diffuse != q[0].diffuse || q[3].diffuse != q[0].diffuse) return false;
     for (int s = 0; s < 2; ++s) {
         if (!stageUsed(p, s)) continue;
@@ -226,11 +270,9 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
             return false;
         }
     }
-    // The two triangles cover the pixel centres left <= x < right, top <= y < bottom.
-    const int64_t x0 = std::max<int64_t>(ceilDiv(std::min(X[0], X[1]), 256), p.clipLeft);
-    const int64_t x1 = std::min<int64_t>(ceilDiv(std::max(X[0], X[1]), 256), p.clipRight);
-    const int64_t y0 = std::max<int64_t>(ceilDiv(std::min(Y[1], Y[2]), 256), p.clipTop);
-    const int64_t y1 = std::min<int64_t>(ceilDiv(std::max(Y[1], Y[2]), 256), p.clipBottom);
+    const Cover cover = rectangleCover(X, Y);
+    const int64_t x0 = std::max<int64_t>(cover.left, p.clipLeft), x1 = std::min<int64_t>(cover.right, p.clipRight);
+    const int64_t y0 = std::max<int64_t>(cover.top, p.clipTop), y1 = std::min<int64_t>(cover.bottom, p.clipBottom);
     SpanStart span = spanSetup(t);
     const int32_t left = static_cast<int32_t>(x0), right = static_cast<int32_t>(x1);
     if (left >= right || y0 >= y1) return true;
@@ -247,9 +289,8 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
         const int32_t top = static_cast<int32_t>(y), count = static_cast<int32_t>(std::min<int64_t>(64, y1 - y));
         for (int s = 0; s < 2; ++s) {
             for (int32_t i = 0; i < count; ++i) {
-                v[s][i] = t.stageUsed[s]
-                              ? toFixed(vAtLeft[s] + t.v[s].dy * (top + i - t.y0), TEXEL_LIMIT, 4294967296.0)
-                              : span.v[s];
+                v[s][i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (top + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                                         : span.v[s];
             }
         }
         shadeRows(p, top, count, left, right, span, v[0], v[1]);

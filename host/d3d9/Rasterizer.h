@@ -16,6 +16,13 @@ void rasterTriangle(const PipelineSetup& setup, const Vertex& a, const Vertex& b
 // the same pixels as its two triangles. False (nothing drawn) otherwise.
 bool rasterAlignedQuad(const PipelineSetup& setup, const Vertex* quad);
 
+// Every pixel of [left, right) x [top, bottom) is written by the draw, on
+// the fast paths, with a value that does not depend on the target's: a fan
+// of two forming an axis-aligned rectangle over all of it, neither masked
+// nor blended with what lies under it.
+bool overwritesRect(const PipelineSetup& setup, PrimitiveType type, const Vertex* vertices, int32_t primitiveCount,
+                    int32_t left, int32_t top, int32_t right, int32_t bottom);
+
 // The line from a to b without its last pixel.
 void rasterLine(const PipelineSetup& setup, const Vertex& a, const Vertex& b);
 

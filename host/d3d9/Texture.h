@@ -35,6 +35,12 @@ public:
     const uint32_t* texels() const { return texels_.data(); }
     // Every texel has alpha 255; known after each unlock.
     bool opaque() const { return opaque_; }
+    // The texels of row y from the first to the last whose alpha is not 0
+    // (first == end when there is none); known after each unlock.
+    struct AlphaSpan {
+        int32_t first, end;
+    };
+    AlphaSpan alphaSpan(int32_t y) const { return alphaSpans_[static_cast<size_t>(y)]; }
     // Draws recorded and not yet drawn that read this texture: a lock waits
     // until the device has drawn them, so they see the texels as they were.
     void addRecordedDraw() { recordedDraws_.fetch_add(1, std::memory_order_relaxed); }
@@ -50,6 +56,7 @@ private:
     std::vector<uint32_t> texels_;
     bool locked_ = false;
     bool opaque_ = false;
+    std::vector<AlphaSpan> alphaSpans_;
     std::atomic<int32_t> recordedDraws_{0};
 };
 

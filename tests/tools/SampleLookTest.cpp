@@ -28,6 +28,7 @@
 #include "game/session/InventoryItem.h"
 #include "game/session/InventorySlots.h"
 #include "host/d3d9/Device.h"
+#include "tests/support/KernelCopies.h"
 #include "tests/support/session/HudKit.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLocks.h"
@@ -247,9 +248,15 @@ TEST_F(SampleLookTest, TheSamplesScreensDrawTheSameThroughTheFastAndTheGeneralPa
         device->setFastPaths(false);
         const std::vector<uint32_t> general = pixels();
         device->setFastPaths(true);
-        const size_t differing = static_cast<size_t>(
-            std::inner_product(fast.begin(), fast.end(), general.begin(), 0, std::plus<>(), std::not_equal_to<>()));
-        EXPECT_EQ(differing, 0u) << "pixels that differ between the paths";
+        auto differing = [&](const std::vector<uint32_t>& other) {
+            return static_cast<size_t>(
+                std::inner_product(fast.begin(), fast.end(), other.begin(), 0, std::plus<>(), std::not_equal_to<>()));
+        };
+        EXPECT_EQ(differing(general), 0u) << "pixels that differ between the paths";
+        // And through each copy of the fast loops the processor runs.
+        forEachKernelCopy([&](host::d3d9::KernelCopy) {
+            EXPECT_EQ(differing(pixels()), 0u) << "pixels that differ from the copy in use";
+        });
     };
     startGame(sample::kFirstLocation, sample::kFirstBlock);
     wait(1000);

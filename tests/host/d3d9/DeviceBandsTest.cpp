@@ -9,6 +9,7 @@
 
 #include "tests/host/d3d9/DeviceHarness.h"
 #include "tests/host/d3d9/RandomScene.h"
+#include "tests/support/KernelCopies.h"
 
 namespace QV::host::d3d9::test {
 namespace {
@@ -28,8 +29,7 @@ std::function<uint32_t(int, int)> busyTexels(uint32_t seed) {
 void expectSamePicture(const DeviceHarness& one, const DeviceHarness& many, const std::string& what) {
     const size_t n = static_cast<size_t>(one.device->width()) * one.device->height();
     ASSERT_EQ(one.pixels(), many.pixels()) << what;
-    ASSERT_TRUE(std::equal(one.device->stencilBuffer(), one.device->stencilBuffer() + n,
-                           many.device->stencilBuffer()))
+    ASSERT_TRUE(std::equal(one.device->stencilBuffer(), one.device->stencilBuffer() + n, many.device->stencilBuffer()))
         << what;
 }
 
@@ -89,17 +89,21 @@ void drawReferenceFrame(DeviceHarness& h) {
     h.device->endScene();
 }
 
-// Through the fast paths on 1, 2 and 8 threads as through the general path.
+// Through the fast paths on 1, 2 and 8 threads, with each copy of the fast
+// loops the processor runs, as through the general path.
 TEST(DeviceBands, ReferenceFrameIsTheSameOnOneTwoAndEightThreadsAndOnTheGeneralPath) {
     DeviceHarness general(1024, 768, nullptr, 1);
     general.device->setFastPaths(false);
     drawReferenceFrame(general);
-    for (int32_t threads : {1, 2, 8}) {
-        DeviceHarness fast(1024, 768, nullptr, threads);
-        ASSERT_EQ(fast.device->renderThreads(), threads);
-        drawReferenceFrame(fast);
-        expectSamePicture(general, fast, "reference frame on " + std::to_string(threads) + " threads");
-    }
+    QV::test::forEachKernelCopy([&](KernelCopy copy) {
+        for (int32_t threads : {1, 2, 8}) {
+            DeviceHarness fast(1024, 768, nullptr, threads);
+            ASSERT_EQ(fast.device->renderThreads(), threads);
+            drawReferenceFrame(fast);
+            expectSamePicture(general, fast,
+                              "reference frame on " + std::to_string(threads) + " threads, " + kernelCopyName(copy));
+        }
+    });
 }
 
 // A set of primitives that cross many bands: an aligned quad, a scaled and a
@@ -146,16 +150,16 @@ TEST(DeviceBands, EveryDrawStateGivesTheSamePixelsAndStencilOnOneThreadAndOnEigh
     const DrawState states[] = {
         {"engine states, linear", [](DeviceHarness&, const auto&) {}},
         {"point filter",
-         [](DeviceHarness& h, const auto&) { h.device->setSamplerFilter(0, TextureFilter::Point, TextureFilter::Point); }},
+         [](DeviceHarness& h, const auto&) {
+             h.device->setSamplerFilter(0, TextureFilter::Point, TextureFilter::Point);
+         }},
         {"no texture", [](DeviceHarness& h, const auto&) { h.device->setTexture(0, nullptr); }},
         {"no blending", [](DeviceHarness& h, const auto&) { h.device->setAlphaBlendEnable(false); }},
         {"additive", [](DeviceHarness& h, const auto&) { h.device->setBlendFactors(Blend::SrcAlpha, Blend::One); }},
         {"one, one", [](DeviceHarness& h, const auto&) { h.device->setBlendFactors(Blend::One, Blend::One); }},
-        {"zero, inverse source alpha", [](DeviceHarness& h, const auto&) {
-             h.device->setBlendFactors(Blend::Zero, Blend::InvSrcAlpha);
-         }},
-        {"stage 1 modulates",
-         [](DeviceHarness& h, const auto& second) { h.device->setTexture(1, second); }},
+        {"zero, inverse source alpha",
+         [](DeviceHarness& h, const auto&) { h.device->setBlendFactors(Blend::Zero, Blend::InvSrcAlpha); }},
+        {"stage 1 modulates", [](DeviceHarness& h, const auto& second) { h.device->setTexture(1, second); }},
         {"stage 1 adds",
          [](DeviceHarness& h, const auto& second) {
              h.device->setTexture(1, second);

@@ -7,6 +7,7 @@
 #include "host/d3d9/PixelKernels.h"
 #include "tests/host/d3d9/DeviceHarness.h"
 #include "tests/host/d3d9/RandomScene.h"
+#include "tests/support/KernelCopies.h"
 
 namespace QV::host::d3d9::test {
 namespace {
@@ -26,93 +27,248 @@ std::vector<uint32_t> randomPixels(std::mt19937& random, size_t n) {
     return out;
 }
 
+using QV::test::forEachKernelCopy;
+
+// Every test of the fast loops runs each copy of them the processor has.
+TEST(PixelKernels, TheProcessorRunsThePortableCopyAndUsesTheWidestItRuns) {
+    const std::vector<KernelCopy> copies = kernelCopies();
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.front(), KernelCopy::Baseline);
+    EXPECT_EQ(kernelCopyInUse(), copies.back());
+}
+
 TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
-    std::mt19937 random(11);
-    for (int32_t n : {1, 3, 4, 7, 64, 253}) {
-        const std::vector<uint32_t> src = randomPixels(random, n + 1), colors = randomPixels(random, n);
-        const std::vector<uint32_t> row1 = randomPixels(random, n + 1), target = randomPixels(random, n);
-        for (uint32_t color : {0xffffffffu, 0x80ff4010u, 0x00000000u}) {
+    forEachKernelCopy([](KernelCopy) {
+        std::mt19937 random(11);
+        for (int32_t n : {1, 3, 4, 7, 15, 16, 17, 33, 64, 253}) {
+            const std::vector<uint32_t> src = randomPixels(random, n + 1), colors = randomPixels(random, n);
+            const std::vector<uint32_t> row1 = randomPixels(random, n + 1), target = randomPixels(random, n);
+            for (uint32_t color : {0xffffffffu, 0x80ff4010u, 0x00000000u}) {
+                std::vector<uint32_t> fast(n), slow(n);
+                modulateByColor(src.data(), color, n, fast.data(), true);
+                modulateByColor(src.data(), color, n, slow.data(), false);
+                EXPECT_EQ(fast, slow);
+            }
             std::vector<uint32_t> fast(n), slow(n);
-            modulateByColor(src.data(), color, n, fast.data(), true);
-            modulateByColor(src.data(), color, n, slow.data(), false);
+            modulateByPixels(src.data(), colors.data(), n, fast.data(), true);
+            modulateByPixels(src.data(), colors.data(), n, slow.data(), false);
             EXPECT_EQ(fast, slow);
-        }
-        std::vector<uint32_t> fast(n), slow(n);
-        modulateByPixels(src.data(), colors.data(), n, fast.data(), true);
-        modulateByPixels(src.data(), colors.data(), n, slow.data(), false);
-        EXPECT_EQ(fast, slow);
 
-        fast = target;
-        slow = target;
-        blendAlphaRun(src.data(), fast.data(), n, true);
-        blendAlphaRun(src.data(), slow.data(), n, false);
-        EXPECT_EQ(fast, slow);
+            fast = target;
+            slow = target;
+            blendAlphaRun(src.data(), fast.data(), n, true);
+            blendAlphaRun(src.data(), slow.data(), n, false);
+            EXPECT_EQ(fast, slow);
 
-        for (uint32_t fx : {0u, 1u, 128u, 255u}) {
-            for (uint32_t fy : {0u, 77u, 255u}) {
-                bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
-                bilinearRun(src.data(), row1.data(), fx, fy, n, slow.data(), false);
-                EXPECT_EQ(fast, slow) << fx << "," << fy;
+            for (uint32_t fx : {0u, 1u, 128u, 255u}) {
+                for (uint32_t fy : {0u, 77u, 255u}) {
+                    bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
+                    bilinearRun(src.data(), row1.data(), fx, fy, n, slow.data(), false);
+                    EXPECT_EQ(fast, slow) << fx << "," << fy;
+                }
+            }
+
+            // Scaled across, shrunk and mirrored, from columns as many as the pixels.
+            const int64_t one = int64_t{1} << 32;
+            for (const int64_t du : {one / 3, one * 2 / 5 + 12345, one - 1, -(one / 7)}) {
+                const int64_t u = du > 0 ? one / 2 + 999 : (n - 1) * one;
+                lerpColumns(src.data(), u, du, n, fast.data(), true);
+                lerpColumns(src.data(), u, du, n, slow.data(), false);
+                EXPECT_EQ(fast, slow) << du;
             }
         }
+    });
+}
+
+// Every pair of channel values at every weight, down a column and across a
+// row, as the plain lerp gives it: pixel i holds pairs 4i to 4i + 3.
+TEST(PixelKernels, BilinearLoopsLerpEveryPairOfBytesAtEveryWeightExactly) {
+    constexpr int32_t PIXELS = 256 * 256 / 4;
+    std::vector<uint32_t> top(PIXELS + 1), bottom(PIXELS + 1), across(2 * PIXELS + 1);
+    for (uint32_t pair = 0; pair < 256 * 256; ++pair) {
+        const int shift = 8 * static_cast<int>(pair % 4);
+        top[pair / 4] |= (pair & 0xffu) << shift;
+        bottom[pair / 4] |= (pair >> 8) << shift;
     }
+    for (int32_t i = 0; i < PIXELS; ++i) {
+        across[2 * i] = top[i];
+        across[2 * i + 1] = bottom[i];
+    }
+    auto firstWrong = [](const std::vector<uint32_t>& got, const std::vector<uint32_t>& expected) {
+        return std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    };
+    forEachKernelCopy([&](KernelCopy) {
+        std::vector<uint32_t> expected(PIXELS), down(PIXELS), out(2 * PIXELS), sideways(PIXELS);
+        for (uint32_t w = 0; w < 256; ++w) {
+            for (int32_t i = 0; i < PIXELS; ++i) expected[i] = lerpPixel(top[i], bottom[i], w);
+            bilinearRun(top.data(), bottom.data(), 0, w, PIXELS, down.data(), true);
+            ASSERT_EQ(firstWrong(down, expected), PIXELS) << "down, weight " << w;
+            bilinearRun(across.data(), across.data(), w, 0, 2 * PIXELS, out.data(), true);
+            for (int32_t i = 0; i < PIXELS; ++i) sideways[i] = out[2 * i];
+            ASSERT_EQ(firstWrong(sideways, expected), PIXELS) << "across, weight " << w;
+        }
+    });
 }
 
 // Readable texels fewer than the taps: the taps past them read the last one,
 // as clamping to the texture's edge does.
 TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
-    std::mt19937 random(5);
-    for (int32_t n : {1, 5, 8, 13, 16, 17, 129}) {
-        const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
-        const std::vector<uint32_t> target = randomPixels(random, n);
-        for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
-            auto texel = [&](const std::vector<uint32_t>& row, int32_t i) { return row[std::min(i, readable - 1)]; };
-            for (uint32_t fx : {0u, 93u}) {
-                for (uint32_t fy : {0u, 200u}) {
-                    for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
-                        for (bool blend : {true, false}) {
-                            std::vector<uint32_t> fused = target, expected = target;
-                            texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
-                            for (int32_t i = 0; i < n; ++i) {
-                                const uint32_t t = modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1),
-                                                                               texel(row1, i), texel(row1, i + 1), fx, fy),
-                                                                 color);
-                                expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+    forEachKernelCopy([](KernelCopy) {
+        std::mt19937 random(5);
+        for (int32_t n : {1, 5, 8, 13, 16, 17, 31, 32, 33, 129}) {
+            const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
+            const std::vector<uint32_t> target = randomPixels(random, n);
+            for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
+                auto texel = [&](const std::vector<uint32_t>& row, int32_t i) {
+                    return row[std::min(i, readable - 1)];
+                };
+                for (uint32_t fx : {0u, 93u}) {
+                    for (uint32_t fy : {0u, 200u}) {
+                        for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
+                            for (bool blend : {true, false}) {
+                                std::vector<uint32_t> fused = target, expected = target;
+                                texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
+                                for (int32_t i = 0; i < n; ++i) {
+                                    const uint32_t t =
+                                        modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1), texel(row1, i),
+                                                                    texel(row1, i + 1), fx, fy),
+                                                      color);
+                                    expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                                }
+                                ASSERT_EQ(fused, expected)
+                                    << n << " " << readable << " " << fx << " " << fy << " " << color << " " << blend;
                             }
-                            ASSERT_EQ(fused, expected) << n << " " << readable << " " << fx << " " << fy << " "
-                                                       << color << " " << blend;
                         }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
     // And in the fast loops: every byte modulated by every other.
-    std::vector<uint32_t> texels(256), fast(256), slow(256);
-    for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
-    for (uint32_t c = 0; c < 256; ++c) {
-        modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
-        modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
-        ASSERT_EQ(fast, slow) << c;
+    forEachKernelCopy([](KernelCopy) {
+        std::vector<uint32_t> texels(256), fast(256), slow(256);
+        for (uint32_t b = 0; b < 256; ++b) texels[b] = b * 0x01010101u;
+        for (uint32_t c = 0; c < 256; ++c) {
+            modulateByColor(texels.data(), c * 0x01010101u, 256, fast.data(), true);
+            modulateByColor(texels.data(), c * 0x01010101u, 256, slow.data(), false);
+            ASSERT_EQ(fast, slow) << c;
+        }
+    });
+}
+
+// Sprites whose rows start and end in clear texels (a disc, rows wholly
+// clear, one texel with alpha on an edge), on whole and fractional pixels,
+// partly off the target, drawn whole, shifted past the texture's edges and
+// scaled, over a cleared target.
+// The blending loops leave out what lies under clear texels only.
+TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
+    auto disc = [](int x, int y) {
+        const double d = std::hypot(x - 31.5, y - 27.5);
+        const uint32_t alpha = d > 30 ? 0u : (d > 24 ? static_cast<uint32_t>((30 - d) * 42) : 255u);
+        const uint32_t edge = (y == 3 && x == 63) || (y == 5 && x == 0) ? 0x80000000u : 0u;
+        return (alpha << 24 | edge) | (static_cast<uint32_t>(x * 4) << 16) | static_cast<uint32_t>(y * 4);
+    };
+    const float places[][2] = {{10, 12}, {40.25f, 7.5f}, {-20.75f, 30.5f}, {150.5f, -11.25f}, {170.3f, 120.6f}};
+    forEachKernelCopy([&](KernelCopy) {
+        DeviceHarness fast(200, 150), general(200, 150);
+        general.device->setFastPaths(false);
+        for (DeviceHarness* h : {&fast, &general}) {
+            const auto sprite = h->texture(64, 56, disc);
+            h->engineStates();
+            h->device->clear(CLEAR_TARGET, 0xff204060u, 0);
+            h->device->setTexture(0, sprite);
+            for (const bool linear : {false, true}) {
+                const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
+                h->device->setSamplerFilter(0, filter, filter);
+                for (const auto& place : places) {
+                    const float x = place[0] + (linear ? 3 : 0), y = place[1];
+                    for (const uint32_t color : {0xffffffffu, 0xb3ff8040u}) {
+                        h->drawQuad(
+                            quad(x, y, x + 64, y + 56, color, 0.5f / 64, 0.5f / 56, 1 + 0.5f / 64, 1 + 0.5f / 56));
+                        h->drawQuad(quad(x, y, x + 64, y + 56, color));
+                        // Texels past the left and right edges, clamped to the edge's.
+                        for (const float shift : {-3.0f / 64, 0.25f}) {
+                            h->drawQuad(quad(x, y, x + 64, y + 56, color, shift, 0, 1 + shift, 1));
+                        }
+                    }
+                    h->drawQuad(quad(x, y, x + 90, y + 70, 0xe0ffffffu));
+                }
+            }
+            h->device->endScene();
+        }
+        ASSERT_EQ(fast.pixels(), general.pixels());
+    });
+}
+
+// A frame's clear followed by a backdrop: one that covers the whole target
+// with opaque pixels hides the clear, the others leave some of it showing
+// (over what the frame before drew), as on the general path.
+TEST(DeviceFastPaths, ABackdropOverTheClearedTargetGivesTheSamePixelsAsTheGeneralPath) {
+    struct Case {
+        const char* name;
+        float right, bottom;
+        uint32_t color, holeAlpha;
+        bool blend, scissor, stencil;
+    };
+    const Case cases[] = {
+        {"opaque over all", 64, 48, 0xffffffffu, 0xff, true, false, false},
+        {"tinted and unblended", 64, 48, 0x80ff8040u, 0x00, false, false, false},
+        {"a pixel short", 63.5f, 48, 0xffffffffu, 0xff, true, false, false},
+        {"a row short", 64, 47, 0xffffffffu, 0xff, true, false, false},
+        {"translucent", 64, 48, 0xfeffffffu, 0xff, true, false, false},
+        {"a clear texel", 64, 48, 0xffffffffu, 0x00, true, false, false},
+        {"scissored", 64, 48, 0xffffffffu, 0xff, true, true, false},
+        {"stencilled", 64, 48, 0xffffffffu, 0xff, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceHarness fast(64, 48), general(64, 48);
+        general.device->setFastPaths(false);
+        for (DeviceHarness* h : {&fast, &general}) {
+            const auto backdrop = h->texture(64, 64, [&](int x, int y) {
+                return ((x == 20 && y == 30) ? c.holeAlpha << 24 : 0xff000000u) | static_cast<uint32_t>(x * 3 + y);
+            });
+            h->engineStates();
+            // The stencil passes above row 40 only.
+            h->device->clear(CLEAR_TARGET | CLEAR_STENCIL, 0xff00ff00u, 0);
+            h->device->setScissorRect(ScissorRect{0, 0, 64, 40});
+            h->device->setScissorTestEnable(true);
+            h->device->clear(CLEAR_STENCIL, 0, 1);
+            h->device->setScissorTestEnable(false);
+            h->device->endScene();
+            h->device->present();
+            h->device->beginScene();
+            h->device->clear(CLEAR_TARGET, 0xff102030u, 0);
+            h->device->setScissorTestEnable(c.scissor);
+            h->device->setStencilEnable(c.stencil);
+            h->device->setStencilFunc(CompareFunc::Equal, 1, 0xff);
+            h->device->setAlphaBlendEnable(c.blend);
+            h->device->setTexture(0, backdrop);
+            h->drawQuad(quad(0, 0, c.right, c.bottom, c.color, 0, 0, 1, 0.75f));
+            h->device->endScene();
+        }
+        EXPECT_EQ(fast.pixels(), general.pixels());
     }
 }
 
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        DeviceHarness fast(200, 150), general(200, 150);
-        general.device->setFastPaths(false);
-        drawRandomScene(fast, seed);
-        drawRandomScene(general, seed);
-        ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
-        const size_t n = 200 * 150;
-        ASSERT_TRUE(
-            std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n, general.device->stencilBuffer()))
-            << "seed " << seed;
-    }
+    forEachKernelCopy([](KernelCopy) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            DeviceHarness fast(200, 150), general(200, 150);
+            general.device->setFastPaths(false);
+            drawRandomScene(fast, seed);
+            drawRandomScene(general, seed);
+            ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed;
+            const size_t n = 200 * 150;
+            ASSERT_TRUE(std::equal(fast.device->stencilBuffer(), fast.device->stencilBuffer() + n,
+                                   general.device->stencilBuffer()))
+                << "seed " << seed;
+        }
+    });
 }
 
 }  // namespace
