@@ -12,6 +12,9 @@
 //   screen's edge (a text wholly off the screen is not shown);
 // - a centred text fills its box from edge to edge (no kButtonMargin
 //   pixels free on either side);
+// - a centred text in the box its art marks is off the centre line of a
+//   centred text stacked above or below it on the same panel (a column of
+//   lines, a header over its rows);
 // - some of its ink is not on the frame as drawn: cut off by a mask or
 //   covered by something drawn above it (a text wholly covered, as by a
 //   panel opened over its screen, is not seen and waits until it shows);
@@ -20,8 +23,9 @@
 //   luminance of the pixels its glyph boxes cover beside the ink is below
 //   kLeastContrast;
 // - a wrapped line starts with a space.
-// Only texts drawn at full opacity are judged: a faded text (a found name
-// crossed off the search list) is meant to recede.
+// A faded text (drawn below full opacity, as a found name crossed off the
+// search list) is meant to recede: it is judged for where it lies only, not
+// for its colour or contrast.
 // Each fault is told once for a text.
 
 #include <cstdint>
@@ -59,6 +63,9 @@ public:
 
     // Texts judged so far.
     int judged = 0;
+    // The texts judged in the last frame looked at: the text, where it lies
+    // on the display list and where its letters lie on the screen.
+    std::vector<std::string> judgedNow;
 
 private:
     struct Seen {
@@ -71,9 +78,12 @@ private:
     };
 
     void collect(DisplayObject* object, float alpha, const float* color, std::vector<std::pair<TextField*, std::string>>& out);
-    // The faults of a settled text; none when it is wholly under something else.
-    std::optional<std::vector<std::string>> judge(TextField& field, const float* color);
+    // The faults of a settled text; none when it is wholly under something
+    // else. A faded text is judged for its place only.
+    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded);
 
+    // Where the text judge() looked at lies, "" when it shows nothing.
+    std::string lastPlace;
     std::map<const DisplayObject*, Seen> seen;
     std::set<std::string> told;
 };
