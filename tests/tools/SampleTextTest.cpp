@@ -32,7 +32,7 @@ RecordingBuilder screensWalk() {
     script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
     const Place no = sample::kMessageBoxRight.within(sample::kMessageBoxX, sample::kMessageBoxY);
     const Place ok = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
-    script.click(sample::kMenuCredits).wait(1500).click(sample::kCreditsClose.within(sample::kCreditsX, sample::kCreditsY));
+    script.click(sample::kMenuCredits).wait(3000).click(sample::kCreditsClose.within(sample::kCreditsX, sample::kCreditsY));
     const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
     script.click(sample::kMenuChangeProfile).click(inList(sample::kProfileNew));
     script.click(sample::kProfileNewCancel.within(sample::kProfileNewX, sample::kProfileNewY));
@@ -64,8 +64,8 @@ ProfileContent journalKeeper() {
     return player;
 }
 
-// A text a walk must have seen judged: its text, and whether faded (a found
-// name crossed off its list).
+// A text a walk must have seen judged: how its text begins, and whether
+// faded (a found name crossed off its list).
 struct SeenText {
     std::string text;
     bool faded = false;
@@ -84,25 +84,27 @@ const CheckedWalk kReplays[] = {
     {"Story",
      samplePlayThrough,
      newPlayer,
-     {{"How to play"},
+     {{"How to play\""},
       {"An arrow: a click walks that way."},
       {"The lantern burns, and the square is bright again."},
       {"Her lantern's light finds something by the water: the flint."},
-      {"Candle"},
-      {"Candle", true},
-      {"Teapot", true}}},
+      {"Candle\""},
+      {"Candle\"", true},
+      {"Teapot\"", true}}},
     {"BonusChapter", bonusPlayThrough, storyFinished, {}},
     {"Screens",
      screensWalk,
      journalKeeper,
-     {{"Credits"},
+     {{"Credits\""},
+      // The names rolling up.
+      {"Hollow Lanterns - Gallantry\n"},
       {"This player cannot be deleted: it is the only one, or the one in play."},
       {"Do you really want to quit?"},
       {"Leave for the main menu? Your progress is saved."},
       {"Illusions found"},
       {"4. The bonus chapter"}}},
     // The search replayed.
-    {"SelectionBook", bookWalk, finishedPlayer, {{"Bell", true}}},
+    {"SelectionBook", bookWalk, finishedPlayer, {{"Bell\"", true}}},
     {"SuitDoorReplays", suitDoorReplays, finishedPlayer, {}},
     {"DiceTableReplays", diceTableReplays, finishedPlayer, {}},
     {"CellarDoorReplays", cellarDoorReplays, finishedPlayer, {}},
@@ -138,7 +140,7 @@ TEST_P(SampleTextTest, EveryTextOnEveryScreenFitsItsBoxAndTheScreenAndReads) {
     EXPECT_EQ(faults, "");
     for (const SeenText& text : walk.seen) {
         bool found = false;
-        const std::string quoted = std::string(kTextSeen) + "\"" + text.text + "\" (";
+        const std::string quoted = std::string(kTextSeen) + "\"" + text.text;
         for (size_t at = log.find(quoted); at != std::string::npos && !found; at = log.find(quoted, at + 1)) {
             const std::string line = log.substr(at, log.find('\n', at) - at);
             found = (line.find(") faded at ") != std::string::npos) == text.faded;

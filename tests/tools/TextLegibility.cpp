@@ -263,8 +263,7 @@ bool inside(const Box& inner, const Box& outer, float margin) {
 
 }  // namespace
 
-void TextLegibility::collect(DisplayObject* object, float alpha, const float* color,
-                             std::vector<std::pair<TextField*, std::string>>& out) {
+void TextLegibility::collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out) {
     if (!object || !object->visible || object->maskedObject.get()) return;
     alpha *= object->alpha * object->colorMultiplier[3];
     if (alpha <= 0.01f) return;
@@ -276,26 +275,52 @@ void TextLegibility::collect(DisplayObject* object, float alpha, const float* co
     if (!field || field->text.length() == 0 || field->styles.count() == 0 || field->visibleCharacters == 0) return;
     const TextStyle& style = field->styles[0];
     const Matrix m = stageMatrix(*field);
-    char text[256];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f|%.3f %.3f %.3f %.3f|%d|", m.a, m.b, m.c,
-                  m.d, m.tx, m.ty, field->width, field->height, alpha * style.alpha, mine[0] * style.red,
-                  mine[1] * style.green, mine[2] * style.blue, field->visibleCharacters);
-    out.emplace_back(field, std::string(text) + field->text.c_str());
+    char place[48], form[256];
+    std::snprintf(place, sizeof place, "%.1f %.1f ", m.tx, m.ty);
+    std::snprintf(form, sizeof form, "%.2f %.2f %.2f %.2f %.1f %.1f|%.3f %.3f %.3f %.3f|%d|", m.a, m.b, m.c, m.d,
+                  field->width, field->height, alpha * style.alpha, mine[0] * style.red, mine[1] * style.green,
+                  mine[2] * style.blue, field->visibleCharacters);
+    out.push_back({field, place, form + std::string(field->text.c_str())});
 }
 
 std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stage) {
-    std::vector<std::pair<TextField*, std::string>> fields;
+    std::vector<Drawn> fields;
     const float white[3] = {1, 1, 1};
     collect(stage, 1.0f, white, fields);
     std::map<const DisplayObject*, Seen> now;
     std::vector<std::string> faults;
     judgedNow.clear();
     const host::d3d9::Device* device = renderDevice();
-    for (auto& [field, signature] : fields) {
+    const auto tell = [&](const std::optional<std::vector<std::string>>& found) {
+        ++judged;
+        if (!lastPlace.empty()) judgedNow.push_back(lastPlace);
+        for (const std::string& fault : *found)
+            if (told.insert(fault).second) faults.push_back(fault);
+    };
+    for (const Drawn& drawn : fields) {
+        TextField* field = drawn.field;
         Seen entry;
         if (auto it = seen.find(field); it != seen.end() && it->second.field.get() == field) entry = it->second;
-        if (entry.signature != signature) entry = Seen{Handle<DisplayObject>(field), signature};
+        if (entry.form != drawn.form) {
+            entry = Seen{Handle<DisplayObject>(field), drawn.form, drawn.place};
+        } else if (entry.place != drawn.place) {
+            // The same text moving on, as credits roll: judged for how it reads once it has moved a while.
+            entry.place = drawn.place;
+            entry.sameFrames = entry.stillFrames = 0;
+            entry.judged = false;
+            ++entry.movingFrames;
+        }
         ++entry.sameFrames;
+        float color[4];
+        std::sscanf(drawn.form.substr(drawn.form.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0], &color[1],
+                    &color[2]);
+        if (!entry.judgedMoving && entry.movingFrames >= kLongestWait && device) {
+            entry.judgedMoving = true;
+            if (const auto found = judge(*field, color, color[3] < 0.99f, true))
+                tell(found);
+            else
+                entry.judgedMoving = false, entry.movingFrames = kLongestWait / 2;
+        }
         if (!entry.judged && entry.sameFrames >= kSettleFrames && device) {
             // A coarse fingerprint of the pixels under the field.
             const Matrix m = stageMatrix(*field);
@@ -308,19 +333,12 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
             entry.pixels = hash;
             if (entry.stillFrames >= kStillFrames || entry.sameFrames >= kLongestWait) {
                 entry.judged = true;
-                float color[4];
-                std::sscanf(signature.substr(signature.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0],
-                            &color[1], &color[2]);
-                const auto found = judge(*field, color, color[3] < 0.99f);
-                if (!found) {
+                if (const auto found = judge(*field, color, color[3] < 0.99f, false)) {
+                    tell(found);
+                } else {
                     // Under something else for now: looked at again once that goes.
                     entry.judged = false;
                     entry.sameFrames = kSettleFrames / 2;
-                } else {
-                    ++judged;
-                    if (!lastPlace.empty()) judgedNow.push_back(lastPlace);
-                    for (const std::string& fault : *found)
-                        if (told.insert(fault).second) faults.push_back(fault);
                 }
             }
         }
@@ -330,7 +348,8 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
     return faults;
 }
 
-std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool faded) {
+std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool faded,
+                                                             bool moving) {
     std::vector<std::string> faults;
     const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
@@ -355,22 +374,25 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
     const Box screen{0, 0, kScreenWidth, kScreenHeight};
     // Wholly off the screen, as a bar slid away: not shown.
     if (ink.right <= 0 || ink.bottom <= 0 || ink.left >= kScreenWidth || ink.top >= kScreenHeight) return faults;
-    lastPlace = what + (faded ? " faded" : "") + " at " + describe(ink);
+    lastPlace = what + (faded ? " faded" : "") + (moving ? " moving" : "") + " at " + describe(ink);
     const Box marked = markedBox(field);
     const bool fixed = !marked.empty() || !field.autoSize;
-    const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
-    if (!inside(ink, own, 0))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
-    if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
-                         describe(ground));
-    if (!inside(ink, screen, kScreenMargin))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
-    if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&
-        ink.right > own.right - kButtonMargin)
-        faults.push_back(what + ": its letters fill its box " + describe(own) + " from edge to edge");
-    if (field.alignment == TEXT_ALIGN_CENTER && !marked.empty())
-        if (const std::string off = offCentreBeside(field); !off.empty()) faults.push_back(what + ": " + off);
+    // A moving text passes through its box and the art's edges on its way: only how it reads is judged.
+    if (!moving) {
+        const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
+        if (!inside(ink, own, 0))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
+        if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
+                             describe(ground));
+        if (!inside(ink, screen, kScreenMargin))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
+        if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&
+            ink.right > own.right - kButtonMargin)
+            faults.push_back(what + ": its letters fill its box " + describe(own) + " from edge to edge");
+        if (field.alignment == TEXT_ALIGN_CENTER && !marked.empty())
+            if (const std::string off = offCentreBeside(field); !off.empty()) faults.push_back(what + ": " + off);
+    }
 
     // A wrapped line that starts with a space.
     if (field.wordWrap)
@@ -439,7 +461,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
             }
         }
     if (cores > 0 && shown < kUnseenShare * cores) return std::nullopt;
-    if (cores > 0 && shown < kShownShare * cores) {
+    if (!moving && cores > 0 && shown < kShownShare * cores) {
         char share[64];
         std::snprintf(share, sizeof share, "%d%%", 100 * shown / cores);
         faults.push_back(what + ": only " + share + " of its letters show in its colour (cut off or covered)");

@@ -25,7 +25,10 @@
 // - a wrapped line starts with a space.
 // A faded text (drawn below full opacity, as a found name crossed off the
 // search list) is meant to recede: it is judged for where it lies only, not
-// for its colour or contrast.
+// for its colour or contrast. A text that keeps moving without changing
+// otherwise (the rolling credits) never settles: once it has moved for
+// kLongestWait frames it is judged for its contrast only, as it passes
+// through its box and the art's edges on its way.
 // Each fault is told once for a text.
 
 #include <cstdint>
@@ -68,19 +71,31 @@ public:
     std::vector<std::string> judgedNow;
 
 private:
+    // A text as drawn: where it stands on the stage (its translation), and
+    // all else that decides how it shows (transform, size, colour, text).
+    struct Drawn {
+        TextField* field;
+        std::string place;
+        std::string form;
+    };
     struct Seen {
         Handle<DisplayObject> field;
-        std::string signature;
+        std::string form;
+        std::string place;
         uint64_t pixels = 0;
         int sameFrames = 0;
         int stillFrames = 0;
         bool judged = false;
+        // Frames it has moved on without changing otherwise.
+        int movingFrames = 0;
+        bool judgedMoving = false;
     };
 
-    void collect(DisplayObject* object, float alpha, const float* color, std::vector<std::pair<TextField*, std::string>>& out);
+    void collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out);
     // The faults of a settled text; none when it is wholly under something
-    // else. A faded text is judged for its place only.
-    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded);
+    // else. A faded text is judged for its place only, a moving one for its
+    // contrast only.
+    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded, bool moving);
 
     // Where the text judge() looked at lies, "" when it shows nothing.
     std::string lastPlace;
