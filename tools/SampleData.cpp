@@ -47,7 +47,7 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeInterface(data, labelFont);
     writeCursors(data);
     writeLocations(data, signFont);
-    writeStoryArt(data, signFont);
+    writeStoryArt(data);
     writeWindows(data, labelFont);
     writeSounds(data);
     writeStudioClip(data, signFont);
@@ -58,7 +58,9 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     writeRoseCage(data, fontFolder);
     writeDiceTable(data);
     writeCellarDoor(data);
-    writeJournal(data, labelFont, {kLamplighterPage});
+    const SampleFontSpec journal = sampleFonts(fontFolder).front();
+    const GlyphRasterizer journalFont(journal.trueType, journal.pixelSize);
+    writeJournal(data, labelFont, journalFont, {kLamplighterPage});
     writeBonusBook(data, signFont, labelFont);
     writeGuideArt(data, labelFont);
     writeBonusHub(data, fontFolder);

@@ -171,7 +171,7 @@ void credits(SampleFolder& folder, const Faces& faces) {
     test::QvfSprite& window = art.emptyClip(content, "credits_text", 0, 0);
     art.marker(art.emptyClip(window, "names", 0, 0), "names_marker", 432, 300, 760, 560);
     art.button(content, "close", buttonPicture(&faces.label, "X", 48, 48, false), buttonPicture(&faces.label, "X", 48, 48, true),
-               796, 20);
+               kCreditsClose.x, kCreditsClose.y);
     folder.write("data/swf/GUI_credits.qvf", art.bytes());
 }
 
@@ -184,10 +184,10 @@ void messagePopup(SampleFolder& folder) {
     // 15 to the left: this box centres it on the panel.
     art.marker(art.emptyClip(content, "header", 238, 35), "header_marker", 0, 0, 400, 44);
     art.marker(art.emptyClip(content, "message", 273, 130), "message_marker", 0, 0, 500, 120);
-    for (const auto& [name, x] : {std::pair{"left", 130.0f}, std::pair{"right", 416.0f},
-                                  std::pair{"center", static_cast<float>(kMessageBoxCentre.centreX())}}) {
+    for (const auto& [name, place] : {std::pair{"left", kMessageBoxLeft}, std::pair{"right", kMessageBoxRight},
+                                      std::pair{"center", kMessageBoxCentre}}) {
         test::QvfSprite& button = art.button(content, name, buttonPicture(nullptr, "", 160, 44, false),
-                                             buttonPicture(nullptr, "", 160, 44, true), x - 80, kMessageBoxCentre.y);
+                                             buttonPicture(nullptr, "", 160, 44, true), place.x, place.y);
         art.marker(button, std::string(name) + "_marker", 80, 22, 150, 30);
     }
     folder.write("data/swf/GUI_MessagePopup.qvf", art.bytes());

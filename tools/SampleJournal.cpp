@@ -16,13 +16,22 @@ constexpr float kBookHeight = 540;
 // The left page's centre; the game shows the right page 350 further right.
 constexpr float kPageCentreX = 200;
 constexpr float kPageCentreY = 270;
+// The text box of a page, whose top is where the game starts its text.
+constexpr float kTextWidth = 300;
+constexpr float kTextHeight = 400;
+constexpr float kTextTop = kPageCentreY - kTextHeight / 2;
 
-Canvas bookPicture() {
+// The pages are ruled under the lines of the journal's own font: a rule on
+// each baseline, from the first line's down the page.
+Canvas bookPicture(const GlyphRasterizer& journalFont) {
     Canvas c(static_cast<int>(kBookWidth), static_cast<int>(kBookHeight));
     c.roundedRect(0, 0, kBookWidth, kBookHeight, 22, vertical(0, rgb(110, 46, 36), kBookHeight, rgb(60, 24, 20)));
     for (float left : {30.0f, 380.0f}) {
         c.roundedRect(left, 28, 340, kBookHeight - 56, 10, vertical(28, rgb(246, 234, 204), kBookHeight, rgb(222, 200, 160)));
-        for (float y = 70; y < kBookHeight - 50; y += 34) c.line({left + 24, y}, {left + 316, y}, 1, solid(rgb(150, 130, 110, 0.25f)));
+        const float pitch = static_cast<float>(journalFont.lineHeight());
+        for (float baseline = kTextTop + static_cast<float>(journalFont.ascender()); baseline < kBookHeight - 50;
+             baseline += pitch)
+            c.line({left + 24, baseline + 0.5f}, {left + 316, baseline + 0.5f}, 1, solid(rgb(150, 130, 110, 0.25f)));
     }
     c.rect(368, 24, 14, kBookHeight - 48, vertical(24, rgb(150, 120, 90), kBookHeight, rgb(90, 60, 40)));
     c.grain(0.04f, 71);
@@ -38,22 +47,23 @@ Canvas tabPicture(bool over) {
 
 }  // namespace
 
-void writeJournal(SampleFolder& folder, const GlyphRasterizer& labelFont, const std::vector<std::string>& pageIds) {
+void writeJournal(SampleFolder& folder, const GlyphRasterizer& labelFont, const GlyphRasterizer& journalFont,
+                  const std::vector<std::string>& pageIds) {
     SceneArt art;
     test::QvfWriter& writer = art.writer();
     test::QvfSprite& book = art.content();
-    art.addBitmap("book/cover", bookPicture());
+    art.addBitmap("book/cover", bookPicture(journalFont));
     book.child("book/cover", "cover");
 
     // The tabs on the book's left edge; the game writes their labels.
     test::QvfSprite& tabs = art.emptyClip(book, "tab", 0, 0);
     art.addBitmap("book/tab", tabPicture(false));
     art.addBitmap("book/tab_over", tabPicture(true));
-    for (const auto& [name, y] : {std::pair{"clues", 40.0f}, std::pair{"illusions", 260.0f}}) {
+    for (const auto& [name, place] : {std::pair{"clues", kJournalCluesTab}, std::pair{"illusions", kJournalIllusionsTab}}) {
         test::QvfSprite& tab = writer.sprite(std::string("tab/") + name);
         tab.child("book/tab", "default");
         tab.child("book/tab_over", "over");
-        tabs.child(std::string("tab/") + name, name).place(-40, y);
+        tabs.child(std::string("tab/") + name, name).place(place.x, place.y);
     }
 
     // One page clip for each journal page, its text placeholder in the middle.
@@ -63,7 +73,7 @@ void writeJournal(SampleFolder& folder, const GlyphRasterizer& labelFont, const 
         const std::string name = "page" + id;
         test::QvfSprite& page = writer.sprite("clues/" + name);
         clues.child("clues/" + name, name);
-        art.marker(page, name + "_marker", kPageCentreX, kPageCentreY, 300, 400);
+        art.marker(page, name + "_marker", kPageCentreX, kPageCentreY, kTextWidth, kTextHeight);
     }
 
     // The illusions page: the count, the two goals and their checkmarks.
@@ -85,8 +95,13 @@ void writeJournal(SampleFolder& folder, const GlyphRasterizer& labelFont, const 
     tick.line({6, 22}, {16, 34}, 6, solid(rgb(60, 140, 60)));
     tick.line({16, 34}, {36, 6}, 6, solid(rgb(60, 140, 60)));
     art.addBitmap("illusions/checkmark", tick);
+    // The goals are written in black: each stands on a light plate of its own.
+    Canvas plate(280, 52);
+    plate.roundedRect(0, 0, 280, 52, 12, vertical(0, rgb(246, 234, 204), 52, rgb(222, 200, 160)));
+    art.addBitmap("illusions/plate", plate);
     for (const auto& [goal, x] : {std::pair{"find10", kPageCentreX}, std::pair{"find15", kPageCentreX + 350}}) {
         test::QvfSprite& clip = art.emptyClip(illusions, goal, x, 320);
+        clip.child("illusions/plate", "plate").place(-140, -34);
         clip.child("illusions/checkmark", "checkmark").place(-20, -70);
         art.marker(clip, std::string(goal) + "_marker", 0, 0, 260, 40);
     }

@@ -302,7 +302,7 @@ void villageSquare(SampleFolder& folder, const GlyphRasterizer& font) {
         "<startCutscene id=\"lantern_film\"/>\n    </section>\n"
         // The story moves on once the film has played (or been skipped).
         "    <cutscene id=\"lantern_film\" src=\"" + std::string(kLanternFilm) + "\">"
-        "<finish><startCompleteBlock id=\"relit\"/><showMessage id=\"chapter_end\"/></finish></cutscene>\n"
+        "<cutsceneText time=\"300\" value=\"CUT_LANTERN_LIT\"/><finish><startCompleteBlock id=\"relit\"/><showMessage id=\"chapter_end\"/></finish></cutscene>\n"
         // The first visit shows how to look around; a click puts the tip away.
         "    <tutorial id=\"look_tip\" src=\"" + std::string(kLookTip) + "\" text=\"TUTORIAL_LOOK\"/>\n"
         "    <section id=\"welcome\">\n      <requirement type=\"session\" id=\"LOOK_TIP_SHOWN\" value=\"false\"/>\n"

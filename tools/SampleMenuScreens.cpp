@@ -77,7 +77,7 @@ void profileSelect(SampleFolder& folder, const GlyphRasterizer& label) {
     folder.write("data/swf/GUI_ProfileSelect.qvf", art.bytes());
 }
 
-// The name panel, placed by the game at (287, 285).
+// The name panel, placed by the game at (kProfileNewX, kProfileNewY).
 void profileNew(SampleFolder& folder, const GlyphRasterizer& label) {
     SceneArt art;
     test::QvfSprite& content = art.content();
@@ -91,7 +91,7 @@ void profileNew(SampleFolder& folder, const GlyphRasterizer& label) {
     name.child("profile/well", "well").place(-160, -20);
     art.marker(name, "profile_marker", 0, 0, 300, 30);
     labelledButton(art, content, "select", {60, 150, 150, 44});
-    paintedButton(art, content, label, "close", "Cancel", {240, 150, 150, 44});
+    paintedButton(art, content, label, "close", "Cancel", kProfileNewCancel);
     folder.write("data/swf/GUI_ProfileNew.qvf", art.bytes());
 }
 
@@ -216,7 +216,7 @@ void helpScreen(SampleFolder& folder, const GlyphRasterizer& label) {
     const char* const rows[] = {"movecursor", "handcursor", "lookcursor", "talkcursor", "hidden", "journal", "hint"};
     float y = 214;
     for (const char* row : rows) {
-        textLine(art, content, row, 532, y, 600, 32);
+        textLine(art, content, row, 512, y, 600, 32);
         y += 44;
     }
     textLine(art, content, "text", 512, y + 20, 640, 40);

@@ -47,6 +47,14 @@ inline constexpr Place kProfileNew{20, 392, 104, 44};
 inline constexpr Place kProfileDelete{128, 392, 104, 44};
 inline constexpr Place kProfileSelect{236, 392, 104, 44};
 inline constexpr Place kProfileBack{110, 446, 140, 40};
+// The name panel for a new player, which the game puts at (287, 285), and its Cancel.
+inline constexpr float kProfileNewX = 287;
+inline constexpr float kProfileNewY = 285;
+inline constexpr Place kProfileNewCancel{240, 150, 150, 44};
+// The credits, which the game puts at (80, 50), and their close button.
+inline constexpr float kCreditsX = 80;
+inline constexpr float kCreditsY = 50;
+inline constexpr Place kCreditsClose{796, 20, 48, 48};
 
 // The options panel, which the game puts at (264, 194) from the menu and at
 // (264, 140) from the pause menu; places in it.
@@ -140,6 +148,9 @@ inline constexpr Place kJournalButton{24, 668, 150, 44};
 inline constexpr float kJournalX = 112;
 inline constexpr float kJournalY = 100;
 inline constexpr Place kJournalClose{694, 14, 48, 48};
+// The tabs on the book's left edge.
+inline constexpr Place kJournalCluesTab{-40, 40, 44, 190};
+inline constexpr Place kJournalIllusionsTab{-40, 260, 44, 190};
 
 // The bonus content's selection book, which the game puts at (72, 30); places in it.
 inline constexpr float kBookX = 72;
@@ -220,6 +231,9 @@ inline constexpr Place kBonusGate{412, 250, 200, 300};
 inline constexpr float kMessageBoxX = 239;
 inline constexpr float kMessageBoxY = 235;
 inline constexpr Place kMessageBoxCentre{193, 228, 160, 44};
+// The buttons of a question: yes on the left, no on the right.
+inline constexpr Place kMessageBoxLeft{50, 228, 160, 44};
+inline constexpr Place kMessageBoxRight{336, 228, 160, 44};
 
 // The store-room door's lamp lock, full screen: sixteen lamps in four rows of
 // four, numbered 1 to 17 in row order without 13.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tools/Canvas.h"
-#include "tools/GlyphRasterizer.h"
 #include "tools/PaintedPieces.h"
 #include "tools/SampleFolder.h"
 #include "tools/SceneArt.h"
@@ -12,15 +11,13 @@ namespace QV::sample {
 
 namespace {
 
-void lanternFilm(SampleFolder& folder, const GlyphRasterizer& font) {
+// The film's caption is its subtitle, which the game writes in the lower bar.
+void lanternFilm(SampleFolder& folder) {
     SceneArt art;
     Canvas flare(400, 400);
     flare.glow(200, 200, 200, rgb(255, 210, 120, 0.9f));
     flare.ellipse(200, 200, 40, 60, radial(200, 210, 60, rgb(255, 255, 235), rgb(255, 170, 40, 0.8f)));
     art.addBitmap("film/flare", flare);
-    Canvas line(700, 60);
-    line.text(font, "The lantern burns, and the square is bright again.", 350, 40, rgb(255, 236, 200), Align::Centre);
-    art.addBitmap("film/line", line);
     Canvas night(1024, 768, rgb(10, 8, 24));
     art.addBitmap("film/night", night);
 
@@ -33,7 +30,6 @@ void lanternFilm(SampleFolder& folder, const GlyphRasterizer& font) {
         .over(0, kFrames)
         .tween(0, 40, at(512 - 40, 384 - 40, 0.2f), at(512 - 200, 384 - 200, 1.0f), 0.2f, 1.0f)
         .frameKey(40, kFrames - 40, at(512 - 200, 384 - 200, 1.0f));
-    film.child("film/line", "line").over(20, kFrames - 20).tween(20, 20, at(162, 600), at(162, 600), 0.0f, 1.0f);
     film.stop(kFrames - 1);
     art.content().child("film", "film");
     folder.write(std::string("data/swf/cutscenes/") + kLanternFilm, art.bytes());
@@ -55,8 +51,8 @@ void lookTip(SampleFolder& folder) {
 
 }  // namespace
 
-void writeStoryArt(SampleFolder& folder, const GlyphRasterizer& font) {
-    lanternFilm(folder, font);
+void writeStoryArt(SampleFolder& folder) {
+    lanternFilm(folder);
     lookTip(folder);
 }
 

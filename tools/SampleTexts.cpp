@@ -98,6 +98,7 @@ const std::vector<Entry>& englishStrings() {
         {"TIP_LANTERN_DARK", "The square's lantern has gone out"},
         {"TIP_LANTERN_OILED", "Filled with oil, but still dark"},
         {"TIP_LANTERN_LIT", "The lantern burns again"},
+        {"CUT_LANTERN_LIT", "The lantern burns, and the square is bright again."},
         {"TIP_FLINT", "A piece of flint"},
         {"TIP_OIL_CAN", "A can of lamp oil"},
         {"TUTORIAL_LOOK", "Move the mouse over the scene: the cursor changes over what you can use. Click to go on."},

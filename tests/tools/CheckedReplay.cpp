@@ -50,6 +50,7 @@ void replay(const CheckedReplayRun& run) {
         ++frame;
         for (const std::string& fault : texts.afterFrame(platform->getStage()))
             tell(kTextFault + fault + " [frame " + std::to_string(frame) + "]");
+        for (const std::string& text : texts.judgedNow) tell(kTextSeen + text + " [frame " + std::to_string(frame) + "]");
         if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
     }
     platform->shutdown();

@@ -3,8 +3,9 @@
 // A recording replayed by the real runtime (window, input, frame order) in a
 // child process of the test, on the program's sample data, with the texts of
 // every frame judged as it is drawn (TextLegibility). The child tells each
-// fault on a line starting with `kTextFault`, and at the end how many texts
-// it judged on a line starting with `kTextsJudged`.
+// fault on a line starting with `kTextFault`, each text it judged, with
+// where its letters lie, on a line starting with `kTextSeen`, and at the end
+// how many texts it judged on a line starting with `kTextsJudged`.
 
 #include <string>
 
@@ -14,6 +15,7 @@ namespace QV::test {
 
 inline constexpr const char* kTextFault = "TEXT FAULT: ";
 inline constexpr const char* kTextsJudged = "TEXTS JUDGED: ";
+inline constexpr const char* kTextSeen = "TEXT SEEN: ";
 
 struct CheckedReplayRun {
     // Holds "data/"; the child works in it and only reads it.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -15,7 +17,10 @@
 
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/RenderDevice.h"
+#include "engine/display/BitmapFont.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
 #include "engine/display/XML.h"
@@ -26,11 +31,13 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
+#include "game/session/Journal.h"
 #include "game/session/InventorySlots.h"
 #include "host/d3d9/Device.h"
 #include "tests/support/KernelCopies.h"
 #include "tests/support/session/HudKit.h"
 #include "tools/SampleData.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SampleLocks.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleStoryArt.h"
@@ -306,6 +313,73 @@ TEST_F(SampleLookTest, EveryMessageTheFrontEndShowsFitsTheDialogueBox) {
             expectTextInItsBox(button, "a button");
         dropMenuBox(box);
         frame();
+    }
+}
+
+// The journal's clue text stands on the page's ruled lines: on the row each
+// line's letters without descenders end on, the page beside the letters is
+// darker than a few rows above and below it.
+TEST_F(SampleLookTest, TheJournalsClueLinesStandOnThePagesRuledLines) {
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(startSquare());
+    run(std::string("<a><session id=\"PAGE_") + sample::kLamplighterPage + "\"/></a>");
+    wait(600);
+    clickAt(sample::kJournalButton.centreX(), sample::kJournalButton.centreY());
+    wait(800);
+    ASSERT_TRUE(game->journal && game->journal->visible) << "the journal did not open";
+    // The left page: the book's art is named after its file, which the kit's paths cannot spell.
+    DisplayObject* book = game->journal->getChildAt(1);
+    DisplayObject* page = childOf(childOf(book, "clues"), String("page").concat(sample::kLamplighterPage));
+    const TextField* text = textIn(page);
+    ASSERT_TRUE(text) << "the journal shows no page";
+    const TextLayout* layout = fonts.layoutOf(text);
+    const BitmapFont* font = findFont(text->styles[0].fontName);
+    const host::d3d9::Device* device = renderDevice();
+    ASSERT_TRUE(layout && font && device);
+    const Box box = markedBox(page);
+
+    // By line (the top of the line the layout put each glyph on): the bottoms
+    // of its letters' quads, and how far across its letters reach.
+    struct Line {
+        std::map<int, int> bottoms;
+        float left = 1e9f, right = -1e9f;
+    };
+    std::map<int, Line> lines;
+    Array<int32_t> codes;
+    text->text.toCodePoints(codes);
+    for (int32_t i = 0; i < std::min(layout->glyphCount, codes.count()); ++i) {
+        const float* v = layout->positions.data() + static_cast<size_t>(i) * TextLayout::FLOATS_PER_GLYPH;
+        const BitmapGlyph* glyph = font->glyph(codes[i]);
+        if (!glyph || codes[i] > 127 || !std::isalpha(codes[i])) continue;
+        const Box quad = stageBox(*text, {v[0], v[1], v[4], v[5]});
+        Line& line = lines[static_cast<int>(std::lround(v[1] - glyph->yOffset))];
+        ++line.bottoms[static_cast<int>(std::lround(quad.bottom))];
+        line.left = std::min(line.left, quad.left);
+        line.right = std::max(line.right, quad.right);
+    }
+    ASSERT_GT(lines.size(), 3u);
+
+    const auto rowShade = [&](int y, const Line& line) {
+        double sum = 0;
+        int n = 0;
+        for (int x = static_cast<int>(box.left) + 6; x < static_cast<int>(box.right) - 6; ++x) {
+            if (x > line.left - 3 && x < line.right + 3) continue;
+            const uint32_t p = device->pixel(x, y);
+            sum += ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+            ++n;
+        }
+        return n ? sum / (3 * n) : 0.0;
+    };
+    for (const auto& [top, line] : lines) {
+        // Most letters end on the baseline; descenders reach below it.
+        const int baseline = std::max_element(line.bottoms.begin(), line.bottoms.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+        SCOPED_TRACE("the line whose letters end on row " + std::to_string(baseline));
+        double rule = 1e9;
+        for (int y = baseline - 1; y <= baseline + 1; ++y) rule = std::min(rule, rowShade(y, line));
+        const double paper = std::min(rowShade(baseline - 5, line), rowShade(baseline + 5, line));
+        EXPECT_LT(rule, paper - 8) << "no ruled line under it: the rows about its baseline are as light as the page";
     }
 }
 

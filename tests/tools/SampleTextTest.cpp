@@ -1,37 +1,114 @@
 // Every text the sample game shows on the screens its replays reach fits its
 // box and the screen and stands out from what lies behind it, judged on the
 // frames as drawn (TextLegibility). A screen joins the check by being reached
-// by one of these replays, or by the random player, which judges its frames
-// the same way; a new replay joins by a line in kReplays.
+// by one of these replays; a new replay joins by a line in kReplays, with
+// the texts it must have seen judged.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/app/Main.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/CheckedReplay.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tools/SampleLamplighter.h"
+#include "tools/SamplePlaces.h"
 
 namespace QV::test {
 namespace {
+
+using sample::Place;
+
+// The screens the story's and the bonus content's walks pass by: the credits,
+// the name panel and the refused deletion, the questions before quitting, the
+// options over the game, the journal's two tabs and every page of the
+// strategy guide, for a player whose journal holds the lamplighter's page.
+RecordingBuilder screensWalk() {
+    ClickScript script;
+    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    const Place no = sample::kMessageBoxRight.within(sample::kMessageBoxX, sample::kMessageBoxY);
+    const Place ok = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
+    script.click(sample::kMenuCredits).wait(3000).click(sample::kCreditsClose.within(sample::kCreditsX, sample::kCreditsY));
+    const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
+    script.click(sample::kMenuChangeProfile).click(inList(sample::kProfileNew));
+    script.click(sample::kProfileNewCancel.within(sample::kProfileNewX, sample::kProfileNewY));
+    // The one player cannot be deleted: the notice says so.
+    script.click(inList(sample::profileRow(0))).click(inList(sample::kProfileDelete)).click(ok);
+    script.click(inList(sample::kProfileBack));
+    script.click(sample::kMenuQuit).click(no);
+    script.click(sample::kMenuPlay).wait(1000).click(512, 60);
+    const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
+    script.click(sample::kHudMenu).pausedClick(inPause(sample::kPauseOptions));
+    script.pausedClick(sample::kOptionsDone.within(sample::kOptionsX, sample::kOptionsFromPauseY));
+    script.pausedClick(inPause(sample::kPauseQuit)).pausedClick(no).pausedClick(inPause(sample::kPauseResume));
+    const auto inJournal = [](const Place& place) { return place.within(sample::kJournalX, sample::kJournalY); };
+    script.click(sample::kJournalButton).wait(600).click(inJournal(sample::kJournalIllusionsTab));
+    script.click(inJournal(sample::kJournalCluesTab)).click(inJournal(sample::kJournalClose));
+    script.click(sample::kHudGuide).wait(600);
+    for (int page = 0; page < 16; ++page) script.click(sample::kGuideForward);
+    script.click(sample::kGuideHome).click(sample::guideContentsEntry(sample::kGuideChapters - 1));
+    script.click(sample::kGuideClose);
+    return script.wait(2500).end();
+}
+
+// In the first chapter, with the lamplighter's page in the journal.
+ProfileContent journalKeeper() {
+    ProfileContent player = newPlayer();
+    player.variables = {{"JOURNAL_ACHIEVED", "true"}, {std::string("PAGE_") + sample::kLamplighterPage, "true"}};
+    player.journalPages = {sample::kLamplighterPage};
+    player.namedInts = {{"HICO_COUNT", 3}};
+    return player;
+}
+
+// A text a walk must have seen judged: how its text begins, and whether
+// faded (a found name crossed off its list).
+struct SeenText {
+    std::string text;
+    bool faded = false;
+};
 
 struct CheckedWalk {
     const char* name;
     RecordingBuilder (*recording)();
     ProfileContent (*player)();
+    std::vector<SeenText> seen;
 };
 
 const CheckedWalk kReplays[] = {
-    {"Story", samplePlayThrough, newPlayer},
-    {"BonusChapter", bonusPlayThrough, storyFinished},
-    {"SelectionBook", bookWalk, finishedPlayer},
-    {"SuitDoorReplays", suitDoorReplays, finishedPlayer},
-    {"DiceTableReplays", diceTableReplays, finishedPlayer},
-    {"CellarDoorReplays", cellarDoorReplays, finishedPlayer},
-    {"RoseCageReplays", roseCageReplays, finishedPlayer},
+    // The help screen's header and rows, the films' captions, and the store
+    // room's search list before and after each find.
+    {"Story",
+     samplePlayThrough,
+     newPlayer,
+     {{"How to play\""},
+      {"An arrow: a click walks that way."},
+      {"The lantern burns, and the square is bright again."},
+      {"Her lantern's light finds something by the water: the flint."},
+      {"Candle\""},
+      {"Candle\"", true},
+      {"Teapot\"", true}}},
+    {"BonusChapter", bonusPlayThrough, storyFinished, {}},
+    {"Screens",
+     screensWalk,
+     journalKeeper,
+     {{"Credits\""},
+      // The names rolling up.
+      {"Hollow Lanterns - Gallantry\n"},
+      {"This player cannot be deleted: it is the only one, or the one in play."},
+      {"Do you really want to quit?"},
+      {"Leave for the main menu? Your progress is saved."},
+      {"Illusions found"},
+      {"4. The bonus chapter"}}},
+    // The search replayed.
+    {"SelectionBook", bookWalk, finishedPlayer, {{"Bell\"", true}}},
+    {"SuitDoorReplays", suitDoorReplays, finishedPlayer, {}},
+    {"DiceTableReplays", diceTableReplays, finishedPlayer, {}},
+    {"CellarDoorReplays", cellarDoorReplays, finishedPlayer, {}},
+    {"RoseCageReplays", roseCageReplays, finishedPlayer, {}},
 };
 
 class SampleTextTest : public testing::TestWithParam<CheckedWalk> {};
@@ -61,6 +138,15 @@ TEST_P(SampleTextTest, EveryTextOnEveryScreenFitsItsBoxAndTheScreenAndReads) {
     for (size_t at = log.find(kTextFault); at != std::string::npos; at = log.find(kTextFault, at + 1))
         faults += log.substr(at, log.find('\n', at) - at) + "\n";
     EXPECT_EQ(faults, "");
+    for (const SeenText& text : walk.seen) {
+        bool found = false;
+        const std::string quoted = std::string(kTextSeen) + "\"" + text.text;
+        for (size_t at = log.find(quoted); at != std::string::npos && !found; at = log.find(quoted, at + 1)) {
+            const std::string line = log.substr(at, log.find('\n', at) - at);
+            found = (line.find(") faded at ") != std::string::npos) == text.faded;
+        }
+        EXPECT_TRUE(found) << "never judged" << (text.faded ? " faded: " : ": ") << text.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleTextTest, SampleTextTest, testing::ValuesIn(kReplays),

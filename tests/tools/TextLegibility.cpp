@@ -189,14 +189,68 @@ bool overlaps(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The art a text stands on: the pictures of its nearest enclosing clip whose
+// The clip whose art a text stands on: its nearest enclosing clip whose
 // pictures reach under the text (a label beside its check box stands on the
-// panel that holds both).
-Box groundOf(const TextField& field, const Box& ink) {
+// panel that holds both), with those pictures united.
+DisplayObjectContainer* groundClipOf(const TextField& field, const Box& ink, Box* art = nullptr) {
     for (DisplayObjectContainer* clip = field.getParent(); clip; clip = clip->getParent()) {
         Box pictures;
         unitePictures(clip, 1.0f, pictures);
-        if (!pictures.empty() && overlaps(pictures, ink)) return pictures;
+        if (pictures.empty() || !overlaps(pictures, ink)) continue;
+        if (art) *art = pictures;
+        return clip;
+    }
+    return nullptr;
+}
+
+// The art a text stands on, united.
+Box groundOf(const TextField& field, const Box& ink) {
+    Box art;
+    groundClipOf(field, ink, &art);
+    return art;
+}
+
+// Where a field lays its lines out on the stage: its own rectangle.
+Box fieldBox(const TextField& field) { return stageBox(stageMatrix(field), 0, 0, field.width, field.height); }
+
+// The centred text that another clip holds where its art marks a box for it;
+// null when it has none.
+TextField* centredTextOf(DisplayObject* clip) {
+    DisplayObjectContainer* c = clip && clip->visible ? clip->asContainer() : nullptr;
+    auto* text = c ? dynamic_cast<TextField*>(c->getChildByName("text_tag", false)) : nullptr;
+    if (!text || !text->visible || text->text.length() == 0 || text->alignment != TEXT_ALIGN_CENTER) return nullptr;
+    return markedBox(*text).empty() ? nullptr : text;
+}
+
+// For a centred text written where its art marks a box, and one stacked
+// above or below it on the same panel (their clips side by side in one
+// container, standing on the same art, their lines mostly over one another
+// across): the other's text and centre line when the two centre lines
+// differ; "" when none does.
+std::string offCentreBeside(const TextField& field) {
+    constexpr float kCentreSlack = 3.0f;
+    DisplayObjectContainer* clip = field.getParent();
+    DisplayObjectContainer* panel = clip ? clip->getParent() : nullptr;
+    if (!panel) return {};
+    const Box own = fieldBox(field);
+    const float centre = (own.left + own.right) / 2;
+    DisplayObjectContainer* ground = groundClipOf(field, own);
+    for (int32_t i = 0; DisplayObject* other = panel->getChildAt(i); ++i) {
+        TextField* text = other == clip ? nullptr : centredTextOf(other);
+        if (!text) continue;
+        const Box box = fieldBox(*text);
+        // A text on a picture of its own (a row of a list) keeps to that picture's centre.
+        if (groundClipOf(*text, box) != ground) continue;
+        const float across = std::min(own.right, box.right) - std::max(own.left, box.left);
+        const bool stacked = box.bottom <= own.top + 0.5f || box.top >= own.bottom - 0.5f;
+        if (!stacked || across < 0.5f * std::max(own.right - own.left, box.right - box.left)) continue;
+        const float theirs = (box.left + box.right) / 2;
+        if (std::abs(theirs - centre) <= kCentreSlack) continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "its lines are centred on x %.0f, those of ", centre);
+        char at[48];
+        std::snprintf(at, sizeof at, " beside it on x %.0f", theirs);
+        return line + ("\"" + std::string(text->text.c_str()) + "\"") + at;
     }
     return {};
 }
@@ -209,8 +263,7 @@ bool inside(const Box& inner, const Box& outer, float margin) {
 
 }  // namespace
 
-void TextLegibility::collect(DisplayObject* object, float alpha, const float* color,
-                             std::vector<std::pair<TextField*, std::string>>& out) {
+void TextLegibility::collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out) {
     if (!object || !object->visible || object->maskedObject.get()) return;
     alpha *= object->alpha * object->colorMultiplier[3];
     if (alpha <= 0.01f) return;
@@ -222,25 +275,52 @@ void TextLegibility::collect(DisplayObject* object, float alpha, const float* co
     if (!field || field->text.length() == 0 || field->styles.count() == 0 || field->visibleCharacters == 0) return;
     const TextStyle& style = field->styles[0];
     const Matrix m = stageMatrix(*field);
-    char text[256];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f|%.3f %.3f %.3f %.3f|%d|", m.a, m.b, m.c,
-                  m.d, m.tx, m.ty, field->width, field->height, alpha * style.alpha, mine[0] * style.red,
-                  mine[1] * style.green, mine[2] * style.blue, field->visibleCharacters);
-    out.emplace_back(field, std::string(text) + field->text.c_str());
+    char place[48], form[256];
+    std::snprintf(place, sizeof place, "%.1f %.1f ", m.tx, m.ty);
+    std::snprintf(form, sizeof form, "%.2f %.2f %.2f %.2f %.1f %.1f|%.3f %.3f %.3f %.3f|%d|", m.a, m.b, m.c, m.d,
+                  field->width, field->height, alpha * style.alpha, mine[0] * style.red, mine[1] * style.green,
+                  mine[2] * style.blue, field->visibleCharacters);
+    out.push_back({field, place, form + std::string(field->text.c_str())});
 }
 
 std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stage) {
-    std::vector<std::pair<TextField*, std::string>> fields;
+    std::vector<Drawn> fields;
     const float white[3] = {1, 1, 1};
     collect(stage, 1.0f, white, fields);
     std::map<const DisplayObject*, Seen> now;
     std::vector<std::string> faults;
+    judgedNow.clear();
     const host::d3d9::Device* device = renderDevice();
-    for (auto& [field, signature] : fields) {
+    const auto tell = [&](const std::optional<std::vector<std::string>>& found) {
+        ++judged;
+        if (!lastPlace.empty()) judgedNow.push_back(lastPlace);
+        for (const std::string& fault : *found)
+            if (told.insert(fault).second) faults.push_back(fault);
+    };
+    for (const Drawn& drawn : fields) {
+        TextField* field = drawn.field;
         Seen entry;
         if (auto it = seen.find(field); it != seen.end() && it->second.field.get() == field) entry = it->second;
-        if (entry.signature != signature) entry = Seen{Handle<DisplayObject>(field), signature};
+        if (entry.form != drawn.form) {
+            entry = Seen{Handle<DisplayObject>(field), drawn.form, drawn.place};
+        } else if (entry.place != drawn.place) {
+            // The same text moving on, as credits roll: judged for how it reads once it has moved a while.
+            entry.place = drawn.place;
+            entry.sameFrames = entry.stillFrames = 0;
+            entry.judged = false;
+            ++entry.movingFrames;
+        }
         ++entry.sameFrames;
+        float color[4];
+        std::sscanf(drawn.form.substr(drawn.form.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0], &color[1],
+                    &color[2]);
+        if (!entry.judgedMoving && entry.movingFrames >= kLongestWait && device) {
+            entry.judgedMoving = true;
+            if (const auto found = judge(*field, color, color[3] < 0.99f, true))
+                tell(found);
+            else
+                entry.judgedMoving = false, entry.movingFrames = kLongestWait / 2;
+        }
         if (!entry.judged && entry.sameFrames >= kSettleFrames && device) {
             // A coarse fingerprint of the pixels under the field.
             const Matrix m = stageMatrix(*field);
@@ -253,18 +333,12 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
             entry.pixels = hash;
             if (entry.stillFrames >= kStillFrames || entry.sameFrames >= kLongestWait) {
                 entry.judged = true;
-                float color[4];
-                std::sscanf(signature.substr(signature.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0],
-                            &color[1], &color[2]);
-                const auto found = color[3] >= 0.99f ? judge(*field, color) : std::vector<std::string>();
-                if (!found) {
+                if (const auto found = judge(*field, color, color[3] < 0.99f, false)) {
+                    tell(found);
+                } else {
                     // Under something else for now: looked at again once that goes.
                     entry.judged = false;
                     entry.sameFrames = kSettleFrames / 2;
-                } else {
-                    ++judged;
-                    for (const std::string& fault : *found)
-                        if (told.insert(fault).second) faults.push_back(fault);
                 }
             }
         }
@@ -274,12 +348,14 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
     return faults;
 }
 
-std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color) {
+std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool faded,
+                                                             bool moving) {
     std::vector<std::string> faults;
     const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
     const BitmapFont* font = findFont(field.styles[0].fontName);
     const host::d3d9::Device* device = renderDevice();
+    lastPlace.clear();
     if (!layout || !font || !device || !bitmapManager) return faults;
     const std::string what = "\"" + std::string(field.text.c_str()) + "\" (" + pathOf(&field) + ")";
     const std::vector<Glyph> glyphs = glyphsOf(field, *layout, *font);
@@ -298,19 +374,25 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
     const Box screen{0, 0, kScreenWidth, kScreenHeight};
     // Wholly off the screen, as a bar slid away: not shown.
     if (ink.right <= 0 || ink.bottom <= 0 || ink.left >= kScreenWidth || ink.top >= kScreenHeight) return faults;
+    lastPlace = what + (faded ? " faded" : "") + (moving ? " moving" : "") + " at " + describe(ink);
     const Box marked = markedBox(field);
     const bool fixed = !marked.empty() || !field.autoSize;
-    const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
-    if (!inside(ink, own, 0))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
-    if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
-                         describe(ground));
-    if (!inside(ink, screen, kScreenMargin))
-        faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
-    if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&
-        ink.right > own.right - kButtonMargin)
-        faults.push_back(what + ": its letters fill its box " + describe(own) + " from edge to edge");
+    // A moving text passes through its box and the art's edges on its way: only how it reads is judged.
+    if (!moving) {
+        const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
+        if (!inside(ink, own, 0))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
+        if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
+                             describe(ground));
+        if (!inside(ink, screen, kScreenMargin))
+            faults.push_back(what + ": its letters lie at " + describe(ink) + ", off the screen or on its edge");
+        if (field.alignment == TEXT_ALIGN_CENTER && !field.wordWrap && fixed && ink.left < own.left + kButtonMargin &&
+            ink.right > own.right - kButtonMargin)
+            faults.push_back(what + ": its letters fill its box " + describe(own) + " from edge to edge");
+        if (field.alignment == TEXT_ALIGN_CENTER && !marked.empty())
+            if (const std::string off = offCentreBeside(field); !off.empty()) faults.push_back(what + ": " + off);
+    }
 
     // A wrapped line that starts with a space.
     if (field.wordWrap)
@@ -319,6 +401,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
                 faults.push_back(what + ": a wrapped line starts with a space");
                 break;
             }
+    if (faded) return faults;
 
     // What the frame shows under the glyph boxes: the field's ink strength
     // per pixel, the strongest of the glyphs that reach it.
@@ -378,7 +461,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
             }
         }
     if (cores > 0 && shown < kUnseenShare * cores) return std::nullopt;
-    if (cores > 0 && shown < kShownShare * cores) {
+    if (!moving && cores > 0 && shown < kShownShare * cores) {
         char share[64];
         std::snprintf(share, sizeof share, "%d%%", 100 * shown / cores);
         faults.push_back(what + ": only " + share + " of its letters show in its colour (cut off or covered)");

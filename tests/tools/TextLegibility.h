@@ -12,6 +12,9 @@
 //   screen's edge (a text wholly off the screen is not shown);
 // - a centred text fills its box from edge to edge (no kButtonMargin
 //   pixels free on either side);
+// - a centred text in the box its art marks is off the centre line of a
+//   centred text stacked above or below it on the same panel (a column of
+//   lines, a header over its rows);
 // - some of its ink is not on the frame as drawn: cut off by a mask or
 //   covered by something drawn above it (a text wholly covered, as by a
 //   panel opened over its screen, is not seen and waits until it shows);
@@ -20,8 +23,12 @@
 //   luminance of the pixels its glyph boxes cover beside the ink is below
 //   kLeastContrast;
 // - a wrapped line starts with a space.
-// Only texts drawn at full opacity are judged: a faded text (a found name
-// crossed off the search list) is meant to recede.
+// A faded text (drawn below full opacity, as a found name crossed off the
+// search list) is meant to recede: it is judged for where it lies only, not
+// for its colour or contrast. A text that keeps moving without changing
+// otherwise (the rolling credits) never settles: once it has moved for
+// kLongestWait frames it is judged for its contrast only, as it passes
+// through its box and the art's edges on its way.
 // Each fault is told once for a text.
 
 #include <cstdint>
@@ -59,21 +66,39 @@ public:
 
     // Texts judged so far.
     int judged = 0;
+    // The texts judged in the last frame looked at: the text, where it lies
+    // on the display list and where its letters lie on the screen.
+    std::vector<std::string> judgedNow;
 
 private:
+    // A text as drawn: where it stands on the stage (its translation), and
+    // all else that decides how it shows (transform, size, colour, text).
+    struct Drawn {
+        TextField* field;
+        std::string place;
+        std::string form;
+    };
     struct Seen {
         Handle<DisplayObject> field;
-        std::string signature;
+        std::string form;
+        std::string place;
         uint64_t pixels = 0;
         int sameFrames = 0;
         int stillFrames = 0;
         bool judged = false;
+        // Frames it has moved on without changing otherwise.
+        int movingFrames = 0;
+        bool judgedMoving = false;
     };
 
-    void collect(DisplayObject* object, float alpha, const float* color, std::vector<std::pair<TextField*, std::string>>& out);
-    // The faults of a settled text; none when it is wholly under something else.
-    std::optional<std::vector<std::string>> judge(TextField& field, const float* color);
+    void collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out);
+    // The faults of a settled text; none when it is wholly under something
+    // else. A faded text is judged for its place only, a moving one for its
+    // contrast only.
+    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded, bool moving);
 
+    // Where the text judge() looked at lies, "" when it shows nothing.
+    std::string lastPlace;
     std::map<const DisplayObject*, Seen> seen;
     std::set<std::string> told;
 };
