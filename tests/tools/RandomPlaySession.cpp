@@ -15,12 +15,14 @@
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
 #include "engine/display/PointerPosition.h"
+#include "game/app/GameState.h"
 #include "game/session/Game.h"
 #include "platform/InitApplication.h"
 #include "platform/ProgramEntry.h"
 #include "platform/Win32.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayCoverageWatch.h"
 #include "tests/tools/RandomPlayer.h"
 
 namespace QV::test {
@@ -53,7 +55,9 @@ void note(const std::string& what) {
 // paused.
 class GrowingRecording {
 public:
-    explicit GrowingRecording(std::string path) : path(std::move(path)) { std::ofstream(this->path, std::ios::binary); }
+    GrowingRecording(std::string path, const std::string& start) : path(std::move(path)) {
+        std::ofstream(this->path, std::ios::binary) << start;
+    }
 
     void add(const PointerStep* step) {
         const double now = EngineClock::now();
@@ -88,6 +92,7 @@ public:
             lastLocation = location;
             pausedBefore = EngineClock::isFrozen();
             scriptRanBefore = scriptStillRuns();
+            replayBefore = variableIsTrue("BONUS_PLAY");
         } else {
             lastLocation.clear();
         }
@@ -117,6 +122,12 @@ private:
         if (scriptRanBefore) {
             // Half a step is never saved: the quit wrote nothing, the last save stands.
             note("the quit came while a script ran: the last save stands");
+            locationLeft.clear();
+            return;
+        }
+        if (replayBefore && !pausedBefore) {
+            // A bonus replay's end goes back to the book and saves nothing of it.
+            note("a bonus replay went back to the book: the last save stands");
             locationLeft.clear();
             return;
         }
@@ -187,6 +198,7 @@ private:
     bool awaitingContinue = false;
     bool pausedBefore = false;
     bool scriptRanBefore = false;
+    bool replayBefore = false;
     std::string lastLocation;
     std::string locationLeft;
     double stuckSince = -1;
@@ -219,9 +231,10 @@ void play(const RandomPlayRun& run) {
         std::_Exit(91);
     }
 
-    GrowingRecording recording(run.recording);
+    GrowingRecording recording(run.recording, run.input);
     RandomPlayer player(run.seed);
     Watch watch;
+    CoverageWatch coverage;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;
     std::string action;
@@ -234,6 +247,11 @@ void play(const RandomPlayRun& run) {
             continue;
         }
         watch.afterFrame(frame, player);
+        coverage.afterFrame();
+        if (!run.input.empty()) {
+            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) windowAlive = false;
+            continue;
+        }
         PointerStep step;
         const bool acts = player.next(step);
         if (player.lastAction() != action) {
