@@ -129,7 +129,7 @@ void CoverageWatch::watchWindow(const std::string& location) {
     if (!windowOpen.empty() && (closing || ++framesOpen % kWindowEveryFrames == 0) &&
         objectsOf(windowLocation) != objectsAtOpening)
         reach(puzzleSolvedStep(windowOpen));
-    if (open != windowOpen || closing) {
+    if (open != windowOpen) {
         windowOpen = open;
         windowLocation = location;
         objectsAtOpening = open.empty() ? "" : objectsOf(location);

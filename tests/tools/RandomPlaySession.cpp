@@ -84,7 +84,10 @@ public:
     void afterFrame(uint64_t frame, RandomPlayer& player) {
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
-        if (inGame && !wasInGame) awaitingContinue = true;
+        if (inGame && !wasInGame) {
+            awaitingContinue = true;
+            replayReturned = false;
+        }
         const std::string location = locationShown();
         if (inGame && awaitingContinue && !location.empty()) continued(location);
         if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
@@ -108,6 +111,8 @@ public:
         if (!difference.empty()) fault("the profile on disk after the exit is not what memory holds:\n" + difference);
     }
 
+    // The last game was a bonus replay, which went back to the book unsaved.
+    bool replayReturned = false;
     int quits = 0;
     int continues = 0;
     int quietChecks = 0;
@@ -129,6 +134,7 @@ private:
             // A bonus replay's end goes back to the book and saves nothing of it.
             note("a bonus replay went back to the book: the last save stands");
             locationLeft.clear();
+            replayReturned = true;
             return;
         }
         // The quit saved and left the store as it was: both hold the same.
@@ -270,6 +276,8 @@ void play(const RandomPlayRun& run) {
         note("the program ended while a script ran: the last save stands");
     else if (watch.continues == 0)
         note("no game was started: there was nothing to save");
+    else if (watch.replayReturned)
+        note("the program ended after a bonus replay: the last save stands");
     else
         watch.exitSaved();
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +

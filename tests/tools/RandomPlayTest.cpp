@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,7 @@ protected:
     struct Failure {
         uint32_t seed = 0;
         std::string what;
+        std::string command;
     };
     struct Played {
         explicit Played(std::vector<std::string> steps) : coverage(std::move(steps)) {}
@@ -183,20 +185,20 @@ protected:
                 });
             }
             if (running.empty()) break;
-            std::unique_lock<std::mutex> lock(mutex);
-            ended.wait(lock, [&running] {
-                return std::any_of(running.begin(), running.end(), [](const Running& r) { return r.over; });
-            });
-            lock.unlock();
-            for (auto it = running.begin(); it != running.end();) {
-                if (!it->over) {
-                    ++it;
-                    continue;
-                }
+            std::vector<std::list<Running>::iterator> over;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ended.wait(lock, [&running] {
+                    return std::any_of(running.begin(), running.end(), [](const Running& r) { return r.over; });
+                });
+                for (auto it = running.begin(); it != running.end(); ++it)
+                    if (it->over) over.push_back(it);
+            }
+            for (auto it : over) {
                 it->reader.join();
                 it->child.reset();
                 count(it->seed, plan, played);
-                it = running.erase(it);
+                running.erase(it);
             }
         }
         played.notStarted = runs - next;
@@ -207,8 +209,9 @@ protected:
     static void count(Seed& seed, const Plan& plan, Played& played) {
         const std::string what = report(seed);
         played.coverage.add(stepsReached(seed.log));
-        played.gameMinutes += seed.run.gameMinutes;
-        if (!what.empty()) played.failures.push_back({seed.run.seed, what.substr(0, what.find('\n'))});
+        played.gameMinutes += minutesPlayed(seed);
+        if (!what.empty())
+            played.failures.push_back({seed.run.seed, what.substr(0, what.find('\n')), replayCommand(seed.run)});
         if (plan.dropPassing && what.empty()) {
             std::error_code ec;
             for (const std::string& path : {seed.run.savesFolder, seed.run.homeFolder, seed.run.recording,
@@ -219,11 +222,26 @@ protected:
         played.seeds.push_back(std::move(seed));
     }
 
-    static std::string replayCommand(uint32_t seed, double minutes) {
+    // As the child's last line says; a child that did not get there played at most its time.
+    static double minutesPlayed(const Seed& seed) {
+        const size_t line = seed.log.rfind("RANDOM PLAY: seed ");
+        const size_t frames = line == std::string::npos ? line : seed.log.find(" frames, ", line);
+        if (frames == std::string::npos) return seed.run.gameMinutes;
+        return std::strtod(seed.log.c_str() + frames + std::strlen(" frames, "), nullptr);
+    }
+
+    static std::string replayCommand(const RandomPlayRun& run) {
+        // A run on a recording it was given plays again in the test that gave it.
+        if (!run.input.empty()) return "tools_tests --gtest_filter=" + testName();
         std::ostringstream command;
-        command << "QV_RANDOM_PLAY_SEEDS=" << seed << " QV_RANDOM_PLAY_MINUTES=" << minutes
+        command << "QV_RANDOM_PLAY_SEEDS=" << run.seed << " QV_RANDOM_PLAY_MINUTES=" << run.gameMinutes
                 << " tools_tests --gtest_filter=RandomPlayTest.SeedsFromTheEnvironment";
         return command.str();
+    }
+
+    static std::string testName() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        return test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
     }
 
     // What went wrong, "" when the seed passed; a failing seed fails the test.
@@ -243,7 +261,7 @@ protected:
         std::printf("seed %u found something\n%s", seed.run.seed, summary.substr(0, summary.find('\n') + 1).c_str());
         std::fflush(stdout);
         ADD_FAILURE() << "seed " << seed.run.seed << " (" << seed.run.gameMinutes << " game minutes): " << what
-                      << "\nreplay it with: " << replayCommand(seed.run.seed, seed.run.gameMinutes)
+                      << "\nreplay it with: " << replayCommand(seed.run)
                       << "\nthe input it played: " << kept << " (the program replays it with QV_RANDOM_SEED="
                       << seed.run.seed << "), its log: " << kept << ".log";
         return what;
@@ -259,8 +277,7 @@ protected:
         if (played.notStarted > 0) out << "; " << played.notStarted << " seeds not started, the time being spent";
         out << "\n" << played.failures.size() << " failed\n";
         for (const Failure& failure : played.failures)
-            out << "  seed " << failure.seed << ": " << failure.what << "\n    "
-                << replayCommand(failure.seed, plan.minutes) << "\n";
+            out << "  seed " << failure.seed << ": " << failure.what << "\n    " << failure.command << "\n";
         out << played.coverage.text();
         std::printf("%s", out.str().c_str());
         std::fflush(stdout);
