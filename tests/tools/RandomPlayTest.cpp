@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
-#include <list>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,9 +135,8 @@ protected:
 
     static std::string dataFolder() { return std::filesystem::path(QV_PROGRAM_PATH).parent_path().string(); }
 
-    // Plays the seeds, at most `jobs` at once, a new one starting as soon as
-    // one ends; fails the test for each seed that found something, keeping
-    // its recording.
+    // Plays the seeds, `jobs` at once; fails the test for each seed that
+    // found something, keeping its recording.
     static Played play(const std::vector<uint32_t>& seeds, double minutes, size_t jobs) {
         Plan plan;
         plan.minutes = minutes;
@@ -152,54 +148,33 @@ protected:
         return play(seeds.size(), [&](size_t i) { return runOf(seeds[i], plan.minutes); }, plan);
     }
 
-    // The runs are made as they start.
+    // The runs are made as they start, `jobs` at a time: each batch's children
+    // are all started before their output is read on threads of this process,
+    // since a fork copies only the thread that makes it and a lock another
+    // thread held then stays taken in the child.
     static Played play(size_t runs, const std::function<RandomPlayRun(size_t)>& runAt, const Plan& plan) {
-        struct Running {
-            Seed seed;
-            std::unique_ptr<ChildProcess> child;
-            std::thread reader;
-            bool over = false;
-        };
         Played played(sampleSteps(dataFolder()));
         const auto began = std::chrono::steady_clock::now();
         const auto elapsed = [&began] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         };
-        std::mutex mutex;
-        std::condition_variable ended;
-        std::list<Running> running;
+        const size_t jobs = std::max<size_t>(plan.jobs, 1);
         size_t next = 0;
-        for (;;) {
-            // The children start from this thread only: a fork copies just the thread that makes it.
-            while (running.size() < std::max<size_t>(plan.jobs, 1) && next < runs &&
-                   !(plan.budgetSeconds > 0 && elapsed() >= plan.budgetSeconds)) {
-                Running& one = running.emplace_back();
-                one.seed.run = runAt(next++);
-                one.child = std::make_unique<ChildProcess>(startRandomPlay(one.seed.run));
-                // Each child's output is read as it comes, so that none waits on a full pipe.
-                one.reader = std::thread([&one, &mutex, &ended] {
-                    collect(*one.child, one.seed);
-                    std::lock_guard<std::mutex> lock(mutex);
-                    one.over = true;
-                    ended.notify_all();
-                });
+        while (next < runs && !(plan.budgetSeconds > 0 && elapsed() >= plan.budgetSeconds)) {
+            std::vector<Seed> batch;
+            std::vector<ChildProcess> children;
+            for (; next < runs && batch.size() < jobs; ++next) {
+                batch.emplace_back();
+                batch.back().run = runAt(next);
+                children.push_back(startRandomPlay(batch.back().run));
             }
-            if (running.empty()) break;
-            std::vector<std::list<Running>::iterator> over;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                ended.wait(lock, [&running] {
-                    return std::any_of(running.begin(), running.end(), [](const Running& r) { return r.over; });
-                });
-                for (auto it = running.begin(); it != running.end(); ++it)
-                    if (it->over) over.push_back(it);
-            }
-            for (auto it : over) {
-                it->reader.join();
-                it->child.reset();
-                count(it->seed, plan, played);
-                running.erase(it);
-            }
+            // Each child's output is read as it comes, so that none waits on a full pipe.
+            std::vector<std::thread> readers;
+            for (size_t i = 0; i < batch.size(); ++i)
+                readers.emplace_back([&children, &batch, i] { collect(children[i], batch[i]); });
+            for (std::thread& reader : readers) reader.join();
+            children.clear();
+            for (Seed& seed : batch) count(seed, plan, played);
         }
         played.notStarted = runs - next;
         played.wallSeconds = elapsed();
