@@ -15,12 +15,14 @@
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
 #include "engine/display/PointerPosition.h"
+#include "game/app/GameState.h"
 #include "game/session/Game.h"
 #include "platform/InitApplication.h"
 #include "platform/ProgramEntry.h"
 #include "platform/Win32.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayCoverageWatch.h"
 #include "tests/tools/RandomPlayer.h"
 
 namespace QV::test {
@@ -53,7 +55,9 @@ void note(const std::string& what) {
 // paused.
 class GrowingRecording {
 public:
-    explicit GrowingRecording(std::string path) : path(std::move(path)) { std::ofstream(this->path, std::ios::binary); }
+    GrowingRecording(std::string path, const std::string& start) : path(std::move(path)) {
+        std::ofstream(this->path, std::ios::binary) << start;
+    }
 
     void add(const PointerStep* step) {
         const double now = EngineClock::now();
@@ -80,7 +84,10 @@ public:
     void afterFrame(uint64_t frame, RandomPlayer& player) {
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
-        if (inGame && !wasInGame) awaitingContinue = true;
+        if (inGame && !wasInGame) {
+            awaitingContinue = true;
+            replayReturned = false;
+        }
         const std::string location = locationShown();
         if (inGame && awaitingContinue && !location.empty()) continued(location);
         if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
@@ -88,6 +95,7 @@ public:
             lastLocation = location;
             pausedBefore = EngineClock::isFrozen();
             scriptRanBefore = scriptStillRuns();
+            replayBefore = variableIsTrue("BONUS_PLAY");
         } else {
             lastLocation.clear();
         }
@@ -103,6 +111,8 @@ public:
         if (!difference.empty()) fault("the profile on disk after the exit is not what memory holds:\n" + difference);
     }
 
+    // The last game was a bonus replay, which went back to the book unsaved.
+    bool replayReturned = false;
     int quits = 0;
     int continues = 0;
     int quietChecks = 0;
@@ -118,6 +128,13 @@ private:
             // Half a step is never saved: the quit wrote nothing, the last save stands.
             note("the quit came while a script ran: the last save stands");
             locationLeft.clear();
+            return;
+        }
+        if (replayBefore && !pausedBefore) {
+            // A bonus replay's end goes back to the book and saves nothing of it.
+            note("a bonus replay went back to the book: the last save stands");
+            locationLeft.clear();
+            replayReturned = true;
             return;
         }
         // The quit saved and left the store as it was: both hold the same.
@@ -187,6 +204,7 @@ private:
     bool awaitingContinue = false;
     bool pausedBefore = false;
     bool scriptRanBefore = false;
+    bool replayBefore = false;
     std::string lastLocation;
     std::string locationLeft;
     double stuckSince = -1;
@@ -219,9 +237,10 @@ void play(const RandomPlayRun& run) {
         std::_Exit(91);
     }
 
-    GrowingRecording recording(run.recording);
+    GrowingRecording recording(run.recording, run.input);
     RandomPlayer player(run.seed);
     Watch watch;
+    CoverageWatch coverage;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;
     std::string action;
@@ -234,6 +253,11 @@ void play(const RandomPlayRun& run) {
             continue;
         }
         watch.afterFrame(frame, player);
+        coverage.afterFrame();
+        if (!run.input.empty()) {
+            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) windowAlive = false;
+            continue;
+        }
         PointerStep step;
         const bool acts = player.next(step);
         if (player.lastAction() != action) {
@@ -252,6 +276,8 @@ void play(const RandomPlayRun& run) {
         note("the program ended while a script ran: the last save stands");
     else if (watch.continues == 0)
         note("no game was started: there was nothing to save");
+    else if (watch.replayReturned)
+        note("the program ended after a bonus replay: the last save stands");
     else
         watch.exitSaved();
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +

@@ -33,6 +33,9 @@ struct RandomPlayRun {
     // The recording the player writes, and the last frame as a PNG.
     std::string recording;
     std::string lastFrame;
+    // When not empty, a whole recording the program plays in place of the
+    // player's input, until its end or the game time's.
+    std::string input;
 };
 
 ChildProcess startRandomPlay(const RandomPlayRun& run);

@@ -1,25 +1,35 @@
 // The sample game played at random from fixed seeds, each seed in the real
 // runtime of a child process, with the player's input replayed by the program
 // from the ".rec" file the player writes; and one seed's recording played by
-// the program itself, which must end the same way. Any range of seeds, for
-// as long as wanted, runs with QV_RANDOM_PLAY_SEEDS (see the README).
+// the program itself, which must end the same way. Each run counts which
+// steps of the sample its seeds reached; CI's seeds together reach every
+// one. Any range of seeds, for as long as wanted, runs with
+// QV_RANDOM_PLAY_SEEDS (see the README).
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iomanip>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/tools/RandomPlayCoverage.h"
 #include "tests/tools/RandomPlaySession.h"
 #include "game/app/Main.h"
 #include "tests/tools/ReplaySupport.h"
+#include "tests/tools/SampleReplays.h"
 
 namespace QV::test {
 namespace {
@@ -27,6 +37,11 @@ namespace {
 // Minutes of game time per CI seed.
 constexpr double kCiMinutes = 1.5;
 constexpr uint32_t kCiSeeds[] = {14, 18, 20, 23, 24, 25};
+// The replays' random seed, and their longest game time.
+constexpr uint32_t kReplaySeed = 7;
+constexpr double kWalkMinutes = 30;
+// CI's seeds play beside the other suites.
+constexpr size_t kCiJobs = 3;
 // The program replays at most as fast as real time.
 constexpr uint32_t kProgramSeed = 11;
 constexpr double kProgramMinutes = 0.75;
@@ -57,14 +72,14 @@ protected:
         std::string lastFrame;
     };
 
-    static RandomPlayRun runOf(uint32_t seed, double minutes) {
-        const std::string name = "seed-" + std::to_string(seed);
+    static RandomPlayRun runOf(uint32_t seed, double minutes, const ProfileContent& player = newPlayer(),
+                               std::string name = "") {
+        if (name.empty()) name = "seed-" + std::to_string(seed);
         RandomPlayRun run;
         run.seed = seed;
         run.gameMinutes = minutes;
-        run.dataFolder = std::filesystem::path(QV_PROGRAM_PATH).parent_path().string();
+        run.dataFolder = dataFolder();
         run.savesFolder = data->makeFolder(name + "-saves");
-        const ProfileContent player = newPlayer();
         data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
         run.homeFolder = data->makeFolder(name + "-home");
         data->write(name + "-home/.config/user-dirs.dirs",
@@ -89,19 +104,68 @@ protected:
         seed.exitCode = child.exitCode();
         seed.saved = filesUnder(seed.run.savesFolder);
         std::error_code ec;
-        if (std::filesystem::exists(seed.run.lastFrame, ec)) seed.lastFrame = data->read("seed-" + std::to_string(seed.run.seed) + ".png");
+        if (std::filesystem::exists(seed.run.lastFrame, ec))
+            seed.lastFrame = data->read(std::filesystem::path(seed.run.lastFrame).filename().string());
     }
 
-    // Plays the seeds, at most `jobs` at once; fails the test for each seed
-    // that found something, keeping its recording.
-    static std::vector<Seed> play(const std::vector<uint32_t>& seeds, double minutes, size_t jobs) {
-        std::vector<Seed> results;
-        for (size_t first = 0; first < seeds.size(); first += jobs) {
+    // How a set of seeds is played.
+    struct Plan {
+        double minutes = 1.0;
+        size_t jobs = 1;
+        // Wall-clock seconds after which no seed starts (those running finish); 0: none.
+        double budgetSeconds = 0;
+        // A passing seed's files and log go once it is counted.
+        bool dropPassing = false;
+    };
+    struct Failure {
+        uint32_t seed = 0;
+        std::string what;
+        std::string command;
+    };
+    struct Played {
+        explicit Played(std::vector<std::string> steps) : coverage(std::move(steps)) {}
+        // Every seed played, or only the failing ones when passing seeds are dropped.
+        std::vector<Seed> seeds;
+        std::vector<Failure> failures;
+        CoverageTable coverage;
+        size_t notStarted = 0;
+        double gameMinutes = 0;
+        double wallSeconds = 0;
+    };
+
+    static std::string dataFolder() { return std::filesystem::path(QV_PROGRAM_PATH).parent_path().string(); }
+
+    // Plays the seeds, `jobs` at once; fails the test for each seed that
+    // found something, keeping its recording.
+    static Played play(const std::vector<uint32_t>& seeds, double minutes, size_t jobs) {
+        Plan plan;
+        plan.minutes = minutes;
+        plan.jobs = jobs;
+        return play(seeds, plan);
+    }
+
+    static Played play(const std::vector<uint32_t>& seeds, const Plan& plan) {
+        return play(seeds.size(), [&](size_t i) { return runOf(seeds[i], plan.minutes); }, plan);
+    }
+
+    // The runs are made as they start, `jobs` at a time: each batch's children
+    // are all started before their output is read on threads of this process,
+    // since a fork copies only the thread that makes it and a lock another
+    // thread held then stays taken in the child.
+    static Played play(size_t runs, const std::function<RandomPlayRun(size_t)>& runAt, const Plan& plan) {
+        Played played(sampleSteps(dataFolder()));
+        const auto began = std::chrono::steady_clock::now();
+        const auto elapsed = [&began] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        };
+        const size_t jobs = std::max<size_t>(plan.jobs, 1);
+        size_t next = 0;
+        while (next < runs && !(plan.budgetSeconds > 0 && elapsed() >= plan.budgetSeconds)) {
             std::vector<Seed> batch;
             std::vector<ChildProcess> children;
-            for (size_t i = first; i < seeds.size() && i < first + jobs; ++i) {
+            for (; next < runs && batch.size() < jobs; ++next) {
                 batch.emplace_back();
-                batch.back().run = runOf(seeds[i], minutes);
+                batch.back().run = runAt(next);
                 children.push_back(startRandomPlay(batch.back().run));
             }
             // Each child's output is read as it comes, so that none waits on a full pipe.
@@ -109,21 +173,60 @@ protected:
             for (size_t i = 0; i < batch.size(); ++i)
                 readers.emplace_back([&children, &batch, i] { collect(children[i], batch[i]); });
             for (std::thread& reader : readers) reader.join();
-            for (Seed& seed : batch) {
-                report(seed);
-                results.push_back(std::move(seed));
-            }
+            children.clear();
+            for (Seed& seed : batch) count(seed, plan, played);
         }
-        return results;
+        played.notStarted = runs - next;
+        played.wallSeconds = elapsed();
+        return played;
     }
 
-    static void report(const Seed& seed) {
+    static void count(Seed& seed, const Plan& plan, Played& played) {
+        const std::string what = report(seed);
+        played.coverage.add(stepsReached(seed.log));
+        played.gameMinutes += minutesPlayed(seed);
+        if (!what.empty())
+            played.failures.push_back({seed.run.seed, what.substr(0, what.find('\n')), replayCommand(seed.run)});
+        if (plan.dropPassing && what.empty()) {
+            std::error_code ec;
+            for (const std::string& path : {seed.run.savesFolder, seed.run.homeFolder, seed.run.recording,
+                                            seed.run.lastFrame})
+                std::filesystem::remove_all(path, ec);
+            return;
+        }
+        played.seeds.push_back(std::move(seed));
+    }
+
+    // As the child's last line says; a child that did not get there played at most its time.
+    static double minutesPlayed(const Seed& seed) {
+        const size_t line = seed.log.rfind("RANDOM PLAY: seed ");
+        const size_t frames = line == std::string::npos ? line : seed.log.find(" frames, ", line);
+        if (frames == std::string::npos) return seed.run.gameMinutes;
+        return std::strtod(seed.log.c_str() + frames + std::strlen(" frames, "), nullptr);
+    }
+
+    static std::string replayCommand(const RandomPlayRun& run) {
+        // A run on a recording it was given plays again in the test that gave it.
+        if (!run.input.empty()) return "tools_tests --gtest_filter=" + testName();
+        std::ostringstream command;
+        command << "QV_RANDOM_PLAY_SEEDS=" << run.seed << " QV_RANDOM_PLAY_MINUTES=" << run.gameMinutes
+                << " tools_tests --gtest_filter=RandomPlayTest.SeedsFromTheEnvironment";
+        return command.str();
+    }
+
+    static std::string testName() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        return test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
+    }
+
+    // What went wrong, "" when the seed passed; a failing seed fails the test.
+    static std::string report(const Seed& seed) {
         const std::string what = trouble(seed);
         const std::string summary = seed.log.substr(std::min(seed.log.size(), seed.log.rfind("RANDOM PLAY: seed ")));
         if (what.empty()) {
             std::printf("%s", summary.substr(0, summary.find('\n') + 1).c_str());
             std::fflush(stdout);
-            return;
+            return what;
         }
         const std::string keep = environment("QV_RANDOM_PLAY_KEEP", std::filesystem::current_path().string());
         const std::string kept = keep + "/random-play-" + std::to_string(seed.run.seed) + ".rec";
@@ -133,26 +236,88 @@ protected:
         std::printf("seed %u found something\n%s", seed.run.seed, summary.substr(0, summary.find('\n') + 1).c_str());
         std::fflush(stdout);
         ADD_FAILURE() << "seed " << seed.run.seed << " (" << seed.run.gameMinutes << " game minutes): " << what
-                      << "\nreplay it with: QV_RANDOM_PLAY_SEEDS=" << seed.run.seed
-                      << " QV_RANDOM_PLAY_MINUTES=" << seed.run.gameMinutes
-                      << " tools_tests --gtest_filter=RandomPlayTest.SeedsFromTheEnvironment"
+                      << "\nreplay it with: " << replayCommand(seed.run)
                       << "\nthe input it played: " << kept << " (the program replays it with QV_RANDOM_SEED="
                       << seed.run.seed << "), its log: " << kept << ".log";
+        return what;
+    }
+
+    // The end of a run: what was played, every failing seed with the command
+    // that plays it again, and the coverage table.
+    static void summarise(const Played& played, const Plan& plan) {
+        std::ostringstream out;
+        out << std::fixed << std::setprecision(1) << "Random play summary: " << played.coverage.seeds()
+            << " seeds played, " << played.gameMinutes << " game minutes in " << played.wallSeconds / 60.0
+            << " minutes at " << plan.jobs << " at once";
+        if (played.notStarted > 0) out << "; " << played.notStarted << " seeds not started, the time being spent";
+        out << "\n" << played.failures.size() << " failed\n";
+        for (const Failure& failure : played.failures)
+            out << "  seed " << failure.seed << ": " << failure.what << "\n    " << failure.command << "\n";
+        out << played.coverage.text();
+        std::printf("%s", out.str().c_str());
+        std::fflush(stdout);
     }
 
     static inline std::unique_ptr<TempFolder> data;
 };
 
-class RandomPlaySeeds : public RandomPlayTest, public testing::WithParamInterface<uint32_t> {};
+// Every step of the sample was reached by some seed of the run.
+void expectEveryStepReached(const CoverageTable& coverage) {
+    std::string none;
+    for (const std::string& step : coverage.unreached()) none += "\n  " + step;
+    EXPECT_TRUE(none.empty()) << "no seed of the " << coverage.seeds() << " reached:" << none;
+}
 
-TEST_P(RandomPlaySeeds, PlaysSoundly) { play({GetParam()}, kCiMinutes, 1); }
+TEST_F(RandomPlayTest, CiSeedsPlaySoundlyAndReachEveryStep) {
+    Plan plan;
+    plan.minutes = kCiMinutes;
+    plan.jobs = kCiJobs;
+    const std::vector<uint32_t> seeds(std::begin(kCiSeeds), std::end(kCiSeeds));
+    const Played played = play(seeds, plan);
+    summarise(played, plan);
+    expectEveryStepReached(played.coverage);
+}
 
-INSTANTIATE_TEST_SUITE_P(RandomPlayTest, RandomPlaySeeds, testing::ValuesIn(kCiSeeds));
+// The fixed replays, played through a seed's child in place of the player's
+// input, walk the sample's steps between them: the child sees each as the
+// game reaches it.
+TEST_F(RandomPlayTest, TheReplaysWalkedInASeedsChildReachEveryStep) {
+    const std::vector<std::pair<std::string, std::pair<RecordingBuilder, ProfileContent>>> walks{
+        {"story", {samplePlayThrough(), newPlayer()}},
+        {"bonus", {bonusPlayThrough(), storyFinished()}},
+        {"book", {bookWalk(), finishedPlayer()}},
+        {"suit-door", {suitDoorReplays(), finishedPlayer()}},
+        {"dice-table", {diceTableReplays(), finishedPlayer()}},
+        {"cellar-door", {cellarDoorReplays(), finishedPlayer()}},
+        {"rose-cage", {roseCageReplays(), finishedPlayer()}},
+    };
+    Plan plan;
+    plan.minutes = kWalkMinutes;
+    plan.jobs = kCiJobs;
+    const Played played = play(walks.size(), [&](size_t i) {
+        RandomPlayRun run = runOf(kReplaySeed, plan.minutes, walks[i].second.second, "walk-" + walks[i].first);
+        run.input = walks[i].second.first.bytes();
+        return run;
+    }, plan);
+    summarise(played, plan);
+    EXPECT_EQ(played.coverage.seeds(), static_cast<int>(walks.size()));
+    // No replay talks to the lamplighter again once her lantern burns.
+    EXPECT_EQ(played.coverage.unreached(), std::vector<std::string>{dialogueStep("thanks")});
+}
+
+TEST(RandomPlayCoverageCheck, FailsOnAStepNoSeedReached) {
+    CoverageTable coverage({"location a", "puzzle p opened", "puzzle p solved"});
+    coverage.add({"location a", "puzzle p opened"});
+    coverage.add({"location a"});
+    EXPECT_NONFATAL_FAILURE(expectEveryStepReached(coverage), "no seed of the 2 reached:\n  puzzle p solved");
+    coverage.add({"puzzle p solved"});
+    expectEveryStepReached(coverage);
+}
 
 TEST_F(RandomPlayTest, ASeedPlaysTheSameWayThroughTheProgramItself) {
-    std::vector<Seed> played = play({kProgramSeed}, kProgramMinutes, 1);
-    ASSERT_EQ(played.size(), 1u);
-    const Seed& seed = played.front();
+    const Played played = play({kProgramSeed}, kProgramMinutes, 1);
+    ASSERT_EQ(played.seeds.size(), 1u);
+    const Seed& seed = played.seeds.front();
     ASSERT_TRUE(trouble(seed).empty());
     ASSERT_FALSE(seed.lastFrame.empty());
 
@@ -195,18 +360,22 @@ TEST_F(RandomPlayTest, Seed137AMenuMessageBoxIsAnsweredAndAGameStarts) { play({1
 TEST_F(RandomPlayTest, Seed202AShortLockAtTheEndOfAQuietSpellIsNoSoftLock) { play({202}, 2.2, 1); }
 
 // QV_RANDOM_PLAY_SEEDS=first-last (or one seed), QV_RANDOM_PLAY_MINUTES (game
-// minutes a seed, default 10), QV_RANDOM_PLAY_JOBS (seeds at once, default 2).
+// minutes a seed, default 10), QV_RANDOM_PLAY_JOBS (seeds at once, default
+// 2), QV_RANDOM_PLAY_HOURS (no seed starts after these hours; default none).
 TEST_F(RandomPlayTest, SeedsFromTheEnvironment) {
     const std::string range = environment("QV_RANDOM_PLAY_SEEDS", "");
     if (range.empty()) GTEST_SKIP() << "QV_RANDOM_PLAY_SEEDS names no seeds";
     const size_t dash = range.find('-');
     const auto first = static_cast<uint32_t>(std::stoul(range.substr(0, dash)));
     const auto last = dash == std::string::npos ? first : static_cast<uint32_t>(std::stoul(range.substr(dash + 1)));
-    const double minutes = std::stod(environment("QV_RANDOM_PLAY_MINUTES", "10"));
-    const auto jobs = static_cast<size_t>(std::max(1, std::stoi(environment("QV_RANDOM_PLAY_JOBS", "2"))));
+    Plan plan;
+    plan.minutes = std::stod(environment("QV_RANDOM_PLAY_MINUTES", "10"));
+    plan.jobs = static_cast<size_t>(std::max(1, std::stoi(environment("QV_RANDOM_PLAY_JOBS", "2"))));
+    plan.budgetSeconds = std::max(0.0, std::stod(environment("QV_RANDOM_PLAY_HOURS", "0"))) * 3600.0;
+    plan.dropPassing = true;
     std::vector<uint32_t> seeds;
     for (uint32_t seed = first; seed <= last && seed >= first; ++seed) seeds.push_back(seed);
-    play(seeds, minutes, jobs);
+    summarise(play(seeds, plan), plan);
 }
 
 }  // namespace
