@@ -22,6 +22,7 @@
 #include "tests/support/RecordingBuilder.h"
 #include "tests/tools/RandomPlayChecks.h"
 #include "tests/tools/RandomPlayer.h"
+#include "tests/tools/TextLegibility.h"
 
 namespace QV::test {
 
@@ -222,6 +223,7 @@ void play(const RandomPlayRun& run) {
     GrowingRecording recording(run.recording);
     RandomPlayer player(run.seed);
     Watch watch;
+    TextLegibility texts;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;
     std::string action;
@@ -234,6 +236,8 @@ void play(const RandomPlayRun& run) {
             continue;
         }
         watch.afterFrame(frame, player);
+        for (const std::string& text : texts.afterFrame(platform->getStage()))
+            fault("frame " + std::to_string(frame) + ": text " + text);
         PointerStep step;
         const bool acts = player.next(step);
         if (player.lastAction() != action) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/core/EngineClock.h"
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/RenderDevice.h"
@@ -256,7 +257,10 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
                 float color[4];
                 std::sscanf(signature.substr(signature.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0],
                             &color[1], &color[2]);
-                const auto found = color[3] >= 0.99f ? judge(*field, color) : std::vector<std::string>();
+                // While the game is held (the pause menu and what it opens) its
+                // panels stand over the game's texts and may cover some of them.
+                const bool underHold = EngineClock::pauseCount() > 0;
+                const auto found = color[3] >= 0.99f ? judge(*field, color, underHold) : std::vector<std::string>();
                 if (!found) {
                     // Under something else for now: looked at again once that goes.
                     entry.judged = false;
@@ -274,7 +278,7 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
     return faults;
 }
 
-std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color) {
+std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool underHold) {
     std::vector<std::string> faults;
     const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
@@ -378,6 +382,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
             }
         }
     if (cores > 0 && shown < kUnseenShare * cores) return std::nullopt;
+    if (cores > 0 && shown < kShownShare * cores && underHold) return std::nullopt;
     if (cores > 0 && shown < kShownShare * cores) {
         char share[64];
         std::snprintf(share, sizeof share, "%d%%", 100 * shown / cores);
