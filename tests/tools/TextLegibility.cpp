@@ -6,7 +6,6 @@
 #include <optional>
 #include <tuple>
 
-#include "engine/core/EngineClock.h"
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/RenderDevice.h"
@@ -17,6 +16,9 @@
 #include "engine/display/Matrix.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/Journal.h"
 #include "host/d3d9/Device.h"
 
 namespace QV::test {
@@ -208,6 +210,24 @@ bool inside(const Box& inner, const Box& outer, float margin) {
            inner.right <= outer.right - margin + kSlack && inner.bottom <= outer.bottom - margin + kSlack;
 }
 
+// The HUD's panels that open over the game (the strategy guide, the pause
+// menu, its help screen, the journal) cover what the game shows beneath
+// them, and their own letters may fall where a text beneath lies.
+bool underOpenPanel(DisplayObject* field) {
+    Game* game = currentGame;
+    CustomInventory* hud = game ? game->hud : nullptr;
+    if (!hud) return false;
+    DisplayObject* journal = game->journal && game->journal->getParent() ? game->journal : nullptr;
+    for (DisplayObject* panel : {hud->guide.get(), hud->pauseMenu.get(),
+                                 static_cast<DisplayObject*>(hud->helpScreen), journal}) {
+        if (!panel || !panel->getParent() || !panel->visible) continue;
+        bool inside = false;
+        for (DisplayObject* at = field; at && !inside; at = at->getParent()) inside = at == panel;
+        if (!inside) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TextLegibility::collect(DisplayObject* object, float alpha, const float* color,
@@ -257,10 +277,8 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
                 float color[4];
                 std::sscanf(signature.substr(signature.find('|') + 1).c_str(), "%f %f %f %f", &color[3], &color[0],
                             &color[1], &color[2]);
-                // While the game is held (the pause menu and what it opens) its
-                // panels stand over the game's texts and may cover some of them.
-                const bool underHold = EngineClock::pauseCount() > 0;
-                const auto found = color[3] >= 0.99f ? judge(*field, color, underHold) : std::vector<std::string>();
+                const auto found =
+                    color[3] >= 0.99f ? judge(*field, color, underOpenPanel(field)) : std::vector<std::string>();
                 if (!found) {
                     // Under something else for now: looked at again once that goes.
                     entry.judged = false;
@@ -278,7 +296,7 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
     return faults;
 }
 
-std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool underHold) {
+std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool underPanel) {
     std::vector<std::string> faults;
     const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
@@ -382,7 +400,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
             }
         }
     if (cores > 0 && shown < kUnseenShare * cores) return std::nullopt;
-    if (cores > 0 && shown < kShownShare * cores && underHold) return std::nullopt;
+    if (cores > 0 && shown < kShownShare * cores && underPanel) return std::nullopt;
     if (cores > 0 && shown < kShownShare * cores) {
         char share[64];
         std::snprintf(share, sizeof share, "%d%%", 100 * shown / cores);

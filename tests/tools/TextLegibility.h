@@ -15,8 +15,9 @@
 // - some of its ink is not on the frame as drawn: cut off by a mask or
 //   covered by something drawn above it (a text wholly covered, as by a
 //   panel opened over its screen, is not seen and waits until it shows; so
-//   does a text covered in part while the game is held, as by the pause
-//   menu, whose panels stand over the game's texts);
+//   does any text beneath a panel the HUD opens over the game, the guide,
+//   the pause menu, its help or the journal, which may cover it in part or
+//   set its own letters where the text's lie);
 // - it does not stand out from what lies behind it: the WCAG contrast ratio
 //   of the glyph colour's relative luminance against the median relative
 //   luminance of the pixels its glyph boxes cover beside the ink is below
@@ -74,8 +75,8 @@ private:
 
     void collect(DisplayObject* object, float alpha, const float* color, std::vector<std::pair<TextField*, std::string>>& out);
     // The faults of a settled text; none when it is wholly under something else.
-    // While the game is held a partial cover waits as a whole one does.
-    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool underHold);
+    // Beneath an open panel a partial cover waits as a whole one does.
+    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool underPanel);
 
     std::map<const DisplayObject*, Seen> seen;
     std::set<std::string> told;
