@@ -28,6 +28,27 @@ Canvas glidePicture() {
     return c;
 }
 
+// The hint button: "?" on its face, which the label above names once hints
+// are earned. After a hint the HUD runs its timeline from frame 1 to the end
+// over the recharge: the face darkens and a gold band fills it from the left;
+// frame 0 is the ready face.
+void hintButton(SceneArt& hud, test::QvfSprite& content, const GlyphRasterizer& font) {
+    const auto width = static_cast<int>(kHudHintButton.width), height = static_cast<int>(kHudHintButton.height);
+    hud.addBitmap("hint_btn/ready", buttonPicture(&font, "?", width, height, true));
+    hud.addBitmap("hint_btn/charging", buttonPicture(&font, "?", width, height, false));
+    Canvas band(width - 12, height - 12);
+    band.roundedRect(0, 0, band.width(), band.height(), band.height() / 3.0f, solid(rgb(250, 200, 110, 0.45f)));
+    hud.addBitmap("hint_btn/band", band);
+    test::QvfSprite& button = hud.writer().sprite("hint_btn", kHintButtonFrames).stop(0);
+    const int32_t charging = kHintButtonFrames - 1;
+    button.child("hint_btn/ready", "ready");
+    button.child("hint_btn/charging", "charging").over(1, charging);
+    button.child("hint_btn/band", "band")
+        .over(1, charging)
+        .tween(1, charging, Matrix(0.02f, 0, 0, 1, 6, 6), Matrix(1, 0, 0, 1, 6, 6));
+    content.child("hint_btn", "hint_btn").place(kHudHintButton.x, kHudHintButton.y);
+}
+
 // The HUD along the bottom of the screen: its frame, the three bars (one
 // shown at a time) and the buttons, under the names the HUD code looks for.
 void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
@@ -72,12 +93,16 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
     const auto labelled = [&](const std::string& name, const std::string& label, float x, float y) {
         hud.button(content, name, buttonPicture(&font, label, 150, 44, false), buttonPicture(&font, label, 150, 44, true), x, y);
     };
-    labelled("hint_btn", "Hint", 850, 668);
-    labelled("skip_btn", "Skip", 850, 716);
+    hintButton(hud, content, font);
+    labelled("skip_btn", "Skip", kHudHintButton.x, kHudHintButton.y);
     labelled("menu_btn", "Menu", kHudMenu.x, kHudMenu.y);
     labelled("book", "Journal", 24, 668);
-    // Above the frame's gold line, on a dark bar of its own for its white letters.
-    test::QvfSprite& skipLabel = hud.emptyClip(content, "skip_label", 850, 616);
+    // The label that names the button below it, on the frame between its gold
+    // line and the button, clear of the guide's tab; its white letters (the
+    // string table's colour) light up on a dark glow while the pointer is on
+    // the hint button.
+    test::QvfSprite& skipLabel =
+        hud.emptyClip(content, "skip_label", kHudHintLabel.x - 5, kHudHintLabel.y - 2);
     Canvas skipGlow(150, 28);
     skipGlow.roundedRect(0, 0, 150, 28, 12, solid(rgb(36, 24, 20, 0.92f)));
     skipGlow.roundedRect(1, 1, 148, 26, 11, solid(rgb(220, 170, 100, 0.35f)));
@@ -145,16 +170,37 @@ void writeSparkle(SampleFolder& folder) {
     folder.write("data/swf/sparkle_item.qvf", art.bytes());
 }
 
-// The hidden-object scenes' effects: the burst on a find, the ring that marks
-// a hinted thing and the flash on too many quick clicks.
+// The hint's ring, which pulses on the place a hint points at. A search
+// scene centres the whole clip on the thing by the clip's size, and the HUD
+// puts its "hint" clip at the corner of the thing's picture: the ring pulses
+// about the middle of a square that starts at the clip's origin.
+void writeHintRing(SampleFolder& folder) {
+    constexpr int size = 160;
+    constexpr float half = size / 2.0f;
+    test::QvfWriter art;
+    Canvas ring(size, size);
+    ring.glow(half, half, half, rgb(140, 200, 255, 0.8f));
+    art.bitmap("ring", art.image(ring.qvp()));
+    art.bitmap("square", art.image(Canvas(size, size).qvp()));
+    test::QvfSprite& pulse = art.sprite("hint", 20);
+    pulse.child("square", "square").over(0, 20);
+    const auto scaled = [](float k) { return Matrix(k, 0, 0, k, half * (1 - k), half * (1 - k)); };
+    pulse.child("ring", "ring").over(0, 20).tween(0, 20, scaled(0.4f), scaled(1.0f), 1.0f, 0.0f);
+    pulse.stop(19);
+    art.sprite("content").child("hint", "hint");
+    folder.write("data/swf/GUI_HOHint.qvf", art.bytes());
+}
+
+// The hidden-object scenes' effects: the burst on a find and the flash on too
+// many quick clicks; and the hint's ring.
 void writeSearchEffects(SampleFolder& folder) {
     const struct {
         const char* file;
         int size;
         Rgba colour;
     } effects[] = {{"data/swf/GUI_HOFindSparkle.qvf", 120, rgb(255, 240, 190, 0.9f)},
-                   {"data/swf/GUI_HOHint.qvf", 160, rgb(140, 200, 255, 0.8f)},
                    {"data/swf/GUI_OverClick.qvf", 200, rgb(255, 90, 60, 0.7f)}};
+    writeHintRing(folder);
     for (const auto& effect : effects) {
         test::QvfWriter art;
         const float half = static_cast<float>(effect.size) / 2;

@@ -88,6 +88,13 @@ inline constexpr Place kHelpClose{804, 140, 48, 48};
 inline constexpr Place inventorySlot(int index) { return {229 + 85 * static_cast<float>(index), 700, 80, 68}; }
 inline constexpr float kSmallItemSize = 56;
 
+// The HUD's hint button, with the skip button in its place while a puzzle
+// runs, and the box of the label that names them, above it; the hint
+// button's recharge runs over its frames.
+inline constexpr Place kHudHintButton{850, 716, 150, 44};
+inline constexpr Place kHudHintLabel{855, 668, 140, 24};
+inline constexpr int kHintButtonFrames = 40;
+
 // The HUD's strategy-guide tab, above the hint button; the HUD puts its art
 // at x 841.
 inline constexpr float kGuideButtonLeft = 841;

@@ -279,9 +279,11 @@ std::string suitCupboardScript() {
     return "    <object name=\"" + std::string(kSuitCupboard) + "\">\n" +
            clickState("shut", "shut", "spyglass", "TIP_CARD_CUPBOARD", "<startGame id=\"suit_door\"/>") +
            clickState("open", "open", "", "TIP_CARD_CUPBOARD_OPEN", "") + "    </object>\n" +
-           // The key is the cupboard's prize.
+           // The key is the cupboard's prize; the first puzzle solved also
+           // earns the HUD's hints, as the hint mirror's puzzle would (the
+           // sample has none).
            "    <minigame id=\"suit_door\" src=\"SUITDOOR\"><prize><session id=\"" + kSuitCupboardOpened +
-           "\"/><session id=\"" + kBrassKeyTaken + "\"/>" + opened + "<startAudio id=\"pickup\"/><item id=\"" +
+           "\"/><session id=\"" + kBrassKeyTaken + "\"/><session id=\"" + kHintsEarned + "\"/>" + opened + "<startAudio id=\"pickup\"/><item id=\"" +
            kBrassKey + "\"/></prize></minigame>\n" +
            sectionOnceSet("cupboard_shown", kSuitCupboardOpened, opened);
 }

@@ -19,6 +19,8 @@ inline constexpr const char* kSuitDoorArt = "data/swf/minigames/03_PUZ_SuitDoor.
 // Set when the strongbox gave the pins, and when the cupboard was opened.
 inline constexpr const char* kSuitPinsTaken = "SUIT_PINS_TAKEN";
 inline constexpr const char* kSuitCupboardOpened = "SUIT_CUPBOARD_OPENED";
+// The game variable that makes the HUD's hint button give hints.
+inline constexpr const char* kHintsEarned = "HINT_MIRROR_ACHIEVED";
 // The pins, in the order the strongbox gives them (so the order of the bar).
 inline constexpr const char* kSuitPins[] = {"SpadePin", "DiamondPin", "ClubPin", "HeartPin"};
 

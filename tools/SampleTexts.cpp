@@ -206,6 +206,8 @@ std::string styleOf(const std::string& id) {
                                                       "GUI_LX_SAVE_FAILED"};
     if (boxMessages.count(id) || id.rfind("GUI_BONUS_LOCKED_", 0) == 0) return " wrap=\"true\"";
     if (id == "GUI_STATEGY_GUIDE") return " font=\"Text\"";
+    // The label over the hint and skip buttons stands on the HUD's dark frame.
+    if (id == "GUI_HINT" || id == "GUI_SKIP" || id == "GUI_PUZZLE") return " color=\"white\"";
     return "";
 }
 

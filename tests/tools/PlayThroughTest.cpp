@@ -255,6 +255,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     // The oil can, used on the lantern, stayed gone in the shop after the chapter.
     EXPECT_NE(profile.find(ProfileBuilder().string("oil_can").string(std::string(sample::kEpilogueBlock) + "_gone").bytes()),
               std::string::npos);
+    EXPECT_NE(profile.find(storedVariable(sample::kHintsEarned, "true")), std::string::npos);
     expectSameEnd(first, second);
 }
 

@@ -24,6 +24,7 @@
 #include "tests/tools/RandomPlayChecks.h"
 #include "tests/tools/RandomPlayCoverageWatch.h"
 #include "tests/tools/RandomPlayer.h"
+#include "tests/tools/TextLegibility.h"
 
 namespace QV::test {
 
@@ -241,6 +242,7 @@ void play(const RandomPlayRun& run) {
     RandomPlayer player(run.seed);
     Watch watch;
     CoverageWatch coverage;
+    TextLegibility texts;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;
     std::string action;
@@ -254,6 +256,8 @@ void play(const RandomPlayRun& run) {
         }
         watch.afterFrame(frame, player);
         coverage.afterFrame();
+        for (const std::string& text : texts.afterFrame(platform->getStage()))
+            fault("frame " + std::to_string(frame) + ": text " + text);
         if (!run.input.empty()) {
             if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) windowAlive = false;
             continue;

@@ -348,8 +348,13 @@ TEST_F(SampleDataTest, TheHudArtHoldsEveryClipTheHudLooksFor) {
         EXPECT_EQ(clip->localMatrix.ty, 0.0f) << bar;
     }
     EXPECT_TRUE(inside("ho_bar", "ho_bar_marker"));
-    // Buttons show "over" on roll-over.
-    for (const char* button : {"hint_btn", "menu_btn", "book"}) EXPECT_TRUE(inside(button, "over")) << button;
+    // Buttons show "over" on roll-over; the hint button lights the label
+    // above it instead, and shows its recharge on its frames.
+    for (const char* button : {"menu_btn", "book"}) EXPECT_TRUE(inside(button, "over")) << button;
+    auto* hint = dynamic_cast<Sprite*>(hud->getChildByName("hint_btn", true));
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(hint->timeline);
+    EXPECT_EQ(hint->timeline->frameCount, static_cast<uint32_t>(sample::kHintButtonFrames));
     EXPECT_TRUE(dynamic_cast<Sprite*>(adopt(loadBitmap("data//swf//sparkle_item.qvf"))));
     // The guide's tab, in art of its own that the HUD moves to x 841.
     auto* guide = dynamic_cast<Sprite*>(adopt(loadBitmap("data/swf/guide_button.qvf")));
@@ -651,6 +656,8 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         {"data/swf/screens/02_WillowLane.qvf", "to_square", sample::kToSquare},
         {"data/swf/screens/02_WillowLane.qvf", "lamplighter", sample::kLamplighter},
         {"data/swf/GUI_HUD.qvf", "book", sample::kJournalButton},
+        {"data/swf/GUI_HUD.qvf", "hint_btn", sample::kHudHintButton},
+        {"data/swf/GUI_HUD.qvf", "skip_btn", sample::kHudHintButton},
         {"data/swf/GUI_Journal.qvf", "close", sample::kJournalClose},
         {"data/swf/screens/03_LanternShop.qvf", "oil_can", sample::kOilCan},
         {"data/swf/screens/03_LanternShop.qvf", "shop_exit", sample::kShopExit},

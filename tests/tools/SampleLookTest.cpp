@@ -36,6 +36,7 @@
 #include "host/d3d9/Device.h"
 #include "tests/support/KernelCopies.h"
 #include "tests/support/session/HudKit.h"
+#include "tests/tools/SampleHudKit.h"
 #include "tools/SampleData.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocks.h"
@@ -114,23 +115,9 @@ Box markedBox(DisplayObject* clip) {
     return stageBox(*marker->getParent(), boxOf(measureDisplayObject(first, marker->localMatrix)));
 }
 
-// The HUD kit's helpers, on the sample's data in place of the kit's own art.
-class SampleLookTest : public HudKit {
+// The sample's HUD kit, with a measure of texts against their boxes.
+class SampleLookTest : public SampleHudKit {
 protected:
-    SampleLookTest() {
-        written = sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER);
-        textFieldManager = &fonts;
-        for (const auto& [file, name] :
-             {std::pair{"data/fonts/font_journal.qvfnt", "Journal"}, std::pair{"data/fonts/font1.qvfnt", "Main"},
-              std::pair{"data/fonts/bb_font.qvfnt", "Text"}})
-            EXPECT_TRUE(QvFontManager::loadFont(file, name)) << file;
-        EXPECT_TRUE(loadStrings("data/xml/language_en.xml"));
-    }
-    ~SampleLookTest() override {
-        endGame();
-        clearStrings();
-    }
-
     // Every glyph of the clip's text inside the box its placeholder marks.
     void expectTextInItsBox(DisplayObject* clip, const std::string& what) {
         ASSERT_TRUE(clip) << what;
@@ -141,18 +128,6 @@ protected:
         EXPECT_TRUE(inside(ink, box)) << what << " \"" << field->text.c_str() << "\": its letters lie at " << ink
                                       << ", its box at " << box;
     }
-
-    // The square, with its first tip put away and the HUD placed.
-    CustomInventory* startSquare() {
-        startGame(sample::kFirstLocation, sample::kFirstBlock);
-        wait(1000);
-        clickAt(512, 60);
-        wait(600);
-        return hud();
-    }
-
-    bool written = false;
-    QvFontManager fonts;
 };
 
 TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameAndLieWhollyInTheirSlots) {

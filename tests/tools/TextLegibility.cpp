@@ -16,6 +16,9 @@
 #include "engine/display/Matrix.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
+#include "game/session/CustomInventory.h"
+#include "game/session/Game.h"
+#include "game/session/Journal.h"
 #include "host/d3d9/Device.h"
 
 namespace QV::test {
@@ -261,6 +264,24 @@ bool inside(const Box& inner, const Box& outer, float margin) {
            inner.right <= outer.right - margin + kSlack && inner.bottom <= outer.bottom - margin + kSlack;
 }
 
+// The HUD's panels that open over the game (the strategy guide, the pause
+// menu, its help screen, the journal) cover what the game shows beneath
+// them, and their own letters may fall where a text beneath lies.
+bool underOpenPanel(DisplayObject* field) {
+    Game* game = currentGame;
+    CustomInventory* hud = game ? game->hud : nullptr;
+    if (!hud) return false;
+    DisplayObject* journal = game->journal && game->journal->getParent() ? game->journal : nullptr;
+    for (DisplayObject* panel : {hud->guide.get(), hud->pauseMenu.get(),
+                                 static_cast<DisplayObject*>(hud->helpScreen), journal}) {
+        if (!panel || !panel->getParent() || !panel->visible) continue;
+        bool inside = false;
+        for (DisplayObject* at = field; at && !inside; at = at->getParent()) inside = at == panel;
+        if (!inside) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TextLegibility::collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out) {
@@ -316,7 +337,7 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
                     &color[2]);
         if (!entry.judgedMoving && entry.movingFrames >= kLongestWait && device) {
             entry.judgedMoving = true;
-            if (const auto found = judge(*field, color, color[3] < 0.99f, true))
+            if (const auto found = judge(*field, color, color[3] < 0.99f, true, underOpenPanel(field)))
                 tell(found);
             else
                 entry.judgedMoving = false, entry.movingFrames = kLongestWait / 2;
@@ -333,7 +354,7 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
             entry.pixels = hash;
             if (entry.stillFrames >= kStillFrames || entry.sameFrames >= kLongestWait) {
                 entry.judged = true;
-                if (const auto found = judge(*field, color, color[3] < 0.99f, false)) {
+                if (const auto found = judge(*field, color, color[3] < 0.99f, false, underOpenPanel(field))) {
                     tell(found);
                 } else {
                     // Under something else for now: looked at again once that goes.
@@ -349,7 +370,7 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
 }
 
 std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool faded,
-                                                             bool moving) {
+                                                             bool moving, bool underPanel) {
     std::vector<std::string> faults;
     const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
@@ -461,6 +482,7 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
             }
         }
     if (cores > 0 && shown < kUnseenShare * cores) return std::nullopt;
+    if (cores > 0 && shown < kShownShare * cores && underPanel) return std::nullopt;
     if (!moving && cores > 0 && shown < kShownShare * cores) {
         char share[64];
         std::snprintf(share, sizeof share, "%d%%", 100 * shown / cores);

@@ -17,7 +17,10 @@
 //   lines, a header over its rows);
 // - some of its ink is not on the frame as drawn: cut off by a mask or
 //   covered by something drawn above it (a text wholly covered, as by a
-//   panel opened over its screen, is not seen and waits until it shows);
+//   panel opened over its screen, is not seen and waits until it shows; so
+//   does any text beneath a panel the HUD opens over the game, the guide,
+//   the pause menu, its help or the journal, which may cover it in part or
+//   set its own letters where the text's lie);
 // - it does not stand out from what lies behind it: the WCAG contrast ratio
 //   of the glyph colour's relative luminance against the median relative
 //   luminance of the pixels its glyph boxes cover beside the ink is below
@@ -94,8 +97,10 @@ private:
     void collect(DisplayObject* object, float alpha, const float* color, std::vector<Drawn>& out);
     // The faults of a settled text; none when it is wholly under something
     // else. A faded text is judged for its place only, a moving one for its
-    // contrast only.
-    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded, bool moving);
+    // contrast only. Beneath an open panel a partial cover waits as a whole
+    // one does.
+    std::optional<std::vector<std::string>> judge(TextField& field, const float* color, bool faded, bool moving,
+                                                   bool underPanel);
 
     // Where the text judge() looked at lies, "" when it shows nothing.
     std::string lastPlace;
