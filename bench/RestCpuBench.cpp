@@ -50,6 +50,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int32_t kRestMs = 7000;
 constexpr double kSettleSeconds = 2.0;
 constexpr double kMeasuredSeconds = 4.0;
+// How many of the busiest threads' wake-ups a rest's line shows.
+constexpr size_t kThreadsShown = 4;
 // Until the studio's clip has played and the loading screen shows its prompt.
 constexpr int32_t kLogosMs = 8000;
 
@@ -132,18 +134,22 @@ struct Sample {
 struct Rate {
     double cpu = -1.0;
     double wakeUps = -1.0;
+    // Each thread's share of the wake-ups, the busiest first.
+    std::vector<double> byThread;
 };
 
-// Wake-ups between two samples: of the threads in the later one, what each
-// added since the earlier one (all of it for a thread started in between).
-double wakeUpsBetween(const Sample& first, const Sample& last) {
-    unsigned long long total = 0;
+// Wake-ups between two samples by thread: of the threads in the later one,
+// what each added since the earlier one (all of it for a thread started in
+// between), the busiest first.
+std::vector<double> wakeUpsBetween(const Sample& first, const Sample& last) {
+    std::vector<double> byThread;
     for (const auto& [thread, count] : last.sleeps) {
         const auto before = first.sleeps.find(thread);
         const unsigned long long base = before == first.sleeps.end() ? 0 : before->second;
-        total += count >= base ? count - base : 0;
+        byThread.push_back(static_cast<double>(count >= base ? count - base : 0));
     }
-    return static_cast<double>(total);
+    std::sort(byThread.rbegin(), byThread.rend());
+    return byThread;
 }
 
 // Samples the process's time every few milliseconds until told to stop.
@@ -165,7 +171,12 @@ public:
         }
         if (!first || !last || last->wall - first->wall < 0.5) return {};
         const double wall = last->wall - first->wall;
-        return {(last->cpu - first->cpu) / wall, wakeUpsBetween(*first, *last) / wall};
+        Rate rate{(last->cpu - first->cpu) / wall, 0.0, wakeUpsBetween(*first, *last)};
+        for (double& thread : rate.byThread) {
+            thread /= wall;
+            rate.wakeUps += thread;
+        }
+        return rate;
     }
 
 private:
@@ -335,6 +346,20 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         return v.empty() ? -1.0 : v[v.size() / 2];
     };
+    // The busiest threads' wake-ups, each the median of its rank over the runs.
+    const auto threads = [&](const std::string& name) {
+        std::string text;
+        for (size_t rank = 0; rank < kThreadsShown; ++rank) {
+            std::vector<double> v;
+            for (const Rate& r : figures[name])
+                if (rank < r.byThread.size()) v.push_back(r.byThread[rank]);
+            if (v.empty()) break;
+            std::sort(v.begin(), v.end());
+            if (rank) text += ' ';
+            text += std::to_string(static_cast<int>(v[v.size() / 2] + 0.5));
+        }
+        return text;
+    };
     const double film = median(kWindows[0].name, &Rate::cpu);
     std::printf("%s, %s, %d run(s): CPU-seconds and wake-ups of the whole process per wall-second (medians)\n",
                 programPath.c_str(), onDisplay ? "on the display" : "headless", runs);
@@ -344,8 +369,8 @@ int main(int argc, char** argv) {
     if (live) rests.push_back(kLiveRest);
     for (const std::string& name : rests) {
         const double rest = median(name, &Rate::cpu);
-        std::printf("  %-28s %.3f, %6.0f wake-ups, %.2f x the film's CPU", name.c_str(), rest,
-                    median(name, &Rate::wakeUps), film > 0.0 ? rest / film : 0.0);
+        std::printf("  %-28s %.3f, %6.0f wake-ups (busiest threads: %s), %.2f x the film's CPU", name.c_str(), rest,
+                    median(name, &Rate::wakeUps), threads(name).c_str(), film > 0.0 ? rest / film : 0.0);
         if (const int n = cutRuns[name])
             std::printf(" (in %d run(s) the replay was behind real time: the rest was cut short)", n);
         std::printf("\n");

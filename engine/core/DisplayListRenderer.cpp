@@ -316,7 +316,10 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
 
     if (DisplayObjectContainer* container = object->asContainer()) renderChildren(runtime, container, state);
 
-    if (auto* field = dynamic_cast<TextField*>(object)) {
+    // Sprites, the most of what is drawn, first: none is of the other kinds.
+    if (Sprite* sprite = object->asSprite()) {
+        drawSpriteGraphics(sprite, state);
+    } else if (auto* field = dynamic_cast<TextField*>(object)) {
         drawTextField(field, state);
     } else if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
         drawBitmap(bitmap, state, runtime.getGlideBitmap());
@@ -324,8 +327,6 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
         if (videoManager) videoManager->updateAndDraw(video);
     } else if (auto* effect = dynamic_cast<ParticleEffect*>(object)) {
         if (particleManager) particleManager->render(effect, state->matrix, state->color);
-    } else if (auto* sprite = dynamic_cast<Sprite*>(object)) {
-        drawSpriteGraphics(sprite, state);
     }
 
     state->matrix = savedMatrix;

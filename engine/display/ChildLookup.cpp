@@ -9,7 +9,7 @@ namespace QV {
 DisplayObjectContainer* containerOf(DisplayObject* object) { return object ? object->asContainer() : nullptr; }
 
 Timeline* timelineOf(DisplayObject* object) {
-    auto* sprite = dynamic_cast<Sprite*>(object);
+    Sprite* sprite = object ? object->asSprite() : nullptr;
     return sprite ? sprite->timeline.get() : nullptr;
 }
 

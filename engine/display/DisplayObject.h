@@ -13,6 +13,7 @@
 namespace QV {
 
 class DisplayObjectContainer;
+class Sprite;
 struct Event;
 struct MouseEvent;
 
@@ -38,6 +39,8 @@ public:
 
     // Type queries that the classes concerned override.
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    // Asked of every object drawn, every frame: cheaper than a cast across Sprite's two bases.
+    virtual Sprite* asSprite() { return nullptr; }
     // Bitmaps are tested against their own pixels by the per-pixel hit test.
     virtual bool isBitmap() const { return false; }
     // Whether the pointer can land on this object itself: text fields,

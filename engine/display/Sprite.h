@@ -35,6 +35,7 @@ public:
     // The timeline first, then the children (and event 3 when there are any).
     void update(float elapsedMs) override;
     bool isPointerTarget() const override { return true; }
+    Sprite* asSprite() override { return this; }
 
     // Deletes the timeline held so far and takes ownership of the new one.
     void setTimeline(Timeline* replacement);

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/alut.h>
 #include <vorbis/vorbisfile.h>
 
@@ -83,6 +84,13 @@ struct OpenALManager::Sound {
     size_t chunkSize() const { return duration > kLongSoundSeconds ? kLongChunk : kShortChunk; }
 };
 
+struct OpenALManager::Output {
+    ALCdevice* device = nullptr;
+    LPALCDEVICEPAUSESOFT pause = nullptr;
+    LPALCDEVICERESUMESOFT resume = nullptr;
+    bool paused = false;
+};
+
 OpenALManager::OpenALManager() : scratch(kLongChunk) { audioManager = this; }
 
 OpenALManager::~OpenALManager() {
@@ -106,6 +114,41 @@ void OpenALManager::init() {
     logPair("OpenAL Version is ", alGetString(AL_VERSION));
     logPair("OpenAL Vendor is ", alGetString(AL_VENDOR));
     logPair("OpenAL Extensions supported are ", alGetString(AL_EXTENSIONS));
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    output.reset();
+    // A device mixing silence still wakes its mixer every few milliseconds.
+    if (device && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+        auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        if (pause && resume) output.reset(new Output{device, pause, resume});
+    }
+}
+
+void OpenALManager::startSource(Sound& sound) {
+    ALint queued = 0;
+    alGetSourcei(sound.source, AL_BUFFERS_QUEUED, &queued);
+    // A source with nothing queued stops at once: no need to wake the output for it.
+    if (output && output->paused && queued > 0) {
+        output->resume(output->device);
+        output->paused = false;
+    }
+    alSourcePlay(sound.source);
+}
+
+void OpenALManager::pauseOutputIfSilent() {
+    if (!output || output->paused) return;
+    for (const auto& entry : sounds) {
+        ALint state = 0;
+        alGetSourcei(entry.second->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return;
+    }
+    output->pause(output->device);
+    output->paused = true;
+}
+
+bool OpenALManager::outputPaused() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return output && output->paused;
 }
 
 OpenALManager::Sound* OpenALManager::find(int32_t id) {
@@ -225,7 +268,7 @@ bool OpenALManager::play(int32_t id) {
     ALsizei queued = fillBuffer(sound->buffers[1], id) ? 2 : 1;
     if (!find(id)) return false;
     alSourceQueueBuffers(sound->source, queued, sound->buffers);
-    alSourcePlay(sound->source);
+    startSource(*sound);
     sound->paused = false;
     return true;
 }
@@ -243,7 +286,7 @@ void OpenALManager::resume(int32_t id) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     Sound* sound = find(id);
     if (!sound || !sound->paused) return;
-    alSourcePlay(sound->source);
+    startSource(*sound);
     sound->paused = false;
     double now = wallClockMs();
     double oldStart = sound->startTime;
@@ -349,7 +392,7 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
             return;
         }
         // Starved: the buffers ran dry before the refill came.
-        alSourcePlay(sound->source);
+        startSource(*sound);
         return;
     }
 
@@ -403,12 +446,14 @@ bool OpenALManager::update() {
     for (int32_t id : ids) {
         if (find(id)) updateSound(id, refillResult);
     }
+    pauseOutputIfSilent();
     return refillResult;
 }
 
 void OpenALManager::shutdown() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     while (!sounds.empty()) close(sounds.begin()->first);
+    output.reset();
     // ALUT releases the context only while it is current, so it goes first;
     // it leaves no context current.
     alutExit();

@@ -59,6 +59,9 @@ public:
 
     // Sounds in the table; for tests and diagnostics.
     int32_t openSoundCount();
+    // Whether the output device is paused: it is while no sound plays, so that
+    // its mixer sleeps; the next sound played resumes it.
+    bool outputPaused();
 
 private:
     struct Sound;
@@ -72,11 +75,19 @@ private:
     bool isSourcePlaying(int32_t id);
     // One sound's part of the pass; caller holds the lock.
     void updateSound(int32_t id, bool& refillResult);
+    // Starts the sound's source, resuming the output first if it was paused.
+    void startSource(Sound& sound);
+    // Pauses the output when no source is playing (the device the manager
+    // opened, where OpenAL offers pausing); caller holds the lock.
+    void pauseOutputIfSilent();
 
     std::map<int32_t, std::unique_ptr<Sound>> sounds;
     int32_t lastId = 0;
     std::recursive_mutex lock;
     std::vector<char> scratch;
+    // The device `init` opened, while OpenAL offers to pause it.
+    struct Output;
+    std::unique_ptr<Output> output;
 };
 
 }  // namespace QV

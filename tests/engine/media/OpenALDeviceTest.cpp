@@ -90,6 +90,43 @@ TEST_F(OpenALDeviceTest, WithoutAnOutputDeviceStartUpStopsAndSoundsRefuseToPlay)
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
+// A device mixing silence wakes its mixer every few milliseconds: the output
+// sleeps while no sound plays, and the next sound played wakes it.
+TEST_F(OpenALDeviceTest, TheOutputSleepsWhileNoSoundPlays) {
+    TempFolder folder;
+    QV::File files;
+    QV::EngineClock::start();
+    std::string path = folder.write("tone.ogg", QV::test::makeOggVorbis(ToneSpec{1, 22050, 2.0}));
+    OpenALManager manager;
+    manager.init();
+    EXPECT_FALSE(manager.outputPaused());
+    manager.update();
+    EXPECT_TRUE(manager.outputPaused());
+    int32_t id = manager.open(String(path.c_str()));
+    ASSERT_NE(id, 0);
+    manager.update();
+    EXPECT_TRUE(manager.outputPaused()) << "opened, not played";
+
+    ASSERT_TRUE(manager.play(id));
+    EXPECT_FALSE(manager.outputPaused());
+    EXPECT_TRUE(manager.isPlaying(id));
+    manager.update();
+    EXPECT_FALSE(manager.outputPaused()) << "a sound plays";
+
+    manager.pause(id);
+    manager.update();
+    EXPECT_TRUE(manager.outputPaused()) << "its one sound paused";
+    manager.resume(id);
+    EXPECT_FALSE(manager.outputPaused());
+    EXPECT_TRUE(manager.isPlaying(id));
+
+    manager.stop(id);
+    manager.update();
+    EXPECT_TRUE(manager.outputPaused()) << "its one sound stopped";
+    manager.shutdown();
+    EXPECT_FALSE(manager.outputPaused());
+}
+
 // End to end on the real device and clock: the audio thread streams a short
 // effect to its end and the facade then drops its channel. This waits for as
 // long as the sound lasts.
@@ -110,6 +147,8 @@ TEST_F(OpenALDeviceTest, TheAudioThreadPlaysAnEffectThroughToItsEnd) {
     EXPECT_EQ(manager.openSoundCount(), 0);
     QV::updateSounds();
     EXPECT_TRUE(QV::SoundGroups["sfx"].empty());
+    manager.update();
+    EXPECT_TRUE(manager.outputPaused());
     thread.stop();
     manager.shutdown();
     QV::SoundGroups.clear();
