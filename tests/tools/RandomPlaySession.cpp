@@ -221,6 +221,7 @@ void play(const RandomPlayRun& run) {
 
     GrowingRecording recording(run.recording);
     RandomPlayer player(run.seed);
+    note("starts from " + run.startPoint + "; " + player.describeKnowledge());
     Watch watch;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;
@@ -257,7 +258,8 @@ void play(const RandomPlayRun& run) {
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
          std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
          std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
-         std::to_string(watch.quietChecks) + " quiet checks; of " + std::to_string(watch.gameFrames) +
+         std::to_string(watch.quietChecks) + " quiet checks, " + std::to_string(player.droppedClicks()) +
+         " clicks out of bounds dropped; of " + std::to_string(watch.gameFrames) +
          " frames in a game " + std::to_string(watch.showingFrames) + " showed something, " +
          std::to_string(watch.movingFrames) + " moved something");
 }

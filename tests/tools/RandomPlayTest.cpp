@@ -19,6 +19,7 @@
 
 #include "tests/tools/RandomPlaySession.h"
 #include "game/app/Main.h"
+#include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/ReplaySupport.h"
 
 namespace QV::test {
@@ -64,8 +65,10 @@ protected:
         run.gameMinutes = minutes;
         run.dataFolder = std::filesystem::path(QV_PROGRAM_PATH).parent_path().string();
         run.savesFolder = data->makeFolder(name + "-saves");
-        const ProfileContent player = newPlayer();
-        data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
+        // The seed plays on from a step of the story, as the story saved it there.
+        const StartPoint& start = startPointOf(seed);
+        run.startPoint = start.name;
+        data->write(name + "-saves/" + kProfileFolder + "/" + start.player.name + ".txt", profileFile(start.player));
         run.homeFolder = data->makeFolder(name + "-home");
         data->write(name + "-home/.config/user-dirs.dirs",
                     "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
@@ -158,7 +161,7 @@ TEST_F(RandomPlayTest, ASeedPlaysTheSameWayThroughTheProgramItself) {
 
     // The program in its own process, on the recording the player wrote.
     const std::string name = "seed-" + std::to_string(kProgramSeed);
-    Replay program(*data, "program", newPlayer(),
+    Replay program(*data, "program", startPointOf(kProgramSeed).player,
                    {{"QV_RANDOM_SEED", std::to_string(kProgramSeed)}, {"QV_RENDER_THREADS", "1"}},
                    name + ".rec");
     program.collect();
