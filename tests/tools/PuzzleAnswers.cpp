@@ -18,6 +18,7 @@
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleCellarDoor.h"
 #include "tools/SampleDiceTable.h"
+#include "tools/SampleLamplighter.h"
 #include "tools/SampleLocks.h"
 #include "tools/SampleRoseCage.h"
 #include "tools/SampleSuitDoor.h"
@@ -53,6 +54,42 @@ WindowEntity* openStrongbox(XMLEntity* entity) {
 }
 
 Place centreOf(const QV::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+constexpr const char* kLane = "02_WillowLane";
+
+// Where the story's puzzles are played, and where what they take is found,
+// in the story's order: a place in its location (empty where items are used
+// on the location itself), the switch that makes it ready and the one it sets.
+struct PuzzleSite {
+    Puzzle puzzle;
+    const char* location;
+    Place place;
+    const char* ready;
+    const char* done;
+};
+const PuzzleSite kSites[] = {
+    {Puzzle::Lantern, kShop, sample::kOilCan, "", "OIL_TAKEN"},
+    {Puzzle::Strongbox, kShop, sample::kStrongbox, "", "CH3_AUCTION_SAFE_OPENED"},
+    {Puzzle::SuitDoor, kShop, sample::kSuitCupboardPlace, sample::kSuitPinsTaken, sample::kSuitCupboardOpened},
+    {Puzzle::Lantern, kLane, sample::kLamplighter, "", sample::kLamplighterTalked},
+    {Puzzle::Lantern, kLane, sample::kFlint, sample::kLamplighterTalked, "FLINT_TAKEN"},
+    {Puzzle::Lantern, sample::kFirstLocation, {}, "FLINT_TAKEN", "LANTERN_LIT"},
+    {Puzzle::RoseCage, sample::kFirstLocation, sample::kRoseBasketPlace, "LANTERN_LIT", sample::kRosesTaken},
+    {Puzzle::RoseCage, kLane, sample::kRoseCagePlace, sample::kRosesTaken, sample::kRoseCageOpened},
+    {Puzzle::DiceTable, sample::kFirstLocation, sample::kDiceTablePlace, sample::kRoseCageOpened, sample::kDiceTableWon},
+    {Puzzle::CellarDoor, kShop, sample::kCellarDoorPlace, sample::kDiceTableWon, sample::kCellarOpened},
+    {Puzzle::LampLock, kShop, sample::kStoreRoomDoor, "LANTERN_LIT", sample::kStoreRoomUnlocked},
+    {Puzzle::HiddenObjects, sample::kStoreRoom, {}, sample::kStoreRoomUnlocked, sample::kEndOfStory},
+};
+
+// The way out of one location towards another: the square joins the shop and
+// the lane, the store room lies behind the shop.
+Place wayTowards(const std::string& from, const std::string& to) {
+    if (from == sample::kStoreRoom) return sample::kStoreRoomExit;
+    if (from == kShop) return to == sample::kStoreRoom ? sample::kStoreRoomDoor : sample::kShopExit;
+    if (from == kLane) return sample::kToSquare;
+    return to == kLane ? sample::kToLane : sample::kShopDoor;
+}
 
 }  // namespace
 
@@ -184,6 +221,33 @@ std::vector<AnswerClick> boardAnswer(const ShownPuzzle& shown) {
             break;
     }
     return clicks;
+}
+
+}  // namespace QV::test
+
+namespace QV::test {
+
+bool isSet(const char* variable) {
+    if (!*variable) return true;
+    const auto& variables = gameState().variables;
+    const auto at = variables.find(QV::String(variable));
+    return at != variables.end() && at->second.equals("true");
+}
+
+std::optional<StepTowards> stepTowardsAPuzzle(const std::function<bool(Puzzle)>& known) {
+    Game* game = currentGame;
+    if (!game || !currentScreen || currentMinigame) return std::nullopt;
+    const std::string location = game->getScreenName().c_str();
+    const bool inTheStory = location == sample::kFirstLocation || location == kShop || location == kLane ||
+                            location == sample::kStoreRoom;
+    if (!inTheStory) return std::nullopt;
+    for (const PuzzleSite& site : kSites) {
+        if (!known(site.puzzle) || !isSet(site.ready) || isSet(site.done)) continue;
+        if (location != site.location) return StepTowards{site.puzzle, wayTowards(location, site.location)};
+        if (site.place.width <= 0) return std::nullopt;
+        return StepTowards{site.puzzle, site.place};
+    }
+    return std::nullopt;
 }
 
 }  // namespace QV::test

@@ -6,6 +6,7 @@
 // path like any other click.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,5 +61,18 @@ struct AnswerClick {
 };
 // The clicks that solve the puzzle's board once its items are in.
 std::vector<AnswerClick> boardAnswer(const ShownPuzzle& shown);
+
+// Whether the game's progress has the story's switch set.
+bool isSet(const char* variable);
+
+// The first puzzle of the story, of those the player knows, that is ready to
+// play (what it takes has been found) and not yet solved; and the click that
+// takes the player a step towards it: its place in its location, or the way
+// to that location. None when no such puzzle is in the story's locations.
+struct StepTowards {
+    Puzzle puzzle;
+    sample::Place place;
+};
+std::optional<StepTowards> stepTowardsAPuzzle(const std::function<bool(Puzzle)>& known);
 
 }  // namespace QV::test

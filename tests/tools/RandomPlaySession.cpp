@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/core/System.h"
 #include "engine/display/PointerPosition.h"
 #include "game/session/Game.h"
+#include "game/app/GameState.h"
 #include "platform/InitApplication.h"
 #include "platform/ProgramEntry.h"
 #include "platform/Win32.h"
@@ -80,7 +82,12 @@ public:
     void afterFrame(uint64_t frame, RandomPlayer& player) {
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
-        if (inGame && !wasInGame) awaitingContinue = true;
+        if (inGame && !wasInGame) {
+            playing = playedNow();
+            // The book's replays start where the book says, not where the player left.
+            awaitingContinue = playing != Played::Replay;
+            if (!awaitingContinue) ++continues;
+        }
         const std::string location = locationShown();
         if (inGame && awaitingContinue && !location.empty()) continued(location);
         if (location != lastLocation && !lastLocation.empty()) visitEnded(frame);
@@ -117,7 +124,7 @@ private:
         if (scriptRanBefore) {
             // Half a step is never saved: the quit wrote nothing, the last save stands.
             note("the quit came while a script ran: the last save stands");
-            locationLeft.clear();
+            locationLeft[playing].clear();
             return;
         }
         // The quit saved and left the store as it was: both hold the same.
@@ -125,15 +132,23 @@ private:
         if (!difference.empty())
             fault("frame " + std::to_string(frame) + ": the profile on disk after the quit is not what memory holds:\n" +
                   difference);
-        locationLeft = pausedBefore ? lastLocation : std::string();
+        if (playing != Played::Replay) locationLeft[playing] = pausedBefore ? lastLocation : std::string();
     }
 
     void continued(const std::string& location) {
         awaitingContinue = false;
         ++continues;
-        if (!locationLeft.empty() && location != locationLeft)
-            fault("Continue opened " + location + ", the player left " + locationLeft);
-        locationLeft.clear();
+        std::string& left = locationLeft[playing];
+        if (!left.empty() && location != left) fault("Continue opened " + location + ", the player left " + left);
+        left.clear();
+    }
+
+    // The story and the bonus chapter each go on where the player left them;
+    // a replay from the book is a game of its own.
+    enum class Played { Story, BonusChapter, Replay };
+    static Played playedNow() {
+        if (getVariable(String("BONUS_PLAY")).equals("true")) return Played::Replay;
+        return getVariable(String("BONUS_CHAPTER")).equals("true") ? Played::BonusChapter : Played::Story;
     }
 
     void visitEnded(uint64_t frame) {
@@ -188,7 +203,8 @@ private:
     bool pausedBefore = false;
     bool scriptRanBefore = false;
     std::string lastLocation;
-    std::string locationLeft;
+    Played playing = Played::Story;
+    std::map<Played, std::string> locationLeft;
     double stuckSince = -1;
     double freeSince = -1;
     double usableAt = -1;

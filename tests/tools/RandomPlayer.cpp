@@ -12,12 +12,15 @@
 #include "engine/core/FrameClock.h"
 #include "game/app/GameState.h"
 #include "engine/display/ChildLookup.h"
+#include "game/frontend/BonusContent.h"
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuCreateProfile.h"
 #include "game/script/MessageEntity.h"
 #include "game/session/Game.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleTexts.h"
 
 namespace QV::test {
 
@@ -305,7 +308,7 @@ void RandomPlayer::plan() {
 
 bool RandomPlayer::planAnswer() {
     const std::optional<ShownPuzzle> shown = puzzleShown();
-    if (!shown) return false;
+    if (!shown) return planTowardsAPuzzle();
     if (shown->showing != answering) {
         answering = shown->showing;
         boardPlayed = false;
@@ -320,12 +323,13 @@ bool RandomPlayer::planAnswer() {
     }
     // Enough for any answer: a failed one is not tried again and again.
     constexpr int kMostAnswerMoves = 12;
-    if (answerMoves >= kMostAnswerMoves) return false;
+    if (answerMoves >= kMostAnswerMoves) return planTowardsAPuzzle();
     // What the puzzle says (the watchman talks) is read and closed first.
-    if (currentMessage && !shown->inLocation) {
+    const Place button = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
+    if (!shown->inLocation && currentMessage && currentMessage->box &&
+        landsOn(currentMessage->box.get(), button.centreX(), button.centreY())) {
         ++answerMoves;
         action = name + ": its message closed";
-        const Place button = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
         waitFrames(between(20, 60));
         click(button.centreX(), button.centreY());
         return true;
@@ -340,10 +344,10 @@ bool RandomPlayer::planAnswer() {
         click(use.target.centreX(), use.target.centreY());
         return true;
     }
-    if (boardPlayed) return false;
+    if (boardPlayed) return planTowardsAPuzzle();
     boardPlayed = true;
     const std::vector<AnswerClick> answer = boardAnswer(*shown);
-    if (answer.empty()) return false;
+    if (answer.empty()) return planTowardsAPuzzle();
     action = name + ": its answer";
     // The board settles once its items are in (a door slides, straps drop).
     waitFrames(static_cast<int>(1200 / FrameClock::kFrameMs));
@@ -351,6 +355,18 @@ bool RandomPlayer::planAnswer() {
         clickSoon(step.place.centreX(), step.place.centreY());
         waitFrames(step.settleMs / static_cast<int>(FrameClock::kFrameMs));
     }
+    return true;
+}
+
+bool RandomPlayer::storyOver() { return isSet(sample::kEndOfStory); }
+
+bool RandomPlayer::planTowardsAPuzzle() {
+    // Now and then; the rest of the time it looks round like anyone.
+    if (!chance(0.35)) return false;
+    const std::optional<StepTowards> step = stepTowardsAPuzzle([this](Puzzle p) { return knows(p); });
+    if (!step) return false;
+    action = std::string("on towards ") + puzzleName(step->puzzle);
+    click(step->place.centreX(), step->place.centreY());
     return true;
 }
 
@@ -370,6 +386,18 @@ void RandomPlayer::planMenu() {
     if (boxAnswer(answerX, answerY) && chance(0.7)) {
         action = "menu: the box's answer";
         click(answerX, answerY);
+        return;
+    }
+    Menu* menu = Main::getInstance()->getMenu();
+    if (menu && menu->bonusContent &&
+        landsOn(menu->bonusContent, sample::kHubPlay.centreX(), sample::kHubPlay.centreY())) {
+        planBonusContent();
+        return;
+    }
+    // Once the story is over there is the bonus content to see.
+    if (storyOver() && chance(0.3)) {
+        action = "menu: the bonus content";
+        click(sample::kMenuBonusArea.centreX(), sample::kMenuBonusArea.centreY());
         return;
     }
     const int pick = between(0, 99);
@@ -412,6 +440,30 @@ void RandomPlayer::planMenu() {
     }
 }
 
+void RandomPlayer::planBonusContent() {
+    const int pick = between(0, 99);
+    float x = 0, y = 0;
+    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
+    if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {
+        action = "bonus content: the bonus chapter";
+        x = sample::kHubPlay.centreX(), y = sample::kHubPlay.centreY();
+    } else if (pick < 70) {
+        action = "bonus content: something that takes the mouse";
+        if (!pickTarget(x, y)) randomPoint(x, y);
+    } else if (pick < 82) {
+        action = "bonus content: the book closed";
+        const Place close = sample::kBookClose.within(sample::kBookX, sample::kBookY);
+        x = close.centreX(), y = close.centreY();
+    } else if (pick < 88) {
+        action = "bonus content: back to the menu";
+        x = sample::kHubExit.centreX(), y = sample::kHubExit.centreY();
+    } else {
+        action = "bonus content: anywhere";
+        randomPoint(x, y);
+    }
+    click(x, y);
+}
+
 void RandomPlayer::planPaused() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
     const int pick = between(0, 99);
@@ -446,6 +498,14 @@ void RandomPlayer::planPaused() {
 }
 
 void RandomPlayer::planGame() {
+    // A conversation's choices are what most answer it with.
+    if (currentGame->currentDialog && chance(0.6)) {
+        action = "game: a choice of the conversation";
+        const Place choice = sample::dialogueChoice(between(0, 2));
+        waitFrames(between(20, 90));
+        click(choice.centreX(), choice.centreY());
+        return;
+    }
     const int pick = between(0, 99);
     float x = 0, y = 0;
     if (pick < 40) {

@@ -71,9 +71,14 @@ private:
     void plan();
     // The answer of a puzzle shown that the seed knows, or its skip; false when none.
     bool planAnswer();
+    // A step towards the next puzzle it knows, in its location or on the way there.
+    bool planTowardsAPuzzle();
     bool mayClick(float x, float y) const;
     void planLogos();
     void planMenu();
+    // The hub and its book, over the menu.
+    void planBonusContent();
+    static bool storyOver();
     void planGame();
     void planPaused();
 
@@ -101,7 +106,6 @@ private:
     int answerMoves = 0;
     int dropped = 0;
     std::deque<Planned> queue;
-    int idle = 0;
     int pointerX = 512;
     int pointerY = 384;
     std::string action;
