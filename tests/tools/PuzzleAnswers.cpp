@@ -244,7 +244,6 @@ std::optional<StepTowards> stepTowardsAPuzzle(const std::function<bool(Puzzle)>&
     for (const PuzzleSite& site : kSites) {
         if (!known(site.puzzle) || !isSet(site.ready) || isSet(site.done)) continue;
         if (location != site.location) return StepTowards{site.puzzle, wayTowards(location, site.location)};
-        if (site.place.width <= 0) return std::nullopt;
         return StepTowards{site.puzzle, site.place};
     }
     return std::nullopt;

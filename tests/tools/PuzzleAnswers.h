@@ -68,7 +68,8 @@ bool isSet(const char* variable);
 // The first puzzle of the story, of those the player knows, that is ready to
 // play (what it takes has been found) and not yet solved; and the click that
 // takes the player a step towards it: its place in its location, or the way
-// to that location. None when no such puzzle is in the story's locations.
+// to that location; an empty place when the player is where its items are
+// used. None when no such puzzle is in the story's locations.
 struct StepTowards {
     Puzzle puzzle;
     sample::Place place;

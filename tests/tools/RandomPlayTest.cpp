@@ -25,9 +25,14 @@
 namespace QV::test {
 namespace {
 
-// Minutes of game time per CI seed.
-constexpr double kCiMinutes = 1.5;
-constexpr uint32_t kCiSeeds[] = {14, 18, 20, 23, 24, 25};
+// Minutes of game time per CI seed. Each seed starts from a step of the
+// story (see SampleStartPoints) and knows the puzzles after it, so that
+// together they play through every step: the oil can and the strongbox, the
+// suit door, the lamplighter, the flint and the lantern, the roses and the
+// cage, the dice table, the cellar door, the key and the lamp lock, the
+// search and the story's end, the bonus chapter and the bonus content.
+constexpr double kCiMinutes = 0.75;
+constexpr uint32_t kCiSeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
 // The program replays at most as fast as real time.
 constexpr uint32_t kProgramSeed = 11;
 constexpr double kProgramMinutes = 0.75;

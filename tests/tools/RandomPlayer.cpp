@@ -321,6 +321,11 @@ bool RandomPlayer::planAnswer() {
         click(shown->skip.centreX(), shown->skip.centreY());
         return true;
     }
+    // Where the location itself is the puzzle, the next puzzle known goes first.
+    if (shown->inLocation) {
+        const std::optional<StepTowards> next = stepTowardsAPuzzle([this](Puzzle p) { return knows(p); });
+        if (next && next->puzzle != shown->puzzle) return planTowardsAPuzzle();
+    }
     // Enough for any answer: a failed one is not tried again and again.
     constexpr int kMostAnswerMoves = 12;
     if (answerMoves >= kMostAnswerMoves) return planTowardsAPuzzle();
@@ -364,7 +369,7 @@ bool RandomPlayer::planTowardsAPuzzle() {
     // Now and then; the rest of the time it looks round like anyone.
     if (!chance(0.35)) return false;
     const std::optional<StepTowards> step = stepTowardsAPuzzle([this](Puzzle p) { return knows(p); });
-    if (!step) return false;
+    if (!step || step->place.width <= 0) return false;
     action = std::string("on towards ") + puzzleName(step->puzzle);
     click(step->place.centreX(), step->place.centreY());
     return true;
