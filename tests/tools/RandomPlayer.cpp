@@ -287,16 +287,18 @@ void RandomPlayer::randomPoint(float& x, float& y) {
 }
 
 void RandomPlayer::plan() {
-    if (!Main::getInstance()) return;
+    Main* main = Main::getInstance();
+    if (!main) return;
+    // The screens it plans for are the program's own.
     switch (view()) {
         case View::Paused:
-            planPaused();
+            if (currentGame) planPaused();
             break;
         case View::Game:
-            if (!planAnswer()) planGame();
+            if (currentGame && !planAnswer()) planGame();
             break;
         case View::Menu:
-            planMenu();
+            if (main->getMenu()) planMenu();
             break;
         case View::Logos:
             planLogos();

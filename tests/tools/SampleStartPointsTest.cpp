@@ -29,7 +29,7 @@ namespace QV::test {
 namespace {
 
 constexpr const char* kSaved = "SAVED BY THE STORY: ";
-constexpr const char* kMissing = "NOT SAVED BY THE STORY: ";
+constexpr const char* kMissing = "NOT IN THE STORY'S SAVES: ";
 
 // The child replays the story, reading the profile each time the disk's copy
 // changes; at the end it loads each start point's profile the same way.
@@ -80,7 +80,7 @@ void playTheStory(const std::string& data, const std::string& saves, const std::
             const std::string difference = progressDifference(mine, story);
             if (difference.size() < fewest) fewest = difference.size(), closest = difference;
         }
-        std::printf("%s%s\n%s", fewest == 0 ? kSaved : kMissing, point.name.c_str(),
+        std::printf("\n%s%s\n%s", fewest == 0 ? kSaved : kMissing, point.name.c_str(),
                     fewest == 0 ? "" : ("  the closest save differs in:\n" + closest).c_str());
     }
     std::fflush(stdout);
@@ -99,7 +99,7 @@ TEST(SampleStartPointsTest, EachStartPointIsAProfileTheStorySavesOnItsWay) {
     ASSERT_EQ(child.exitCode(), 0) << log;
     for (const StartPoint& point : sampleStartPoints()) {
         if (!point.savedByTheStory) continue;
-        EXPECT_NE(log.find(kSaved + point.name + "\n"), std::string::npos)
+        EXPECT_NE(log.find("\n" + (kSaved + point.name) + "\n"), std::string::npos)
             << log.substr(std::min(log.size(), log.find(kMissing + point.name)), 3000);
     }
 }
