@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/CellarDoorSolver.h"
 #include "tests/tools/DiceTableSolver.h"
+#include "tests/tools/LampLockSolver.h"
 #include "tests/tools/RoseCageSolver.h"
 #include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
@@ -26,36 +26,8 @@
 #include "tools/SamplePlaces.h"
 
 namespace QV::test {
-namespace {
 
 using sample::Place;
-
-// The fewest lamps that light the whole lamp lock from dark, found by trying
-// every set: a lamp switches itself and its neighbours in the 4 x 4 grid.
-std::vector<int> lampLockSolution() {
-    const auto numberAt = [](int index) { return index < 12 ? index + 1 : index + 2; };
-    std::vector<int> best;
-    for (uint32_t set = 1; set < (1u << 16); ++set) {
-        if (!best.empty() && std::popcount(set) >= static_cast<int>(best.size())) continue;
-        uint32_t lit = 0;
-        for (int i = 0; i < 16; ++i) {
-            if (!(set & (1u << i))) continue;
-            const int row = i / 4, column = i % 4;
-            lit ^= 1u << i;
-            if (row > 0) lit ^= 1u << (i - 4);
-            if (row < 3) lit ^= 1u << (i + 4);
-            if (column > 0) lit ^= 1u << (i - 1);
-            if (column < 3) lit ^= 1u << (i + 1);
-        }
-        if (lit != 0xffffu) continue;
-        best.clear();
-        for (int i = 0; i < 16; ++i)
-            if (set & (1u << i)) best.push_back(numberAt(i));
-    }
-    return best;
-}
-
-}  // namespace
 
 // Through the logos and the loading screen to the menu and its screens, then
 // the game: the pause menu and its help, the oil can, the strongbox's pins

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/display/PointerPosition.h"
 #include "game/app/GameState.h"
 #include "game/session/Game.h"
+#include "game/app/GameState.h"
 #include "platform/InitApplication.h"
 #include "platform/ProgramEntry.h"
 #include "platform/Win32.h"
@@ -86,7 +88,10 @@ public:
         const bool inGame = currentGame != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
         if (inGame && !wasInGame) {
-            awaitingContinue = true;
+            playing = playedNow();
+            // The book's replays start where the book says, not where the player left.
+            awaitingContinue = playing != Played::Replay;
+            if (!awaitingContinue) ++continues;
             replayReturned = false;
         }
         const std::string location = locationShown();
@@ -128,7 +133,7 @@ private:
         if (scriptRanBefore) {
             // Half a step is never saved: the quit wrote nothing, the last save stands.
             note("the quit came while a script ran: the last save stands");
-            locationLeft.clear();
+            locationLeft[playing].clear();
             return;
         }
         if (replayBefore && !pausedBefore) {
@@ -143,15 +148,23 @@ private:
         if (!difference.empty())
             fault("frame " + std::to_string(frame) + ": the profile on disk after the quit is not what memory holds:\n" +
                   difference);
-        locationLeft = pausedBefore ? lastLocation : std::string();
+        if (playing != Played::Replay) locationLeft[playing] = pausedBefore ? lastLocation : std::string();
     }
 
     void continued(const std::string& location) {
         awaitingContinue = false;
         ++continues;
-        if (!locationLeft.empty() && location != locationLeft)
-            fault("Continue opened " + location + ", the player left " + locationLeft);
-        locationLeft.clear();
+        std::string& left = locationLeft[playing];
+        if (!left.empty() && location != left) fault("Continue opened " + location + ", the player left " + left);
+        left.clear();
+    }
+
+    // The story and the bonus chapter each go on where the player left them;
+    // a replay from the book is a game of its own.
+    enum class Played { Story, BonusChapter, Replay };
+    static Played playedNow() {
+        if (getVariable(String("BONUS_PLAY")).equals("true")) return Played::Replay;
+        return getVariable(String("BONUS_CHAPTER")).equals("true") ? Played::BonusChapter : Played::Story;
     }
 
     void visitEnded(uint64_t frame) {
@@ -207,7 +220,8 @@ private:
     bool scriptRanBefore = false;
     bool replayBefore = false;
     std::string lastLocation;
-    std::string locationLeft;
+    Played playing = Played::Story;
+    std::map<Played, std::string> locationLeft;
     double stuckSince = -1;
     double freeSince = -1;
     double usableAt = -1;
@@ -240,6 +254,7 @@ void play(const RandomPlayRun& run) {
 
     GrowingRecording recording(run.recording, run.input);
     RandomPlayer player(run.seed);
+    note("starts from " + run.startPoint + "; " + player.describeKnowledge());
     Watch watch;
     CoverageWatch coverage;
     TextLegibility texts;
@@ -287,7 +302,8 @@ void play(const RandomPlayRun& run) {
     note("seed " + std::to_string(run.seed) + ": " + std::to_string(frame) + " frames, " +
          std::to_string(static_cast<double>(frame) * FrameClock::kFrameMs / 60000.0) + " game minutes, " +
          std::to_string(watch.quits) + " quits to the menu, " + std::to_string(watch.continues) + " games started, " +
-         std::to_string(watch.quietChecks) + " quiet checks; of " + std::to_string(watch.gameFrames) +
+         std::to_string(watch.quietChecks) + " quiet checks, " + std::to_string(player.droppedClicks()) +
+         " clicks out of bounds dropped; of " + std::to_string(watch.gameFrames) +
          " frames in a game " + std::to_string(watch.showingFrames) + " showed something, " +
          std::to_string(watch.movingFrames) + " moved something");
 }

@@ -24,8 +24,10 @@ struct RandomPlayRun {
     double gameMinutes = 1.0;
     // Holds "data/"; the child works in it.
     std::string dataFolder;
-    // The user folder for saves (XDG_DATA_HOME), holding the player's profile.
+    // The user folder for saves (XDG_DATA_HOME), holding the player's profile
+    // as the start point left it.
     std::string savesFolder;
+    std::string startPoint;
     // The player's home folder ($HOME), holding the XDG configuration that
     // names its documents and music folders inside it: whatever the child
     // writes for the player stays in the seed's own folders.

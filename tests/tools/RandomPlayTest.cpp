@@ -28,15 +28,21 @@
 #include "tests/tools/RandomPlayCoverage.h"
 #include "tests/tools/RandomPlaySession.h"
 #include "game/app/Main.h"
+#include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
 
 namespace QV::test {
 namespace {
 
-// Minutes of game time per CI seed.
-constexpr double kCiMinutes = 1.5;
-constexpr uint32_t kCiSeeds[] = {14, 18, 20, 23, 24, 25};
+// Minutes of game time per CI seed. Each seed starts from a step of the
+// story (see SampleStartPoints) and knows the puzzles after it, so that
+// together they play through every step: the oil can and the strongbox, the
+// suit door, the lamplighter, the flint and the lantern, the roses and the
+// cage, the dice table, the cellar door, the key and the lamp lock, the
+// search and the story's end, the bonus chapter and the bonus content.
+constexpr double kCiMinutes = 0.75;
+constexpr uint32_t kCiSeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
@@ -72,7 +78,7 @@ protected:
         std::string lastFrame;
     };
 
-    static RandomPlayRun runOf(uint32_t seed, double minutes, const ProfileContent& player = newPlayer(),
+    static RandomPlayRun runOf(uint32_t seed, double minutes, const ProfileContent* player = nullptr,
                                std::string name = "") {
         if (name.empty()) name = "seed-" + std::to_string(seed);
         RandomPlayRun run;
@@ -80,7 +86,12 @@ protected:
         run.gameMinutes = minutes;
         run.dataFolder = dataFolder();
         run.savesFolder = data->makeFolder(name + "-saves");
-        data->write(name + "-saves/" + kProfileFolder + "/" + player.name + ".txt", profileFile(player));
+        // The seed plays on from a step of the story, as the story saved it
+        // there, unless it is given its player.
+        const StartPoint& start = startPointOf(seed);
+        run.startPoint = player ? "the profile it was given" : start.name;
+        const ProfileContent& profile = player ? *player : start.player;
+        data->write(name + "-saves/" + kProfileFolder + "/" + profile.name + ".txt", profileFile(profile));
         run.homeFolder = data->makeFolder(name + "-home");
         data->write(name + "-home/.config/user-dirs.dirs",
                     "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n");
@@ -295,7 +306,7 @@ TEST_F(RandomPlayTest, TheReplaysWalkedInASeedsChildReachEveryStep) {
     plan.minutes = kWalkMinutes;
     plan.jobs = kCiJobs;
     const Played played = play(walks.size(), [&](size_t i) {
-        RandomPlayRun run = runOf(kReplaySeed, plan.minutes, walks[i].second.second, "walk-" + walks[i].first);
+        RandomPlayRun run = runOf(kReplaySeed, plan.minutes, &walks[i].second.second, "walk-" + walks[i].first);
         run.input = walks[i].second.first.bytes();
         return run;
     }, plan);
@@ -323,7 +334,7 @@ TEST_F(RandomPlayTest, ASeedPlaysTheSameWayThroughTheProgramItself) {
 
     // The program in its own process, on the recording the player wrote.
     const std::string name = "seed-" + std::to_string(kProgramSeed);
-    Replay program(*data, "program", newPlayer(),
+    Replay program(*data, "program", startPointOf(kProgramSeed).player,
                    {{"QV_RANDOM_SEED", std::to_string(kProgramSeed)}, {"QV_RENDER_THREADS", "1"}},
                    name + ".rec");
     program.collect();

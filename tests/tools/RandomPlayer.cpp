@@ -9,9 +9,18 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/PointerPosition.h"
 #include "game/app/Main.h"
+#include "engine/core/FrameClock.h"
+#include "game/app/GameState.h"
+#include "engine/display/ChildLookup.h"
+#include "game/frontend/BonusContent.h"
 #include "game/frontend/DialogueBox.h"
+#include "game/frontend/Menu.h"
+#include "game/frontend/MenuCreateProfile.h"
+#include "game/script/MessageEntity.h"
 #include "game/session/Game.h"
+#include "tools/SampleBonusChapter.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleTexts.h"
 
 namespace QV::test {
 
@@ -27,12 +36,13 @@ bool inside(const Place& place, float x, float y) {
 }
 
 // What the menu offers that leaves the game (quit), the machine (a web
-// address, wallpapers and copies into the user's folders) or the player's
-// profile (a new name cannot be typed into a replay; a deleted profile is gone).
+// address) or the player's profile (a new name cannot be typed into a
+// replay; a deleted profile is gone). The bonus content stays in: its
+// wallpapers and music go to the player's folders, which are the seed's own.
 bool outOfBoundsInMenu(float x, float y) {
     const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
-    for (const Place& place : {sample::kMenuQuit, sample::kMenuMoreGames, sample::kMenuBonusArea,
-                               inList(sample::kProfileNew), inList(sample::kProfileDelete)})
+    for (const Place& place : {sample::kMenuQuit, sample::kMenuMoreGames, inList(sample::kProfileNew),
+                               inList(sample::kProfileDelete)})
         if (inside(place, x, y)) return true;
     return false;
 }
@@ -45,7 +55,27 @@ bool takesPointer(const DisplayObject* object) {
 
 }  // namespace
 
-RandomPlayer::RandomPlayer(uint32_t seed) : random(seed) {}
+View programView() {
+    Main* main = Main::getInstance();
+    if (!main) return View::None;
+    if (currentGame) return EngineClock::isFrozen() ? View::Paused : View::Game;
+    return main->getMenu() ? View::Menu : View::Logos;
+}
+
+RandomPlayer::RandomPlayer(uint32_t seed, std::function<View()> view) : random(seed), view(std::move(view)) {
+    // How much of the sample the seed knows, and each puzzle it knows by that.
+    const double knowledge = std::uniform_real_distribution<double>(0, 1)(random);
+    for (bool& known : knowing) known = chance(knowledge);
+    skipping = std::uniform_real_distribution<double>(0, 1)(random);
+}
+
+std::string RandomPlayer::describeKnowledge() const {
+    std::string known;
+    for (int p = 0; p < kPuzzles; ++p)
+        if (knowing[static_cast<size_t>(p)]) known += std::string(known.empty() ? "" : ", ") + puzzleName(static_cast<Puzzle>(p));
+    return "knows " + (known.empty() ? std::string("no puzzle") : known) + "; takes an offered skip " +
+           std::to_string(static_cast<int>(skipping * 100)) + "% of the time";
+}
 
 int RandomPlayer::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
@@ -57,6 +87,14 @@ bool RandomPlayer::next(PointerStep& step) {
     Planned& first = queue.front();
     if (first.waitFrames > 0) {
         --first.waitFrames;
+        return false;
+    }
+    if (first.step.kind == PointerStep::Kind::Press && !mayClick(first.step.x, first.step.y)) {
+        // The screen changed under the plan: the rest of it was meant for another.
+        action = "a planned click at " + std::to_string(first.step.x) + "," + std::to_string(first.step.y) +
+                 " is out of bounds here: the plan is dropped";
+        ++dropped;
+        queue.clear();
         return false;
     }
     step = first.step;
@@ -138,7 +176,7 @@ bool landsOn(DisplayObject* object, float x, float y) {
 // The centre of a shown answer of the front end's message box: its centre
 // or right button (OK, No). The left one says yes to what the menu's play
 // leaves out, a deleted profile among them.
-bool boxAnswer(float& x, float& y) {
+DialogueBox* shownBox() {
     DialogueBox* box = nullptr;
     std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
         if (box || !object || !object->visible) return;
@@ -147,6 +185,11 @@ bool boxAnswer(float& x, float& y) {
             for (const Handle<DisplayObject>& child : container->children) walk(child.get());
     };
     walk(Main::getInstance());
+    return box;
+}
+
+bool boxAnswer(float& x, float& y) {
+    DialogueBox* box = shownBox();
     if (!box) return false;
     for (DisplayObjectContainer* button : {box->centerButton, box->rightButton}) {
         if (!button || !button->visible) continue;
@@ -159,9 +202,39 @@ bool boxAnswer(float& x, float& y) {
 
 }  // namespace
 
+namespace {
+
+// What the menu's screens show that the player leaves alone (see
+// outOfBoundsInMenu), as the menu has them now; empty without a menu.
+std::vector<DisplayObject*> menuOutOfBounds() {
+    Main* main = Main::getInstance();
+    Menu* menu = main ? main->getMenu() : nullptr;
+    if (!menu) return {};
+    std::vector<DisplayObject*> out{menu->exitButton, menu->moreGamesButton};
+    if (MenuCreateProfile* profiles = menu->profileScreen; profiles && profiles->selectClip) {
+        out.push_back(profiles->deleteButton);
+        out.push_back(childContainer(profiles->selectClip, "new"));
+    }
+    // A message box's yes says yes to what the menu leaves out, a deleted profile among them.
+    if (DialogueBox* box = shownBox()) out.push_back(box->leftButton);
+    return out;
+}
+
+}  // namespace
+
+bool RandomPlayer::mayClick(float x, float y) const {
+    if (view() != View::Menu) return true;
+    const std::vector<DisplayObject*> forbidden = menuOutOfBounds();
+    // Without the menu's own objects, by their places.
+    if (forbidden.empty()) return !outOfBoundsInMenu(x, y);
+    return std::none_of(forbidden.begin(), forbidden.end(), [&](DisplayObject* object) {
+        return object && object->visible && landsOn(object, x, y);
+    });
+}
+
 std::vector<RandomPlayer::Target> RandomPlayer::targets() {
     std::vector<Target> found;
-    const bool inMenu = !currentGame;
+    const bool inMenu = view() == View::Menu;
     std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
         if (!object || !object->visible || !object->mouseEnabled || object->alpha <= 0.05f) return;
         const Rect& r = object->screenRect;
@@ -169,7 +242,7 @@ std::vector<RandomPlayer::Target> RandomPlayer::targets() {
         if (takesPointer(object) && !whole && r.width >= 4 && r.height >= 4) {
             const float x = r.x + r.width / 2, y = r.y + r.height / 2;
             const bool onScreen = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
-            if (onScreen && !(inMenu && outOfBoundsInMenu(x, y)) && landsOn(object, x, y))
+            if (onScreen && !(inMenu && !mayClick(x, y)) && landsOn(object, x, y))
                 found.push_back({x, y, object->draggable != 0});
         }
         if (DisplayObjectContainer* container = object->asContainer())
@@ -210,20 +283,98 @@ void RandomPlayer::randomPoint(float& x, float& y) {
     do {
         x = static_cast<float>(between(0, static_cast<int>(kScreenWidth) - 1));
         y = static_cast<float>(between(0, static_cast<int>(kScreenHeight) - 1));
-    } while (!currentGame && outOfBoundsInMenu(x, y));
+    } while (!mayClick(x, y));
 }
 
 void RandomPlayer::plan() {
     Main* main = Main::getInstance();
     if (!main) return;
-    if (currentGame && EngineClock::isFrozen())
-        planPaused();
-    else if (currentGame)
-        planGame();
-    else if (main->getMenu())
-        planMenu();
-    else
-        planLogos();
+    // The screens it plans for are the program's own.
+    switch (view()) {
+        case View::Paused:
+            if (currentGame) planPaused();
+            break;
+        case View::Game:
+            if (currentGame && !planAnswer()) planGame();
+            break;
+        case View::Menu:
+            if (main->getMenu()) planMenu();
+            break;
+        case View::Logos:
+            planLogos();
+            break;
+        case View::None:
+            break;
+    }
+}
+
+bool RandomPlayer::planAnswer() {
+    const std::optional<ShownPuzzle> shown = puzzleShown();
+    if (!shown) return planTowardsAPuzzle();
+    if (shown->showing != answering) {
+        answering = shown->showing;
+        boardPlayed = false;
+        answerMoves = 0;
+    }
+    const std::string name = puzzleName(shown->puzzle);
+    if (!knows(shown->puzzle)) {
+        if (!shown->skipOffered || !chance(skipping)) return false;
+        action = name + ": the skip";
+        click(shown->skip.centreX(), shown->skip.centreY());
+        return true;
+    }
+    // Where the location itself is the puzzle, the next puzzle known goes first.
+    if (shown->inLocation) {
+        const std::optional<StepTowards> next = stepTowardsAPuzzle([this](Puzzle p) { return knows(p); });
+        if (next && next->puzzle != shown->puzzle) return planTowardsAPuzzle();
+    }
+    // Enough for any answer: a failed one is not tried again and again.
+    constexpr int kMostAnswerMoves = 12;
+    if (answerMoves >= kMostAnswerMoves) return planTowardsAPuzzle();
+    // What the puzzle says (the watchman talks) is read and closed first.
+    const Place button = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
+    if (!shown->inLocation && currentMessage && currentMessage->box &&
+        landsOn(currentMessage->box.get(), button.centreX(), button.centreY())) {
+        ++answerMoves;
+        action = name + ": its message closed";
+        waitFrames(between(20, 60));
+        click(button.centreX(), button.centreY());
+        return true;
+    }
+    for (const ItemUse& use : itemsTaken(*shown)) {
+        const int slot = barSlotOf(use.item);
+        if (slot < 0) continue;
+        ++answerMoves;
+        action = name + ": the " + use.item + " from the bar";
+        const Place from = sample::inventorySlot(slot);
+        click(from.centreX(), from.centreY());
+        click(use.target.centreX(), use.target.centreY());
+        return true;
+    }
+    if (boardPlayed) return planTowardsAPuzzle();
+    boardPlayed = true;
+    const std::vector<AnswerClick> answer = boardAnswer(*shown);
+    if (answer.empty()) return planTowardsAPuzzle();
+    action = name + ": its answer";
+    // The board settles once its items are in (a door slides, straps drop).
+    waitFrames(static_cast<int>(1200 / FrameClock::kFrameMs));
+    for (const AnswerClick& step : answer) {
+        clickSoon(step.place.centreX(), step.place.centreY());
+        waitFrames(step.settleMs / static_cast<int>(FrameClock::kFrameMs));
+    }
+    return true;
+}
+
+bool RandomPlayer::storyOver() { return isSet(sample::kEndOfStory); }
+
+bool RandomPlayer::planTowardsAPuzzle() {
+    // Now and then; the rest of the time it looks round like anyone.
+    if (!chance(0.35)) return false;
+    const std::optional<StepTowards> step = stepTowardsAPuzzle([this](Puzzle p) { return knows(p); });
+    if (!step || step->place.width <= 0) return false;
+    action = std::string("on towards ") + puzzleName(step->puzzle);
+    click(step->place.centreX(), step->place.centreY());
+    return true;
 }
 
 void RandomPlayer::planLogos() {
@@ -242,6 +393,18 @@ void RandomPlayer::planMenu() {
     if (boxAnswer(answerX, answerY) && chance(0.7)) {
         action = "menu: the box's answer";
         click(answerX, answerY);
+        return;
+    }
+    Menu* menu = Main::getInstance()->getMenu();
+    if (menu && menu->bonusContent &&
+        landsOn(menu->bonusContent, sample::kHubPlay.centreX(), sample::kHubPlay.centreY())) {
+        planBonusContent();
+        return;
+    }
+    // Once the story is over there is the bonus content to see.
+    if (storyOver() && chance(0.3)) {
+        action = "menu: the bonus content";
+        click(sample::kMenuBonusArea.centreX(), sample::kMenuBonusArea.centreY());
         return;
     }
     const int pick = between(0, 99);
@@ -284,6 +447,30 @@ void RandomPlayer::planMenu() {
     }
 }
 
+void RandomPlayer::planBonusContent() {
+    const int pick = between(0, 99);
+    float x = 0, y = 0;
+    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
+    if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {
+        action = "bonus content: the bonus chapter";
+        x = sample::kHubPlay.centreX(), y = sample::kHubPlay.centreY();
+    } else if (pick < 70) {
+        action = "bonus content: something that takes the mouse";
+        if (!pickTarget(x, y)) randomPoint(x, y);
+    } else if (pick < 82) {
+        action = "bonus content: the book closed";
+        const Place close = sample::kBookClose.within(sample::kBookX, sample::kBookY);
+        x = close.centreX(), y = close.centreY();
+    } else if (pick < 88) {
+        action = "bonus content: back to the menu";
+        x = sample::kHubExit.centreX(), y = sample::kHubExit.centreY();
+    } else {
+        action = "bonus content: anywhere";
+        randomPoint(x, y);
+    }
+    click(x, y);
+}
+
 void RandomPlayer::planPaused() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
     const int pick = between(0, 99);
@@ -318,6 +505,14 @@ void RandomPlayer::planPaused() {
 }
 
 void RandomPlayer::planGame() {
+    // A conversation's choices are what most answer it with.
+    if (currentGame->currentDialog && chance(0.6)) {
+        action = "game: a choice of the conversation";
+        const Place choice = sample::dialogueChoice(between(0, 2));
+        waitFrames(between(20, 90));
+        click(choice.centreX(), choice.centreY());
+        return;
+    }
     const int pick = between(0, 99);
     float x = 0, y = 0;
     if (pick < 40) {
@@ -330,7 +525,9 @@ void RandomPlayer::planGame() {
         click(x, y);
     } else if (pick < 52) {
         action = "game: an item from the bar, used";
-        const Place slot = sample::inventorySlot(between(0, 5));
+        // Mostly one the bar holds.
+        const int held = std::min<int>(6, gameState().mainChapter.heldItems.count());
+        const Place slot = sample::inventorySlot(held > 0 && chance(0.85) ? between(0, held - 1) : between(0, 5));
         click(slot.centreX(), slot.centreY());
         if (chance(0.75) ? pickTarget(x, y) : false) {
             click(x, y);

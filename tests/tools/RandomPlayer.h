@@ -3,13 +3,23 @@
 // A player that tries what a person would, chosen at random from a seed: it
 // looks at what the running program shows (the menu, the game, the pause
 // menu) and at what on the stage takes the mouse, and plans a few pointer
-// steps at a time.
+// steps at a time. A seed also knows some of the sample's puzzles (how many
+// it draws from itself) and plays their answers when they show; the rest it
+// fumbles at random, or skips when the game offers it.
+//
+// What it must not click (leaving the program, a web address, a player's
+// profile made or deleted) is checked when each press is made, on the screen
+// shown then, so a plan made on one screen never clicks into another's.
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/tools/PuzzleAnswers.h"
 
 namespace QV {
 class DisplayObject;
@@ -24,9 +34,14 @@ struct PointerStep {
     int y = 0;
 };
 
+// What the running program shows, as far as the player's limits go.
+enum class View { None, Logos, Menu, Game, Paused };
+View programView();
+
 class RandomPlayer {
 public:
-    explicit RandomPlayer(uint32_t seed);
+    // The view is read from the running program unless given.
+    explicit RandomPlayer(uint32_t seed, std::function<View()> view = programView);
 
     // The step for this frame, or none (false) when the player waits.
     bool next(PointerStep& step);
@@ -35,6 +50,13 @@ public:
     bool somethingToUse();
     // The last action planned, for the log.
     const std::string& lastAction() const { return action; }
+    // A click at the point after whatever is planned, as one of its own.
+    void clickAt(float x, float y) { click(x, y); }
+    bool knows(Puzzle puzzle) const { return knowing[static_cast<size_t>(puzzle)]; }
+    // The puzzles it knows and how readily it skips, for the log.
+    std::string describeKnowledge() const;
+    // Presses not made because the screen shown then forbids them.
+    int droppedClicks() const { return dropped; }
 
 private:
     struct Planned {
@@ -47,8 +69,16 @@ private:
     };
 
     void plan();
+    // The answer of a puzzle shown that the seed knows, or its skip; false when none.
+    bool planAnswer();
+    // A step towards the next puzzle it knows, in its location or on the way there.
+    bool planTowardsAPuzzle();
+    bool mayClick(float x, float y) const;
     void planLogos();
     void planMenu();
+    // The hub and its book, over the menu.
+    void planBonusContent();
+    static bool storyOver();
     void planGame();
     void planPaused();
 
@@ -67,8 +97,15 @@ private:
     bool chance(double p);
 
     std::mt19937 random;
+    std::function<View()> view;
+    std::array<bool, kPuzzles> knowing{};
+    double skipping = 0;
+    // The puzzle showing answered last, what its answer has done so far.
+    const void* answering = nullptr;
+    bool boardPlayed = false;
+    int answerMoves = 0;
+    int dropped = 0;
     std::deque<Planned> queue;
-    int idle = 0;
     int pointerX = 512;
     int pointerY = 384;
     std::string action;
