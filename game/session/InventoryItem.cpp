@@ -1,8 +1,11 @@
 #include "game/session/InventoryItem.h"
 
+#include <algorithm>
+
 #include "engine/core/DebugLog.h"
 #include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/Manager_TextField.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
 #include "game/app/GameState.h"
@@ -25,6 +28,8 @@ constexpr float kGhostAlpha = 0.5f;
 // A slot faded below this shows no label: the bar is sliding or dimmed.
 constexpr float kLabelMinAlpha = 0.8f;
 constexpr float kTextSize = 12.0f;
+// Free room either side of a name that widens its label.
+constexpr float kLabelPadding = 6.0f;
 
 // The item picture, or the stand-in for a missing one.
 QV::DisplayObject* loadPicture(const QV::String& path) {
@@ -38,6 +43,21 @@ QV::TextField* makeText(const QV::String& fieldName) {
     field->setTextFormat(QV::TextStyle("Main", 1.0f, 1.0f, 1.0f, 1.0f, kTextSize));
     field->setEnabled(false, false);
     return field;
+}
+
+// A name wider than the label's box widens the box, so that the name stays
+// inside it with room on either side.
+void widenToName(QV::TextField* field) {
+    if (!QV::textFieldManager || field->getText().length() == 0) return;
+    const float width = field->width;
+    const float height = field->height;
+    field->autoSize = true;
+    field->requestLayout();
+    const float needed = field->width + 2.0f * kLabelPadding;
+    field->autoSize = false;
+    field->width = std::max(width, needed);
+    field->height = height;
+    field->requestLayout();
 }
 
 // The held count the HUD keeps; 0, after logging, without a HUD.
@@ -176,6 +196,7 @@ void InventoryItem::showLabel(const QV::String& labelName) {
     QV::String text = getString(itemId);
     debugLog(text.c_str());
     field->setText(text);
+    widenToName(field);
     auto* layer = new QV::DisplayObjectContainer();
     layer->setEnabled(false, false);
     layer->addChild(field);

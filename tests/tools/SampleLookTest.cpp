@@ -130,7 +130,7 @@ protected:
     }
 };
 
-TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameAndLieWhollyInTheirSlots) {
+TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameLieWhollyInTheirSlotsAndFitTheirNamesLabels) {
     ASSERT_TRUE(written);
     CustomInventory* hud = startSquare();
     ASSERT_TRUE(hud);
@@ -169,6 +169,18 @@ TEST_F(SampleLookTest, FoundItemsShowCentredInThePopupsFrameAndLieWhollyInTheirS
             EXPECT_TRUE(inside(drawn, place)) << "drawn at " << drawn << ", the slot is " << place;
             EXPECT_TRUE(inside(drawn, screen)) << drawn;
         }
+    }
+    // On roll-over each slot names its item inside the label, with room on either side.
+    for (int32_t i = 0; i < hud->slots->count(); ++i) {
+        InventoryItem* slot = hud->slots->at(i);
+        SCOPED_TRACE(slot->getItemId().c_str());
+        hoverOn(slot->icon.get());
+        ASSERT_TRUE(slot->label.get());
+        const TextField& label = *slot->label.get();
+        const Box box = stageBox(label, {4, 0, label.width - 4, label.height});
+        const Box ink = inkOf(fonts, label);
+        EXPECT_TRUE(inside(ink, box)) << "\"" << label.text.c_str() << "\": its letters lie at " << ink
+                                      << ", its label at " << box;
     }
 }
 

@@ -130,8 +130,8 @@ std::vector<StartPoint> tellTheStory() {
     story.used("SpadePin").number("ClubPin", 1).number("DiamondPin", 1).number("HeartPin", 1);
     story.step(points, "the strongbox opened");
 
-    // The other pins go in, the suit door is solved and the cupboard gives the key.
-    story.variable(sample::kBrassKeyTaken).variable("SUITDOOR_CLUB_INSERTED").variable("SUITDOOR_DIAMOND_INSERTED");
+    // The other pins go in, the suit door is solved and the cupboard gives the key and earns the hints.
+    story.variable(sample::kHintsEarned).variable(sample::kBrassKeyTaken).variable("SUITDOOR_CLUB_INSERTED").variable("SUITDOOR_DIAMOND_INSERTED");
     story.variable("SUITDOOR_HEART_INSERTED").variable(sample::kSuitCupboardOpened);
     story.place(kShop, "card_cupboard", "159_open").held({"oil_can", sample::kBrassKey});
     story.used("DiamondPin").used("ClubPin").used("HeartPin").number(sample::kBrassKey, 1);

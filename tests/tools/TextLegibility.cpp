@@ -403,7 +403,9 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
         const Box own = marked.empty() ? stageBox(m, 0, 0, field.width, field.height) : marked;
         if (!inside(ink, own, 0))
             faults.push_back(what + ": its letters lie at " + describe(ink) + ", outside its box " + describe(own));
-        if (const Box ground = groundOf(field, ink); !ground.empty() && !inside(ink, ground, 0))
+        // A field that draws its own background stands on that.
+        if (const Box ground = field.background ? Box() : groundOf(field, ink);
+            !ground.empty() && !inside(ink, ground, 0))
             faults.push_back(what + ": its letters lie at " + describe(ink) + ", beyond the art it stands on " +
                              describe(ground));
         if (!inside(ink, screen, kScreenMargin))
