@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/BuiltSampleData.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/CellarDoorSolver.h"
 #include "tests/tools/DiceTableSolver.h"
@@ -18,7 +19,6 @@
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleCellarDoor.h"
-#include "tools/SampleData.h"
 #include "tools/SampleDiceTable.h"
 #include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
@@ -160,7 +160,7 @@ ChildProcess::Environment userFoldersIn(const TempFolder& folder, const std::str
 TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpensTheGuideAndPlaysMusic) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     folder.write("play.rec", bookWalk().bytes());
 
     Replay first(folder, "first", finishedPlayer(), userFoldersIn(folder, "first"));
@@ -203,7 +203,7 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
 void expectReplaysPlayed(int entry, const std::function<void(ClickScript&, int)>& solve, const char* const (&blocks)[4],
                          const std::vector<std::string>& between, bool marked) {
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     folder.write("play.rec", puzzleReplays(entry, solve).bytes());
 
     Replay first(folder, "first", finishedPlayer());

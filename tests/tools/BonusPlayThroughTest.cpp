@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "tests/support/ProfileBuilder.h"
+#include "tests/tools/BuiltSampleData.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
 #include "tools/SampleBonusChapter.h"
-#include "tools/SampleData.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
 
@@ -60,7 +60,7 @@ std::string storedCount(const std::string& name, int32_t value) {
 TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     folder.write("play.rec", bonusPlayThrough().bytes());
 
     Replay first(folder, "first", storyFinished());

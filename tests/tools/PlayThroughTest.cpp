@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/BuiltSampleData.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/CellarDoorSolver.h"
 #include "tests/tools/DiceTableSolver.h"
@@ -15,7 +16,6 @@
 #include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleCellarDoor.h"
-#include "tools/SampleData.h"
 #include "tools/SampleDiceTable.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SampleLocations.h"
@@ -161,7 +161,7 @@ namespace {
 TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     folder.write("play.rec", samplePlayThrough().bytes());
 
     // Both at once: they share nothing but the data, which they only read.
@@ -236,7 +236,7 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
 TEST(PlayThroughTest, AfterTheEndPlayGoesOnInTheSearchedStoreRoom) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     ClickScript script;
     script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
     script.click(sample::kMenuPlay).wait(3000);

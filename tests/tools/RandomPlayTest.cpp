@@ -317,7 +317,9 @@ TEST_F(RandomPlayTest, TheReplaysWalkedInASeedsChildReachEveryStep) {
     };
     Plan plan;
     plan.minutes = kWalkMinutes;
-    plan.jobs = kCiJobs;
+    // All at once: a replay keeps the game's own pace, so one after another
+    // they would take the sum of their lengths.
+    plan.jobs = walks.size();
     const Played played = play(walks.size(), [&](size_t i) {
         RandomPlayRun run = runOf(kReplaySeed, plan.minutes, &walks[i].second.second, "walk-" + walks[i].first);
         run.input = walks[i].second.first.bytes();

@@ -26,6 +26,7 @@
 #include "host/videoclip/TheoraStream.h"
 #include "host/win/AniFile.h"
 #include "tests/support/LibraryFixture.h"
+#include "tests/tools/BuiltSampleData.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SampleCellarDoor.h"
@@ -114,13 +115,14 @@ double oggSeconds(const std::string& path) {
     return seconds;
 }
 
-// The sample data written once into a temporary folder for every test, and
-// the loaders set up in that folder as the program's working folder.
+// The sample data the build wrote, copied once into a temporary folder for
+// every test, and the loaders set up in that folder as the program's working
+// folder.
 class SampleDataTest : public LibraryFixture {
 protected:
     static void SetUpTestSuite() {
         data = std::make_unique<TempFolder>();
-        written = sample::writeSampleData(data->path(), QV_SAMPLE_FONT_FOLDER);
+        written = copyBuiltSampleData(data->path());
     }
     static void TearDownTestSuite() { data.reset(); }
 

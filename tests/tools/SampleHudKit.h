@@ -1,8 +1,7 @@
 #pragma once
 
-// The HUD kit on the sample game's own data, written into the kit's folder
-// by the sample's writers, with its fonts and strings loaded as the program
-// loads them.
+// The HUD kit on the sample game's own data, the build's copy of it in the
+// kit's folder, with its fonts and strings loaded as the program loads them.
 //
 //   class LaneTest : public QV::test::SampleHudKit {};
 //
@@ -14,7 +13,7 @@
 #include "engine/display/QvFontManager.h"
 #include "game/app/StringTable.h"
 #include "tests/support/session/HudKit.h"
-#include "tools/SampleData.h"
+#include "tests/tools/BuiltSampleData.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
 
@@ -23,7 +22,7 @@ namespace QV::test {
 class SampleHudKit : public HudKit {
 protected:
     SampleHudKit() {
-        written = sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER);
+        written = copyBuiltSampleData(folder.path());
         textFieldManager = &fonts;
         for (const auto& [file, name] :
              {std::pair{"data/fonts/font_journal.qvfnt", "Journal"}, std::pair{"data/fonts/font1.qvfnt", "Main"},
