@@ -287,9 +287,14 @@ Result Device::clear(uint32_t targets, uint32_t color, uint8_t stencil) {
 void Device::clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_t left, int32_t right, int32_t top,
                        int32_t bottom) const {
     const size_t n = static_cast<size_t>(right - left);
+    if (n == 0 || top >= bottom) return;
+    // The first row is filled, the others copied from it: a copy of a row
+    // is the library's block move, a fill is a loop over every pixel.
+    uint32_t* firstRow = color_.data() + static_cast<size_t>(top) * width_ + left;
+    if (targets & CLEAR_TARGET) std::fill_n(firstRow, n, color);
     for (int32_t y = top; y < bottom; ++y) {
         const size_t offset = static_cast<size_t>(y) * width_ + left;
-        if (targets & CLEAR_TARGET) std::fill_n(color_.begin() + offset, n, color);
+        if ((targets & CLEAR_TARGET) && y > top) std::memcpy(color_.data() + offset, firstRow, n * sizeof(uint32_t));
         if (targets & CLEAR_STENCIL) std::memset(stencil_.data() + offset, stencil, n);
     }
 }
