@@ -350,13 +350,17 @@ void OpenALManager::resume(int32_t id) {
     debugLog(line.c_str());
 }
 
+void OpenALManager::stopSound(Sound& sound) {
+    sound.stopped = true;
+    alSourceStop(sound.source);
+    ov_pcm_seek(&sound.stream, 0);
+}
+
 void OpenALManager::stop(int32_t id) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     Sound* sound = find(id);
     if (!sound) return;
-    sound->stopped = true;
-    alSourceStop(sound->source);
-    ov_pcm_seek(&sound->stream, 0);
+    stopSound(*sound);
     scheduleChanged();
 }
 
@@ -378,7 +382,7 @@ void OpenALManager::close(int32_t id) {
     auto it = sounds.find(id);
     if (it == sounds.end()) return;
     Sound* sound = it->second.get();
-    stop(id);
+    stopSound(*sound);
     if (sound->source != 0) {
         ALint queued = 0;
         alGetSourcei(sound->source, AL_BUFFERS_QUEUED, &queued);

@@ -90,6 +90,8 @@ private:
     // Starts the sound's source, resuming the output first if it was paused.
     void startSource(Sound& sound);
     static float liveTime(const Sound& sound, double now);
+    // Stops the source for good and rewinds the stream.
+    static void stopSound(Sound& sound);
     void scheduleChanged();
     // Pauses the output when no source is playing (the device the manager
     // opened, where OpenAL offers pausing); caller holds the lock.

@@ -154,6 +154,37 @@ TEST_F(OpenALManagerTest, APassIsDueWhenABufferHasPlayedOutOrASoundsTimeIsUp) {
     EXPECT_FLOAT_EQ(manager.getCurrentTime(click), 0.1f) << "the time moves on between passes";
 }
 
+// The audio thread hears of every call that may bring its next pass closer,
+// and of nothing else: not a change of gain, not the pass's own closes.
+TEST_F(OpenALManagerTest, CallsThatChangeWhatPlaysAreToldToTheScheduleHook) {
+    int told = 0;
+    manager.setScheduleHook([&told] { ++told; });
+    const auto after = [&](const char* call, auto&& action, int expected) {
+        told = 0;
+        action();
+        EXPECT_EQ(told, expected) << call;
+    };
+    int32_t id = 0;
+    after("open", [&] { id = openTone(ToneSpec{1, 22050, 0.3}); }, 1);
+    after("play", [&] { manager.play(id); }, 1);
+    after("set volume, set loop", [&] {
+        manager.setVolume(id, 0.5f);
+        manager.setLoop(id, false);
+    }, 0);
+    after("pause", [&] { manager.pause(id); }, 1);
+    after("resume", [&] { manager.resume(id); }, 1);
+    after("the pass that closes it once its time is up", [&] {
+        advance(400);
+        manager.update();
+    }, 0);
+    EXPECT_EQ(manager.openSoundCount(), 0);
+    int32_t other = openTone(ToneSpec{1, 22050, 0.3});
+    after("stop", [&] { manager.stop(other); }, 1);
+    after("close", [&] { manager.close(other); }, 1);
+    manager.setScheduleHook(nullptr);
+    after("no hook", [&] { manager.close(openTone(ToneSpec{1, 22050, 0.3})); }, 0);
+}
+
 TEST_F(OpenALManagerTest, ASoundShorterThanOneChunkPlaysFromOneBuffer) {
     int32_t id = openTone(ToneSpec{1, 22050, 0.3});
     ASSERT_TRUE(manager.play(id));
