@@ -90,9 +90,10 @@ constexpr const char* kLiveReady = "Main menu shown";
 constexpr const char* kFilmOver = "_currentLogoId:2";
 constexpr double kFilmEndMargin = 0.2;
 
-// Processor seconds the process has used so far, all its threads together.
-double processSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// Processor seconds used so far by what a /proc stat file describes (a
+// process, all its threads together, or one thread).
+double statSeconds(const std::filesystem::path& stat) {
+    std::ifstream in(stat);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
     const size_t close = text.rfind(')');
@@ -107,27 +108,36 @@ double processSeconds(pid_t pid) {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Times the process's threads have gone to sleep so far (voluntary context
-// switches; each is a wake-up to come), by thread.
-std::map<int, unsigned long long> sleepsByThread(pid_t pid) {
-    std::map<int, unsigned long long> sleeps;
+double processSeconds(pid_t pid) { return statSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// By thread: the times each has gone to sleep so far (voluntary context
+// switches; each is a wake-up to come), and its processor seconds.
+struct ThreadFigures {
+    std::map<int, double> sleeps;
+    std::map<int, double> cpu;
+};
+
+ThreadFigures threadFigures(pid_t pid) {
+    ThreadFigures figures;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const int id = std::atoi(task.path().filename().c_str());
         std::ifstream in(task.path() / "status");
         std::string line;
         while (std::getline(in, line))
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-                sleeps[std::atoi(task.path().filename().c_str())] = std::stoull(line.substr(line.find(':') + 1));
+                figures.sleeps[id] = static_cast<double>(std::stoull(line.substr(line.find(':') + 1)));
                 break;
             }
+        figures.cpu[id] = std::max(0.0, statSeconds(task.path() / "stat"));
     }
-    return sleeps;
+    return figures;
 }
 
 struct Sample {
     double wall;
     double cpu;
-    std::map<int, unsigned long long> sleeps;
+    ThreadFigures threads;
 };
 
 // Per wall-second over a stretch: processor seconds and wake-ups.
@@ -136,17 +146,19 @@ struct Rate {
     double wakeUps = -1.0;
     // Each thread's share of the wake-ups, the busiest first.
     std::vector<double> byThread;
+    // Each thread's processor seconds, the busiest first.
+    std::vector<double> cpuByThread;
 };
 
-// Wake-ups between two samples by thread: of the threads in the later one,
+// A count by thread between two samples: of the threads in the later one,
 // what each added since the earlier one (all of it for a thread started in
-// between), the busiest first.
-std::vector<double> wakeUpsBetween(const Sample& first, const Sample& last) {
+// between), per wall-second, the busiest first.
+std::vector<double> addedBetween(const std::map<int, double>& first, const std::map<int, double>& last, double wall) {
     std::vector<double> byThread;
-    for (const auto& [thread, count] : last.sleeps) {
-        const auto before = first.sleeps.find(thread);
-        const unsigned long long base = before == first.sleeps.end() ? 0 : before->second;
-        byThread.push_back(static_cast<double>(count >= base ? count - base : 0));
+    for (const auto& [thread, count] : last) {
+        const auto before = first.find(thread);
+        const double base = before == first.end() ? 0.0 : before->second;
+        byThread.push_back(std::max(0.0, count - base) / wall);
     }
     std::sort(byThread.rbegin(), byThread.rend());
     return byThread;
@@ -171,11 +183,10 @@ public:
         }
         if (!first || !last || last->wall - first->wall < 0.5) return {};
         const double wall = last->wall - first->wall;
-        Rate rate{(last->cpu - first->cpu) / wall, 0.0, wakeUpsBetween(*first, *last)};
-        for (double& thread : rate.byThread) {
-            thread /= wall;
-            rate.wakeUps += thread;
-        }
+        Rate rate{(last->cpu - first->cpu) / wall, 0.0,
+                  addedBetween(first->threads.sleeps, last->threads.sleeps, wall),
+                  addedBetween(first->threads.cpu, last->threads.cpu, wall)};
+        for (double thread : rate.byThread) rate.wakeUps += thread;
         return rate;
     }
 
@@ -183,11 +194,11 @@ private:
     void run() {
         while (!stop) {
             const double cpu = processSeconds(pid);
-            std::map<int, unsigned long long> sleeps = sleepsByThread(pid);
+            ThreadFigures threads = threadFigures(pid);
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             if (cpu >= 0.0) {
                 std::lock_guard<std::mutex> guard(lock);
-                samples.push_back({wall, cpu, std::move(sleeps)});
+                samples.push_back({wall, cpu, std::move(threads)});
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -346,17 +357,19 @@ int main(int argc, char** argv) {
         std::sort(v.begin(), v.end());
         return v.empty() ? -1.0 : v[v.size() / 2];
     };
-    // The busiest threads' wake-ups, each the median of its rank over the runs.
-    const auto threads = [&](const std::string& name) {
+    // The busiest threads' wake-ups or processor time, each the median of its rank over the runs.
+    const auto threads = [&](const std::string& name, std::vector<double> Rate::*part, const char* format) {
         std::string text;
         for (size_t rank = 0; rank < kThreadsShown; ++rank) {
             std::vector<double> v;
             for (const Rate& r : figures[name])
-                if (rank < r.byThread.size()) v.push_back(r.byThread[rank]);
+                if (rank < (r.*part).size()) v.push_back((r.*part)[rank]);
             if (v.empty()) break;
             std::sort(v.begin(), v.end());
+            char figure[32];
+            std::snprintf(figure, sizeof figure, format, v[v.size() / 2]);
             if (rank) text += ' ';
-            text += std::to_string(static_cast<int>(v[v.size() / 2] + 0.5));
+            text += figure;
         }
         return text;
     };
@@ -369,8 +382,9 @@ int main(int argc, char** argv) {
     if (live) rests.push_back(kLiveRest);
     for (const std::string& name : rests) {
         const double rest = median(name, &Rate::cpu);
-        std::printf("  %-28s %.3f, %6.0f wake-ups (busiest threads: %s), %.2f x the film's CPU", name.c_str(), rest,
-                    median(name, &Rate::wakeUps), threads(name).c_str(), film > 0.0 ? rest / film : 0.0);
+        std::printf("  %-28s %.3f, %6.0f wake-ups (busiest threads: %s; CPU %s), %.2f x the film's CPU", name.c_str(),
+                    rest, median(name, &Rate::wakeUps), threads(name, &Rate::byThread, "%.0f").c_str(),
+                    threads(name, &Rate::cpuByThread, "%.3f").c_str(), film > 0.0 ? rest / film : 0.0);
         if (const int n = cutRuns[name])
             std::printf(" (in %d run(s) the replay was behind real time: the rest was cut short)", n);
         std::printf("\n");

@@ -11,14 +11,19 @@ namespace QV {
 
 class OpenALManager;
 
-// Runs the audio manager's streaming update every period while the window is
-// alive. It must be stopped (which joins it) before the manager is shut down:
-// a thread left joinable at exit ends the process.
+// Runs the audio manager's streaming update while the window is alive, each
+// time the manager says a pass is due (a buffer to refill, a sound at its
+// end), and sleeps in between: a call that changes what plays wakes it to
+// look again. It never sleeps longer than longestWait. It must be stopped
+// (which joins it) before the manager is shut down: a thread left joinable
+// at exit ends the process.
 class AudioThread {
 public:
-    static constexpr std::chrono::milliseconds kPeriod{50};
+    static constexpr std::chrono::milliseconds kLongestWait{1000};
+    // While the window is gone no pass runs; the thread looks again this often.
+    static constexpr std::chrono::milliseconds kWindowlessWait{50};
 
-    explicit AudioThread(OpenALManager& manager, std::chrono::milliseconds period = kPeriod);
+    explicit AudioThread(OpenALManager& manager, std::chrono::milliseconds longestWait = kLongestWait);
     // Stops the thread if that was not done yet.
     ~AudioThread();
     AudioThread(const AudioThread&) = delete;
@@ -28,16 +33,24 @@ public:
     void stop();
     // How many times the thread has woken, whether or not it updated.
     int32_t wakeCount() const { return wakes.load(); }
+    // How many streaming passes it has run.
+    int32_t updateCount() const { return updates.load(); }
 
 private:
     void run();
+    // Until the manager's next pass is due, within the longest wait.
+    std::chrono::milliseconds nextWait();
+    // From the manager: what plays has changed.
+    void scheduleChanged();
 
     OpenALManager& manager;
-    std::chrono::milliseconds period;
+    std::chrono::milliseconds longestWait;
     std::mutex waitLock;
     std::condition_variable wakeUp;
     bool stopRequested = false;
+    bool changed = false;
     std::atomic<int32_t> wakes{0};
+    std::atomic<int32_t> updates{0};
     std::thread thread;
 };
 

@@ -6,7 +6,10 @@
 #include <AL/alut.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "engine/core/DebugLog.h"
@@ -22,6 +25,12 @@ constexpr size_t kShortChunk = 0x4000;
 constexpr float kLongSoundSeconds = 5.0f;
 // A stream that keeps failing is treated as ended after this many failed reads in a row.
 constexpr int kMaxFailedReads = 8;
+// A starved or not yet played source is looked at again after this long, the
+// pass's old rhythm.
+constexpr std::chrono::milliseconds kStalledRetry{50};
+// Past the moment a buffer should have played out, so that the mixer has
+// marked it processed; when the device names no mixing period.
+constexpr std::chrono::milliseconds kDefaultMixerLag{10};
 
 // Milliseconds since program start; runs on while the engine clock is paused.
 double wallClockMs() { return static_cast<double>(EngineClock::sinceStart()); }
@@ -78,8 +87,20 @@ struct OpenALManager::Sound {
     bool stopped = false;
     bool paused = false;
     double startTime = 0.0;
+    // Wall-clock milliseconds at which currentTime was last set; the time
+    // moves on from there until the next pass sets it again.
+    double currentTimeStamp = 0.0;
+    // Frames in each buffer queued on the source, first queued first.
+    std::deque<int64_t> queuedFrames;
+    int64_t lastFillFrames = 0;
     // For the log: which file a failing read came from.
     std::string path;
+
+    int bytesPerFrame() const { return format == AL_FORMAT_MONO16 ? 2 : 4; }
+    void setCurrentTime(float time, double now) {
+        currentTime = time;
+        currentTimeStamp = now;
+    }
 
     size_t chunkSize() const { return duration > kLongSoundSeconds ? kLongChunk : kShortChunk; }
 };
@@ -90,6 +111,23 @@ struct OpenALManager::Output {
     LPALCDEVICERESUMESOFT resume = nullptr;
     bool paused = false;
 };
+
+namespace {
+
+// One mixing period of the current context's device: OpenAL marks a buffer
+// processed only once a mix has passed its end.
+std::chrono::milliseconds mixerLag() {
+    ALCcontext* context = alcGetCurrentContext();
+    ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+    ALCint refresh = 0;
+    if (device) alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    // A loopback device names no period and reports an error for asking.
+    if (device) alcGetError(device);
+    if (refresh <= 0) return kDefaultMixerLag;
+    return std::chrono::milliseconds(1000 / refresh + 1);
+}
+
+}  // namespace
 
 OpenALManager::OpenALManager() : scratch(kLongChunk) { audioManager = this; }
 
@@ -115,6 +153,7 @@ void OpenALManager::init() {
     logPair("OpenAL Vendor is ", alGetString(AL_VENDOR));
     logPair("OpenAL Extensions supported are ", alGetString(AL_EXTENSIONS));
     std::lock_guard<std::recursive_mutex> guard(lock);
+    lag = mixerLag();
     output.reset();
     // A device mixing silence still wakes its mixer every few milliseconds.
     if (device && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
@@ -198,9 +237,11 @@ int32_t OpenALManager::open(String path) {
     double now = wallClockMs();
     sound->startTime = now / 1000.0;
     sound->pauseStamp = now;
+    sound->currentTimeStamp = now;
     sound->id = ++lastId;
     int32_t id = sound->id;
     sounds[id] = std::move(sound);
+    scheduleChanged();
     return id;
 }
 
@@ -243,6 +284,7 @@ bool OpenALManager::fillBuffer(uint32_t buffer, int32_t id) {
         filled += static_cast<size_t>(got);
     }
     if (filled == 0) return false;
+    sound->lastFillFrames = static_cast<int64_t>(filled) / sound->bytesPerFrame();
     alBufferData(buffer, sound->format, scratch.data(), static_cast<ALsizei>(filled), sound->rate);
     if (chunk == kShortChunk && !checkError(id)) return false;
     return true;
@@ -259,17 +301,22 @@ bool OpenALManager::play(int32_t id) {
     // OpenAL refuses to delete buffers still queued, and to unqueue from a paused source.
     if (state == AL_PAUSED) alSourceStop(sound->source);
     alSourcei(sound->source, AL_BUFFER, 0);
+    sound->queuedFrames.clear();
     alDeleteBuffers(2, sound->buffers);
     if (!checkError(id)) return false;
     alGenBuffers(2, sound->buffers);
     if (!checkError(id)) return false;
     if (!fillBuffer(sound->buffers[0], id)) return false;
+    const int64_t firstFrames = sound->lastFillFrames;
     // A sound that fits in one chunk plays from the first buffer alone.
     ALsizei queued = fillBuffer(sound->buffers[1], id) ? 2 : 1;
     if (!find(id)) return false;
     alSourceQueueBuffers(sound->source, queued, sound->buffers);
+    sound->queuedFrames = {firstFrames};
+    if (queued == 2) sound->queuedFrames.push_back(sound->lastFillFrames);
     startSource(*sound);
     sound->paused = false;
+    scheduleChanged();
     return true;
 }
 
@@ -278,8 +325,12 @@ void OpenALManager::pause(int32_t id) {
     Sound* sound = find(id);
     if (!sound) return;
     alSourcePause(sound->source);
+    const double now = wallClockMs();
+    // A paused sound's time stands where it was paused.
+    if (!sound->paused) sound->setCurrentTime(liveTime(*sound, now), now);
     sound->paused = true;
-    sound->pauseStamp = wallClockMs();
+    sound->pauseStamp = now;
+    scheduleChanged();
 }
 
 void OpenALManager::resume(int32_t id) {
@@ -291,19 +342,26 @@ void OpenALManager::resume(int32_t id) {
     double now = wallClockMs();
     double oldStart = sound->startTime;
     sound->startTime += (now - sound->pauseStamp) / 1000.0;
+    sound->currentTimeStamp = now;
+    scheduleChanged();
     std::string line = "old start: " + twoDecimals(oldStart) + " old offset: " + twoDecimals(sound->pauseStamp) +
                        " timer: " + twoDecimals(now) + "new start: " + twoDecimals(sound->startTime) +
                        " new offset: " + twoDecimals(sound->pauseStamp);
     debugLog(line.c_str());
 }
 
+void OpenALManager::stopSound(Sound& sound) {
+    sound.stopped = true;
+    alSourceStop(sound.source);
+    ov_pcm_seek(&sound.stream, 0);
+}
+
 void OpenALManager::stop(int32_t id) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     Sound* sound = find(id);
     if (!sound) return;
-    sound->stopped = true;
-    alSourceStop(sound->source);
-    ov_pcm_seek(&sound->stream, 0);
+    stopSound(*sound);
+    scheduleChanged();
 }
 
 void OpenALManager::setVolume(int32_t id, float gain) {
@@ -324,7 +382,7 @@ void OpenALManager::close(int32_t id) {
     auto it = sounds.find(id);
     if (it == sounds.end()) return;
     Sound* sound = it->second.get();
-    stop(id);
+    stopSound(*sound);
     if (sound->source != 0) {
         ALint queued = 0;
         alGetSourcei(sound->source, AL_BUFFERS_QUEUED, &queued);
@@ -339,6 +397,7 @@ void OpenALManager::close(int32_t id) {
     sounds.erase(it);
     // Whatever went wrong while tearing this sound down is not another sound's error.
     alGetError();
+    scheduleChanged();
 }
 
 void OpenALManager::setLoop(int32_t id, bool loop) {
@@ -350,13 +409,20 @@ float OpenALManager::getDuration(int32_t id) {
     return valueOf(id, [](const Sound& sound) { return sound.duration; });
 }
 
+float OpenALManager::liveTime(const Sound& sound, double now) {
+    if (sound.paused) return sound.currentTime;
+    return sound.currentTime + static_cast<float>(std::max(0.0, now - sound.currentTimeStamp) / 1000.0);
+}
+
 float OpenALManager::getCurrentTime(int32_t id) {
-    return valueOf(id, [](const Sound& sound) { return sound.currentTime; });
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Sound* sound = find(id);
+    return sound ? liveTime(*sound, wallClockMs()) : 0.0f;
 }
 
 void OpenALManager::resetCurrentTime(int32_t id) {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (Sound* sound = find(id)) sound->currentTime = 0.0f;
+    if (Sound* sound = find(id)) sound->setCurrentTime(0.0f, wallClockMs());
 }
 
 float OpenALManager::getLastAdvance(int32_t id) {
@@ -404,7 +470,7 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
         debugLog("OH oh...");
         time = 0.0;
     }
-    sound->currentTime = static_cast<float>(time);
+    sound->setCurrentTime(static_cast<float>(time), now);
 
     for (ALint i = 0; i < processed; ++i) {
         if (sound->currentTime > sound->duration) {
@@ -412,11 +478,12 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
                 close(id);
                 return;
             }
-            sound->currentTime = 0.0f;
+            sound->setCurrentTime(0.0f, now);
         }
         ALuint buffer = 0;
         alSourceUnqueueBuffers(sound->source, 1, &buffer);
         if (!checkError(id)) return;
+        if (!sound->queuedFrames.empty()) sound->queuedFrames.pop_front();
         bool filled = fillBuffer(buffer, id);
         if (!find(id)) return;
         refillResult = filled;
@@ -425,6 +492,7 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
             break;
         }
         alSourceQueueBuffers(sound->source, 1, &buffer);
+        sound->queuedFrames.push_back(sound->lastFillFrames);
         if (!checkError(id)) return;
     }
 
@@ -438,6 +506,8 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
 
 bool OpenALManager::update() {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // The pass's own closes need no wake: its caller asks what is due next.
+    updating = true;
     bool refillResult = true;
     // Sounds close while the pass runs, so walk a copy of the ids.
     std::vector<int32_t> ids;
@@ -447,7 +517,50 @@ bool OpenALManager::update() {
         if (find(id)) updateSound(id, refillResult);
     }
     pauseOutputIfSilent();
+    updating = false;
     return refillResult;
+}
+
+std::optional<std::chrono::milliseconds> OpenALManager::untilUpdateDue() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const double now = wallClockMs();
+    std::optional<double> soonestMs;
+    const auto due = [&soonestMs](double ms) { soonestMs = std::min(soonestMs.value_or(ms), ms); };
+    for (const auto& entry : sounds) {
+        const Sound& sound = *entry.second;
+        if (sound.paused) continue;
+        ALint state = 0;
+        alGetSourcei(sound.source, AL_SOURCE_STATE, &state);
+        if ((state == AL_STOPPED || state == AL_INITIAL) && !sound.stopped) {
+            due(static_cast<double>(kStalledRetry.count()));
+            continue;
+        }
+        // The pass closes a sound once its time reaches its duration.
+        due((sound.startTime + sound.duration) * 1000.0 - now);
+        // A stopped source plays nothing: only its time matters.
+        if (sound.stopped || sound.queuedFrames.empty()) continue;
+        ALint processed = 0;
+        ALint offset = 0;
+        alGetSourcei(sound.source, AL_BUFFERS_PROCESSED, &processed);
+        alGetSourcei(sound.source, AL_SAMPLE_OFFSET, &offset);
+        // Once the first buffer has played out it is refilled while the
+        // second one plays; a last buffer's end stops the source, which the
+        // pass then restarts or closes.
+        const int64_t left = processed > 0 ? 0 : std::max<int64_t>(0, sound.queuedFrames.front() - offset);
+        due(static_cast<double>(left) * 1000.0 / sound.rate);
+    }
+    if (!soonestMs) return std::nullopt;
+    const auto wait = std::chrono::milliseconds(static_cast<int64_t>(std::ceil(std::max(0.0, *soonestMs))));
+    return wait + lag;
+}
+
+void OpenALManager::setScheduleHook(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    scheduleHook = std::move(hook);
+}
+
+void OpenALManager::scheduleChanged() {
+    if (scheduleHook && !updating) scheduleHook();
 }
 
 void OpenALManager::shutdown() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -14,8 +17,9 @@ namespace QV {
 
 // The audio manager over OpenAL and Ogg Vorbis: every sound is streamed from
 // its file through one source and two buffers refilled in turn by `update`,
-// which the audio thread runs every 50 ms. A sound's time is wall time since
-// it was opened minus the spans it was paused, not decoded audio.
+// which the audio thread runs when `untilUpdateDue` says. A sound's time is
+// wall time since it was opened minus the spans it was paused, not decoded
+// audio: a pass sets it, and it moves on with the wall clock until the next.
 // Every operation that touches the sound table takes one recursive lock;
 // the update holds it for a whole pass.
 class OpenALManager : public AudioManager, public HandleSupported {
@@ -54,6 +58,14 @@ public:
     // starved sources and closes sounds whose time has run out. False when the
     // pass's last refill found the stream exhausted.
     bool update();
+    // How long until a pass has work: a buffer played out and due for its
+    // refill, a starved source, a sound's time at its end; none while nothing
+    // plays. Includes one mixing period, for the mixer to mark a buffer done.
+    std::optional<std::chrono::milliseconds> untilUpdateDue();
+    // Called (under the manager's lock, never from inside a pass) whenever a
+    // call may have brought the next pass closer: a sound opened, played,
+    // paused, resumed, stopped or closed.
+    void setScheduleHook(std::function<void()> hook);
     // Closes every sound and shuts ALUT down (context destroyed, device closed).
     void shutdown();
 
@@ -77,6 +89,10 @@ private:
     void updateSound(int32_t id, bool& refillResult);
     // Starts the sound's source, resuming the output first if it was paused.
     void startSource(Sound& sound);
+    static float liveTime(const Sound& sound, double now);
+    // Stops the source for good and rewinds the stream.
+    static void stopSound(Sound& sound);
+    void scheduleChanged();
     // Pauses the output when no source is playing (the device the manager
     // opened, where OpenAL offers pausing); caller holds the lock.
     void pauseOutputIfSilent();
@@ -88,6 +104,9 @@ private:
     // The device `init` opened, while OpenAL offers to pause it.
     struct Output;
     std::unique_ptr<Output> output;
+    std::chrono::milliseconds lag{10};
+    bool updating = false;
+    std::function<void()> scheduleHook;
 };
 
 }  // namespace QV

@@ -1,5 +1,6 @@
 #include "tests/support/AudioFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -46,6 +47,23 @@ std::vector<float> AudioFixture::run(int milliseconds) {
         std::vector<float> part = advance(std::min(50, milliseconds - done), true);
         all.insert(all.end(), part.begin(), part.end());
         manager.update();
+    }
+    return all;
+}
+
+std::vector<float> AudioFixture::runAsScheduled(int milliseconds, int& passes) {
+    std::vector<float> all;
+    passes = 0;
+    for (int done = 0; done < milliseconds;) {
+        const auto due = manager.untilUpdateDue();
+        const int step = std::min(due ? static_cast<int>(due->count()) : milliseconds, milliseconds - done);
+        std::vector<float> part = advance(step, true);
+        all.insert(all.end(), part.begin(), part.end());
+        done += step;
+        if (due && step == due->count()) {
+            manager.update();
+            ++passes;
+        }
     }
     return all;
 }

@@ -28,6 +28,9 @@ protected:
     std::vector<float> advance(int milliseconds, bool mix = false);
     // Clock and mixer in step with a streaming pass every 50 ms.
     std::vector<float> run(int milliseconds);
+    // Clock and mixer in step with a streaming pass each time the manager
+    // says one is due, as the audio thread runs them; counts the passes.
+    std::vector<float> runAsScheduled(int milliseconds, int& passes);
     // A mono 22050 Hz tone file of that length, as the sound facade takes it.
     String toneFile(double seconds, const std::string& name);
     // One game frame: the clock moves, the audio thread's pass runs, then the facade's update.

@@ -23,10 +23,10 @@ protected:
         AudioFixture::TearDown();
     }
 
-    // Waits (bounded) until the thread has woken the given number of times.
-    static bool wokenAtLeast(const AudioThread& thread, int32_t count) {
+    // Waits (bounded) until the thread's count has reached the given number.
+    static bool reached(const AudioThread& thread, int32_t (AudioThread::*count)() const, int32_t least) {
         auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (thread.wakeCount() < count) {
+        while ((thread.*count)() < least) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::yield();
         }
@@ -34,43 +34,55 @@ protected:
     }
 };
 
-// The fake clock is set before each thread starts and left alone while it runs.
+// The fake clock is set before each thread starts and left alone while it
+// runs; each sound's time is up, so a pass closes it.
 TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
-    int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
-    ASSERT_TRUE(manager.play(id));
-    advance(1000);
+    const String file(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str());
+    ASSERT_TRUE(manager.play(manager.open(file)));
+    advance(6000);
     {
         AudioThread thread(manager, 1ms);
-        ASSERT_TRUE(wokenAtLeast(thread, 1));
+        ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
         thread.stop();  // again: nothing
     }
-    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.0f);
+    EXPECT_EQ(manager.openSoundCount(), 0);
 
     QV::windowAlive = false;
-    advance(1000);
+    ASSERT_TRUE(manager.play(manager.open(file)));
+    advance(6000);
     AudioThread thread(manager, 1ms);
-    ASSERT_TRUE(wokenAtLeast(thread, 2));
+    ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 2));
     thread.stop();
-    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.0f);
+    EXPECT_EQ(thread.updateCount(), 0);
+    EXPECT_EQ(manager.openSoundCount(), 1);
 }
 
 // The music player pauses the facade's per-frame update, never the thread's streaming.
 TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
-    int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
-    ASSERT_TRUE(manager.play(id));
+    ASSERT_TRUE(manager.play(manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()))));
     QV::soundsPaused = true;
-    advance(1500);
+    advance(6000);
     {
         AudioThread thread(manager, 1ms);
-        ASSERT_TRUE(wokenAtLeast(thread, 1));
+        ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
     }
     QV::soundsPaused = false;
-    EXPECT_FLOAT_EQ(manager.getCurrentTime(id), 1.5f);
+    EXPECT_EQ(manager.openSoundCount(), 0);
 }
 
-TEST_F(AudioThreadTest, StopDoesNotWaitOutThePeriod) {
+// Nothing plays: the thread sleeps for good (here an hour at most) until a
+// call changes what plays.
+TEST_F(AudioThreadTest, SleepsUntilACallChangesWhatPlays) {
+    AudioThread thread(manager, std::chrono::hours(1));
+    int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 1));
+    thread.stop();
+}
+
+TEST_F(AudioThreadTest, StopDoesNotWaitOutTheLongestWait) {
     AudioThread thread(manager, std::chrono::hours(1));
     thread.stop();
     EXPECT_EQ(thread.wakeCount(), 0);

@@ -2,6 +2,7 @@
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -86,6 +87,102 @@ TEST_F(OpenALManagerTest, StreamsWithoutGapsAndClosesTheSoundAtItsEnd) {
         EXPECT_EQ(manager.openSoundCount(), 0);
         EXPECT_FALSE(logged("OPENAL ERROR"));
     }
+}
+
+// The audio thread passes only when a buffer has played out (or a sound is
+// at its end): a 128 KB chunk of stereo is some 0.74 s, a 16 KB one 0.09 s,
+// where a pass every 50 ms made 20 a second.
+TEST_F(OpenALManagerTest, StreamsWithoutGapsOnPassesOnlyWhenTheyAreDue) {
+    struct Case {
+        ToneSpec spec;
+        int mostPasses;
+    } cases[] = {
+        {ToneSpec{2, 44100, 1.5}, 20},  // 4096 frames a buffer: 16 refills
+        {ToneSpec{2, 44100, 5.5}, 10},  // 32768 frames a buffer: 7 refills
+        {ToneSpec{1, 22050, 7.0}, 5},   // 65536 frames a buffer: 2 refills
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.spec.channels) + " channels, " + std::to_string(c.spec.seconds) + " s");
+        int32_t id = openTone(c.spec);
+        ASSERT_TRUE(manager.play(id));
+        int lengthMs = static_cast<int>(c.spec.seconds * 1000);
+        int passes = 0;
+        std::vector<float> mixed = runAsScheduled(lengthMs + 200, passes);
+        for (int ms = 10; ms + 10 < lengthMs - 20; ms += 10) ASSERT_GT(rmsBetween(mixed, ms, ms + 10), 0.1f) << ms;
+        EXPECT_NEAR(audibleMilliseconds(mixed), lengthMs, 20);
+        EXPECT_LE(passes, c.mostPasses);
+        EXPECT_EQ(manager.openSoundCount(), 0);
+        EXPECT_FALSE(manager.untilUpdateDue()) << "nothing left to stream";
+        EXPECT_FALSE(logged("OPENAL ERROR"));
+    }
+}
+
+// What makes a pass due, each with one mixing period (10 ms on the loopback
+// device) for the mixer to mark a buffer done.
+TEST_F(OpenALManagerTest, APassIsDueWhenABufferHasPlayedOutOrASoundsTimeIsUp) {
+    // Milliseconds until the pass, -1 for none.
+    const auto due = [this] {
+        const auto wait = manager.untilUpdateDue();
+        return wait ? static_cast<int>(wait->count()) : -1;
+    };
+    EXPECT_EQ(due(), -1) << "nothing open";
+
+    int32_t music = openTone(ToneSpec{2, 44100, 5.5}, "music.ogg");
+    EXPECT_NEAR(due(), 60, 1) << "opened, not played: looked at as a starved source";
+    ASSERT_TRUE(manager.play(music));
+    EXPECT_NEAR(due(), 744 + 10, 1) << "32768 frames at 44100 Hz to play out";
+    advance(500, true);
+    EXPECT_NEAR(due(), 244 + 10, 1) << "22050 of them played";
+    advance(300, true);
+    EXPECT_NEAR(due(), 10, 1) << "the first buffer played out";
+    manager.update();
+    EXPECT_NEAR(due(), 687 + 10, 1) << "refilled; the second buffer plays on";
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(music), 0.8f);
+
+    manager.pause(music);
+    EXPECT_EQ(due(), -1) << "paused";
+    advance(1000);
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(music), 0.8f) << "a paused sound's time stands";
+    manager.resume(music);
+    manager.stop(music);
+    EXPECT_NEAR(due(), 4700 + 10, 1) << "stopped: only its time, 0.8 of 5.5 s";
+
+    int32_t click = openTone(ToneSpec{1, 22050, 0.3}, "click.ogg");
+    ASSERT_TRUE(manager.play(click));
+    EXPECT_NEAR(due(), 300 + 10, 1) << "one buffer: its end, the sound's end";
+    advance(100);
+    EXPECT_FLOAT_EQ(manager.getCurrentTime(click), 0.1f) << "the time moves on between passes";
+}
+
+// The audio thread hears of every call that may bring its next pass closer,
+// and of nothing else: not a change of gain, not the pass's own closes.
+TEST_F(OpenALManagerTest, CallsThatChangeWhatPlaysAreToldToTheScheduleHook) {
+    int told = 0;
+    manager.setScheduleHook([&told] { ++told; });
+    const auto after = [&](const char* call, auto&& action, int expected) {
+        told = 0;
+        action();
+        EXPECT_EQ(told, expected) << call;
+    };
+    int32_t id = 0;
+    after("open", [&] { id = openTone(ToneSpec{1, 22050, 0.3}); }, 1);
+    after("play", [&] { manager.play(id); }, 1);
+    after("set volume, set loop", [&] {
+        manager.setVolume(id, 0.5f);
+        manager.setLoop(id, false);
+    }, 0);
+    after("pause", [&] { manager.pause(id); }, 1);
+    after("resume", [&] { manager.resume(id); }, 1);
+    after("the pass that closes it once its time is up", [&] {
+        advance(400);
+        manager.update();
+    }, 0);
+    EXPECT_EQ(manager.openSoundCount(), 0);
+    int32_t other = openTone(ToneSpec{1, 22050, 0.3});
+    after("stop", [&] { manager.stop(other); }, 1);
+    after("close", [&] { manager.close(other); }, 1);
+    manager.setScheduleHook(nullptr);
+    after("no hook", [&] { manager.close(openTone(ToneSpec{1, 22050, 0.3})); }, 0);
 }
 
 TEST_F(OpenALManagerTest, ASoundShorterThanOneChunkPlaysFromOneBuffer) {
