@@ -461,8 +461,15 @@ void rasterPrimitives(const PipelineSetup& p, PrimitiveType type, const Vertex* 
             break;
         case PrimitiveType::TriangleList: {
             QuadRun run(p);
+            // A band replays the whole list: triangles wholly above or below
+            // its rows (a pixel's margin kept) are passed over before any set-up.
+            const float above = static_cast<float>(p.clipTop) - 1.0f, below = static_cast<float>(p.clipBottom) + 1.0f;
             for (int32_t i = 0; i < primitiveCount; ++i) {
                 const Vertex* t = v + 3 * i;
+                if ((t[0].y < above && t[1].y < above && t[2].y < above) ||
+                    (t[0].y > below && t[1].y > below && t[2].y > below)) {
+                    continue;
+                }
                 // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
                 if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
                     std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
