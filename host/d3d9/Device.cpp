@@ -412,12 +412,16 @@ void Device::finishDraws() const {
     const size_t first = drawnUpTo_;
     if (first == recorded_.size()) return;
     int64_t work = 0;
-    bool stencilUsed = false;
+    bool keepStencil = false;
     for (size_t i = first; i < recorded_.size(); ++i) {
-        work += recorded_[i].work;
-        stencilUsed = stencilUsed || usesStencil(recorded_[i]);
+        const Recorded& r = recorded_[i];
+        work += r.work;
+        if (!frameStencilSettled_ && usesStencil(r)) {
+            frameStencilSettled_ = true;
+            keepStencil = !(r.clear && r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_);
+        }
     }
-    if (stencilUsed && !frameStencilKept_) {
+    if (keepStencil) {
         frameStencil_ = stencil_;
         frameStencilKept_ = true;
     }
@@ -486,6 +490,7 @@ void Device::keepFrameAsShown() {
     drawnUpTo_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;
+    frameStencilSettled_ = false;
 }
 
 void Device::releaseTextures(size_t first) const {
@@ -504,6 +509,7 @@ void Device::dropFrame() {
     drawnUpTo_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;
+    frameStencilSettled_ = false;
     hasRecorded_.store(false, std::memory_order_release);
 }
 

@@ -252,6 +252,10 @@ private:
     // that reads or writes the stencil.
     mutable std::vector<uint8_t> frameStencil_;
     mutable bool frameStencilKept_ = false;
+    // The frame has drawn its first use of the stencil: kept then unless
+    // that use was a clear of all of it, after which the frame's pixels do not
+    // depend on the stencil it found.
+    mutable bool frameStencilSettled_ = false;
     mutable std::atomic<bool> hasRecorded_{false};
     // The frame whose pixels the back buffer holds, when it can be compared.
     std::vector<Recorded> shown_;

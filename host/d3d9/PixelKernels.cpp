@@ -175,8 +175,8 @@ void texturedRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32
     QV_PICK(texturedRun(row0, row1, fx, fy, color, blend, dst, n, readable));
 }
 
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend) {
-    QV_PICK(texturedRows(rows, count, fx, color, blend));
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, bool whiteTexels) {
+    QV_PICK(texturedRows(rows, count, fx, color, blend, whiteTexels));
 }
 
 }  // namespace QV::host::d3d9

@@ -110,6 +110,7 @@ struct TexturedRow {
     int32_t n;
     int32_t readable;
 };
-void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend);
+// whiteTexels: every texel the rows read is white but for its alpha.
+void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, bool whiteTexels);
 
 }  // namespace QV::host::d3d9

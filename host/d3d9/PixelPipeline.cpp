@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t CHUNK = 256;
 constexpr int64_t TEXEL_HALF = TEXEL_ONE / 2;
 constexpr uint32_t WHITE = 0xffffffffu;
+// Rows of at most this many pixels are shaded whole (a glyph's).
+constexpr int32_t NARROW_ROW = 32;
 
 bool isPair(TextureArg a, TextureArg b, bool diffuseCounts) {
     auto other = [&](TextureArg x) { return x == TextureArg::Current || (diffuseCounts && x == TextureArg::Diffuse); };
@@ -518,7 +520,7 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
                                   readable};
             if (readable < 1 && start < to) shadeClampedRun(t, r, start, to);
         }
-        texturedRows(rows, count, t.fx, t.color, t.blend);
+        texturedRows(rows, count, t.fx, t.color, t.blend, t.texture->white());
         return;
     }
     SpanStart s = first;
@@ -527,6 +529,29 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
         s.v[1] = v1[i];
         shadeSpan(p, y0 + i, x0, x1, s);
     }
+}
+
+bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1,
+                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass) {
+    if (p.stencilEnable || count > 64) return false;
+    const TexturedSetup t = texturedSetup(p, first);
+    const int32_t n = x1 - x0;
+    // Every tap inside the texture's rows: no pixel needs a clamped copy.
+    if (!t.texture || n <= 0 || t.column < 0 || t.column + n > t.texture->width()) return false;
+    uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
+    const int32_t readable = readableFrom(t, 0);
+    // A narrow row is not worth trimming to its texels with alpha: the
+    // kernel skips clear groups, and blending a clear pixel leaves the target.
+    const bool trim = t.blend && n > NARROW_ROW;
+    for (int32_t i = 0; i < count; ++i, dst += p.width) {
+        const TexturedRow r = texturedRowAt(t, v0[i], dst);
+        int32_t from = 0, to = n;
+        if (trim) pixelsWithAlpha(t, v0[i], n, &from, &to);
+        rows[i] = TexturedRow{r.row0 + t.column + from, r.row1 + t.column + from, r.fy, dst + from, to - from,
+                              readable - from};
+    }
+    *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
+    return true;
 }
 
 void SpanStart::advance(int32_t pixels) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/d3d9/DeviceTypes.h"
+#include "host/d3d9/PixelKernels.h"
 #include "host/d3d9/Texture.h"
 
 // Shading of horizontal pixel spans: texture sampling, the two texture
@@ -86,5 +87,22 @@ void shadeSpan(const PipelineSetup& setup, int32_t y, int32_t x0, int32_t x1, co
 // starts as first except for its v coordinates v0[i] and v1[i].
 void shadeRows(const PipelineSetup& setup, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
                const int64_t* v0, const int64_t* v1);
+
+// What the rows of one fused pass share.
+struct TexturedPass {
+    uint32_t fx = 0;
+    uint32_t color = 0;
+    bool blend = false;
+    bool whiteTexels = false;
+
+    bool operator==(const TexturedPass&) const = default;
+};
+
+// The rows of an axis-aligned quad as shadeRows would shade them in one fused
+// pass, written to rows and not shaded yet, so that the rows of several quads
+// can be shaded together; false (nothing written) when the quad's rows do not
+// all take that pass whole.
+bool texturedQuadRows(const PipelineSetup& setup, int32_t y0, int32_t count, int32_t x0, int32_t x1,
+                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass);
 
 }  // namespace QV::host::d3d9

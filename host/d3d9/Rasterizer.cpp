@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -250,7 +251,31 @@ bool overwritesRect(const PipelineSetup& p, PrimitiveType type, const Vertex* v,
     return c.left <= left && c.top <= top && c.right >= right && c.bottom >= bottom;
 }
 
-bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
+namespace {
+
+// An axis-aligned quad mapped one texel per pixel, clipped: the pixels
+// left <= x < right of rows top <= y < bottom.
+struct AlignedQuad {
+    TriangleSetup t;
+    SpanStart span;
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+    double vAtLeft[2] = {0.0, 0.0};
+
+    bool empty() const { return left >= right || top >= bottom; }
+
+    // The v coordinates of rows from..from + count - 1 (count at most 64).
+    void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
+        for (int s = 0; s < 2; ++s) {
+            for (int32_t i = 0; i < count; ++i) {
+                v[s][i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                                         : span.v[s];
+            }
+        }
+    }
+};
+
+// False when the fan is not such a quad.
+bool alignQuad(const PipelineSetup& p, const Vertex* q, AlignedQuad* a) {
     if (!p.fastPaths) return false;
     int64_t X[4], Y[4];
     if (!snapRectangle(q, X, Y)) return false;
@@ -263,7 +288,7 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
         }
     }
     const Vertex* vtx[3] = {&q[0], &q[1], &q[2]};
-    TriangleSetup t;
+    TriangleSetup& t = a->t;
     setupTriangle(p, vtx, X, Y, &t);
     for (int s = 0; s < 2; ++s) {
         if (t.stageUsed[s] && (t.u[s].dx != 1.0 || t.u[s].dy != 0.0 || t.v[s].dx != 0.0 || t.v[s].dy != 1.0)) {
@@ -271,30 +296,120 @@ bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
         }
     }
     const Cover cover = rectangleCover(X, Y);
-    const int64_t x0 = std::max<int64_t>(cover.left, p.clipLeft), x1 = std::min<int64_t>(cover.right, p.clipRight);
-    const int64_t y0 = std::max<int64_t>(cover.top, p.clipTop), y1 = std::min<int64_t>(cover.bottom, p.clipBottom);
-    SpanStart span = spanSetup(t);
-    const int32_t left = static_cast<int32_t>(x0), right = static_cast<int32_t>(x1);
-    if (left >= right || y0 >= y1) return true;
+    a->left = static_cast<int32_t>(std::max<int64_t>(cover.left, p.clipLeft));
+    a->right = static_cast<int32_t>(std::min<int64_t>(cover.right, p.clipRight));
+    a->top = static_cast<int32_t>(std::max<int64_t>(cover.top, p.clipTop));
+    a->bottom = static_cast<int32_t>(std::min<int64_t>(cover.bottom, p.clipBottom));
+    a->span = spanSetup(t);
+    if (a->empty()) return true;
     // Only v changes from row to row (u has no y term): the rest is worked out
     // once, in the order the planes are evaluated, so each row's v is the
     // value evaluated at its pixel.
-    spanAt(t, left, static_cast<int32_t>(y0), &span);
-    double vAtLeft[2] = {0.0, 0.0};
+    spanAt(t, a->left, a->top, &a->span);
     for (int s = 0; s < 2; ++s) {
-        if (t.stageUsed[s]) vAtLeft[s] = t.v[s].at + t.v[s].dx * (left - t.x0);
+        if (t.stageUsed[s]) a->vAtLeft[s] = t.v[s].at + t.v[s].dx * (a->left - t.x0);
     }
+    return true;
+}
+
+void shadeAlignedQuad(const PipelineSetup& p, const AlignedQuad& a) {
     int64_t v[2][64];
-    for (int64_t y = y0; y < y1; y += 64) {
-        const int32_t top = static_cast<int32_t>(y), count = static_cast<int32_t>(std::min<int64_t>(64, y1 - y));
-        for (int s = 0; s < 2; ++s) {
-            for (int32_t i = 0; i < count; ++i) {
-                v[s][i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (top + i - t.y0), TEXEL_LIMIT, 4294967296.0)
-                                         : span.v[s];
+    for (int32_t y = a.top; y < a.bottom; y += 64) {
+        const int32_t count = std::min(64, a.bottom - y);
+        a.rowsV(y, count, v);
+        shadeRows(p, y, count, a.left, a.right, a.span, v[0], v[1]);
+    }
+}
+
+// Small quads of one draw call (the glyphs of a line of text) whose rows
+// all take the fused pass, kept and then shaded row after row of the screen
+// rather than quad after quad: a pixel still sees the quads in their order,
+// and the target's and the atlas's rows are read along their length.
+class QuadRun {
+public:
+    explicit QuadRun(const PipelineSetup& p) : p_(p) {}
+    ~QuadRun() { flush(); }
+    QuadRun(const QuadRun&) = delete;
+    QuadRun& operator=(const QuadRun&) = delete;
+
+    // False (the run as it was) when the quad cannot join it.
+    bool add(const AlignedQuad& a) {
+        const int32_t count = a.bottom - a.top;
+        if (count > 64) return false;
+        int64_t v[2][64];
+        a.rowsV(a.top, count, v);
+        Storage& s = storage();
+        const size_t first = quads_ == 0 ? 0 : s.rows.size();
+        s.rows.resize(first + static_cast<size_t>(count));
+        TexturedPass pass;
+        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass)) {
+            s.rows.resize(first);
+            return false;
+        }
+        if (quads_ > 0 && (!(pass == pass_) || quads_ == MAX_QUADS)) {
+            // The quad's rows go after the run's, which are shaded first.
+            flush(first);
+            std::memmove(s.rows.data(), s.rows.data() + first, static_cast<size_t>(count) * sizeof(TexturedRow));
+            s.rows.resize(static_cast<size_t>(count));
+        }
+        if (quads_ == 0) {
+            top_ = a.top;
+            bottom_ = a.bottom;
+        }
+        pass_ = pass;
+        s.quads[quads_++] = Quad{a.top, count, static_cast<int32_t>(s.rows.size()) - count};
+        top_ = std::min(top_, a.top);
+        bottom_ = std::max(bottom_, a.bottom);
+        return true;
+    }
+
+    void flush() { flush(storage().rows.size()); }
+
+private:
+    // Shades the run's quads, whose rows are the first rows of the storage.
+    void flush(size_t rows) {
+        if (quads_ == 0) return;
+        Storage& s = storage();
+        s.ordered.resize(rows);
+        size_t k = 0;
+        for (int32_t y = top_; y < bottom_; ++y) {
+            for (int32_t q = 0; q < quads_; ++q) {
+                const Quad& quad = s.quads[q];
+                const uint32_t i = static_cast<uint32_t>(y - quad.top);
+                if (i < static_cast<uint32_t>(quad.count)) s.ordered[k++] = s.rows[static_cast<size_t>(quad.first) + i];
             }
         }
-        shadeRows(p, top, count, left, right, span, v[0], v[1]);
+        quads_ = 0;
+        texturedRows(s.ordered.data(), static_cast<int32_t>(k), pass_.fx, pass_.color, pass_.blend,
+                     pass_.whiteTexels);
     }
+
+    static constexpr int32_t MAX_QUADS = 128;
+    struct Quad {
+        int32_t top, count, first;
+    };
+    // Kept by each thread from one draw call to the next.
+    struct Storage {
+        Quad quads[MAX_QUADS];
+        std::vector<TexturedRow> rows, ordered;
+    };
+    static Storage& storage() {
+        thread_local Storage s;
+        return s;
+    }
+
+    const PipelineSetup& p_;
+    TexturedPass pass_;
+    int32_t quads_ = 0;
+    int32_t top_ = 0, bottom_ = 0;
+};
+
+}  // namespace
+
+bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
+    AlignedQuad a;
+    if (!alignQuad(p, q, &a)) return false;
+    if (!a.empty()) shadeAlignedQuad(p, a);
     return true;
 }
 
@@ -344,21 +459,35 @@ void rasterPrimitives(const PipelineSetup& p, PrimitiveType type, const Vertex* 
         case PrimitiveType::LineStrip:
             for (int32_t i = 0; i < primitiveCount; ++i) rasterLine(p, v[i], v[i + 1]);
             break;
-        case PrimitiveType::TriangleList:
+        case PrimitiveType::TriangleList: {
+            QuadRun run(p);
+            // A band replays the whole list: triangles wholly above or below
+            // its rows (a pixel's margin kept) are passed over before any set-up.
+            const float above = static_cast<float>(p.clipTop) - 1.0f, below = static_cast<float>(p.clipBottom) + 1.0f;
             for (int32_t i = 0; i < primitiveCount; ++i) {
                 const Vertex* t = v + 3 * i;
+                if ((t[0].y < above && t[1].y < above && t[2].y < above) ||
+                    (t[0].y > below && t[1].y > below && t[2].y > below)) {
+                    continue;
+                }
                 // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
                 if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
                     std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
                     const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
-                    if (rasterAlignedQuad(p, fan)) {
+                    AlignedQuad a;
+                    if (alignQuad(p, fan, &a)) {
                         ++i;
+                        if (a.empty() || run.add(a)) continue;
+                        run.flush();
+                        shadeAlignedQuad(p, a);
                         continue;
                     }
                 }
+                run.flush();
                 rasterTriangle(p, t[0], t[1], t[2]);
             }
             break;
+        }
         case PrimitiveType::TriangleFan:
             if (primitiveCount == 2 && rasterAlignedQuad(p, v)) break;
             for (int32_t i = 0; i < primitiveCount; ++i) rasterTriangle(p, v[0], v[i + 1], v[i + 2]);

@@ -39,6 +39,7 @@ Result Texture::unlockRect() {
     if (!locked_) return Result::InvalidCall;
     locked_ = false;
     opaque_ = std::all_of(texels_.begin(), texels_.end(), [](uint32_t t) { return (t >> 24) == 0xff; });
+    white_ = std::all_of(texels_.begin(), texels_.end(), [](uint32_t t) { return (t & 0x00ffffffu) == 0x00ffffffu; });
     auto hasAlpha = [](uint32_t t) { return (t >> 24) != 0; };
     for (int32_t y = 0; y < height_; ++y) {
         const uint32_t* row = texels_.data() + static_cast<size_t>(y) * width_;

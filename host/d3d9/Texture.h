@@ -35,6 +35,8 @@ public:
     const uint32_t* texels() const { return texels_.data(); }
     // Every texel has alpha 255; known after each unlock.
     bool opaque() const { return opaque_; }
+    // Every texel's colour is white, whatever its alpha (a glyph atlas); known after each unlock.
+    bool white() const { return white_; }
     // The texels of row y from the first to the last whose alpha is not 0
     // (first == end when there is none); known after each unlock.
     struct AlphaSpan {
@@ -56,6 +58,7 @@ private:
     std::vector<uint32_t> texels_;
     bool locked_ = false;
     bool opaque_ = false;
+    bool white_ = false;
     std::vector<AlphaSpan> alphaSpans_;
     std::atomic<int32_t> recordedDraws_{0};
 };

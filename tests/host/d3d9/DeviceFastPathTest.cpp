@@ -204,6 +204,61 @@ TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
     });
 }
 
+// Lines of text drawn as one triangle list each, the way the engine draws
+// glyphs: small quads one texel per pixel, overlapping their neighbours,
+// some in another colour, clipped by the scissor or the target, reading past
+// the atlas's edge, taller than a batch of rows, on half pixels, or broken by
+// a turned triangle; on one thread and on eight, whose bands cut through them.
+TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPath) {
+    auto atlas = [](int x, int y) {
+        const uint32_t alpha = (x % 9) > 2 && (y % 11) > 1 ? 255u : static_cast<uint32_t>((x * 7 + y * 13) % 256);
+        return alpha << 24 | 0x00ffffffu;
+    };
+    auto line = [](float left, float top, int glyphs, int line) {
+        std::vector<Vertex> list;
+        for (int g = 0; g < glyphs; ++g) {
+            const int cell = line * glyphs + g;
+            const float w = 3 + static_cast<float>(cell % 13), h = (cell % 17 == 0) ? 90 : 5 + static_cast<float>(cell % 9);
+            const float x = left + g * (w - 2), y = top + static_cast<float>((cell * 5) % 4) + (cell % 23 == 0 ? 0.5f : 0);
+            // Cells along the atlas, the last ones past its right edge.
+            const float u = static_cast<float>((cell % 12) * 6) / 64, v = static_cast<float>((cell / 12) % 4 * 12) / 64;
+            const uint32_t color = cell % 7 == 0 ? 0xc0ff2080u : (cell % 5 == 0 ? 0xffffffffu : 0xff1a1a26u);
+            std::vector<Vertex> q = quad(x, y, x + w, y + h, color, u + 0.5f / 64, v + 0.5f / 64,
+                                         u + (w + 0.5f) / 64, v + (h + 0.5f) / 64);
+            if (cell % 29 == 0) {
+                q[2].x += 3;
+                q[1].y -= 2;
+            }
+            list.insert(list.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        }
+        return list;
+    };
+    forEachKernelCopy([&](KernelCopy) {
+        std::vector<std::vector<uint32_t>> results;
+        for (const int32_t threads : {1, 8}) {
+            for (const bool fastPaths : {true, false}) {
+                DeviceHarness h(220, 160, nullptr, threads);
+                h.device->setFastPaths(fastPaths);
+                const auto texture = h.texture(64, 64, atlas);
+                h.engineStates();
+                h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
+                h.device->setTexture(0, texture);
+                h.device->setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
+                for (int l = 0; l < 12; ++l) {
+                    h.device->setScissorTestEnable(l % 4 == 3);
+                    h.device->setScissorRect(ScissorRect{17, 30, 190, 140});
+                    const int glyphs = l == 5 ? 150 : 30;
+                    const std::vector<Vertex> list = line(-6.0f + l * 3, -4.0f + l * 14, glyphs, l);
+                    h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
+                }
+                h.device->endScene();
+                results.push_back(h.pixels());
+            }
+        }
+        for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
+    });
+}
+
 // A frame's clear followed by a backdrop: one that covers the whole target
 // with opaque pixels hides the clear, the others leave some of it showing
 // (over what the frame before drew), as on the general path.

@@ -122,6 +122,24 @@ TEST(DeviceUnchangedFrame, ARepeatedFrameIsNeitherDrawnNorPresentedAgain) {
     }
 }
 
+// A frame whose mask first clears all of the stencil does not depend on the
+// stencil it finds, so its first repeat is skipped although the stencil now
+// holds the mask; a mask drawn over what is there makes that repeat differ.
+TEST(DeviceUnchangedFrame, AMaskOverAClearedStencilIsSkippedFromItsFirstRepeat) {
+    for (const bool clears : {true, false}) {
+        SCOPED_TRACE(clears);
+        Bench bench(4);
+        Scene masked;
+        masked.mask = true;
+        masked.maskClearsStencil = clears;
+        bench.draw(masked);
+        ASSERT_EQ(bench.h.device->present(), Result::Ok);
+        bench.draw(masked);
+        ASSERT_EQ(bench.h.device->present(), Result::Ok);
+        EXPECT_EQ(bench.h.device->framesDrawn(), clears ? 1u : 2u);
+    }
+}
+
 // The frame drawn once on a fresh device: what the changed frame must show.
 std::vector<uint32_t> drawnAlone(int32_t threads, const Scene& scene, const std::function<void(Bench&)>& before) {
     Bench fresh(threads);
