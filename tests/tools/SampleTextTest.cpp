@@ -15,6 +15,7 @@
 #include "tests/tools/CheckedReplay.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tests/tools/SampleStartPoints.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SamplePlaces.h"
 
@@ -29,7 +30,7 @@ using sample::Place;
 // strategy guide, for a player whose journal holds the lamplighter's page.
 RecordingBuilder screensWalk() {
     ClickScript script;
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     const Place no = sample::kMessageBoxRight.within(sample::kMessageBoxX, sample::kMessageBoxY);
     const Place ok = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
     script.click(sample::kMenuCredits).wait(3000).click(sample::kCreditsClose.within(sample::kCreditsX, sample::kCreditsY));
@@ -53,6 +54,25 @@ RecordingBuilder screensWalk() {
     script.click(sample::kGuideHome).click(sample::guideContentsEntry(sample::kGuideChapters - 1));
     script.click(sample::kGuideClose);
     return script.wait(2500).end();
+}
+
+// The basket's four roses are found without a popup: their pictures show
+// above everything and fly into the bar one after the other, over the
+// strategy guide opened meanwhile, whose contents wait beneath them.
+RecordingBuilder foundItemsOverTheGuide() {
+    ClickScript script;
+    script.pastTheLogos();
+    script.click(sample::kMenuPlay).wait(1000);
+    script.click(sample::kRoseBasketPlace, 300).click(sample::kHudGuide).wait(8000).click(sample::kGuideClose);
+    return script.wait(1500).end();
+}
+
+// The lantern lit, the basket of roses beside it.
+ProfileContent lanternLit() {
+    for (const StartPoint& point : sampleStartPoints())
+        if (point.name == "the lantern lit") return point.player;
+    ADD_FAILURE() << "no start point \"the lantern lit\"";
+    return newPlayer();
 }
 
 // In the first chapter, with the lamplighter's page in the journal.
@@ -103,6 +123,7 @@ const CheckedWalk kReplays[] = {
       {"Leave for the main menu? Your progress is saved."},
       {"Illusions found"},
       {"4. The bonus chapter"}}},
+    {"FoundItemsOverTheGuide", foundItemsOverTheGuide, lanternLit, {{"3. The store room\""}}},
     // The search replayed.
     {"SelectionBook", bookWalk, finishedPlayer, {{"Bell\"", true}}},
     {"SuitDoorReplays", suitDoorReplays, finishedPlayer, {}},
