@@ -51,11 +51,6 @@ RecordingBuilder bonusPlayThrough() {
 
 namespace {
 
-// A named counter as the profile file's last item holds it.
-std::string storedCount(const std::string& name, int32_t value) {
-    return ProfileBuilder().string(name).int32(value).bytes();
-}
-
 TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;

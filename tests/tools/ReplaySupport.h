@@ -128,5 +128,7 @@ void expectSameEnd(const Replay& first, const Replay& second);
 
 // A profile variable as the profile file holds it: length-prefixed name and value.
 std::string storedVariable(const std::string& name, const std::string& value);
+// A named counter as the profile file's last item holds it.
+std::string storedCount(const std::string& name, int32_t value);
 
 }  // namespace QV::test
