@@ -28,25 +28,52 @@ Canvas glidePicture() {
     return c;
 }
 
-// The hint button: "?" on its face, which the label above names once hints
-// are earned. After a hint the HUD runs its timeline from frame 1 to the end
-// over the recharge: the face darkens and a gold band fills it from the left;
-// frame 0 is the ready face.
-void hintButton(SceneArt& hud, test::QvfSprite& content, const GlyphRasterizer& font) {
+// A HUD button whose meter runs over its timeline of `frames` frames, in the
+// hint button's place: its lit face "<name>/ready", its dark face
+// "<name>/dark" and the gold band that fills the dark face from the left,
+// "<name>/band", which `fillBand` lays over frames of it.
+test::QvfSprite& meterButton(SceneArt& hud, const GlyphRasterizer& font, const std::string& name,
+                             const std::string& label, int32_t frames) {
     const auto width = static_cast<int>(kHudHintButton.width), height = static_cast<int>(kHudHintButton.height);
-    hud.addBitmap("hint_btn/ready", buttonPicture(&font, "?", width, height, true));
-    hud.addBitmap("hint_btn/charging", buttonPicture(&font, "?", width, height, false));
+    hud.addBitmap(name + "/ready", buttonPicture(&font, label, width, height, true));
+    hud.addBitmap(name + "/dark", buttonPicture(&font, label, width, height, false));
     Canvas band(width - 12, height - 12);
     band.roundedRect(0, 0, band.width(), band.height(), band.height() / 3.0f, solid(rgb(250, 200, 110, 0.45f)));
-    hud.addBitmap("hint_btn/band", band);
-    test::QvfSprite& button = hud.writer().sprite("hint_btn", kHintButtonFrames).stop(0);
+    hud.addBitmap(name + "/band", band);
+    return hud.writer().sprite(name, frames).stop(0);
+}
+
+// The band grows from nothing to the whole face over `frames` frames from `first`.
+void fillBand(test::QvfSprite& button, const std::string& name, int32_t first, int32_t frames) {
+    button.child(name + "/band", "band")
+        .over(first, frames)
+        .tween(first, frames, Matrix(0.02f, 0, 0, 1, 6, 6), Matrix(1, 0, 0, 1, 6, 6));
+}
+
+// The hint button: "?" on its face, which the label above names once hints
+// are earned. After a hint the HUD runs its timeline from frame 1 to the end
+// over the recharge: the face darkens and the band fills it; frame 0 is the
+// ready face.
+void hintButton(SceneArt& hud, test::QvfSprite& content, const GlyphRasterizer& font) {
+    test::QvfSprite& button = meterButton(hud, font, "hint_btn", "?", kHintButtonFrames);
     const int32_t charging = kHintButtonFrames - 1;
     button.child("hint_btn/ready", "ready");
-    button.child("hint_btn/charging", "charging").over(1, charging);
-    button.child("hint_btn/band", "band")
-        .over(1, charging)
-        .tween(1, charging, Matrix(0.02f, 0, 0, 1, 6, 6), Matrix(1, 0, 0, 1, 6, 6));
+    button.child("hint_btn/dark", "charging").over(1, charging);
+    fillBand(button, "hint_btn", 1, charging);
     content.child("hint_btn", "hint_btn").place(kHudHintButton.x, kHudHintButton.y);
+}
+
+// The skip button, in the hint button's place while a puzzle runs: "Skip"
+// on its face. The puzzle's host shows frame 1 and runs the timeline to its
+// last frame as the skip meter fills: the face stays dark while the band
+// fills it; the last frame, the lit face, is shown once a press skips.
+void skipButton(SceneArt& hud, test::QvfSprite& content, const GlyphRasterizer& font) {
+    test::QvfSprite& button = meterButton(hud, font, "skip_btn", "Skip", kSkipButtonFrames);
+    const int32_t full = kSkipButtonFrames - 1;
+    button.child("skip_btn/dark", "filling").over(0, full);
+    fillBand(button, "skip_btn", 1, full - 1);
+    button.child("skip_btn/ready", "ready").over(full, 1);
+    content.child("skip_btn", "skip_btn").place(kHudHintButton.x, kHudHintButton.y);
 }
 
 // The HUD along the bottom of the screen: its frame, the three bars (one
@@ -94,7 +121,7 @@ void writeHud(SampleFolder& folder, const GlyphRasterizer& font) {
         hud.button(content, name, buttonPicture(&font, label, 150, 44, false), buttonPicture(&font, label, 150, 44, true), x, y);
     };
     hintButton(hud, content, font);
-    labelled("skip_btn", "Skip", kHudHintButton.x, kHudHintButton.y);
+    skipButton(hud, content, font);
     labelled("menu_btn", "Menu", kHudMenu.x, kHudMenu.y);
     labelled("book", "Journal", 24, 668);
     // The label that names the button below it, on the frame between its gold
@@ -191,15 +218,18 @@ void writeHintRing(SampleFolder& folder) {
     folder.write("data/swf/GUI_HOHint.qvf", art.bytes());
 }
 
-// The hidden-object scenes' effects: the burst on a find and the flash on too
-// many quick clicks; and the hint's ring.
+// The hidden-object scenes' effects: the burst on a find, which the level
+// places on the found thing, and the flash on too many quick clicks, which
+// it adds to the scene at its origin, so the flash pulses on the scene's
+// centre; and the hint's ring.
 void writeSearchEffects(SampleFolder& folder) {
     const struct {
         const char* file;
         int size;
         Rgba colour;
-    } effects[] = {{"data/swf/GUI_HOFindSparkle.qvf", 120, rgb(255, 240, 190, 0.9f)},
-                   {"data/swf/GUI_OverClick.qvf", 200, rgb(255, 90, 60, 0.7f)}};
+        float x, y;
+    } effects[] = {{"data/swf/GUI_HOFindSparkle.qvf", 120, rgb(255, 240, 190, 0.9f), 0, 0},
+                   {"data/swf/GUI_OverClick.qvf", 200, rgb(255, 90, 60, 0.7f), 512, 384}};
     writeHintRing(folder);
     for (const auto& effect : effects) {
         test::QvfWriter art;
@@ -213,7 +243,7 @@ void writeSearchEffects(SampleFolder& folder) {
             .tween(0, 20, Matrix(0.4f, 0, 0, 0.4f, -half * 0.4f, -half * 0.4f), Matrix(1, 0, 0, 1, -half, -half), 1.0f,
                    0.0f);
         pulse.stop(19);
-        art.sprite("content").child("pulse", "pulse");
+        art.sprite("content").child("pulse", "pulse").place(effect.x, effect.y);
         folder.write(effect.file, art.bytes());
     }
 }

@@ -504,8 +504,13 @@ void storeRoom(SampleFolder& folder) {
     for (const HiddenThing& thing : kStoreRoomThings) {
         const Canvas picture = thingPicture(thing.name);
         art.picture(thing.name, picture, thing.place.x, thing.place.y);
-        // The find flies off as the thing's own picture.
-        art.picture(std::string(thing.name) + "_full", picture, thing.place.x, thing.place.y);
+        // The find flies off as the thing's own picture, turning about its
+        // centre, the clip's origin, where the find's sparkle rises too.
+        const std::string flying = std::string(thing.name) + "_full";
+        art.addBitmap(flying + "/picture", picture);
+        art.emptyClip(art.content(), flying, thing.place.centreX(), thing.place.centreY())
+            .child(flying + "/picture", "picture")
+            .place(-static_cast<float>(picture.width()) / 2, -static_cast<float>(picture.height()) / 2);
     }
     art.clip("storeroom_exit", kStoreRoomExit.x, kStoreRoomExit.y, {{"arrow", arrowGlow(true)}});
     folder.write(std::string("data/swf/screens/") + kStoreRoom + ".qvf", art.bytes());

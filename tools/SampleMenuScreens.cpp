@@ -224,6 +224,28 @@ void helpScreen(SampleFolder& folder, const GlyphRasterizer& label) {
     folder.write("data/swf/GUI_HelpInfo.qvf", art.bytes());
 }
 
+// The panel a puzzle opens over itself when the hint button is clicked:
+// how the puzzle bar helps, over a dimmed puzzle. Its words are part of the
+// art; a click on the X or beside the panel closes it.
+void puzzleInfo(SampleFolder& folder, const GlyphRasterizer& label) {
+    SceneArt art;
+    test::QvfSprite& content = art.content();
+    art.addBitmap("underlay/dim", Canvas(1024, 768, rgb(0, 0, 0, 0.6f)));
+    art.emptyClip(content, "underlay", 0, 0).child("underlay/dim", "dim");
+    constexpr float kLeft = 212, kTop = 234, kWidth = 600;
+    Canvas panel = darkPanelPicture(static_cast<int>(kWidth), 240, 67);
+    const char* const lines[] = {"Puzzle help", "The line below the puzzle says what to do.",
+                                 "The Skip button fills while you play:", "once it is lit, a click skips the puzzle."};
+    float baseline = 70;
+    for (const char* line : lines) {
+        panel.text(label, line, kWidth / 2, baseline, kLetters, Align::Centre);
+        baseline += 44;
+    }
+    art.picture("panel", panel, kLeft, kTop);
+    paintedButton(art, content, label, "close", "X", kPuzzleInfoClose);
+    folder.write("data/swf/GUI_PuzzleInfo.qvf", art.bytes());
+}
+
 }  // namespace
 
 void writeMenuScreens(SampleFolder& folder, const GlyphRasterizer& label, const GlyphRasterizer& heading) {
@@ -233,6 +255,7 @@ void writeMenuScreens(SampleFolder& folder, const GlyphRasterizer& label, const 
     pause(folder);
     sneakPeek(folder, label, heading);
     helpScreen(folder, label);
+    puzzleInfo(folder, label);
 }
 
 }  // namespace QV::sample

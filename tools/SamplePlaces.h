@@ -81,6 +81,8 @@ inline constexpr Place kSneakPeekClose{806, 20, 48, 48};
 
 // The help screen over the game, and its close button.
 inline constexpr Place kHelpClose{804, 140, 48, 48};
+// The puzzle help panel's X, at its top right corner.
+inline constexpr Place kPuzzleInfoClose{756, 242, 48, 48};
 
 // The inventory bar's slots, where the HUD puts them (the art leaves room),
 // down to the screen's bottom edge; an item's small picture is square, its
@@ -94,6 +96,8 @@ inline constexpr float kSmallItemSize = 56;
 inline constexpr Place kHudHintButton{850, 716, 150, 44};
 inline constexpr Place kHudHintLabel{855, 668, 140, 24};
 inline constexpr int kHintButtonFrames = 40;
+// The skip button's meter fills over its frames.
+inline constexpr int kSkipButtonFrames = 40;
 
 // The HUD's strategy-guide tab, above the hint button; the HUD puts its art
 // at x 841.

@@ -108,6 +108,7 @@ void BonusMusic::saveTrack(QV::Event* event) {
     QV::DisplayObjectContainer* entry = download ? download->getParent() : nullptr;
     if (!entry) return;
     QV::String base = savedNameOf(entry->name);
-    QV::String source = QV::getExeFolder().concat("data/audio/music/").concat(base).concat(".mp3");
+    // From the data folder, as the wallpapers (BonusWallpapers::saveWallpaper).
+    QV::String source = QV::String("data/audio/music/").concat(base).concat(".mp3");
     saveCopy(hub, source, QV::getMusicFolder(), base, ".mp3", "GUI_LX_MUSIC_SAVED");
 }

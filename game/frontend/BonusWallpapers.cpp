@@ -31,6 +31,8 @@ void BonusWallpapers::saveWallpaper(QV::Event* event) {
     QV::DisplayObjectContainer* entry = button ? button->getParent() : nullptr;
     if (!entry) return;
     QV::String base = entry->name.concat("_").concat(button->name);
-    QV::String source = QV::getExeFolder().concat("data/images/wallpapers/").concat(base).concat(".jpg");
+    // From the data folder the game reads everything else from, which is the
+    // program's folder only when the program was not started beside its data.
+    QV::String source = QV::String("data/images/wallpapers/").concat(base).concat(".jpg");
     saveCopy(hub, source, QV::getDocumentsFolder(), base, ".jpg", "GUI_LX_WALLPAPER_SAVED");
 }

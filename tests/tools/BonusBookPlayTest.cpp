@@ -39,8 +39,7 @@ Place inEntry(const Place& entry, const Place& place) { return inBook(place.with
 
 RecordingBuilder bookWalk() {
     ClickScript script;
-    // The logos and the loading screen, as in the play-through.
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     script.click(sample::kMenuBonusArea).wait(600);
     // The challenges: a look at the puzzles, and the book closes; then the
     // search scenes: the store room is replayed and every thing on its list
@@ -76,7 +75,7 @@ RecordingBuilder bookWalk() {
 // Through the logos to the menu, its bonus content and the book's puzzle replays.
 ClickScript toPuzzleReplays() {
     ClickScript script;
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     script.click(sample::kMenuBonusArea).wait(600);
     script.click(sample::kHubPuzzles).wait(300).click(inBook(sample::kBookPuzzles)).wait(300);
     return script;

@@ -30,8 +30,7 @@ ProfileContent storyFinished() {
 
 RecordingBuilder bonusPlayThrough() {
     ClickScript script;
-    // The logos, the studio clip and the loading screen, as in the story's replay.
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     // More Games opens and closes; the menu's buttons fade back in.
     script.click(sample::kMenuMoreGames).wait(600);
     script.click(sample::kMoreGamesClose.within(sample::kMoreGamesX, sample::kMoreGamesY)).wait(600);
@@ -51,11 +50,6 @@ RecordingBuilder bonusPlayThrough() {
 }
 
 namespace {
-
-// A named counter as the profile file's last item holds it.
-std::string storedCount(const std::string& name, int32_t value) {
-    return ProfileBuilder().string(name).int32(value).bytes();
-}
 
 TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;

@@ -39,11 +39,7 @@ using sample::Place;
 // which leads back to the menu.
 RecordingBuilder samplePlayThrough() {
     ClickScript script;
-    // A click skips the publisher logo, another the studio clip; the loading
-    // screen waits for a click once its prompt shows, then opens the menu.
-    // The waits leave room for a loaded machine, where timelines fall behind
-    // the clock (a slow frame advances them one frame only).
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     script.click(sample::kMenuOptions).click(sample::kOptionsDone.within(sample::kOptionsX, sample::kOptionsFromMenuY));
     script.click(sample::kMenuSneakPeek).click(sample::kSneakPeekClose.within(sample::kSneakPeekX, sample::kSneakPeekY));
     const auto inList = [](const Place& place) { return place.within(sample::kProfileListX, sample::kProfileListY); };
@@ -238,7 +234,7 @@ TEST(PlayThroughTest, AfterTheEndPlayGoesOnInTheSearchedStoreRoom) {
     TempFolder folder;
     ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     ClickScript script;
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     script.click(sample::kMenuPlay).wait(3000);
     // The way out of the room leads on into the shop.
     script.click(sample::kStoreRoomExit).wait(1500);

@@ -271,10 +271,8 @@ void play(const RandomPlayRun& run) {
         }
         watch.afterFrame(frame, player);
         coverage.afterFrame();
-        // Told, not yet failed on: some seeds still meet a guide contents
-        // line whose letters the check finds partly covered.
         for (const std::string& text : texts.afterFrame(platform->getStage()))
-            note("frame " + std::to_string(frame) + ": text " + text);
+            fault("frame " + std::to_string(frame) + ": text " + text);
         if (!run.input.empty()) {
             if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) windowAlive = false;
             continue;

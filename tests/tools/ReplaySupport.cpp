@@ -173,4 +173,8 @@ std::string storedVariable(const std::string& name, const std::string& value) {
     return ProfileBuilder().string(name).string(value).bytes();
 }
 
+std::string storedCount(const std::string& name, int32_t value) {
+    return ProfileBuilder().string(name).int32(value).bytes();
+}
+
 }  // namespace QV::test

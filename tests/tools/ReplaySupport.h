@@ -27,6 +27,13 @@ public:
         return *this;
     }
     ClickScript& click(int x, int y);
+    // To the menu: a click skips the publisher logo, another the studio clip;
+    // the loading screen waits for a click once its prompt shows, then opens
+    // the menu. The waits leave room for a loaded machine, where timelines
+    // fall behind the clock (a slow frame advances them one frame only).
+    ClickScript& pastTheLogos() {
+        return wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    }
     ClickScript& click(const sample::Place& place) { return click(place.centreX(), place.centreY()); }
     // A click followed by a settle of its own, for screens that settle sooner.
     ClickScript& click(const sample::Place& place, int32_t settle) {
@@ -121,5 +128,7 @@ void expectSameEnd(const Replay& first, const Replay& second);
 
 // A profile variable as the profile file holds it: length-prefixed name and value.
 std::string storedVariable(const std::string& name, const std::string& value);
+// A named counter as the profile file's last item holds it.
+std::string storedCount(const std::string& name, int32_t value);
 
 }  // namespace QV::test

@@ -1,7 +1,7 @@
 // The sample's hints as a player meets them: once the card cupboard has
 // earned them, the HUD's label names the hint button, whose click points at
 // the thing the open task needs on the location, and which recharges before
-// it gives the next.
+// it gives the next; in a puzzle, the skip button in its place.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,13 @@
 #include "engine/display/Timeline.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
+#include "game/minigames/Minigame.h"
 #include "game/script/MessageEntity.h"
+#include "game/script/MinigameEntity.h"
+#include "game/script/PuzzleRegistration.h"
 #include "game/session/HudHints.h"
 #include "tests/tools/SampleHudKit.h"
+#include "tools/SampleLocks.h"
 #include "tools/SampleSuitDoor.h"
 
 namespace QV::test {
@@ -21,10 +25,38 @@ namespace {
 
 class SampleHintTest : public SampleHudKit {
 protected:
+    // The sample's puzzles open as the program opens them.
+    SampleHintTest() { registerPuzzles(); }
+    ~SampleHintTest() override { clearPuzzleRegistries(); }
+
     // A click and the time the screen takes to settle after it.
     void clickAndSettle(const sample::Place& place, uint32_t settle = 900) {
         clickAt(place);
         wait(settle);
+    }
+
+    // With the hints earned, once the lantern burns, the location's puzzle
+    // opened as its script starts it, in its block; whether it runs.
+    bool openPuzzle(const std::string& location, const std::string& id) {
+        startGame(location, sample::kEpilogueBlock);
+        run(std::string("<a><session id=\"") + sample::kHintsEarned + "\"/></a>");
+        wait(1000);
+        XMLEntity* puzzle = entity("minigame", id.c_str());
+        if (!puzzle) return false;
+        run("<a><startGame id=\"" + id + "\"/></a>", puzzle->parent);
+        wait(1000);
+        return currentMinigame != nullptr;
+    }
+
+    // A button's timeline, which must stand between its first frames and its
+    // last while its meter runs; null when it has none.
+    static Timeline* midway(Sprite* button) {
+        Timeline* t = timelineOf(button);
+        EXPECT_TRUE(t) << "no timeline";
+        if (!t) return nullptr;
+        EXPECT_GT(t->currentFrame, 1u);
+        EXPECT_LT(t->currentFrame, t->frameCount - 1);
+        return t;
     }
 
     // The text the HUD wrote on its hint label.
@@ -81,15 +113,54 @@ TEST_F(SampleHintTest, EarnedHintsPointAtTheOpenTasksThingAndTheButtonRechargesB
 
     // The button recharges over its frames; meanwhile it gives no hint.
     wait(20000);
-    Timeline* charge = timelineOf(hints->hintButton);
+    Timeline* charge = midway(hints->hintButton);
     ASSERT_TRUE(charge);
-    EXPECT_GT(charge->currentFrame, 0u);
-    EXPECT_LT(charge->currentFrame, charge->frameCount - 1);
     clickAt(sample::kHudHintButton);
     EXPECT_EQ(warning(), getString("HINT_NOT_READY_YET").c_str());
     wait(21000);
     EXPECT_EQ(charge->currentFrame, 0u);
     EXPECT_TRUE(hud()->hintReady);
+}
+
+// In a puzzle the skip button takes the hint button's place: its meter
+// fills over its frames for the puzzle's host and only then does a press
+// skip.
+TEST_F(SampleHintTest, APuzzlesSkipButtonFillsItsMeterOverItsFramesBeforeAPressSkips) {
+    ASSERT_TRUE(written);
+    // In the shop once the lantern burns, the lamp lock of the store room's door.
+    ASSERT_TRUE(openPuzzle("03_LanternShop", "lamp_lock"));
+    HudHints* hints = hud()->hints.get();
+    ASSERT_TRUE(hints && hints->skipButton);
+    EXPECT_TRUE(hints->skipButton->visible);
+    EXPECT_EQ(label(), getString("GUI_SKIP").c_str());
+
+    // Half way the meter stands between its first and last frame, and a press does not skip.
+    wait(74000);
+    Timeline* meter = midway(hints->skipButton);
+    ASSERT_TRUE(meter);
+    clickAt(sample::kHudHintButton);
+    EXPECT_TRUE(currentMinigame);
+    // Full, it shows its last frame, and a press skips the puzzle, which opens the store room's door.
+    wait(77000);
+    EXPECT_EQ(meter->currentFrame, meter->frameCount - 1);
+    clickAt(sample::kHudHintButton);
+    wait(1000);
+    EXPECT_FALSE(currentMinigame);
+    EXPECT_TRUE(getVariable(String(sample::kStoreRoomUnlocked)).equals("true"));
+}
+
+// A puzzle still waiting for its pieces keeps the hint button, which opens
+// the puzzle's help over it; its X closes it.
+TEST_F(SampleHintTest, TheHintButtonOpensThePuzzlesHelpWhileItWaitsForItsPieces) {
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(openPuzzle("02_WillowLane", "rose_cage_puzzle"));
+    MinigameEntity* host = currentMinigame->getHost();
+    ASSERT_TRUE(host);
+    clickAt(sample::kHudHintButton);
+    ASSERT_TRUE(host->infoPanel) << "the puzzle's help did not open";
+    clickOn(findPath(host->infoPanel, "close"));
+    frame();
+    EXPECT_FALSE(host->infoPanel);
 }
 
 }  // namespace

@@ -221,6 +221,49 @@ TEST_F(SampleLookTest, TheHudsLabelsStayInTheirButtonsAndTheTipsWhiteTextStandsO
     expectTextInItsBox(find("inventory_bar"), "the inventory bar's label");
 }
 
+// The first object of that name under the root, at any depth; null when none.
+DisplayObject* named(DisplayObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (name == root->name.c_str()) return root;
+    DisplayObjectContainer* container = root->asContainer();
+    for (int32_t i = 0; container && i < container->children.count(); ++i)
+        if (DisplayObject* found = named(container->getChildAt(i), name)) return found;
+    return nullptr;
+}
+
+// A find flies off from the thing found, turning about its own centre, with
+// the sparkle rising there; too many quick clicks pulse their warning on the
+// scene, wholly on the screen, not in its corner.
+TEST_F(SampleLookTest, AFindsSparkleRisesOnTheThingFoundAndTheOverClickWarningShowsOnTheScene) {
+    ASSERT_TRUE(written);
+    startGame(sample::kStoreRoom, sample::kEpilogueBlock);
+    wait(1500);
+    const sample::HiddenThing& thing = sample::kStoreRoomThings[0];
+    clickAt(thing.place);
+    DisplayObject* sparkle = nullptr;
+    for (int i = 0; i < 40 && !sparkle; ++i) {
+        frame(16);
+        sparkle = named(game, "data/swf/GUI_HOFindSparkle.qvf");
+    }
+    ASSERT_TRUE(sparkle) << "no sparkle on the find";
+    EXPECT_NEAR(sparkle->localMatrix.tx, thing.place.centreX(), 2.0f);
+    EXPECT_NEAR(sparkle->localMatrix.ty, thing.place.centreY(), 2.0f);
+    wait(3000);
+
+    const Box screen{0, 0, 1024, 768};
+    for (const auto& [x, y] : {std::pair{500.0f, 320.0f}, {540.0f, 330.0f}, {580.0f, 340.0f}, {620.0f, 320.0f}})
+        clickAt(x, y);
+    DisplayObject* warning = named(game, "data/swf/GUI_OverClick.qvf");
+    ASSERT_TRUE(warning) << "no warning after four quick clicks";
+    wait(300);
+    DisplayObject* ring = findPath(warning, "ring");
+    ASSERT_TRUE(ring);
+    const Box drawn = boxOf(ring->screenRect);
+    EXPECT_TRUE(inside(drawn, screen)) << "the warning pulses at " << drawn;
+    EXPECT_NEAR(drawn.centreX(), 512.0f, 2.0f) << drawn;
+    EXPECT_NEAR(drawn.centreY(), 384.0f, 2.0f) << drawn;
+}
+
 // The sample's screens come out of the device's fast paths as they come out
 // of its general path, pixel for pixel: the square under its tip, with the
 // HUD, and with a found item's popup. Each is drawn again without time

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,11 @@
 #include "tests/tools/CheckedReplay.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tests/tools/SampleStartPoints.h"
+#include "tools/SampleBonusBook.h"
 #include "tools/SampleLamplighter.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleTracks.h"
 
 namespace QV::test {
 namespace {
@@ -29,7 +34,7 @@ using sample::Place;
 // strategy guide, for a player whose journal holds the lamplighter's page.
 RecordingBuilder screensWalk() {
     ClickScript script;
-    script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+    script.pastTheLogos();
     const Place no = sample::kMessageBoxRight.within(sample::kMessageBoxX, sample::kMessageBoxY);
     const Place ok = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
     script.click(sample::kMenuCredits).wait(3000).click(sample::kCreditsClose.within(sample::kCreditsX, sample::kCreditsY));
@@ -55,12 +60,34 @@ RecordingBuilder screensWalk() {
     return script.wait(2500).end();
 }
 
-// In the first chapter, with the lamplighter's page in the journal.
+// A start point's player, by its name.
+ProfileContent startedAt(const std::string& name) {
+    for (const StartPoint& point : sampleStartPoints())
+        if (point.name == name) return point.player;
+    ADD_FAILURE() << "no start point \"" << name << "\"";
+    return newPlayer();
+}
+
+// The basket's four roses are found without a popup: their pictures show
+// above everything and fly into the bar one after the other, over the
+// strategy guide opened meanwhile, whose contents wait beneath them.
+RecordingBuilder foundItemsOverTheGuide() {
+    ClickScript script;
+    script.pastTheLogos();
+    script.click(sample::kMenuPlay).wait(1000);
+    script.click(sample::kRoseBasketPlace, 300).click(sample::kHudGuide).wait(8000).click(sample::kGuideClose);
+    return script.wait(1500).end();
+}
+
+// The lantern lit, the basket of roses beside it.
+ProfileContent lanternLit() { return startedAt("the lantern lit"); }
+
+// In the first chapter, a game in progress, with the lamplighter's page in
+// the journal and three hidden lanterns found. (A profile without a game in
+// progress starts a new one, which keeps nothing of it.)
 ProfileContent journalKeeper() {
-    ProfileContent player = newPlayer();
-    player.variables = {{"JOURNAL_ACHIEVED", "true"}, {std::string("PAGE_") + sample::kLamplighterPage, "true"}};
-    player.journalPages = {sample::kLamplighterPage};
-    player.namedInts = {{"HICO_COUNT", 3}};
+    ProfileContent player = startedAt("the lamplighter's promise");
+    player.namedInts.emplace_back("HICO_COUNT", 3);
     return player;
 }
 
@@ -71,11 +98,19 @@ struct SeenText {
     bool faded = false;
 };
 
+// A file a walk saves into the player's folders: its path under the home
+// folder (which holds Documents and Music), and the program's file it copies.
+struct SavedFile {
+    std::string name;
+    std::string source;
+};
+
 struct CheckedWalk {
     const char* name;
     RecordingBuilder (*recording)();
     ProfileContent (*player)();
     std::vector<SeenText> seen;
+    std::vector<SavedFile> saved = {};
 };
 
 const CheckedWalk kReplays[] = {
@@ -103,8 +138,14 @@ const CheckedWalk kReplays[] = {
       {"Leave for the main menu? Your progress is saved."},
       {"Illusions found"},
       {"4. The bonus chapter"}}},
-    // The search replayed.
-    {"SelectionBook", bookWalk, finishedPlayer, {{"Bell\"", true}}},
+    {"FoundItemsOverTheGuide", foundItemsOverTheGuide, lanternLit, {{"3. The store room\""}}},
+    // The search replayed; a wallpaper and a track saved.
+    {"SelectionBook",
+     bookWalk,
+     finishedPlayer,
+     {{"Bell\"", true}},
+     {{"Documents/Hollow Lanterns - Dusk 800 x 600.jpg", sample::wallpaperFile(1, 1)},
+      {"Music/Hollow Lanterns - Main theme.mp3", sample::savedTrackFile(sample::kTrackFiles[0])}}},
     {"SuitDoorReplays", suitDoorReplays, finishedPlayer, {}},
     {"DiceTableReplays", diceTableReplays, finishedPlayer, {}},
     {"CellarDoorReplays", cellarDoorReplays, finishedPlayer, {}},
@@ -146,6 +187,22 @@ TEST_P(SampleTextTest, EveryTextOnEveryScreenFitsItsBoxAndTheScreenAndReads) {
             found = (line.find(") faded at ") != std::string::npos) == text.faded;
         }
         EXPECT_TRUE(found) << "never judged" << (text.faded ? " faded: " : ": ") << text.text;
+    }
+    // The hidden lanterns the player had found stay counted (the walks that
+    // start with some find no more).
+    for (const auto& [name, value] : player.namedInts) {
+        if (name != "HICO_COUNT") continue;
+        bool kept = false;
+        for (const auto& [path, bytes] : filesUnder(run.savesFolder))
+            kept = kept || bytes.find(storedCount(name, value)) != std::string::npos;
+        EXPECT_TRUE(kept) << "the saved profile lost the " << value << " hidden lanterns found";
+    }
+    const auto home = filesUnder(run.homeFolder);
+    for (const SavedFile& file : walk.saved) {
+        const auto copy = home.find(file.name);
+        ASSERT_NE(copy, home.end()) << "not saved: " << file.name;
+        std::ifstream source(run.dataFolder + "/" + file.source, std::ios::binary);
+        EXPECT_TRUE(copy->second == std::string(std::istreambuf_iterator<char>(source), {})) << file.name;
     }
 }
 

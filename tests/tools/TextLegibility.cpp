@@ -17,6 +17,7 @@
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
 #include "game/session/Journal.h"
 #include "host/d3d9/Device.h"
@@ -264,20 +265,29 @@ bool inside(const Box& inner, const Box& outer, float margin) {
            inner.right <= outer.right - margin + kSlack && inner.bottom <= outer.bottom - margin + kSlack;
 }
 
+bool within(DisplayObject* object, DisplayObject* container) {
+    for (DisplayObject* at = object; at; at = at->getParent())
+        if (at == container) return true;
+    return false;
+}
+
 // The HUD's panels that open over the game (the strategy guide, the pause
 // menu, its help screen, the journal) cover what the game shows beneath
-// them, and their own letters may fall where a text beneath lies.
+// them, and their own letters may fall where a text beneath lies. So do the
+// pictures of found items while they are announced, drawn above everything
+// (in their popup or alone) until they have flown into their slots, even
+// over a panel opened meanwhile.
 bool underOpenPanel(DisplayObject* field) {
     Game* game = currentGame;
     CustomInventory* hud = game ? game->hud : nullptr;
     if (!hud) return false;
+    if (const FoundItemQueue* found = hud->foundItems.get();
+        found && found->phase() != FoundItemQueue::Phase::idle && !(found->popup() && within(field, found->popup())))
+        return true;
     DisplayObject* journal = game->journal && game->journal->getParent() ? game->journal : nullptr;
     for (DisplayObject* panel : {hud->guide.get(), hud->pauseMenu.get(),
                                  static_cast<DisplayObject*>(hud->helpScreen), journal}) {
-        if (!panel || !panel->getParent() || !panel->visible) continue;
-        bool inside = false;
-        for (DisplayObject* at = field; at && !inside; at = at->getParent()) inside = at == panel;
-        if (!inside) return true;
+        if (panel && panel->getParent() && panel->visible && !within(field, panel)) return true;
     }
     return false;
 }

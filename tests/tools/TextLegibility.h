@@ -20,7 +20,9 @@
 //   panel opened over its screen, is not seen and waits until it shows; so
 //   does any text beneath a panel the HUD opens over the game, the guide,
 //   the pause menu, its help or the journal, which may cover it in part or
-//   set its own letters where the text's lie);
+//   set its own letters where the text's lie, and any text beneath found
+//   items' pictures while they are announced, above everything until they
+//   have flown into their slots);
 // - it does not stand out from what lies behind it: the WCAG contrast ratio
 //   of the glyph colour's relative luminance against the median relative
 //   luminance of the pixels its glyph boxes cover beside the ink is below
