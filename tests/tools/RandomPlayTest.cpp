@@ -35,14 +35,21 @@
 namespace QV::test {
 namespace {
 
-// Minutes of game time per CI seed. Each seed starts from a step of the
-// story (see SampleStartPoints) and knows the puzzles after it, so that
-// together they play through every step: the oil can and the strongbox, the
-// suit door, the lamplighter, the flint and the lantern, the roses and the
-// cage, the dice table, the cellar door, the key and the lamp lock, the
-// search and the story's end, the bonus chapter and the bonus content.
-constexpr double kCiMinutes = 0.75;
-constexpr uint32_t kCiSeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
+// CI's seeds, in two runs of about three minutes each, with their minutes of
+// game time a seed. The story's seeds start from steps of the story (see
+// SampleStartPoints), and between them know and fumble each puzzle, so that
+// together they play through every step of it: the oil can and the
+// strongbox, the suit door, the lamplighter (and her thanks once the lantern
+// burns), the flint and the lantern, the roses and the cage, the dice table,
+// the cellar door, the key and the lamp lock, the search and the story's
+// end, the bonus chapter. The book's seeds start from the bonus chapter's
+// end and go through the bonus content: every page of its book, and every
+// puzzle replay, solved by a seed that knows the puzzle and fumbled by one
+// that does not.
+constexpr double kCiStoryMinutes = 0.75;
+constexpr uint32_t kCiStorySeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
+constexpr double kCiBookMinutes = 1.0;
+constexpr uint32_t kCiBookSeeds[] = {1019, 1034};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
@@ -55,6 +62,24 @@ constexpr double kProgramMinutes = 0.75;
 std::string environment(const char* name, const std::string& otherwise) {
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : otherwise;
+}
+
+// Every step of the sample was reached by some seed of the run, but those
+// `waived` names.
+void expectEveryStepReached(const CoverageTable& coverage,
+                            const std::function<bool(const std::string&)>& waived = nullptr) {
+    std::string none;
+    for (const std::string& step : coverage.unreached())
+        if (!waived || !waived(step)) none += "\n  " + step;
+    EXPECT_TRUE(none.empty()) << "no seed of the " << coverage.seeds() << " reached:" << none;
+}
+
+// The bonus book's steps: its pages, its puzzle replays and the screen they
+// run on.
+bool ofTheBook(const std::string& step) {
+    for (const char* prefix : {"bonus page ", "location LX_screen"})
+        if (step.rfind(prefix, 0) == 0) return true;
+    return step.rfind("puzzle ", 0) == 0 && step.find("_replay") != std::string::npos;
 }
 
 // The game plays in the program's folder, on the sample data the build wrote
@@ -269,37 +294,25 @@ protected:
         std::fflush(stdout);
     }
 
+    // CI's seeds of one run, failing the test for each step of its part that no seed reached.
+    static void playCiSeeds(const uint32_t* first, const uint32_t* last, double minutes, bool book) {
+        Plan plan;
+        plan.minutes = minutes;
+        plan.jobs = kCiJobs;
+        const Played played = play(std::vector<uint32_t>(first, last), plan);
+        summarise(played, plan);
+        expectEveryStepReached(played.coverage, [book](const std::string& step) { return ofTheBook(step) != book; });
+    }
+
     static inline std::unique_ptr<TempFolder> data;
 };
 
-// Every step of the sample was reached by some seed of the run, but those
-// `waived` names.
-void expectEveryStepReached(const CoverageTable& coverage,
-                            const std::function<bool(const std::string&)>& waived = nullptr) {
-    std::string none;
-    for (const std::string& step : coverage.unreached())
-        if (!waived || !waived(step)) none += "\n  " + step;
-    EXPECT_TRUE(none.empty()) << "no seed of the " << coverage.seeds() << " reached:" << none;
+TEST_F(RandomPlayTest, CiStorySeedsPlaySoundlyAndReachEveryStepOfTheStory) {
+    playCiSeeds(std::begin(kCiStorySeeds), std::end(kCiStorySeeds), kCiStoryMinutes, false);
 }
 
-// What CI's seeds do not reach yet, counted in the table without failing the
-// run: the book's replays of the puzzles, its pages but the first two, the
-// gate's screen and the lamplighter's thanks.
-bool notYetReachedInCi(const std::string& step) {
-    for (const char* prefix : {"puzzle suit_replay_", "puzzle dice_replay_", "puzzle cellar_replay_",
-                               "puzzle rose_replay_", "bonus page ", "location LX_screen", "dialogue thanks"})
-        if (step.rfind(prefix, 0) == 0) return step != "bonus page challenges" && step != "bonus page ho";
-    return false;
-}
-
-TEST_F(RandomPlayTest, CiSeedsPlaySoundlyAndReachEveryStep) {
-    Plan plan;
-    plan.minutes = kCiMinutes;
-    plan.jobs = kCiJobs;
-    const std::vector<uint32_t> seeds(std::begin(kCiSeeds), std::end(kCiSeeds));
-    const Played played = play(seeds, plan);
-    summarise(played, plan);
-    expectEveryStepReached(played.coverage, notYetReachedInCi);
+TEST_F(RandomPlayTest, CiBookSeedsPlaySoundlyAndReachEveryStepOfTheBook) {
+    playCiSeeds(std::begin(kCiBookSeeds), std::end(kCiBookSeeds), kCiBookMinutes, true);
 }
 
 // The fixed replays, played through a seed's child in place of the player's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/System.h"
@@ -18,6 +19,8 @@
 #include "game/frontend/MenuCreateProfile.h"
 #include "game/script/MessageEntity.h"
 #include "game/session/Game.h"
+#include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayCoverage.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
@@ -82,7 +85,21 @@ int RandomPlayer::between(int low, int high) { return std::uniform_int_distribut
 bool RandomPlayer::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
 bool RandomPlayer::next(PointerStep& step) {
-    if (queue.empty()) plan();
+    // What was planned for one view (its waits included) is not for another;
+    // a press already made is still let go.
+    if (!queue.empty() && view() != plannedFor) {
+        const auto release = std::find_if(queue.begin(), queue.end(),
+                                          [](const Planned& p) { return p.step.kind == PointerStep::Kind::Release; });
+        const std::optional<Planned> letGo =
+            pressed && release != queue.end() ? std::optional<Planned>(*release) : std::nullopt;
+        queue.clear();
+        if (letGo) queue.push_back(*letGo);
+        plannedFor = view();
+    }
+    if (queue.empty()) {
+        plannedFor = view();
+        plan();
+    }
     if (queue.empty()) return false;
     Planned& first = queue.front();
     if (first.waitFrames > 0) {
@@ -99,6 +116,7 @@ bool RandomPlayer::next(PointerStep& step) {
     }
     step = first.step;
     queue.pop_front();
+    if (step.kind != PointerStep::Kind::Move) pressed = step.kind == PointerStep::Kind::Press;
     pointerX = step.x;
     pointerY = step.y;
     return true;
@@ -235,20 +253,21 @@ bool RandomPlayer::mayClick(float x, float y) const {
 std::vector<RandomPlayer::Target> RandomPlayer::targets() {
     std::vector<Target> found;
     const bool inMenu = view() == View::Menu;
-    std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
+    std::function<void(DisplayObject*, const std::string&)> walk = [&](DisplayObject* object, const std::string& above) {
         if (!object || !object->visible || !object->mouseEnabled || object->alpha <= 0.05f) return;
+        const std::string path = above + "/" + object->name.c_str();
         const Rect& r = object->screenRect;
         const bool whole = r.width >= kScreenWidth - 1 && r.height >= kScreenHeight - 1;
         if (takesPointer(object) && !whole && r.width >= 4 && r.height >= 4) {
             const float x = r.x + r.width / 2, y = r.y + r.height / 2;
             const bool onScreen = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
             if (onScreen && !(inMenu && !mayClick(x, y)) && landsOn(object, x, y))
-                found.push_back({x, y, object->draggable != 0});
+                found.push_back({x, y, object->draggable != 0, path});
         }
         if (DisplayObjectContainer* container = object->asContainer())
-            for (const Handle<DisplayObject>& child : container->children) walk(child.get());
+            for (const Handle<DisplayObject>& child : container->children) walk(child.get(), path);
     };
-    walk(Main::getInstance());
+    walk(Main::getInstance(), "");
     return found;
 }
 
@@ -264,15 +283,19 @@ bool RandomPlayer::somethingToUse() {
     return std::any_of(all.begin(), all.end(), [&](const Target& t) { return !always(t); });
 }
 
-bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable) {
+bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable, double curiosity) {
     std::vector<Target> all = targets();
-    if (preferDraggable) {
-        std::vector<Target> draggable;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(draggable), [](const Target& t) { return t.draggable; });
-        if (!draggable.empty() && chance(0.8)) all = draggable;
-    }
+    const auto narrow = [&](double p, const std::function<bool(const Target&)>& keep) {
+        std::vector<Target> kept;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(kept), keep);
+        if (!kept.empty() && chance(p)) all = std::move(kept);
+    };
+    if (preferDraggable) narrow(0.8, [](const Target& t) { return t.draggable; });
+    // Most look at what they have not tried yet.
+    narrow(curiosity, [this](const Target& t) { return !tried.count(t.path); });
     if (all.empty()) return false;
     const Target& t = all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))];
+    tried.insert(t.path);
     // Somewhere near the middle, as a hand would land.
     x = t.x + static_cast<float>(between(-4, 4));
     y = t.y + static_cast<float>(between(-4, 4));
@@ -318,6 +341,14 @@ bool RandomPlayer::planAnswer() {
     }
     const std::string name = puzzleName(shown->puzzle);
     if (!knows(shown->puzzle)) {
+        // A replay from the book it cannot do is given up after a while.
+        const bool replayed = currentGame->getScreenName().equals(kPuzzleReplayScreen);
+        if (replayed && !shown->inLocation && chance(0.08)) {
+            action = name + ": given up, to the pause menu";
+            leaving = true;
+            click(sample::kHudMenu.centreX(), sample::kHudMenu.centreY());
+            return true;
+        }
         if (!shown->skipOffered || !chance(skipping)) return false;
         action = name + ": the skip";
         click(shown->skip.centreX(), shown->skip.centreY());
@@ -401,8 +432,9 @@ void RandomPlayer::planMenu() {
         planBonusContent();
         return;
     }
-    // Once the story is over there is the bonus content to see.
-    if (storyOver() && chance(0.3)) {
+    // Once the story is over there is the bonus content to see, and after
+    // the bonus chapter most of what a player comes back for is there.
+    if (storyOver() && chance(isSet(sample::kEndOfBonusChapter) ? 0.85 : 0.3)) {
         action = "menu: the bonus content";
         click(sample::kMenuBonusArea.centreX(), sample::kMenuBonusArea.centreY());
         return;
@@ -447,16 +479,72 @@ void RandomPlayer::planMenu() {
     }
 }
 
+namespace {
+
+// The puzzle a button of the book's puzzle page replays: its entries puz_1
+// to puz_4 replay the suit door, the dice table, the cellar door and the rose cage.
+std::optional<Puzzle> bookEntryPuzzle(const std::string& path) {
+    static constexpr Puzzle kEntries[] = {Puzzle::SuitDoor, Puzzle::DiceTable, Puzzle::CellarDoor, Puzzle::RoseCage};
+    const size_t at = path.find("/puz_");
+    if (at == std::string::npos || at + 5 >= path.size()) return std::nullopt;
+    const int entry = path[at + 5] - '1';
+    if (entry < 0 || entry >= static_cast<int>(std::size(kEntries))) return std::nullopt;
+    return kEntries[entry];
+}
+
+}  // namespace
+
+bool RandomPlayer::planBookReplay() {
+    const BonusView view = bonusShown();
+    const auto shows = [](const DisplayObject* page) { return page && page->visible; };
+    const auto endsWith = [](const std::string& path, const std::string& end) {
+        return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    std::function<bool(const std::string&)> leadsOn;
+    if (!view.book)
+        leadsOn = [&](const std::string& path) { return endsWith(path, "/puzzles"); };
+    else if (shows(view.challengesPage))
+        leadsOn = [&](const std::string& path) { return endsWith(path, "/challenges/puzzle"); };
+    else if (shows(view.puzzlePage))
+        leadsOn = [this](const std::string& path) {
+            return path.find("/puz_") != std::string::npos && path.find("/play_") != std::string::npos &&
+                   !tried.count(path);
+        };
+    else
+        return false;
+    std::vector<Target> found = targets();
+    found.erase(std::remove_if(found.begin(), found.end(), [&](const Target& t) { return !leadsOn(t.path); }),
+                found.end());
+    // Mostly the replays of the puzzles it knows.
+    std::vector<Target> known;
+    std::copy_if(found.begin(), found.end(), std::back_inserter(known), [this](const Target& t) {
+        const std::optional<Puzzle> puzzle = bookEntryPuzzle(t.path);
+        return puzzle && knows(*puzzle);
+    });
+    if (!known.empty() && chance(0.8)) found = std::move(known);
+    if (found.empty()) return false;
+    const Target& t = found[static_cast<size_t>(between(0, static_cast<int>(found.size()) - 1))];
+    tried.insert(t.path);
+    action = "bonus content: on towards a puzzle replay";
+    click(t.x, t.y);
+    return true;
+}
+
 void RandomPlayer::planBonusContent() {
+    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
+    // Most who finished the bonus chapter come back for the book's puzzles.
+    if (chapterOver && chance(0.9) && planBookReplay()) return;
     const int pick = between(0, 99);
     float x = 0, y = 0;
-    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
     if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {
         action = "bonus content: the bonus chapter";
         x = sample::kHubPlay.centreX(), y = sample::kHubPlay.centreY();
-    } else if (pick < 70) {
+    } else if (pick < 75) {
         action = "bonus content: something that takes the mouse";
-        if (!pickTarget(x, y)) randomPoint(x, y);
+        // The chapter's own button has a pick of its own: no news there.
+        for (const Target& t : targets())
+            if (inside(sample::kHubPlay, t.x, t.y)) tried.insert(t.path);
+        if (!pickTarget(x, y, false, kBonusCuriosity)) randomPoint(x, y);
     } else if (pick < 82) {
         action = "bonus content: the book closed";
         const Place close = sample::kBookClose.within(sample::kBookX, sample::kBookY);
@@ -473,7 +561,8 @@ void RandomPlayer::planBonusContent() {
 
 void RandomPlayer::planPaused() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
-    const int pick = between(0, 99);
+    const int pick = leaving ? 30 : between(0, 99);
+    leaving = false;
     float x = 0, y = 0;
     if (pick < 30) {
         action = "paused: resume";
