@@ -17,7 +17,9 @@
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuCreateProfile.h"
+#include "game/minigames/Minigame.h"
 #include "game/script/MessageEntity.h"
+#include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "tests/tools/RandomPlayChecks.h"
 #include "tests/tools/RandomPlayCoverage.h"
@@ -50,6 +52,11 @@ bool outOfBoundsInMenu(float x, float y) {
     return false;
 }
 
+// The book's puzzle entries puz_1 to puz_4 replay the suit door, the dice
+// table, the cellar door and the rose cage, each in four variants play_1 to play_4.
+constexpr Puzzle kBookEntries[] = {Puzzle::SuitDoor, Puzzle::DiceTable, Puzzle::CellarDoor, Puzzle::RoseCage};
+constexpr int kBookVariants = 4;
+
 bool takesPointer(const DisplayObject* object) {
     for (int32_t type : {EVENT_CLICK, EVENT_MOUSE_DOWN, EVENT_MOUSE_UP})
         if (object->hasEventListener(type)) return true;
@@ -70,6 +77,7 @@ RandomPlayer::RandomPlayer(uint32_t seed, std::function<View()> view) : random(s
     const double knowledge = std::uniform_real_distribution<double>(0, 1)(random);
     for (bool& known : knowing) known = chance(knowledge);
     skipping = std::uniform_real_distribution<double>(0, 1)(random);
+    chooseBookFavourite(seed);
 }
 
 std::string RandomPlayer::describeKnowledge() const {
@@ -77,7 +85,8 @@ std::string RandomPlayer::describeKnowledge() const {
     for (int p = 0; p < kPuzzles; ++p)
         if (knowing[static_cast<size_t>(p)]) known += std::string(known.empty() ? "" : ", ") + puzzleName(static_cast<Puzzle>(p));
     return "knows " + (known.empty() ? std::string("no puzzle") : known) + "; takes an offered skip " +
-           std::to_string(static_cast<int>(skipping * 100)) + "% of the time";
+           std::to_string(static_cast<int>(skipping * 100)) + "% of the time; in the book plays " +
+           puzzleName(kBookEntries[favouriteEntry]) + " first, from its variant " + std::to_string(firstVariant);
 }
 
 int RandomPlayer::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -344,9 +353,15 @@ bool RandomPlayer::planAnswer() {
         // A replay from the book it cannot do is given up after a while.
         const bool replayed = currentGame->getScreenName().equals(kPuzzleReplayScreen);
         if (replayed && !shown->inLocation && chance(0.08)) {
-            action = name + ": given up, to the pause menu";
-            leaving = true;
-            click(sample::kHudMenu.centreX(), sample::kHudMenu.centreY());
+            float x = 0, y = 0;
+            if (wayOutOfThePuzzle(x, y)) {
+                action = name + ": given up, the way out";
+            } else {
+                action = name + ": given up, to the pause menu";
+                leaving = true;
+                x = sample::kHudMenu.centreX(), y = sample::kHudMenu.centreY();
+            }
+            click(x, y);
             return true;
         }
         if (!shown->skipOffered || !chance(skipping)) return false;
@@ -396,6 +411,21 @@ bool RandomPlayer::planAnswer() {
     return true;
 }
 
+bool RandomPlayer::wayOutOfThePuzzle(float& x, float& y) {
+    MinigameEntity* host = currentMinigame ? currentMinigame->getHost() : nullptr;
+    if (!host) return false;
+    // A full-screen puzzle is left by the strip along the bottom, a mini-screen by its close button.
+    for (DisplayObject* out : {static_cast<DisplayObject*>(host->leaveStrip), host->closeButton}) {
+        if (!out || !out->visible) continue;
+        const Rect& r = out->screenRect;
+        for (float f : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
+            x = r.x + r.width * f, y = r.y + r.height / 2;
+            if (landsOn(out, x, y)) return true;
+        }
+    }
+    return false;
+}
+
 bool RandomPlayer::storyOver() { return isSet(sample::kEndOfStory); }
 
 bool RandomPlayer::planTowardsAPuzzle() {
@@ -426,9 +456,9 @@ void RandomPlayer::planMenu() {
         click(answerX, answerY);
         return;
     }
-    Menu* menu = Main::getInstance()->getMenu();
-    if (menu && menu->bonusContent &&
-        landsOn(menu->bonusContent, sample::kHubPlay.centreX(), sample::kHubPlay.centreY())) {
+    // The hub, or its book over it.
+    const BonusView hub = bonusShown();
+    if (hub.hubClip && hub.hubClip->visible) {
         planBonusContent();
         return;
     }
@@ -481,18 +511,30 @@ void RandomPlayer::planMenu() {
 
 namespace {
 
-// The puzzle a button of the book's puzzle page replays: its entries puz_1
-// to puz_4 replay the suit door, the dice table, the cellar door and the rose cage.
-std::optional<Puzzle> bookEntryPuzzle(const std::string& path) {
-    static constexpr Puzzle kEntries[] = {Puzzle::SuitDoor, Puzzle::DiceTable, Puzzle::CellarDoor, Puzzle::RoseCage};
-    const size_t at = path.find("/puz_");
-    if (at == std::string::npos || at + 5 >= path.size()) return std::nullopt;
-    const int entry = path[at + 5] - '1';
-    if (entry < 0 || entry >= static_cast<int>(std::size(kEntries))) return std::nullopt;
-    return kEntries[entry];
+
+// The entry (from 0) and variant (from 1) a button of the puzzle page plays, by its path.
+std::optional<std::pair<int, int>> bookReplayOf(const std::string& path) {
+    const size_t entry = path.find("/puz_"), variant = path.find("/play_");
+    if (entry == std::string::npos || variant == std::string::npos || entry + 5 >= path.size() ||
+        variant + 6 >= path.size())
+        return std::nullopt;
+    const int e = path[entry + 5] - '1', v = path[variant + 6] - '0';
+    if (e < 0 || e >= static_cast<int>(std::size(kBookEntries)) || v < 1 || v > kBookVariants) return std::nullopt;
+    return std::pair{e, v};
 }
 
 }  // namespace
+
+void RandomPlayer::chooseBookFavourite(uint32_t seed) {
+    // Drawn apart from the player's other choices, which stay as they were.
+    std::mt19937 own(seed ^ 0x5bd1e995u);
+    std::vector<int> known;
+    for (int e = 0; e < static_cast<int>(std::size(kBookEntries)); ++e)
+        if (knows(kBookEntries[e])) known.push_back(e);
+    if (known.empty()) known = {0, 1, 2, 3};
+    favouriteEntry = known[own() % known.size()];
+    firstVariant = static_cast<int>(own() % kBookVariants) + 1;
+}
 
 bool RandomPlayer::planBookReplay() {
     const BonusView view = bonusShown();
@@ -500,40 +542,42 @@ bool RandomPlayer::planBookReplay() {
     const auto endsWith = [](const std::string& path, const std::string& end) {
         return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
     };
-    std::function<bool(const std::string&)> leadsOn;
+    // The favourite's variants from its first on, then those of the puzzles
+    // it knows, then the rest: lower goes first.
+    std::function<int(const std::string&)> rank;
     if (!view.book)
-        leadsOn = [&](const std::string& path) { return endsWith(path, "/puzzles"); };
+        rank = [&](const std::string& path) { return endsWith(path, "/puzzles") ? 0 : -1; };
     else if (shows(view.challengesPage))
-        leadsOn = [&](const std::string& path) { return endsWith(path, "/challenges/puzzle"); };
+        rank = [&](const std::string& path) { return endsWith(path, "/challenges/puzzle") ? 0 : -1; };
     else if (shows(view.puzzlePage))
-        leadsOn = [this](const std::string& path) {
-            return path.find("/puz_") != std::string::npos && path.find("/play_") != std::string::npos &&
-                   !tried.count(path);
+        rank = [this](const std::string& path) {
+            const std::optional<std::pair<int, int>> replay = bookReplayOf(path);
+            if (!replay || tried.count(path)) return -1;
+            const auto [entry, variant] = *replay;
+            const int order = entry * kBookVariants + (variant - firstVariant + kBookVariants) % kBookVariants;
+            if (entry == favouriteEntry) return order;
+            return (knows(kBookEntries[entry]) ? 100 : 200) + order;
         };
     else
         return false;
-    std::vector<Target> found = targets();
-    found.erase(std::remove_if(found.begin(), found.end(), [&](const Target& t) { return !leadsOn(t.path); }),
-                found.end());
-    // Mostly the replays of the puzzles it knows.
-    std::vector<Target> known;
-    std::copy_if(found.begin(), found.end(), std::back_inserter(known), [this](const Target& t) {
-        const std::optional<Puzzle> puzzle = bookEntryPuzzle(t.path);
-        return puzzle && knows(*puzzle);
-    });
-    if (!known.empty() && chance(0.8)) found = std::move(known);
-    if (found.empty()) return false;
-    const Target& t = found[static_cast<size_t>(between(0, static_cast<int>(found.size()) - 1))];
-    tried.insert(t.path);
+    const Target* best = nullptr;
+    int bestRank = 0;
+    const std::vector<Target> all = targets();
+    for (const Target& t : all)
+        if (const int r = rank(t.path); r >= 0 && (!best || r < bestRank)) best = &t, bestRank = r;
+    if (!best) return false;
+    tried.insert(best->path);
     action = "bonus content: on towards a puzzle replay";
-    click(t.x, t.y);
+    click(best->x, best->y);
     return true;
 }
 
 void RandomPlayer::planBonusContent() {
     const bool chapterOver = isSet(sample::kEndOfBonusChapter);
-    // Most who finished the bonus chapter come back for the book's puzzles.
-    if (chapterOver && chance(0.9) && planBookReplay()) return;
+    // Most who finished the bonus chapter come back for the book's puzzles,
+    // the more so when they know one.
+    const bool knowsOne = std::any_of(std::begin(kBookEntries), std::end(kBookEntries), [this](Puzzle p) { return knows(p); });
+    if (chapterOver && chance(knowsOne ? 0.9 : 0.5) && planBookReplay()) return;
     const int pick = between(0, 99);
     float x = 0, y = 0;
     if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {

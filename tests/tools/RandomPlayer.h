@@ -77,6 +77,8 @@ private:
     // A step towards the next puzzle it knows, in its location or on the way there.
     bool planTowardsAPuzzle();
     bool mayClick(float x, float y) const;
+    // Where a click leaves the puzzle open; false when it shows no way out.
+    static bool wayOutOfThePuzzle(float& x, float& y);
     void planLogos();
     void planMenu();
     // The hub and its book, over the menu.
@@ -84,6 +86,9 @@ private:
     // A step towards a puzzle replay of the book not played yet; false when
     // there is none to take from this screen.
     bool planBookReplay();
+    // The puzzle of the book it plays first (one it knows, when it knows
+    // any), from one of its variants on.
+    void chooseBookFavourite(uint32_t seed);
     static bool storyOver();
     void planGame();
     void planPaused();
@@ -110,6 +115,9 @@ private:
     std::mt19937 random;
     // The targets clicked so far, by their paths.
     std::set<std::string> tried;
+    // The book's entry it plays first (from 0), and the variant of it first played (from 1).
+    int favouriteEntry = 0;
+    int firstVariant = 1;
     // Giving up on a replay it does not know: the pause menu's quit is next.
     bool leaving = false;
     std::function<View()> view;
