@@ -224,6 +224,29 @@ void helpScreen(SampleFolder& folder, const GlyphRasterizer& label) {
     folder.write("data/swf/GUI_HelpInfo.qvf", art.bytes());
 }
 
+// What the hint button shows in a full-screen puzzle, over the dimmed
+// puzzle: how the puzzles play. A click on the X or around the panel closes it.
+void puzzleInfoScreen(SampleFolder& folder, const GlyphRasterizer& label) {
+    SceneArt art;
+    test::QvfSprite& content = art.content();
+    art.addBitmap("underlay/dim", Canvas(1024, 768, rgb(0, 0, 0, 0.6f)));
+    art.emptyClip(content, "underlay", 0, 0).child("underlay/dim", "dim");
+    Canvas words(660, 300);
+    const char* const lines[] = {"The puzzles", "What a puzzle asks is written at the bottom of the screen.",
+                                 "Items it takes go in from the inventory bar.",
+                                 "In time the Skip button fills: a click on it then passes the puzzle.",
+                                 "The strip along the bottom leaves the puzzle as it is."};
+    float baseline = 50;
+    for (const char* line : lines) {
+        words.text(label, line, 330, baseline, kLetters, Align::Centre);
+        baseline += 56;
+    }
+    art.picture("panel", darkPanelPicture(720, 380, 67), 152, 194);
+    art.picture("words", words, 182, 224);
+    paintedButton(art, content, label, "close", "X", kPuzzleInfoClose);
+    folder.write("data/swf/GUI_PuzzleInfo.qvf", art.bytes());
+}
+
 }  // namespace
 
 void writeMenuScreens(SampleFolder& folder, const GlyphRasterizer& label, const GlyphRasterizer& heading) {
@@ -233,6 +256,7 @@ void writeMenuScreens(SampleFolder& folder, const GlyphRasterizer& label, const 
     pause(folder);
     sneakPeek(folder, label, heading);
     helpScreen(folder, label);
+    puzzleInfoScreen(folder, label);
 }
 
 }  // namespace QV::sample

@@ -81,6 +81,8 @@ inline constexpr Place kSneakPeekClose{806, 20, 48, 48};
 
 // The help screen over the game, and its close button.
 inline constexpr Place kHelpClose{804, 140, 48, 48};
+// The puzzles' own help, which the hint button opens in a full-screen puzzle.
+inline constexpr Place kPuzzleInfoClose{804, 200, 48, 48};
 
 // The inventory bar's slots, where the HUD puts them (the art leaves room),
 // down to the screen's bottom edge; an item's small picture is square, its

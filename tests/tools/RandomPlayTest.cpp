@@ -31,6 +31,7 @@
 #include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tools/SampleBonusBook.h"
 
 namespace QV::test {
 namespace {
@@ -48,13 +49,13 @@ namespace {
 // that does not.
 constexpr double kCiStoryMinutes = 0.75;
 constexpr uint32_t kCiStorySeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
-constexpr double kCiBookMinutes = 1.0;
-constexpr uint32_t kCiBookSeeds[] = {1019, 1034};
+constexpr double kCiBookMinutes = 1.5;
+constexpr uint32_t kCiBookSeeds[] = {1319, 1679, 1094, 1409, 1019, 2189, 1199, 1304};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
 // CI's seeds play beside the other suites.
-constexpr size_t kCiJobs = 3;
+constexpr size_t kCiJobs = 4;
 // The program replays at most as fast as real time.
 constexpr uint32_t kProgramSeed = 11;
 constexpr double kProgramMinutes = 0.75;
@@ -75,9 +76,11 @@ void expectEveryStepReached(const CoverageTable& coverage,
 }
 
 // The bonus book's steps: its pages, its puzzle replays and the screen they
-// run on.
+// run on, and the store room's search replayed.
 bool ofTheBook(const std::string& step) {
-    for (const char* prefix : {"bonus page ", "location LX_screen"})
+    for (const std::string& prefix : {std::string("bonus page "), std::string("location LX_screen"),
+                                     locationStep(sample::kStoreRoomReplay),
+                                     "hidden-object scene " + std::string(sample::kStoreRoomReplay)})
         if (step.rfind(prefix, 0) == 0) return true;
     return step.rfind("puzzle ", 0) == 0 && step.find("_replay") != std::string::npos;
 }

@@ -547,8 +547,16 @@ bool RandomPlayer::planBookReplay() {
     std::function<int(const std::string&)> rank;
     if (!view.book)
         rank = [&](const std::string& path) { return endsWith(path, "/puzzles") ? 0 : -1; };
-    else if (shows(view.challengesPage))
-        rank = [&](const std::string& path) { return endsWith(path, "/challenges/puzzle") ? 0 : -1; };
+    else if (shows(view.challengesPage)) {
+        // One who knows the search scenes looks at their replays too, once.
+        const bool search = knows(Puzzle::HiddenObjects) && !searchReplayed && chance(0.3);
+        rank = [&, search](const std::string& path) {
+            return endsWith(path, search ? "/challenges/ho" : "/challenges/puzzle") ? 0 : -1;
+        };
+    } else if (shows(view.hiddenObjectPage))
+        rank = [this, endsWith](const std::string& path) {
+            return path.find("/ho_") != std::string::npos && endsWith(path, "/play") && !tried.count(path) ? 0 : -1;
+        };
     else if (shows(view.puzzlePage))
         rank = [this](const std::string& path) {
             const std::optional<std::pair<int, int>> replay = bookReplayOf(path);
@@ -567,6 +575,7 @@ bool RandomPlayer::planBookReplay() {
         if (const int r = rank(t.path); r >= 0 && (!best || r < bestRank)) best = &t, bestRank = r;
     if (!best) return false;
     tried.insert(best->path);
+    if (shows(view.hiddenObjectPage)) searchReplayed = true;
     action = "bonus content: on towards a puzzle replay";
     click(best->x, best->y);
     return true;

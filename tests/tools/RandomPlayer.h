@@ -83,8 +83,9 @@ private:
     void planMenu();
     // The hub and its book, over the menu.
     void planBonusContent();
-    // A step towards a puzzle replay of the book not played yet; false when
-    // there is none to take from this screen.
+    // A step towards a puzzle replay of the book not played yet (or, for one
+    // who knows the search scenes, their replay); false when there is none to
+    // take from this screen.
     bool planBookReplay();
     // The puzzle of the book it plays first (one it knows, when it knows
     // any), from one of its variants on.
@@ -118,6 +119,7 @@ private:
     // The book's entry it plays first (from 0), and the variant of it first played (from 1).
     int favouriteEntry = 0;
     int firstVariant = 1;
+    bool searchReplayed = false;
     // Giving up on a replay it does not know: the pause menu's quit is next.
     bool leaving = false;
     std::function<View()> view;
