@@ -48,7 +48,8 @@ namespace {
 // puzzle replay, solved by a seed that knows the puzzle and fumbled by one
 // that does not.
 constexpr double kCiStoryMinutes = 0.75;
-constexpr uint32_t kCiStorySeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
+constexpr uint32_t kCiStorySeeds[] = {1425, 1081, 1112, 1353, 1159, 1101, 1072, 1012,
+                                      1342, 1073, 1013, 1074, 1134, 1691, 1001, 1258};
 constexpr double kCiBookMinutes = 1.5;
 constexpr uint32_t kCiBookSeeds[] = {1319, 1679, 1094, 1409, 1019, 2189, 1199, 1304};
 // The replays' random seed, and their longest game time.
@@ -391,6 +392,10 @@ TEST_F(RandomPlayTest, Seed13TheStrongboxDialReachesTheProfileAtExit) { play({13
 // the lamplighter's state "met", set as her conversation starts, is lost when
 // the program ends during the conversation.
 TEST_F(RandomPlayTest, Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit) { play({15}, 1.5, 1); }
+
+// Found by the player in a long run: the hint button of a full-screen puzzle
+// opens the puzzles' help panel, whose art the sample did not have.
+TEST_F(RandomPlayTest, Seed5016TheHintInAPuzzleOpensThePuzzlesHelp) { play({5016}, 0.4, 1); }
 
 // Found by the player in its own checks:
 // a menu message box (a profile that cannot be deleted) whose OK lies where

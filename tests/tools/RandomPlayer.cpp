@@ -414,12 +414,15 @@ bool RandomPlayer::planAnswer() {
 bool RandomPlayer::wayOutOfThePuzzle(float& x, float& y) {
     MinigameEntity* host = currentMinigame ? currentMinigame->getHost() : nullptr;
     if (!host) return false;
-    // A full-screen puzzle is left by the strip along the bottom, a mini-screen by its close button.
-    for (DisplayObject* out : {static_cast<DisplayObject*>(host->leaveStrip), host->closeButton}) {
+    // A full-screen puzzle is left by the strip along the bottom, a
+    // mini-screen by its close button or a click on the dimmed screen round it.
+    for (DisplayObject* out : {static_cast<DisplayObject*>(host->leaveStrip), host->closeButton,
+                               static_cast<DisplayObject*>(host->blocker)}) {
         if (!out || !out->visible) continue;
         const Rect& r = out->screenRect;
-        for (float f : {0.5f, 0.3f, 0.7f, 0.1f, 0.9f}) {
-            x = r.x + r.width * f, y = r.y + r.height / 2;
+        for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.1f, 0.5f}, std::pair{0.9f, 0.5f},
+                                     std::pair{0.03f, 0.03f}, std::pair{0.97f, 0.03f}}) {
+            x = r.x + r.width * fx, y = r.y + r.height * fy;
             if (landsOn(out, x, y)) return true;
         }
     }
@@ -525,6 +528,10 @@ std::optional<std::pair<int, int>> bookReplayOf(const std::string& path) {
 
 }  // namespace
 
+bool RandomPlayer::knowsABookPuzzle() const {
+    return std::any_of(std::begin(kBookEntries), std::end(kBookEntries), [this](Puzzle p) { return knows(p); });
+}
+
 void RandomPlayer::chooseBookFavourite(uint32_t seed) {
     // Drawn apart from the player's other choices, which stay as they were.
     std::mt19937 own(seed ^ 0x5bd1e995u);
@@ -545,11 +552,34 @@ bool RandomPlayer::planBookReplay() {
     // The favourite's variants from its first on, then those of the puzzles
     // it knows, then the rest: lower goes first.
     std::function<int(const std::string&)> rank;
-    if (!view.book)
+    // One who knows none of the book's puzzles, its favourite tried, looks at
+    // the extras instead: the wallpapers first, then the gallery.
+    const bool browsing =
+        favouriteTried && !knowsABookPuzzle();
+    const auto untried = [this, endsWith](const std::string& path, const std::string& end) {
+        return endsWith(path, end) && !tried.count(path);
+    };
+    if (browsing && !view.book)
+        rank = [&](const std::string& path) { return endsWith(path, "/extras") ? 0 : -1; };
+    else if (browsing && shows(view.extrasPage))
+        rank = [&](const std::string& path) {
+            return untried(path, "/extras/wallpaper") ? 0 : untried(path, "/extras/gallery") ? 1 : -1;
+        };
+    else if (browsing && shows(view.wallpaperPage))
+        rank = [&](const std::string& path) {
+            return path.find("/size_") != std::string::npos && !tried.count(path) ? 0 : -1;
+        };
+    else if (browsing && (shows(view.challengesPage) || shows(view.puzzlePage)))
+        // Back to the hub, for its extras.
+        rank = [&](const std::string& path) { return endsWith(path, "/close") ? 0 : -1; };
+    else if (browsing)
+        return false;
+    else if (!view.book)
         rank = [&](const std::string& path) { return endsWith(path, "/puzzles") ? 0 : -1; };
     else if (shows(view.challengesPage)) {
-        // One who knows the search scenes looks at their replays too, once.
-        const bool search = knows(Puzzle::HiddenObjects) && !searchReplayed && chance(0.3);
+        // One who knows the search scenes looks at their replays too, once;
+        // at once when it knows none of the book's puzzles.
+        const bool search = knows(Puzzle::HiddenObjects) && !searchReplayed && chance(knowsABookPuzzle() ? 0.3 : 1.0);
         rank = [&, search](const std::string& path) {
             return endsWith(path, search ? "/challenges/ho" : "/challenges/puzzle") ? 0 : -1;
         };
@@ -576,6 +606,8 @@ bool RandomPlayer::planBookReplay() {
     if (!best) return false;
     tried.insert(best->path);
     if (shows(view.hiddenObjectPage)) searchReplayed = true;
+    if (const std::optional<std::pair<int, int>> replay = bookReplayOf(best->path); replay && replay->first == favouriteEntry)
+        favouriteTried = true;
     action = "bonus content: on towards a puzzle replay";
     click(best->x, best->y);
     return true;
@@ -585,8 +617,7 @@ void RandomPlayer::planBonusContent() {
     const bool chapterOver = isSet(sample::kEndOfBonusChapter);
     // Most who finished the bonus chapter come back for the book's puzzles,
     // the more so when they know one.
-    const bool knowsOne = std::any_of(std::begin(kBookEntries), std::end(kBookEntries), [this](Puzzle p) { return knows(p); });
-    if (chapterOver && chance(knowsOne ? 0.9 : 0.5) && planBookReplay()) return;
+    if (chapterOver && chance(knowsABookPuzzle() ? 0.9 : 0.5) && planBookReplay()) return;
     const int pick = between(0, 99);
     float x = 0, y = 0;
     if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {

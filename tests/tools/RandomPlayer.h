@@ -90,6 +90,7 @@ private:
     // The puzzle of the book it plays first (one it knows, when it knows
     // any), from one of its variants on.
     void chooseBookFavourite(uint32_t seed);
+    bool knowsABookPuzzle() const;
     static bool storyOver();
     void planGame();
     void planPaused();
@@ -120,6 +121,7 @@ private:
     int favouriteEntry = 0;
     int firstVariant = 1;
     bool searchReplayed = false;
+    bool favouriteTried = false;
     // Giving up on a replay it does not know: the pause menu's quit is next.
     bool leaving = false;
     std::function<View()> view;
