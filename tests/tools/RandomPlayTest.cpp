@@ -46,12 +46,18 @@ namespace {
 // end, the bonus chapter. The book's seeds start from the bonus chapter's
 // end and go through the bonus content: every page of its book, and every
 // puzzle replay, solved by a seed that knows the puzzle and fumbled by one
-// that does not.
+// that does not (each plays a favourite puzzle's replays first, from a
+// variant it draws: the suit door from 1 and from 3, the rose cage from 1
+// and from 3, the dice table, the cellar door from 1 and from 3; the last
+// three know none and fumble, replay the search and look at the extras).
 constexpr double kCiStoryMinutes = 0.75;
 constexpr uint32_t kCiStorySeeds[] = {1425, 1081, 1112, 1353, 1159, 1101, 1072, 1012,
                                       1342, 1073, 1013, 1074, 1134, 1691, 1001, 1258};
 constexpr double kCiBookMinutes = 1.5;
-constexpr uint32_t kCiBookSeeds[] = {1319, 1679, 1094, 1409, 1019, 2189, 1199, 1304};
+// The book's run in two, each short enough beside the other suites: the
+// suit door's and the rose cage's boards, which take longest, and the rest.
+constexpr uint32_t kCiBookSuitAndRoseSeeds[] = {1319, 1679, 1094, 1409};
+constexpr uint32_t kCiBookSeeds[] = {1019, 2189, 1199, 1304, 1559, 1079};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
@@ -84,6 +90,15 @@ bool ofTheBook(const std::string& step) {
                                      "hidden-object scene " + std::string(sample::kStoreRoomReplay)})
         if (step.rfind(prefix, 0) == 0) return true;
     return step.rfind("puzzle ", 0) == 0 && step.find("_replay") != std::string::npos;
+}
+
+// Which of CI's runs answers for a step.
+enum class CiPart { Story, BookSuitAndRose, Book };
+CiPart ciPartOf(const std::string& step) {
+    if (!ofTheBook(step)) return CiPart::Story;
+    for (const char* replays : {"puzzle suit_replay_", "puzzle rose_replay_"})
+        if (step.rfind(replays, 0) == 0) return CiPart::BookSuitAndRose;
+    return CiPart::Book;
 }
 
 // The game plays in the program's folder, on the sample data the build wrote
@@ -299,24 +314,29 @@ protected:
     }
 
     // CI's seeds of one run, failing the test for each step of its part that no seed reached.
-    static void playCiSeeds(const uint32_t* first, const uint32_t* last, double minutes, bool book) {
+    static void playCiSeeds(const uint32_t* first, const uint32_t* last, double minutes, CiPart part) {
         Plan plan;
         plan.minutes = minutes;
         plan.jobs = kCiJobs;
         const Played played = play(std::vector<uint32_t>(first, last), plan);
         summarise(played, plan);
-        expectEveryStepReached(played.coverage, [book](const std::string& step) { return ofTheBook(step) != book; });
+        expectEveryStepReached(played.coverage, [part](const std::string& step) { return ciPartOf(step) != part; });
     }
 
     static inline std::unique_ptr<TempFolder> data;
 };
 
 TEST_F(RandomPlayTest, CiStorySeedsPlaySoundlyAndReachEveryStepOfTheStory) {
-    playCiSeeds(std::begin(kCiStorySeeds), std::end(kCiStorySeeds), kCiStoryMinutes, false);
+    playCiSeeds(std::begin(kCiStorySeeds), std::end(kCiStorySeeds), kCiStoryMinutes, CiPart::Story);
 }
 
-TEST_F(RandomPlayTest, CiBookSeedsPlaySoundlyAndReachEveryStepOfTheBook) {
-    playCiSeeds(std::begin(kCiBookSeeds), std::end(kCiBookSeeds), kCiBookMinutes, true);
+TEST_F(RandomPlayTest, CiBookSeedsSolveEveryBoardOfTheSuitDoorAndTheRoseCage) {
+    playCiSeeds(std::begin(kCiBookSuitAndRoseSeeds), std::end(kCiBookSuitAndRoseSeeds), kCiBookMinutes,
+                CiPart::BookSuitAndRose);
+}
+
+TEST_F(RandomPlayTest, CiBookSeedsPlaySoundlyAndReachEveryOtherStepOfTheBook) {
+    playCiSeeds(std::begin(kCiBookSeeds), std::end(kCiBookSeeds), kCiBookMinutes, CiPart::Book);
 }
 
 // The fixed replays, played through a seed's child in place of the player's

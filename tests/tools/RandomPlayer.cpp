@@ -353,6 +353,7 @@ bool RandomPlayer::planAnswer() {
         // A replay from the book it cannot do is given up after a while.
         const bool replayed = currentGame->getScreenName().equals(kPuzzleReplayScreen);
         if (replayed && !shown->inLocation && chance(0.08)) {
+            replayTried = true;
             float x = 0, y = 0;
             if (wayOutOfThePuzzle(x, y)) {
                 action = name + ": given up, the way out";
@@ -552,10 +553,10 @@ bool RandomPlayer::planBookReplay() {
     // The favourite's variants from its first on, then those of the puzzles
     // it knows, then the rest: lower goes first.
     std::function<int(const std::string&)> rank;
-    // One who knows none of the book's puzzles, its favourite tried, looks at
-    // the extras instead: the wallpapers first, then the gallery.
+    // One who knows none of the book's puzzles, a replay tried, looks at the
+    // extras instead: the wallpapers first, then the gallery.
     const bool browsing =
-        favouriteTried && !knowsABookPuzzle();
+        replayTried && !knowsABookPuzzle();
     const auto untried = [this, endsWith](const std::string& path, const std::string& end) {
         return endsWith(path, end) && !tried.count(path);
     };
@@ -606,8 +607,7 @@ bool RandomPlayer::planBookReplay() {
     if (!best) return false;
     tried.insert(best->path);
     if (shows(view.hiddenObjectPage)) searchReplayed = true;
-    if (const std::optional<std::pair<int, int>> replay = bookReplayOf(best->path); replay && replay->first == favouriteEntry)
-        favouriteTried = true;
+    if (bookReplayOf(best->path)) replayTried = true;
     action = "bonus content: on towards a puzzle replay";
     click(best->x, best->y);
     return true;

@@ -121,7 +121,7 @@ private:
     int favouriteEntry = 0;
     int firstVariant = 1;
     bool searchReplayed = false;
-    bool favouriteTried = false;
+    bool replayTried = false;
     // Giving up on a replay it does not know: the pause menu's quit is next.
     bool leaving = false;
     std::function<View()> view;
