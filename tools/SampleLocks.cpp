@@ -8,6 +8,7 @@
 #include "tools/Canvas.h"
 #include "tools/GlyphRasterizer.h"
 #include "tools/SampleFolder.h"
+#include "tools/SampleCellarDoor.h"
 #include "tools/SampleInterface.h"
 #include "tools/SampleMedia.h"
 #include "tools/SamplePlaces.h"
@@ -275,7 +276,9 @@ std::string storeRoomDoorScript() {
            clickState("keyed", "closed", "hand", "TIP_STOREROOM_LAMPS", toLamps) + storeRoomDoorOpen() +
            "    </object>\n" +
            // The key stays in the door: leaving the lamps unlit, the door takes the player back to them.
+           // It turns only once the cellar trap door is open: the door ends chapter two.
            "    <section id=\"unlock_storeroom\">\n      <requirement type=\"holding_item\" id=\"" + kBrassKey +
+           "\" value=\"true\"/>\n      <requirement type=\"session\" id=\"" + kCellarOpened +
            "\" value=\"true\"/>\n      <failed><startAudio id=\"refused\"/></failed>\n      <item id=\"" + kBrassKey +
            "\" remove=\"true\"/><session id=\"" + kStoreRoomKeyUsed +
            "\"/><setState object=\"storeroom_door\" id=\"keyed\"/>" + toLamps + "\n    </section>\n" +

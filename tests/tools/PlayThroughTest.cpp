@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/tools/LampLockSolver.h"
 #include "tests/tools/RoseCageSolver.h"
 #include "tests/tools/SampleReplays.h"
+#include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleCellarDoor.h"
 #include "tools/SampleDiceTable.h"
@@ -261,6 +264,52 @@ TEST(PlayThroughTest, AfterTheEndPlayGoesOnInTheSearchedStoreRoom) {
     for (const char* again : {"startHOLevel", "Evaluating: showMessage", "Main menu shown"})
         EXPECT_EQ(played.find(again), std::string::npos) << again;
     expectNoneOf(after.log, {"ERROR: Unable", "art missing", "has no art"});
+}
+
+// The store-room door is chapter two's last step: the key, held since the
+// suit door, opens its lamp lock only once the cellar trap door is open, so
+// that the roses, the cage, the dice table and the cellar cannot be passed by.
+TEST(PlayThroughTest, TheStoreRoomDoorTakesTheKeyOnlyOnceTheCellarDoorIsOpen) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    TempFolder folder;
+    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    // From the square (or the shop) with the key first in the bar: into the
+    // shop, the key on the door.
+    const auto tryTheKey = [](bool fromTheSquare) {
+        ClickScript script;
+        script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+        script.click(sample::kMenuPlay).wait(3000);
+        if (fromTheSquare) script.click(sample::kShopDoor).wait(600);
+        script.click(sample::inventorySlot(0)).click(sample::kStoreRoomDoor).wait(1500);
+        return script.wait(1000).end();
+    };
+    struct Case {
+        const char* startPoint;
+        bool fromTheSquare;
+        bool opens;
+    };
+    const Case cases[] = {{"the lantern lit", true, false}, {"the rose cage opened", true, false},
+                          {"the dice table won", false, false}, {"the cellar door opened", false, true}};
+    // All at once: they share nothing but the data, which they only read.
+    std::vector<std::unique_ptr<Replay>> replays;
+    for (const Case& c : cases) {
+        const auto point = std::find_if(sampleStartPoints().begin(), sampleStartPoints().end(),
+                                        [&](const StartPoint& p) { return p.name == c.startPoint; });
+        ASSERT_NE(point, sampleStartPoints().end()) << c.startPoint;
+        const std::string name = "door-" + std::to_string(replays.size());
+        folder.write(name + ".rec", tryTheKey(c.fromTheSquare).bytes());
+        replays.push_back(std::make_unique<Replay>(folder, name, point->player, ChildProcess::Environment{}, name + ".rec"));
+    }
+    for (size_t i = 0; i < replays.size(); ++i) {
+        const Case& c = cases[i];
+        Replay& replay = *replays[i];
+        SCOPED_TRACE(c.startPoint);
+        replay.collect();
+        ASSERT_EQ(replay.exitCode, 0) << replay.log;
+        expectInOrder(replay.log, {"Created game", "clicked on object\nstoreroom_door", "Replay: end of the recording"});
+        EXPECT_EQ(replay.log.find("brass_key_REMOVED") != std::string::npos, c.opens);
+        EXPECT_EQ(replay.profile().find(storedVariable(sample::kStoreRoomKeyUsed, "true")) != std::string::npos, c.opens);
+    }
 }
 
 }  // namespace

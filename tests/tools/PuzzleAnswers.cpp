@@ -78,7 +78,7 @@ const PuzzleSite kSites[] = {
     {Puzzle::RoseCage, kLane, sample::kRoseCagePlace, sample::kRosesTaken, sample::kRoseCageOpened},
     {Puzzle::DiceTable, sample::kFirstLocation, sample::kDiceTablePlace, sample::kRoseCageOpened, sample::kDiceTableWon},
     {Puzzle::CellarDoor, kShop, sample::kCellarDoorPlace, sample::kDiceTableWon, sample::kCellarOpened},
-    {Puzzle::LampLock, kShop, sample::kStoreRoomDoor, "LANTERN_LIT", sample::kStoreRoomUnlocked},
+    {Puzzle::LampLock, kShop, sample::kStoreRoomDoor, sample::kCellarOpened, sample::kStoreRoomUnlocked},
     {Puzzle::HiddenObjects, sample::kStoreRoom, {}, sample::kStoreRoomUnlocked, sample::kEndOfStory},
 };
 
@@ -98,6 +98,13 @@ const char* puzzleName(Puzzle puzzle) {
                                                      "the rose cage", "the dice table", "the cellar door",
                                                      "the lamp lock", "a search scene", "the bonus chapter's gate"};
     return kNames[static_cast<int>(puzzle)];
+}
+
+std::optional<Puzzle> puzzleOfSource(const std::string& src) {
+    if (src == sample::kStrongboxWindow) return Puzzle::Strongbox;
+    for (const HostedPuzzle& hosted : kHosted)
+        if (src.rfind(hosted.key, 0) == 0) return hosted.puzzle;
+    return std::nullopt;
 }
 
 std::optional<ShownPuzzle> puzzleShown() {

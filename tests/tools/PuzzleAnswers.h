@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/SamplePlaces.h"
@@ -40,6 +41,9 @@ struct ShownPuzzle {
     bool skipOffered = false;
     sample::Place skip{};
 };
+
+// The puzzle a minigame's or close-up's source plays, if it is one of these.
+std::optional<Puzzle> puzzleOfSource(const std::string& src);
 
 // The puzzle the running game shows now, if any. The lantern, the lamp
 // lock's door and the search scenes are shown by their locations.

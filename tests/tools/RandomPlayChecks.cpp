@@ -9,6 +9,7 @@
 #include "engine/display/Video.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "game/frontend/Menu.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/script/CutsceneEntity.h"
@@ -178,6 +179,21 @@ std::string progressDifference(const std::string& memory, const std::string& dis
     for (const std::string& line : onDisk)
         if (inMemory.count(line) < onDisk.count(line)) out << "  only on disk:   " << line << "\n";
     return out.str();
+}
+
+namespace {
+
+// The kit's reading of the hub, without a kit's game.
+struct HubReading : BonusKit {
+    using BonusKit::viewOf;
+};
+
+}  // namespace
+
+BonusView bonusShown() {
+    Main* main = Main::getInstance();
+    Menu* menu = main ? main->getMenu() : nullptr;
+    return menu && menu->bonusContent ? HubReading::viewOf(menu->bonusContent) : BonusView{};
 }
 
 std::string locationShown() {

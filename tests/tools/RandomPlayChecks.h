@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/session/BonusKit.h"
+
 namespace QV::test {
 
 // The holds that keep a player from playing on, as the running game has them.
@@ -52,5 +54,9 @@ std::string progressDifference(const std::string& memory, const std::string& dis
 
 // The id of the location shown, "" when none.
 std::string locationShown();
+
+// The bonus content shown over the menu, as the bonus kit reads it; all
+// null when the menu shows none.
+BonusView bonusShown();
 
 }  // namespace QV::test

@@ -13,6 +13,13 @@ namespace QV::test {
 std::string locationStep(const std::string& location) { return "location " + location; }
 std::string puzzleOpenedStep(const std::string& puzzle) { return "puzzle " + puzzle + " opened"; }
 std::string puzzleSolvedStep(const std::string& puzzle) { return "puzzle " + puzzle + " solved"; }
+std::string puzzleFumbledStep(const std::string& puzzle, bool replayed) {
+    std::string name = puzzle;
+    // Without the variant's number: "suit_replay_3" is a replay of "suit_replay".
+    if (const size_t cut = name.find_last_not_of("0123456789"); replayed && cut != std::string::npos && name[cut] == '_')
+        name.erase(cut);
+    return "puzzle " + name + " fumbled";
+}
 std::string hiddenObjectStep(const std::string& location, const std::string& level) {
     return "hidden-object scene " + location + " " + level + " completed";
 }
@@ -63,6 +70,7 @@ std::vector<std::string> sampleSteps(const std::string& dataFolder) {
             if (name == "minigame" || name == "window") {
                 addOnce(puzzles, puzzleOpenedStep(id));
                 addOnce(puzzles, puzzleSolvedStep(id));
+                addOnce(puzzles, puzzleFumbledStep(id, location == kPuzzleReplayScreen));
             } else if (name == "HOLevel") {
                 addOnce(scenes, hiddenObjectStep(location, id));
             } else if (name == "dialog") {

@@ -17,6 +17,11 @@ inline constexpr const char* kRandomPlayReached = "RANDOM PLAY REACHED: ";
 std::string locationStep(const std::string& location);
 std::string puzzleOpenedStep(const std::string& puzzle);
 std::string puzzleSolvedStep(const std::string& puzzle);
+// Opened by a seed that does not know it and left unsolved. The book's
+// replays of a puzzle (its variants, on the replay screen) count as one.
+std::string puzzleFumbledStep(const std::string& puzzle, bool replayed);
+// Where the book's puzzle replays run.
+inline constexpr const char* kPuzzleReplayScreen = "LX_screen";
 std::string hiddenObjectStep(const std::string& location, const std::string& level);
 std::string dialogueStep(const std::string& dialogue);
 std::string filmStep(const std::string& film);
@@ -25,7 +30,7 @@ inline constexpr const char* kStoryEndStep = "the end of the story";
 inline constexpr const char* kBonusEndStep = "the bonus chapter's end";
 
 // Every step of the game in `dataFolder` (the folder holding "data/"), in the
-// table's order: each location, each puzzle opened and solved, each
+// table's order: each location, each puzzle opened, solved and fumbled, each
 // hidden-object scene completed, each dialogue, each film, the two ends and
 // each page of the bonus book.
 std::vector<std::string> sampleSteps(const std::string& dataFolder);

@@ -19,12 +19,19 @@ TEST(RandomPlayCoverage, TheStepsAreWhatTheDataFoldersScriptsHold) {
 </location></screen>)");
     folder.write("data/xml/screens/02_Lane.xml",
                  R"(<screen><location><block id="1"><minigame id="dice" src="CRAPS_TABLE"/></block></location></screen>)");
+    // The book's replays of a puzzle are fumbled as one.
+    folder.write("data/xml/screens/LX_screen.xml", R"(<screen><location>
+  <block id="3"><minigame id="dice_replay_1" src="CRAPS_TABLE_1"/><minigame id="dice_replay_12" src="CRAPS_TABLE_2"/></block>
+</location></screen>)");
     folder.write("data/xml/screens/notes.txt", "not a script");
 
     const std::vector<std::string> steps = sampleSteps(folder.path());
     const std::vector<std::string> expected{
-        "location 01_Square", "location 02_Lane", "puzzle strongbox opened", "puzzle strongbox solved",
-        "puzzle cage opened", "puzzle cage solved", "puzzle dice opened", "puzzle dice solved",
+        "location 01_Square", "location 02_Lane", "location LX_screen", "puzzle strongbox opened",
+        "puzzle strongbox solved", "puzzle strongbox fumbled", "puzzle cage opened", "puzzle cage solved",
+        "puzzle cage fumbled", "puzzle dice opened", "puzzle dice solved", "puzzle dice fumbled",
+        "puzzle dice_replay_1 opened", "puzzle dice_replay_1 solved", "puzzle dice_replay fumbled",
+        "puzzle dice_replay_12 opened", "puzzle dice_replay_12 solved",
         "hidden-object scene 01_Square attic completed", "dialogue keeper", "film glint", "the end of the story",
         "the bonus chapter's end", "bonus page challenges", "bonus page puzzle", "bonus page ho",
         "bonus page extras", "bonus page wallpaper", "bonus page gallery", "bonus page music"};

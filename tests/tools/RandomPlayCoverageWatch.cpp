@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -61,11 +63,6 @@ std::string objectsOf(const std::string& location) {
     return out.str();
 }
 
-// The kit's reading of the hub, without a kit's game.
-struct HubReading : BonusKit {
-    using BonusKit::viewOf;
-};
-
 template <class Entity>
 Entity* firstEntity(XMLEntity* entity, const std::function<bool(Entity*)>& test) {
     if (!entity) return nullptr;
@@ -77,12 +74,13 @@ Entity* firstEntity(XMLEntity* entity, const std::function<bool(Entity*)>& test)
 
 }  // namespace
 
-CoverageWatch::CoverageWatch() {
+CoverageWatch::CoverageWatch(std::function<bool(Puzzle)> knows) : knows(std::move(knows)) {
     puzzlesWon.clear();
     setLogSink(&logLine);
 }
 
 CoverageWatch::~CoverageWatch() {
+    if (!puzzleOpen.empty() && !openKnown && !reached.count(puzzleSolvedStep(puzzleOpen))) reach(fumbleOfOpen);
     setLogSink(nullptr);
     puzzlesWon.clear();
 }
@@ -101,6 +99,7 @@ void CoverageWatch::afterFrame() {
     Game* game = currentGame;
     const std::string location = locationShown();
     watchWindow(location);
+    watchFumbles(location);
     if (!game) {
         watchBonusPages();
         return;
@@ -150,12 +149,29 @@ void CoverageWatch::watchEnds() {
     }
 }
 
+// A puzzle counts as fumbled when it closes unsolved, opened by a seed that
+// does not know it (one solved before by the seed counts as solved already).
+void CoverageWatch::watchFumbles(const std::string& location) {
+    std::string open, src;
+    if (currentGame && currentMinigame && currentMinigame->getHost()) {
+        open = currentMinigame->getHost()->id.c_str();
+        src = currentMinigame->getHost()->src.c_str();
+    } else if (WindowEntity* window = currentGame ? currentGame->openWindow : nullptr) {
+        open = window->id.c_str();
+        src = window->src.c_str();
+    }
+    if (open == puzzleOpen) return;
+    if (!puzzleOpen.empty() && !openKnown && !reached.count(puzzleSolvedStep(puzzleOpen))) reach(fumbleOfOpen);
+    puzzleOpen = open;
+    if (open.empty()) return;
+    const std::optional<Puzzle> puzzle = puzzleOfSource(src);
+    openKnown = puzzle && knows && knows(*puzzle);
+    fumbleOfOpen = puzzleFumbledStep(open, location == kPuzzleReplayScreen);
+}
+
 void CoverageWatch::watchBonusPages() {
     if (frame % kBonusEveryFrames != 0) return;
-    Main* main = Main::getInstance();
-    Menu* menu = main ? main->getMenu() : nullptr;
-    if (!menu || !menu->bonusContent) return;
-    const BonusView view = HubReading::viewOf(menu->bonusContent);
+    const BonusView view = bonusShown();
     for (DisplayObjectContainer* page : {view.challengesPage, view.puzzlePage, view.hiddenObjectPage, view.extrasPage,
                                          view.wallpaperPage, view.galleryPage, view.musicPage})
         if (page && page->visible && view.book) reach(bonusPageStep(page->name.c_str()));

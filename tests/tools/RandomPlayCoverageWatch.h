@@ -6,17 +6,22 @@
 // A step already behind the player when the seed starts (the story's end in
 // its profile, a scene it had completed) is not counted as reached.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+
+#include "tests/tools/PuzzleAnswers.h"
 
 namespace QV::test {
 
 class CoverageWatch {
 public:
     // Listens to the game's log for the puzzles' wins, passing every line on
-    // to standard error as before.
-    CoverageWatch();
+    // to standard error as before. `knows` says which puzzles the seed knows:
+    // one it does not know, opened and left unsolved, is fumbled.
+    explicit CoverageWatch(std::function<bool(Puzzle)> knows);
+    // A puzzle still open and unsolved as the seed ends was fumbled too.
     ~CoverageWatch();
     CoverageWatch(const CoverageWatch&) = delete;
     CoverageWatch& operator=(const CoverageWatch&) = delete;
@@ -28,6 +33,14 @@ private:
     void watchWindow(const std::string& location);
     void watchEnds();
     void watchBonusPages();
+    void watchFumbles(const std::string& location);
+
+    std::function<bool(Puzzle)> knows;
+    // The puzzle open (a minigame or a close-up), "" when none; whether the
+    // seed knew it and whether it has been solved since it opened.
+    std::string puzzleOpen;
+    std::string fumbleOfOpen;
+    bool openKnown = false;
 
     std::set<std::string> reached;
     // The two ends as the first game of the seed found them, then as last seen.

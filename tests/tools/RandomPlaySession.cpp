@@ -24,6 +24,7 @@
 #include "platform/Win32.h"
 #include "tests/support/RecordingBuilder.h"
 #include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayContinue.h"
 #include "tests/tools/RandomPlayCoverageWatch.h"
 #include "tests/tools/RandomPlayer.h"
 #include "tests/tools/TextLegibility.h"
@@ -91,7 +92,10 @@ public:
             playing = playedNow();
             // The book's replays start where the book says, not where the player left.
             awaitingContinue = playing != Played::Replay;
-            if (!awaitingContinue) ++continues;
+            if (!awaitingContinue) {
+                ++continues;
+                continueCheck.replayStarts(storyLastLocation());
+            }
             replayReturned = false;
         }
         const std::string location = locationShown();
@@ -130,16 +134,20 @@ private:
     void quitToMenu(uint64_t frame) {
         ++quits;
         note("quit to the menu at frame " + std::to_string(frame) + " from " + lastLocation);
+        if (playing == Played::Replay)
+            if (const std::string what = continueCheck.replayEnds(storyLastLocation()); !what.empty())
+                fault("frame " + std::to_string(frame) + ": " + what);
         if (scriptRanBefore) {
             // Half a step is never saved: the quit wrote nothing, the last save stands.
             note("the quit came while a script ran: the last save stands");
-            locationLeft[playing].clear();
+            continueCheck.left(playing, "");
             return;
         }
         if (replayBefore && !pausedBefore) {
             // A bonus replay's end goes back to the book and saves nothing of it.
             note("a bonus replay went back to the book: the last save stands");
-            locationLeft.clear();
+            // The story and the bonus chapter are still where they were left.
+            continueCheck.left(playing, "");
             replayReturned = true;
             return;
         }
@@ -148,20 +156,17 @@ private:
         if (!difference.empty())
             fault("frame " + std::to_string(frame) + ": the profile on disk after the quit is not what memory holds:\n" +
                   difference);
-        if (playing != Played::Replay) locationLeft[playing] = pausedBefore ? lastLocation : std::string();
+        continueCheck.left(playing, pausedBefore ? lastLocation : std::string());
     }
 
     void continued(const std::string& location) {
         awaitingContinue = false;
         ++continues;
-        std::string& left = locationLeft[playing];
-        if (!left.empty() && location != left) fault("Continue opened " + location + ", the player left " + left);
-        left.clear();
+        if (const std::string what = continueCheck.continued(playing, location); !what.empty()) fault(what);
     }
 
-    // The story and the bonus chapter each go on where the player left them;
-    // a replay from the book is a game of its own.
-    enum class Played { Story, BonusChapter, Replay };
+    static std::string storyLastLocation() { return gameState().mainChapter.lastScreen.c_str(); }
+
     static Played playedNow() {
         if (getVariable(String("BONUS_PLAY")).equals("true")) return Played::Replay;
         return getVariable(String("BONUS_CHAPTER")).equals("true") ? Played::BonusChapter : Played::Story;
@@ -221,7 +226,7 @@ private:
     bool replayBefore = false;
     std::string lastLocation;
     Played playing = Played::Story;
-    std::map<Played, std::string> locationLeft;
+    ContinueCheck continueCheck;
     double stuckSince = -1;
     double freeSince = -1;
     double usableAt = -1;
@@ -256,7 +261,7 @@ void play(const RandomPlayRun& run) {
     RandomPlayer player(run.seed);
     note("starts from " + run.startPoint + "; " + player.describeKnowledge());
     Watch watch;
-    CoverageWatch coverage;
+    CoverageWatch coverage([&player](Puzzle puzzle) { return player.knows(puzzle); });
     TextLegibility texts;
     const auto frames = static_cast<uint64_t>(run.gameMinutes * 60000.0 / FrameClock::kFrameMs);
     uint64_t frame = 0;

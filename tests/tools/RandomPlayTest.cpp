@@ -31,23 +31,38 @@
 #include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tools/SampleBonusBook.h"
 
 namespace QV::test {
 namespace {
 
-// Minutes of game time per CI seed. Each seed starts from a step of the
-// story (see SampleStartPoints) and knows the puzzles after it, so that
-// together they play through every step: the oil can and the strongbox, the
-// suit door, the lamplighter, the flint and the lantern, the roses and the
-// cage, the dice table, the cellar door, the key and the lamp lock, the
-// search and the story's end, the bonus chapter and the bonus content.
-constexpr double kCiMinutes = 0.75;
-constexpr uint32_t kCiSeeds[] = {1425, 1112, 1353, 1159, 1101, 1072, 1073, 1074, 1691, 1258, 1004};
+// CI's seeds, in two runs of about three minutes each, with their minutes of
+// game time a seed. The story's seeds start from steps of the story (see
+// SampleStartPoints), and between them know and fumble each puzzle, so that
+// together they play through every step of it: the oil can and the
+// strongbox, the suit door, the lamplighter (and her thanks once the lantern
+// burns), the flint and the lantern, the roses and the cage, the dice table,
+// the cellar door, the key and the lamp lock, the search and the story's
+// end, the bonus chapter. The book's seeds start from the bonus chapter's
+// end and go through the bonus content: every page of its book, and every
+// puzzle replay, solved by a seed that knows the puzzle and fumbled by one
+// that does not (each plays a favourite puzzle's replays first, from a
+// variant it draws: the suit door from 1 and from 3, the rose cage from 1
+// and from 3, the dice table, the cellar door from 1 and from 3; the last
+// three know none and fumble, replay the search and look at the extras).
+constexpr double kCiStoryMinutes = 0.75;
+constexpr uint32_t kCiStorySeeds[] = {1425, 1081, 1112, 1353, 1159, 1101, 1072, 1012,
+                                      1342, 1073, 1013, 1074, 1134, 1691, 1001, 1258};
+constexpr double kCiBookMinutes = 1.5;
+// The book's run in two, each short enough beside the other suites: the
+// suit door's and the rose cage's boards, which take longest, and the rest.
+constexpr uint32_t kCiBookSuitAndRoseSeeds[] = {1319, 1679, 1094, 1409};
+constexpr uint32_t kCiBookSeeds[] = {1019, 2189, 1199, 1304, 1559, 1079};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
 // CI's seeds play beside the other suites.
-constexpr size_t kCiJobs = 3;
+constexpr size_t kCiJobs = 4;
 // The program replays at most as fast as real time.
 constexpr uint32_t kProgramSeed = 11;
 constexpr double kProgramMinutes = 0.75;
@@ -55,6 +70,35 @@ constexpr double kProgramMinutes = 0.75;
 std::string environment(const char* name, const std::string& otherwise) {
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : otherwise;
+}
+
+// Every step of the sample was reached by some seed of the run, but those
+// `waived` names.
+void expectEveryStepReached(const CoverageTable& coverage,
+                            const std::function<bool(const std::string&)>& waived = nullptr) {
+    std::string none;
+    for (const std::string& step : coverage.unreached())
+        if (!waived || !waived(step)) none += "\n  " + step;
+    EXPECT_TRUE(none.empty()) << "no seed of the " << coverage.seeds() << " reached:" << none;
+}
+
+// The bonus book's steps: its pages, its puzzle replays and the screen they
+// run on, and the store room's search replayed.
+bool ofTheBook(const std::string& step) {
+    for (const std::string& prefix : {std::string("bonus page "), std::string("location LX_screen"),
+                                     locationStep(sample::kStoreRoomReplay),
+                                     "hidden-object scene " + std::string(sample::kStoreRoomReplay)})
+        if (step.rfind(prefix, 0) == 0) return true;
+    return step.rfind("puzzle ", 0) == 0 && step.find("_replay") != std::string::npos;
+}
+
+// Which of CI's runs answers for a step.
+enum class CiPart { Story, BookSuitAndRose, Book };
+CiPart ciPartOf(const std::string& step) {
+    if (!ofTheBook(step)) return CiPart::Story;
+    for (const char* replays : {"puzzle suit_replay_", "puzzle rose_replay_"})
+        if (step.rfind(replays, 0) == 0) return CiPart::BookSuitAndRose;
+    return CiPart::Book;
 }
 
 // The game plays in the program's folder, on the sample data the build wrote
@@ -269,37 +313,30 @@ protected:
         std::fflush(stdout);
     }
 
+    // CI's seeds of one run, failing the test for each step of its part that no seed reached.
+    static void playCiSeeds(const uint32_t* first, const uint32_t* last, double minutes, CiPart part) {
+        Plan plan;
+        plan.minutes = minutes;
+        plan.jobs = kCiJobs;
+        const Played played = play(std::vector<uint32_t>(first, last), plan);
+        summarise(played, plan);
+        expectEveryStepReached(played.coverage, [part](const std::string& step) { return ciPartOf(step) != part; });
+    }
+
     static inline std::unique_ptr<TempFolder> data;
 };
 
-// Every step of the sample was reached by some seed of the run, but those
-// `waived` names.
-void expectEveryStepReached(const CoverageTable& coverage,
-                            const std::function<bool(const std::string&)>& waived = nullptr) {
-    std::string none;
-    for (const std::string& step : coverage.unreached())
-        if (!waived || !waived(step)) none += "\n  " + step;
-    EXPECT_TRUE(none.empty()) << "no seed of the " << coverage.seeds() << " reached:" << none;
+TEST_F(RandomPlayTest, CiStorySeedsPlaySoundlyAndReachEveryStepOfTheStory) {
+    playCiSeeds(std::begin(kCiStorySeeds), std::end(kCiStorySeeds), kCiStoryMinutes, CiPart::Story);
 }
 
-// What CI's seeds do not reach yet, counted in the table without failing the
-// run: the book's replays of the puzzles, its pages but the first two, the
-// gate's screen and the lamplighter's thanks.
-bool notYetReachedInCi(const std::string& step) {
-    for (const char* prefix : {"puzzle suit_replay_", "puzzle dice_replay_", "puzzle cellar_replay_",
-                               "puzzle rose_replay_", "bonus page ", "location LX_screen", "dialogue thanks"})
-        if (step.rfind(prefix, 0) == 0) return step != "bonus page challenges" && step != "bonus page ho";
-    return false;
+TEST_F(RandomPlayTest, CiBookSeedsSolveEveryBoardOfTheSuitDoorAndTheRoseCage) {
+    playCiSeeds(std::begin(kCiBookSuitAndRoseSeeds), std::end(kCiBookSuitAndRoseSeeds), kCiBookMinutes,
+                CiPart::BookSuitAndRose);
 }
 
-TEST_F(RandomPlayTest, CiSeedsPlaySoundlyAndReachEveryStep) {
-    Plan plan;
-    plan.minutes = kCiMinutes;
-    plan.jobs = kCiJobs;
-    const std::vector<uint32_t> seeds(std::begin(kCiSeeds), std::end(kCiSeeds));
-    const Played played = play(seeds, plan);
-    summarise(played, plan);
-    expectEveryStepReached(played.coverage, notYetReachedInCi);
+TEST_F(RandomPlayTest, CiBookSeedsPlaySoundlyAndReachEveryOtherStepOfTheBook) {
+    playCiSeeds(std::begin(kCiBookSeeds), std::end(kCiBookSeeds), kCiBookMinutes, CiPart::Book);
 }
 
 // The fixed replays, played through a seed's child in place of the player's
@@ -327,8 +364,11 @@ TEST_F(RandomPlayTest, TheReplaysWalkedInASeedsChildReachEveryStep) {
     }, plan);
     summarise(played, plan);
     EXPECT_EQ(played.coverage.seeds(), static_cast<int>(walks.size()));
-    // No replay talks to the lamplighter again once her lantern burns.
-    EXPECT_EQ(played.coverage.unreached(), std::vector<std::string>{dialogueStep("thanks")});
+    // No replay talks to the lamplighter again once her lantern burns, and
+    // each solves what it opens.
+    std::vector<std::string> unreached = played.coverage.unreached();
+    std::erase_if(unreached, [](const std::string& step) { return step.ends_with(" fumbled"); });
+    EXPECT_EQ(unreached, std::vector<std::string>{dialogueStep("thanks")});
 }
 
 TEST(RandomPlayCoverageCheck, FailsOnAStepNoSeedReached) {
@@ -374,6 +414,10 @@ TEST_F(RandomPlayTest, Seed13TheStrongboxDialReachesTheProfileAtExit) { play({13
 // the lamplighter's state "met", set as her conversation starts, is lost when
 // the program ends during the conversation.
 TEST_F(RandomPlayTest, Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit) { play({15}, 1.5, 1); }
+
+// Found by the player in a long run: the hint button of a full-screen puzzle
+// opens the puzzles' help panel, whose art the sample did not have.
+TEST_F(RandomPlayTest, Seed5016TheHintInAPuzzleOpensThePuzzlesHelp) { play({5016}, 0.4, 1); }
 
 // Found by the player in its own checks:
 // a menu message box (a profile that cannot be deleted) whose OK lies where

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/System.h"
@@ -16,8 +17,12 @@
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuCreateProfile.h"
+#include "game/minigames/Minigame.h"
 #include "game/script/MessageEntity.h"
+#include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
+#include "tests/tools/RandomPlayChecks.h"
+#include "tests/tools/RandomPlayCoverage.h"
 #include "tools/SampleBonusChapter.h"
 #include "tools/SamplePlaces.h"
 #include "tools/SampleTexts.h"
@@ -47,6 +52,11 @@ bool outOfBoundsInMenu(float x, float y) {
     return false;
 }
 
+// The book's puzzle entries puz_1 to puz_4 replay the suit door, the dice
+// table, the cellar door and the rose cage, each in four variants play_1 to play_4.
+constexpr Puzzle kBookEntries[] = {Puzzle::SuitDoor, Puzzle::DiceTable, Puzzle::CellarDoor, Puzzle::RoseCage};
+constexpr int kBookVariants = 4;
+
 bool takesPointer(const DisplayObject* object) {
     for (int32_t type : {EVENT_CLICK, EVENT_MOUSE_DOWN, EVENT_MOUSE_UP})
         if (object->hasEventListener(type)) return true;
@@ -67,6 +77,7 @@ RandomPlayer::RandomPlayer(uint32_t seed, std::function<View()> view) : random(s
     const double knowledge = std::uniform_real_distribution<double>(0, 1)(random);
     for (bool& known : knowing) known = chance(knowledge);
     skipping = std::uniform_real_distribution<double>(0, 1)(random);
+    chooseBookFavourite(seed);
 }
 
 std::string RandomPlayer::describeKnowledge() const {
@@ -74,7 +85,8 @@ std::string RandomPlayer::describeKnowledge() const {
     for (int p = 0; p < kPuzzles; ++p)
         if (knowing[static_cast<size_t>(p)]) known += std::string(known.empty() ? "" : ", ") + puzzleName(static_cast<Puzzle>(p));
     return "knows " + (known.empty() ? std::string("no puzzle") : known) + "; takes an offered skip " +
-           std::to_string(static_cast<int>(skipping * 100)) + "% of the time";
+           std::to_string(static_cast<int>(skipping * 100)) + "% of the time; in the book plays " +
+           puzzleName(kBookEntries[favouriteEntry]) + " first, from its variant " + std::to_string(firstVariant);
 }
 
 int RandomPlayer::between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -82,7 +94,21 @@ int RandomPlayer::between(int low, int high) { return std::uniform_int_distribut
 bool RandomPlayer::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
 bool RandomPlayer::next(PointerStep& step) {
-    if (queue.empty()) plan();
+    // What was planned for one view (its waits included) is not for another;
+    // a press already made is still let go.
+    if (!queue.empty() && view() != plannedFor) {
+        const auto release = std::find_if(queue.begin(), queue.end(),
+                                          [](const Planned& p) { return p.step.kind == PointerStep::Kind::Release; });
+        const std::optional<Planned> letGo =
+            pressed && release != queue.end() ? std::optional<Planned>(*release) : std::nullopt;
+        queue.clear();
+        if (letGo) queue.push_back(*letGo);
+        plannedFor = view();
+    }
+    if (queue.empty()) {
+        plannedFor = view();
+        plan();
+    }
     if (queue.empty()) return false;
     Planned& first = queue.front();
     if (first.waitFrames > 0) {
@@ -99,6 +125,7 @@ bool RandomPlayer::next(PointerStep& step) {
     }
     step = first.step;
     queue.pop_front();
+    if (step.kind != PointerStep::Kind::Move) pressed = step.kind == PointerStep::Kind::Press;
     pointerX = step.x;
     pointerY = step.y;
     return true;
@@ -235,20 +262,21 @@ bool RandomPlayer::mayClick(float x, float y) const {
 std::vector<RandomPlayer::Target> RandomPlayer::targets() {
     std::vector<Target> found;
     const bool inMenu = view() == View::Menu;
-    std::function<void(DisplayObject*)> walk = [&](DisplayObject* object) {
+    std::function<void(DisplayObject*, const std::string&)> walk = [&](DisplayObject* object, const std::string& above) {
         if (!object || !object->visible || !object->mouseEnabled || object->alpha <= 0.05f) return;
+        const std::string path = above + "/" + object->name.c_str();
         const Rect& r = object->screenRect;
         const bool whole = r.width >= kScreenWidth - 1 && r.height >= kScreenHeight - 1;
         if (takesPointer(object) && !whole && r.width >= 4 && r.height >= 4) {
             const float x = r.x + r.width / 2, y = r.y + r.height / 2;
             const bool onScreen = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
             if (onScreen && !(inMenu && !mayClick(x, y)) && landsOn(object, x, y))
-                found.push_back({x, y, object->draggable != 0});
+                found.push_back({x, y, object->draggable != 0, path});
         }
         if (DisplayObjectContainer* container = object->asContainer())
-            for (const Handle<DisplayObject>& child : container->children) walk(child.get());
+            for (const Handle<DisplayObject>& child : container->children) walk(child.get(), path);
     };
-    walk(Main::getInstance());
+    walk(Main::getInstance(), "");
     return found;
 }
 
@@ -264,15 +292,19 @@ bool RandomPlayer::somethingToUse() {
     return std::any_of(all.begin(), all.end(), [&](const Target& t) { return !always(t); });
 }
 
-bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable) {
+bool RandomPlayer::pickTarget(float& x, float& y, bool preferDraggable, double curiosity) {
     std::vector<Target> all = targets();
-    if (preferDraggable) {
-        std::vector<Target> draggable;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(draggable), [](const Target& t) { return t.draggable; });
-        if (!draggable.empty() && chance(0.8)) all = draggable;
-    }
+    const auto narrow = [&](double p, const std::function<bool(const Target&)>& keep) {
+        std::vector<Target> kept;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(kept), keep);
+        if (!kept.empty() && chance(p)) all = std::move(kept);
+    };
+    if (preferDraggable) narrow(0.8, [](const Target& t) { return t.draggable; });
+    // Most look at what they have not tried yet.
+    narrow(curiosity, [this](const Target& t) { return !tried.count(t.path); });
     if (all.empty()) return false;
     const Target& t = all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))];
+    tried.insert(t.path);
     // Somewhere near the middle, as a hand would land.
     x = t.x + static_cast<float>(between(-4, 4));
     y = t.y + static_cast<float>(between(-4, 4));
@@ -318,6 +350,21 @@ bool RandomPlayer::planAnswer() {
     }
     const std::string name = puzzleName(shown->puzzle);
     if (!knows(shown->puzzle)) {
+        // A replay from the book it cannot do is given up after a while.
+        const bool replayed = currentGame->getScreenName().equals(kPuzzleReplayScreen);
+        if (replayed && !shown->inLocation && chance(0.08)) {
+            replayTried = true;
+            float x = 0, y = 0;
+            if (wayOutOfThePuzzle(x, y)) {
+                action = name + ": given up, the way out";
+            } else {
+                action = name + ": given up, to the pause menu";
+                leaving = true;
+                x = sample::kHudMenu.centreX(), y = sample::kHudMenu.centreY();
+            }
+            click(x, y);
+            return true;
+        }
         if (!shown->skipOffered || !chance(skipping)) return false;
         action = name + ": the skip";
         click(shown->skip.centreX(), shown->skip.centreY());
@@ -365,6 +412,24 @@ bool RandomPlayer::planAnswer() {
     return true;
 }
 
+bool RandomPlayer::wayOutOfThePuzzle(float& x, float& y) {
+    MinigameEntity* host = currentMinigame ? currentMinigame->getHost() : nullptr;
+    if (!host) return false;
+    // A full-screen puzzle is left by the strip along the bottom, a
+    // mini-screen by its close button or a click on the dimmed screen round it.
+    for (DisplayObject* out : {static_cast<DisplayObject*>(host->leaveStrip), host->closeButton,
+                               static_cast<DisplayObject*>(host->blocker)}) {
+        if (!out || !out->visible) continue;
+        const Rect& r = out->screenRect;
+        for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.1f, 0.5f}, std::pair{0.9f, 0.5f},
+                                     std::pair{0.03f, 0.03f}, std::pair{0.97f, 0.03f}}) {
+            x = r.x + r.width * fx, y = r.y + r.height * fy;
+            if (landsOn(out, x, y)) return true;
+        }
+    }
+    return false;
+}
+
 bool RandomPlayer::storyOver() { return isSet(sample::kEndOfStory); }
 
 bool RandomPlayer::planTowardsAPuzzle() {
@@ -395,14 +460,15 @@ void RandomPlayer::planMenu() {
         click(answerX, answerY);
         return;
     }
-    Menu* menu = Main::getInstance()->getMenu();
-    if (menu && menu->bonusContent &&
-        landsOn(menu->bonusContent, sample::kHubPlay.centreX(), sample::kHubPlay.centreY())) {
+    // The hub, or its book over it.
+    const BonusView hub = bonusShown();
+    if (hub.hubClip && hub.hubClip->visible) {
         planBonusContent();
         return;
     }
-    // Once the story is over there is the bonus content to see.
-    if (storyOver() && chance(0.3)) {
+    // Once the story is over there is the bonus content to see, and after
+    // the bonus chapter most of what a player comes back for is there.
+    if (storyOver() && chance(isSet(sample::kEndOfBonusChapter) ? 0.85 : 0.3)) {
         action = "menu: the bonus content";
         click(sample::kMenuBonusArea.centreX(), sample::kMenuBonusArea.centreY());
         return;
@@ -447,16 +513,122 @@ void RandomPlayer::planMenu() {
     }
 }
 
+namespace {
+
+
+// The entry (from 0) and variant (from 1) a button of the puzzle page plays, by its path.
+std::optional<std::pair<int, int>> bookReplayOf(const std::string& path) {
+    const size_t entry = path.find("/puz_"), variant = path.find("/play_");
+    if (entry == std::string::npos || variant == std::string::npos || entry + 5 >= path.size() ||
+        variant + 6 >= path.size())
+        return std::nullopt;
+    const int e = path[entry + 5] - '1', v = path[variant + 6] - '0';
+    if (e < 0 || e >= static_cast<int>(std::size(kBookEntries)) || v < 1 || v > kBookVariants) return std::nullopt;
+    return std::pair{e, v};
+}
+
+}  // namespace
+
+bool RandomPlayer::knowsABookPuzzle() const {
+    return std::any_of(std::begin(kBookEntries), std::end(kBookEntries), [this](Puzzle p) { return knows(p); });
+}
+
+void RandomPlayer::chooseBookFavourite(uint32_t seed) {
+    // Drawn apart from the player's other choices, which stay as they were.
+    std::mt19937 own(seed ^ 0x5bd1e995u);
+    std::vector<int> known;
+    for (int e = 0; e < static_cast<int>(std::size(kBookEntries)); ++e)
+        if (knows(kBookEntries[e])) known.push_back(e);
+    if (known.empty()) known = {0, 1, 2, 3};
+    favouriteEntry = known[own() % known.size()];
+    firstVariant = static_cast<int>(own() % kBookVariants) + 1;
+}
+
+bool RandomPlayer::planBookReplay() {
+    const BonusView view = bonusShown();
+    const auto shows = [](const DisplayObject* page) { return page && page->visible; };
+    const auto endsWith = [](const std::string& path, const std::string& end) {
+        return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    // The favourite's variants from its first on, then those of the puzzles
+    // it knows, then the rest: lower goes first.
+    std::function<int(const std::string&)> rank;
+    // One who knows none of the book's puzzles, a replay tried, looks at the
+    // extras instead: the wallpapers first, then the gallery.
+    const bool browsing =
+        replayTried && !knowsABookPuzzle();
+    const auto untried = [this, endsWith](const std::string& path, const std::string& end) {
+        return endsWith(path, end) && !tried.count(path);
+    };
+    if (browsing && !view.book)
+        rank = [&](const std::string& path) { return endsWith(path, "/extras") ? 0 : -1; };
+    else if (browsing && shows(view.extrasPage))
+        rank = [&](const std::string& path) {
+            return untried(path, "/extras/wallpaper") ? 0 : untried(path, "/extras/gallery") ? 1 : -1;
+        };
+    else if (browsing && shows(view.wallpaperPage))
+        rank = [&](const std::string& path) {
+            return path.find("/size_") != std::string::npos && !tried.count(path) ? 0 : -1;
+        };
+    else if (browsing && (shows(view.challengesPage) || shows(view.puzzlePage)))
+        // Back to the hub, for its extras.
+        rank = [&](const std::string& path) { return endsWith(path, "/close") ? 0 : -1; };
+    else if (browsing)
+        return false;
+    else if (!view.book)
+        rank = [&](const std::string& path) { return endsWith(path, "/puzzles") ? 0 : -1; };
+    else if (shows(view.challengesPage)) {
+        // One who knows the search scenes looks at their replays too, once;
+        // at once when it knows none of the book's puzzles.
+        const bool search = knows(Puzzle::HiddenObjects) && !searchReplayed && chance(knowsABookPuzzle() ? 0.3 : 1.0);
+        rank = [&, search](const std::string& path) {
+            return endsWith(path, search ? "/challenges/ho" : "/challenges/puzzle") ? 0 : -1;
+        };
+    } else if (shows(view.hiddenObjectPage))
+        rank = [this, endsWith](const std::string& path) {
+            return path.find("/ho_") != std::string::npos && endsWith(path, "/play") && !tried.count(path) ? 0 : -1;
+        };
+    else if (shows(view.puzzlePage))
+        rank = [this](const std::string& path) {
+            const std::optional<std::pair<int, int>> replay = bookReplayOf(path);
+            if (!replay || tried.count(path)) return -1;
+            const auto [entry, variant] = *replay;
+            const int order = entry * kBookVariants + (variant - firstVariant + kBookVariants) % kBookVariants;
+            if (entry == favouriteEntry) return order;
+            return (knows(kBookEntries[entry]) ? 100 : 200) + order;
+        };
+    else
+        return false;
+    const Target* best = nullptr;
+    int bestRank = 0;
+    const std::vector<Target> all = targets();
+    for (const Target& t : all)
+        if (const int r = rank(t.path); r >= 0 && (!best || r < bestRank)) best = &t, bestRank = r;
+    if (!best) return false;
+    tried.insert(best->path);
+    if (shows(view.hiddenObjectPage)) searchReplayed = true;
+    if (bookReplayOf(best->path)) replayTried = true;
+    action = "bonus content: on towards a puzzle replay";
+    click(best->x, best->y);
+    return true;
+}
+
 void RandomPlayer::planBonusContent() {
+    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
+    // Most who finished the bonus chapter come back for the book's puzzles,
+    // the more so when they know one.
+    if (chapterOver && chance(knowsABookPuzzle() ? 0.9 : 0.5) && planBookReplay()) return;
     const int pick = between(0, 99);
     float x = 0, y = 0;
-    const bool chapterOver = isSet(sample::kEndOfBonusChapter);
     if (pick < (knows(Puzzle::BonusChapter) && !chapterOver ? 25 : 5)) {
         action = "bonus content: the bonus chapter";
         x = sample::kHubPlay.centreX(), y = sample::kHubPlay.centreY();
-    } else if (pick < 70) {
+    } else if (pick < 75) {
         action = "bonus content: something that takes the mouse";
-        if (!pickTarget(x, y)) randomPoint(x, y);
+        // The chapter's own button has a pick of its own: no news there.
+        for (const Target& t : targets())
+            if (inside(sample::kHubPlay, t.x, t.y)) tried.insert(t.path);
+        if (!pickTarget(x, y, false, kBonusCuriosity)) randomPoint(x, y);
     } else if (pick < 82) {
         action = "bonus content: the book closed";
         const Place close = sample::kBookClose.within(sample::kBookX, sample::kBookY);
@@ -473,7 +645,8 @@ void RandomPlayer::planBonusContent() {
 
 void RandomPlayer::planPaused() {
     const auto inPause = [](const Place& place) { return place.within(sample::kPauseX, sample::kPauseY); };
-    const int pick = between(0, 99);
+    const int pick = leaving ? 30 : between(0, 99);
+    leaving = false;
     float x = 0, y = 0;
     if (pick < 30) {
         action = "paused: resume";

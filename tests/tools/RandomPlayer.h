@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ private:
     struct Target {
         float x, y;
         bool draggable;
+        // The object's names from the stage down, which tell it from the others.
+        std::string path;
     };
 
     void plan();
@@ -74,10 +77,20 @@ private:
     // A step towards the next puzzle it knows, in its location or on the way there.
     bool planTowardsAPuzzle();
     bool mayClick(float x, float y) const;
+    // Where a click leaves the puzzle open; false when it shows no way out.
+    static bool wayOutOfThePuzzle(float& x, float& y);
     void planLogos();
     void planMenu();
     // The hub and its book, over the menu.
     void planBonusContent();
+    // A step towards a puzzle replay of the book not played yet (or, for one
+    // who knows the search scenes, their replay); false when there is none to
+    // take from this screen.
+    bool planBookReplay();
+    // The puzzle of the book it plays first (one it knows, when it knows
+    // any), from one of its variants on.
+    void chooseBookFavourite(uint32_t seed);
+    bool knowsABookPuzzle() const;
     static bool storyOver();
     void planGame();
     void planPaused();
@@ -91,12 +104,26 @@ private:
 
     // What takes the mouse on the stage now.
     std::vector<Target> targets();
-    bool pickTarget(float& x, float& y, bool preferDraggable = false);
+    // A target, one not clicked before with the chance `curiosity`.
+    bool pickTarget(float& x, float& y, bool preferDraggable = false, double curiosity = kCuriosity);
     void randomPoint(float& x, float& y);
     int between(int low, int high);
     bool chance(double p);
 
+    static constexpr double kCuriosity = 0.5;
+    // Over the bonus content, where each page and entry is worth a look.
+    static constexpr double kBonusCuriosity = 0.85;
+
     std::mt19937 random;
+    // The targets clicked so far, by their paths.
+    std::set<std::string> tried;
+    // The book's entry it plays first (from 0), and the variant of it first played (from 1).
+    int favouriteEntry = 0;
+    int firstVariant = 1;
+    bool searchReplayed = false;
+    bool replayTried = false;
+    // Giving up on a replay it does not know: the pause menu's quit is next.
+    bool leaving = false;
     std::function<View()> view;
     std::array<bool, kPuzzles> knowing{};
     double skipping = 0;
@@ -106,6 +133,9 @@ private:
     int answerMoves = 0;
     int dropped = 0;
     std::deque<Planned> queue;
+    // The view the queue was planned for, and whether a press waits for its release.
+    View plannedFor = View::None;
+    bool pressed = false;
     int pointerX = 512;
     int pointerY = 384;
     std::string action;

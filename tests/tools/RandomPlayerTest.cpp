@@ -1,5 +1,6 @@
 // The random player's limits hold at the click: a plan made on one screen
-// does not click what another screen, shown by the time of the press, forbids.
+// is not carried into another, shown by the time of the press, and what the
+// menu forbids is refused at the press.
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,28 @@ int pressesAt(RandomPlayer& player, int x, int y, View& view, View atTheClick) {
     return presses;
 }
 
-TEST(RandomPlayerTest, AClickPlannedInTheGameIsNotMadeOnTheMenusQuitWhenTheMenuShowsByThen) {
+TEST(RandomPlayerTest, APlanIsNotCarriedIntoAnotherScreenNorMadeOnTheMenusQuit) {
     const int x = static_cast<int>(sample::kMenuQuit.centreX()), y = static_cast<int>(sample::kMenuQuit.centreY());
     struct Case {
+        View plannedIn;
         View atTheClick;
         int presses;
+        int dropped;
     };
-    // The story's end sends the game to the menu between the plan and the press.
-    for (const Case& c : {Case{View::Game, 1}, Case{View::Menu, 0}, Case{View::Paused, 1}}) {
-        View view = View::Game;
+    // The story's end sends the game to the menu between the plan and the
+    // press, or the pause menu opens: the rest of the plan was for the game.
+    // In the menu itself its Quit is refused at the press.
+    for (const Case& c : {Case{View::Game, View::Game, 1, 0}, Case{View::Game, View::Menu, 0, 0},
+                          Case{View::Game, View::Paused, 0, 0}, Case{View::Menu, View::Menu, 0, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.plannedIn) * 10 + static_cast<int>(c.atTheClick));
+        View view = c.plannedIn;
         RandomPlayer player(7, [&view] { return view; });
+        // The first step plans for the view shown; the click is planned after it.
+        PointerStep first;
+        player.next(first);
         player.clickAt(static_cast<float>(x), static_cast<float>(y));
-        EXPECT_EQ(pressesAt(player, x, y, view, c.atTheClick), c.presses) << static_cast<int>(c.atTheClick);
-        EXPECT_EQ(player.droppedClicks(), 1 - c.presses);
+        EXPECT_EQ(pressesAt(player, x, y, view, c.atTheClick), c.presses);
+        EXPECT_EQ(player.droppedClicks(), c.dropped);
     }
 }
 

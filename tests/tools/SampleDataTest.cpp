@@ -650,6 +650,8 @@ TEST_F(SampleDataTest, WhatThePlayThroughClicksStandsWhereItsPlaceSays) {
         {"data/swf/GUI_Pause.qvf", "Help", sample::kPauseHelp},
         {"data/swf/GUI_sneakpeek.qvf", "close", sample::kSneakPeekClose},
         {"data/swf/GUI_HelpInfo.qvf", "help_close", sample::kHelpClose},
+        {"data/swf/GUI_PuzzleInfo.qvf", "close", sample::kPuzzleInfoClose},
+        {"data/swf/GUI_PuzzleInfo.qvf", "underlay", {0, 0, 0, 0}},
         {"data/swf/GUI_HUD.qvf", "menu_btn", sample::kHudMenu},
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "shop_door", sample::kShopDoor},
         {std::string("data/swf/screens/") + sample::kFirstLocation + ".qvf", "lantern_post", sample::kLanternPost},
