@@ -272,12 +272,12 @@ TEST(PlayThroughTest, AfterTheEndPlayGoesOnInTheSearchedStoreRoom) {
 TEST(PlayThroughTest, TheStoreRoomDoorTakesTheKeyOnlyOnceTheCellarDoorIsOpen) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
     TempFolder folder;
-    ASSERT_TRUE(sample::writeSampleData(folder.path(), QV_SAMPLE_FONT_FOLDER));
+    ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     // From the square (or the shop) with the key first in the bar: into the
     // shop, the key on the door.
     const auto tryTheKey = [](bool fromTheSquare) {
         ClickScript script;
-        script.wait(600).click(512, 384).click(512, 384).wait(1500).click(512, 384).wait(6000);
+        script.pastTheLogos();
         script.click(sample::kMenuPlay).wait(3000);
         if (fromTheSquare) script.click(sample::kShopDoor).wait(600);
         script.click(sample::inventorySlot(0)).click(sample::kStoreRoomDoor).wait(1500);
