@@ -114,7 +114,7 @@ const std::vector<Entry>& englishStrings() {
         {"TIP_STOREROOM_DOOR", "The store room"},
         {"TIP_SHOP", "Back to the shop"},
         {"bell", "Bell"},
-        {"old_key", "Old key"},
+        {"old_key", "Key"},
         {"candle", "Candle"},
         {"spectacles", "Specs"},
         {"teapot", "Teapot"},

@@ -324,7 +324,9 @@ bool CrapsTable::followDice(QV::Sprite* dice, QV::FrameWatch& watch) {
 }
 
 void CrapsTable::onStageFrame(QV::Event*) {
-    if (!running()) return;
+    // The stage outlives the game: once the game has been dropped (a quit
+    // that has saved) its story goes no further until it is deleted.
+    if (!running() || !currentGame) return;
     if (!isSet(kSolved)) {
         // Nothing to follow before the board is solved.
     } else if (!isSet(kDialog1Started)) {

@@ -405,14 +405,7 @@ TEST_F(RandomPlayTest, ASeedPlaysTheSameWayThroughTheProgramItself) {
 // the guide's page (GUIDE_PAGE_NUM) turned after the last autosave is not in
 // the profile after the program ends: the page counter changes the saved
 // state without marking progress, so nothing is owed at exit;
-TEST_F(RandomPlayTest, Seed4TheGuidesPageReachesTheProfileAtExit) {
-    // Since the seeds start from the story's steps this seed plays another
-    // way: at frame 1802 the text check finds the inventory bar's "Inventory"
-    // with 29% of its letters in their colour as a block ends and a message
-    // opens, not yet explained. The guide's page has tests of its own.
-    GTEST_SKIP() << "seed 4's text finding on the inventory bar is not yet explained";
-    play({4}, 2.0, 1);
-}
+TEST_F(RandomPlayTest, Seed4TheGuidesPageReachesTheProfileAtExit) { play({4}, 2.0, 1); }
 // the oil can, taken, its goal done and OIL_TAKEN set, is lost when the
 // program ends while its found-item popup shows;
 TEST_F(RandomPlayTest, Seed6AnItemFoundJustBeforeTheEndReachesTheProfile) { play({6}, 1.5, 1); }

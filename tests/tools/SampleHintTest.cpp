@@ -134,14 +134,19 @@ TEST_F(SampleHintTest, APuzzlesSkipButtonFillsItsMeterOverItsFramesBeforeAPressS
     EXPECT_TRUE(hints->skipButton->visible);
     EXPECT_EQ(label(), getString("GUI_SKIP").c_str());
 
+    // The meter's run, which the developer build shortens.
+    auto* host = dynamic_cast<MinigameEntity*>(entity("minigame", "lamp_lock"));
+    ASSERT_TRUE(host);
+    const auto half = static_cast<int32_t>(host->skipMeterDuration / 2);
+
     // Half way the meter stands between its first and last frame, and a press does not skip.
-    wait(74000);
+    wait(half);
     Timeline* meter = midway(hints->skipButton);
     ASSERT_TRUE(meter);
     clickAt(sample::kHudHintButton);
     EXPECT_TRUE(currentMinigame);
     // Full, it shows its last frame, and a press skips the puzzle, which opens the store room's door.
-    wait(77000);
+    wait(half + 2000);
     EXPECT_EQ(meter->currentFrame, meter->frameCount - 1);
     clickAt(sample::kHudHintButton);
     wait(1000);

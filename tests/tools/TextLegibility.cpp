@@ -16,6 +16,7 @@
 #include "engine/display/Matrix.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
+#include "engine/display/Tooltip.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
@@ -276,8 +277,17 @@ bool within(DisplayObject* object, DisplayObject* container) {
 // them, and their own letters may fall where a text beneath lies. So do the
 // pictures of found items while they are announced, drawn above everything
 // (in their popup or alone) until they have flown into their slots, even
-// over a panel opened meanwhile.
+// over a panel opened meanwhile. A tooltip's box lies above everything while
+// the pointer rests on its target: a text it falls on waits until it goes.
 bool underOpenPanel(DisplayObject* field) {
+    if (auto* text = dynamic_cast<TextField*>(field)) {
+        const Box box = stageBox(stageMatrix(*text), 0, 0, text->width, text->height);
+        for (const Tooltip::TooltipItem* item : Tooltip::items()) {
+            TextField* tip = item->textField.get();
+            if (!tip || tip == text || !tip->getParent() || !tip->visible) continue;
+            if (overlaps(box, stageBox(stageMatrix(*tip), 0, 0, tip->width, tip->height))) return true;
+        }
+    }
     Game* game = currentGame;
     CustomInventory* hud = game ? game->hud : nullptr;
     if (!hud) return false;

@@ -502,6 +502,20 @@ TEST_F(CrapsTableTest, InTheMiniScreenAChipLandsOnItsSquare) {
     EXPECT_FLOAT_EQ(chip.y, square.y);
 }
 
+// A quit closes the first dialogue to save (its close marks it finished):
+// the dropped game's table, on the stage's frames until it is deleted,
+// rolls no dice that the save does not hold.
+TEST_F(CrapsTableTest, AfterAQuitTheDroppedTableRollsNoDice) {
+    ASSERT_TRUE(open());
+    payChips();
+    solveStory();
+    frames(2);
+    setVariable("DIALOG_1_AFTER_PUZZLE_FINISHED", "true");
+    endGame();
+    frames(3);
+    EXPECT_EQ(text(getVariable("CRAPS_DICE_1_ROLLED")), "false");
+}
+
 TEST_F(CrapsTableTest, ClosedMidRollNothingStaysLockedOrListening) {
     for (const char* v : {"CH1_CRAPS_CHIPS_INSERTED", "CH1_PUZ_CRAPS_SOLVED", "DIALOG_1_AFTER_PUZZLE_STARTED",
                           "DIALOG_1_AFTER_PUZZLE_FINISHED"})
