@@ -271,7 +271,7 @@ Flow setSection(XMLEntity* scope, const QV::XML* a) {
 Flow startSpeech(XMLEntity* scope, const QV::XML* a) {
     auto* speech = firstTarget<SpeechEntity>(scope, "speech", idOf(a));
     if (!speech) return Flow::Next;
-    if (currentGame) currentGame->currentSpeech = speech;
+    if (currentGame) currentGame->showing(speech);
     speech->start();
     return Flow::Next;
 }

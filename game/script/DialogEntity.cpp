@@ -86,13 +86,13 @@ DialogEntity::~DialogEntity() {
     QV::discardDisplay(optionsArt.get());
     removeTextAndPanel();
     removeDimLayer();
-    if (currentGame && currentGame->currentDialog == this) currentGame->currentDialog = nullptr;
+    if (currentGame) currentGame->gone(this);
 }
 
 void DialogEntity::start() {
     clearOptions();
     listenToStage(false, true);
-    if (currentGame) currentGame->currentDialog = this;
+    if (currentGame) currentGame->showing(this);
     if (source && !runActions(source.get())) return;
     showDialog();
     chosen = getNamedList(id);

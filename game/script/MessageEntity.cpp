@@ -43,7 +43,7 @@ MessageEntity::~MessageEntity() {
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
     if (currentGame) {
         close();
-        if (currentGame->currentMessageBox == this) currentGame->currentMessageBox = nullptr;
+        currentGame->gone(this);
     }
 }
 
@@ -100,7 +100,7 @@ void MessageEntity::show(const QV::String& key) {
     }
     if (!currentGame) return;
     currentMessage = this;
-    currentGame->currentMessageBox = this;
+    currentGame->showing(this);
 
     QV::setTimeout(this, kShowMs, &MessageEntity::onTimeout);
     stopListeningToStage();

@@ -77,7 +77,7 @@ SpeechEntity::~SpeechEntity() {
         if (CustomInventory* hud = gameHud()) hud->slideIn();
     }
     discard(root);
-    if (currentGame && currentGame->currentSpeech == this) currentGame->currentSpeech = nullptr;
+    if (currentGame) currentGame->gone(this);
 }
 
 void SpeechEntity::start() {
@@ -312,7 +312,7 @@ void SpeechEntity::discardLineDisplays() {
 void SpeechEntity::removeDisplay() {
     discard(dimLayer);
     discard(root);
-    if (currentGame && currentGame->currentSpeech == this) currentGame->currentSpeech = nullptr;
+    if (currentGame) currentGame->gone(this);
 }
 
 void SpeechEntity::listenToStage() {

@@ -69,7 +69,7 @@ WindowEntity::WindowEntity() { addEntityType(childTypes, "content", &createEntit
 WindowEntity::~WindowEntity() {
     puzzle.reset();
     removeLayers();
-    if (currentGame && currentGame->openWindow == this) currentGame->openWindow = nullptr;
+    if (currentGame) currentGame->gone(this);
     enableStage();
 }
 
@@ -134,7 +134,7 @@ void WindowEntity::open() {
     setSparkleAlpha(0.0f);
     // Held from the opening to the closing, however often it is opened.
     if (!openHold.held()) openHold = currentGame->takeHold(HoldKind::pendingOperation);
-    currentGame->openWindow = this;
+    currentGame->showing(this);
 
     root = new QV::DisplayObjectContainer();
     root->setPosition(x, y);
@@ -313,7 +313,7 @@ void WindowEntity::close() {
     runOnEntities(this, "content", &XMLEntity::disable);
     puzzle.reset();
     removeLayers();
-    if (currentGame && currentGame->openWindow == this) currentGame->openWindow = nullptr;
+    if (currentGame) currentGame->gone(this);
     // Closed before its opening finished (by its own actions, say): the
     // opening will not give the stage back, so the close does.
     enableStage();

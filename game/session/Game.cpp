@@ -72,11 +72,11 @@ Game::Game() {
     userArea = new QV::DisplayObjectContainer();
     userArea->name = "user area";
     addChild(userArea);
-    hud = new CustomInventory();
-    addChild(hud);
+    hudBar = new CustomInventory();
+    addChild(hudBar);
     listening.add(this, QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
-    fadeOverlay = makeFadeOverlay();
-    addChild(fadeOverlay);
+    walkFade = makeFadeOverlay();
+    addChild(walkFade);
     QV::setTooltipServices({&localised, &runningGame, &runningUserArea});
     tasks = std::make_unique<Tasks>();
     tasks->load();
@@ -100,7 +100,7 @@ void Game::start() {
     graph->load(levels);
     for (QV::XML* level : levels) delete level;
     storyGraphs.push(std::move(graph));
-    storyGraph = storyGraphs[0].get();
+    firstGraph = storyGraphs[0].get();
     if (Main* main = application()) {
         listening.add(main, QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
         listening.add(main, QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
@@ -239,7 +239,7 @@ bool Game::finishStepsForSave() {
     // whose close actions find an item); a step that keeps starting itself
     // is cut off.
     for (int32_t round = 0; round < kMaxFinishingRounds && stillRunning(); ++round) {
-        bool finished = hud && hud->foundItems->landAllNow() > 0;
+        bool finished = hudBar && hudBar->foundItems->landAllNow() > 0;
         if (!stillRunning()) break;
         if (MessageEntity* box = currentMessage.get()) {
             box->close();
@@ -249,7 +249,7 @@ bool Game::finishStepsForSave() {
         QV::Array<XMLEntity*> windows;
         if (currentScreen)
             for (WindowEntity* window : getActiveWindows()) windows.push(window);
-        if (openWindow && !windows.contains(openWindow)) windows.push(openWindow);
+        if (windowShown && !windows.contains(windowShown)) windows.push(windowShown);
         for (const QV::Handle<XMLEntity>& h : handlesOf(windows)) {
             auto* window = dynamic_cast<WindowEntity*>(h.get());
             if (!window || !window->isOpen || !stillRunning()) continue;
@@ -284,7 +284,7 @@ bool Game::showScreen(const QV::String& id) {
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
     if (currentScreen) currentScreen->displayPart()->removeAndDeleteLater();
-    currentSpeech = nullptr;
+    speechShown = nullptr;
     currentScreen = nullptr;
 
     Screen* screen = new Screen();
@@ -303,34 +303,34 @@ bool Game::showScreen(const QV::String& id) {
 void Game::walkToScreen(const QV::String& id) {
     QV::playSound("data/audio/Footsteps/sfx_footsteps.ogg", "sfx", 1.0f);
     walkTarget = id;
-    if (!fadeOverlay) return onWalkFadedOut();
-    fadeOverlay->alpha = 0.0f;
-    QV::killTweensOf(fadeOverlay);
-    QV::tweenToCallback(fadeOverlay, kWalkFadeOutSeconds, QV::TWEEN_ALPHA, 1.0f, this, &Game::onWalkFadedOut);
+    if (!walkFade) return onWalkFadedOut();
+    walkFade->alpha = 0.0f;
+    QV::killTweensOf(walkFade);
+    QV::tweenToCallback(walkFade, kWalkFadeOutSeconds, QV::TWEEN_ALPHA, 1.0f, this, &Game::onWalkFadedOut);
     if (Main* main = application()) main->setEnabled(false, false);
 }
 
 // The walk takes no input-lock level, so it gives none back.
 void Game::onWalkFadedOut() {
-    if (fadeOverlay) {
-        fadeOverlay->alpha = 1.0f;
-        QV::killTweensOf(fadeOverlay);
+    if (walkFade) {
+        walkFade->alpha = 1.0f;
+        QV::killTweensOf(walkFade);
     }
     QV::String target = walkTarget;
     walkTarget = "";
     QV::Handle<QV::DisplayObject> self(this);
     if (!target.isEmpty()) showScreen(target);
     if (!self.get()) return;
-    if (fadeOverlay)
-        QV::tweenToCallback(fadeOverlay, kWalkFadeInSeconds, QV::TWEEN_ALPHA, 0.0f, this, &Game::onWalkFadedIn);
+    if (walkFade)
+        QV::tweenToCallback(walkFade, kWalkFadeInSeconds, QV::TWEEN_ALPHA, 0.0f, this, &Game::onWalkFadedIn);
     else
         onWalkFadedIn();
 }
 
 void Game::onWalkFadedIn() {
-    if (fadeOverlay) {
-        QV::killTweensOf(fadeOverlay);
-        fadeOverlay->alpha = 0.0f;
+    if (walkFade) {
+        QV::killTweensOf(walkFade);
+        walkFade->alpha = 0.0f;
     }
     if (Main* main = application()) main->setEnabled(true, false);
 }
@@ -372,53 +372,53 @@ void Game::stopListeningToTheApplication() {
 }
 
 void Game::openJournal() {
-    if (!journal) {
-        journal = new Journal();
-        addChild(journal);
+    if (!journalBook) {
+        journalBook = new Journal();
+        addChild(journalBook);
     }
-    if (!hud) debugLog("ERROR: Unable to find inventory.");
-    journal->visible = 1;
-    journal->setEnabled(true, false);
-    journal->build();
+    if (!hudBar) debugLog("ERROR: Unable to find inventory.");
+    journalBook->visible = 1;
+    journalBook->setEnabled(true, false);
+    journalBook->build();
 }
 
 void Game::closeJournal() {
-    if (!journal) return;
-    journal->visible = 0;
-    journal->setEnabled(false, false);
-    if (!hud) {
+    if (!journalBook) return;
+    journalBook->visible = 0;
+    journalBook->setEnabled(false, false);
+    if (!hudBar) {
         debugLog("ERROR: Unable to find inventory.");
         return;
     }
-    hud->onJournalClosed();
+    hudBar->onJournalClosed();
 }
 
 void Game::removeScreen() {
     cinematicBars.removeAll();
     itemUseRemark.dismiss();
-    if (fadeOverlay) {
+    if (walkFade) {
         // A walk cut short gives the stage its mouse back, which its end would have.
-        if (QV::isTweening(fadeOverlay))
+        if (QV::isTweening(walkFade))
             if (Main* main = application()) main->setEnabled(true, false);
-        QV::killTweensOf(fadeOverlay);
-        fadeOverlay->stopAndDeleteLater();
-        fadeOverlay = nullptr;
+        QV::killTweensOf(walkFade);
+        walkFade->stopAndDeleteLater();
+        walkFade = nullptr;
     }
     if (Screen* screen = currentScreen) {
         currentScreen = nullptr;
         delete screen->entityPart();
     }
     stopListeningToTheApplication();
-    if (journal) {
-        journal->removeAndDeleteLater();
-        journal = nullptr;
+    if (journalBook) {
+        journalBook->removeAndDeleteLater();
+        journalBook = nullptr;
     }
-    if (hud) {
-        hud->removeAndDeleteLater();
-        hud = nullptr;
+    if (hudBar) {
+        hudBar->removeAndDeleteLater();
+        hudBar = nullptr;
     }
     debugLog("Game::removeScreen");
-    storyGraph = nullptr;
+    firstGraph = nullptr;
     storyGraphs.clear();
     levelDocument.reset();
     if (userArea) {
@@ -434,8 +434,8 @@ Screen* Game::getScreen() {
 }
 
 CustomInventory* Game::getInventory() {
-    if (!hud) debugLog("ERROR: Unable to find inventory.");
-    return hud;
+    if (!hudBar) debugLog("ERROR: Unable to find inventory.");
+    return hudBar;
 }
 
 void Game::scheduleSave() { dueTime = static_cast<uint32_t>(QV::EngineClock::now() + kSaveDelayMs); }
@@ -446,19 +446,19 @@ void Game::onFrame(QV::Event*) {
     saveOwed = false;
 }
 
-QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->id : QV::String(""); }
+QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->idField() : QV::String(""); }
 
 void Game::updateTasks() {
     if (tasks) tasks->update();
 }
 
-SessionHud* Game::getHud() { return hud; }
+SessionHud* Game::getHud() { return hudBar; }
 
 bool Game::hasScreen() { return currentScreen != nullptr; }
 
 QV::String Game::getScreenName() { return currentScreen ? currentScreen->getScreenId() : QV::String(""); }
 
-QV::String Game::getDialogId() { return currentDialog ? currentDialog->id : QV::String(""); }
+QV::String Game::getDialogId() { return dialogShown ? dialogShown->id : QV::String(""); }
 
 void Game::markSaveOwed() { saveOwed = true; }
 

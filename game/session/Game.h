@@ -23,6 +23,10 @@ namespace QV {
 class Sprite;
 }
 
+namespace QV::test {
+class HudSetAside;
+}
+
 class CustomInventory;
 class DialogEntity;
 class Journal;
@@ -43,6 +47,22 @@ class Game : public QV::DisplayObjectContainer, public SessionServices {
     int32_t cinematicCount = 0;
     bool saveOwed = false;
     uint32_t dueTime = 0;
+    // Behind the views below as well: what the scene scripts show, the
+    // game's parts, and what the game keeps for itself.
+    DialogEntity* dialogShown = nullptr;
+    SpeechEntity* speechShown = nullptr;
+    WindowEntity* windowShown = nullptr;
+    MessageEntity* messageShown = nullptr;
+    CustomInventory* hudBar = nullptr;
+    Journal* journalBook = nullptr;
+    StoryGraph* firstGraph = nullptr;
+    QV::Sprite* walkFade = nullptr;
+    std::unique_ptr<Tasks> tasks;
+    QV::Array<std::unique_ptr<StoryGraph>> storyGraphs;
+    // The parsed level file, held while the game runs.
+    std::unique_ptr<QV::XML> levelDocument;
+    // The location the running walk goes to.
+    QV::String walkTarget{""};
 
 public:
     Game();
@@ -125,21 +145,30 @@ public:
     // Drops the pending sparkle call, and only that one.
     void cancelSparkle();
 
-    // Written by the scene scripts.
-    DialogEntity* currentDialog = nullptr;
-    SpeechEntity* currentSpeech = nullptr;
-    WindowEntity* openWindow = nullptr;
-    // The message box shown last.
-    MessageEntity* currentMessageBox = nullptr;
+    // What the scene scripts show now: the dialogue, the speech, the window
+    // and the message box shown last. Each element says when it shows and
+    // when it goes; going clears only its own entry, not a newer one's.
+    DialogEntity* const& currentDialog = dialogShown;
+    SpeechEntity* const& currentSpeech = speechShown;
+    WindowEntity* const& openWindow = windowShown;
+    MessageEntity* const& currentMessageBox = messageShown;
+    void showing(DialogEntity* dialog) { dialogShown = dialog; }
+    void showing(SpeechEntity* speech) { speechShown = speech; }
+    void showing(WindowEntity* window) { windowShown = window; }
+    void showing(MessageEntity* message) { messageShown = message; }
+    void gone(const DialogEntity* dialog) { clearIfShown(dialogShown, dialog); }
+    void gone(const SpeechEntity* speech) { clearIfShown(speechShown, speech); }
+    void gone(const WindowEntity* window) { clearIfShown(windowShown, window); }
+    void gone(const MessageEntity* message) { clearIfShown(messageShown, message); }
 
-    CustomInventory* hud = nullptr;
-    Journal* journal = nullptr;
-    // The first of the owned graphs; null before `start`.
-    StoryGraph* storyGraph = nullptr;
-    std::unique_ptr<Tasks> tasks;
-    QV::Array<std::unique_ptr<StoryGraph>> storyGraphs;
-    // The parsed level file, held while the game runs.
-    std::unique_ptr<QV::XML> levelDocument;
+    // The game's parts, made and deleted by the game: the HUD, the journal
+    // book (made at its first opening), the first of the story graphs (null
+    // before `start`) and the full-screen black layer of the walking fade
+    // (alpha 0 and mouse-transparent unless a fade runs).
+    CustomInventory* const& hud = hudBar;
+    Journal* const& journal = journalBook;
+    StoryGraph* const& storyGraph = firstGraph;
+    QV::Sprite* const& fadeOverlay = walkFade;
     // Read-only views. Scripted operations still running (no autosave while
     // above 0); the engine-clock milliseconds of the earliest autosave; whether
     // a save is owed; the input-lock depth; the cinematic depth.
@@ -153,13 +182,13 @@ public:
     CinematicBars cinematicBars{*this};
     TutorialPrompt tutorialPrompt{*this};
     ItemUseRemark itemUseRemark;
-    // The full-screen black layer of the walking fade; alpha 0 and
-    // mouse-transparent unless a fade runs.
-    QV::Sprite* fadeOverlay = nullptr;
-    // The location the running walk goes to.
-    QV::String walkTarget{""};
 
 private:
+    template <class T>
+    static void clearIfShown(T*& shown, const T* element) {
+        if (shown == element) shown = nullptr;
+    }
+
     // A cinematic entry waiting for its call; the call carries the key.
     struct LeavingEntry {
         int32_t key = 0;
@@ -186,6 +215,7 @@ private:
 
 private:
     friend class GameHold;
+    friend class QV::test::HudSetAside;
     // The mouse flag follows the input lock, whatever is asked; with notify
     // it sends event 10 when the lock is free and event 9 otherwise.
     void setEnabled(bool enabled, bool notify) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "tests/game/script/ActionTestSupport.h"
+#include "tests/support/session/HudSetAside.h"
 
 using QV::String;
 using QV::test::ScriptRunFixture;
@@ -24,6 +26,9 @@ protected:
         showLocation("hall", kHall);
         log.clear();
     }
+
+    // Set by the rows that check without a HUD.
+    std::unique_ptr<QV::test::HudSetAside> noHud;
 
     int32_t runNamed(const char* id) { return runSection(dynamic_cast<SectionEntity*>(entity("section", id))); }
 
@@ -97,7 +102,7 @@ TEST_F(SectionTest, RequirementsOfEveryKind) {
         {"item: the bar holds no items yet", R"(<requirement type="item" id="key" value="true"/>)", false},
         {"item not held", R"(<requirement type="item" id="key" value="false"/>)", true},
         {"item without a HUD never holds", R"(<requirement type="item" id="key" value="false"/>)", false,
-         [this] { game->hud = nullptr; }},
+         [this] { noHud = std::make_unique<QV::test::HudSetAside>(*game); }},
         {"an unknown type", R"(<requirement type="weather" id="sun" value="true"/>)", false},
         {"no type", R"(<requirement id="V" value="false"/>)", false},
         {"all must hold: both", R"(<requirement type="task_complete" id="t1" value="true"/>
@@ -115,11 +120,10 @@ TEST_F(SectionTest, RequirementsOfEveryKind) {
         SCOPED_TRACE(row.label);
         resetGameState();
         cursorName = "";
-        CustomInventory* hud = game->hud;
         if (row.setup) row.setup();
         std::unique_ptr<QV::XML> section = tables.parse(std::string("<section>") + row.requirements + "</section>");
         EXPECT_EQ(checkRequirements(section.get()), row.holds);
-        game->hud = hud;
+        noHud.reset();
     }
 }
 
@@ -139,10 +143,10 @@ TEST_F(SectionTest, SomeFailuresEndTheCheckAtOnce) {
     EXPECT_EQ(log.count("t2"), 1);
     log.clear();
     std::unique_ptr<QV::XML> withoutHud = tables.parse(R"(<section><requirement type="item" id="key"/></section>)");
-    CustomInventory* hud = game->hud;
-    game->hud = nullptr;
-    EXPECT_FALSE(checkRequirements(withoutHud.get()));
-    game->hud = hud;
+    {
+        QV::test::HudSetAside noHud(*game);
+        EXPECT_FALSE(checkRequirements(withoutHud.get()));
+    }
     EXPECT_TRUE(log.contains("ERROR: Unable to find inventory."));
 }
 

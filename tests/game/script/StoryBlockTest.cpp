@@ -124,7 +124,7 @@ TEST_F(StoryBlockTest, ACloseWindowElementClosesTheFirstWindowOfEachListedId) {
     markBlockStarted("hall");
     visitHall();
     auto* w2 = dynamic_cast<WindowEntity*>(entity("window", "w2"));
-    game->openWindow = w2;
+    game->showing(w2);
     w2->isOpen = true;
     run(block("hall"), R"(<a><startCloseWindow id="shut"/></a>)");
     std::vector<std::string> closed;

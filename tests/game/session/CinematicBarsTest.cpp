@@ -12,6 +12,7 @@
 #include "game/session/Game.h"
 #include "tests/game/SessionTestSupport.h"
 #include "tests/game/script/SceneTestSupport.h"
+#include "tests/support/session/HudSetAside.h"
 #include "tests/support/session/SessionKit.h"
 
 using QV::test::SessionFixture;
@@ -168,8 +169,7 @@ TEST_F(CinematicBarsTest, CinematicModeTakesTheLetterboxBlockerWithTheSharedBars
 }
 
 TEST_F(CinematicBarsTest, WithoutAHudTheBarsStillSlide) {
-    game->hud->removeAndDeleteLater();
-    game->hud = nullptr;
+    QV::test::HudSetAside noHud(*game);
     enter();
     EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 1);
     advance(700);

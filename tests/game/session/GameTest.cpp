@@ -228,12 +228,12 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     EXPECT_EQ(text(runningSession->getScreenName()), "hall");
     DialogEntity dialog;
     dialog.id = "butler";
-    game->currentDialog = &dialog;
+    game->showing(&dialog);
     setScreenInt("mood", 3);
     EXPECT_EQ(gameState().screenInts.count("hall_butler_mood"), 1u);
-    game->currentDialog = nullptr;
+    game->gone(&dialog);
     NewHiddenObjectEntity level;
-    level.id = "desk";
+    level.load(tables.parse(R"(<HOLevel id="desk"/>)").get());
     currentHOLevel = &level;
     EXPECT_EQ(text(runningSession->getCurrentHOLevelId()), "desk");
     currentHOLevel = nullptr;
