@@ -25,6 +25,7 @@
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
 #include "game/session/HiddenObjectListPanel.h"
+#include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/FontFileWriter.h"
 #include "tests/support/session/SessionKit.h"
@@ -81,7 +82,7 @@ public:
 
     bool listShown() const {
         return currentHOLevel && game->hud && game->hud->hoListPanel->list->entries.size() == 12 &&
-               currentHOLevel->reserve.count() == ITEMS - 12;
+               QV::test::HiddenObjectReader::reserve(*currentHOLevel).count() == ITEMS - 12;
     }
 
     using SessionKit::frame;

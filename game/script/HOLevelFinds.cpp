@@ -73,7 +73,6 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
         spins.push_back(std::make_unique<HOSpin>());
         spins.back()->level = this;
         spins.back()->clip = f;
-        findsInFlight = static_cast<int32_t>(spins.size());
     }
 
     if (item->kind.equals("grouped") || item->count > 0) {
@@ -143,12 +142,10 @@ void HOSpin::onEnd() {
 
 void NewHiddenObjectEntity::onSpinEnd(HOSpin* spin) {
     std::erase_if(spins, [&](const auto& s) { return s.get() == spin; });
-    findsInFlight = static_cast<int32_t>(spins.size());
 }
 
 void NewHiddenObjectEntity::settleFlights() {
     std::erase_if(spins, [](const auto& s) { return !s->clip.get(); });
-    findsInFlight = static_cast<int32_t>(spins.size());
 }
 
 void NewHiddenObjectEntity::onOverClick(QV::Event*) {

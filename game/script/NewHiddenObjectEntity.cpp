@@ -66,7 +66,6 @@ void NewHiddenObjectEntity::start() {
 
 void NewHiddenObjectEntity::resetPlay() {
     spins.clear();
-    findsInFlight = 0;
     overClickActive = false;
     overClickCount = 0;
     dropClip(overClickClip);
@@ -142,7 +141,6 @@ void NewHiddenObjectEntity::complete(int32_t) {
         const auto* flightClip = entry.second->clip.get();
         std::erase_if(spins, [flightClip](const auto& s) { return s->clip.get() == flightClip; });
     }
-    findsInFlight = static_cast<int32_t>(spins.size());
     flights.clear();
     // The penalty's end was among the calls dropped: its clip goes now rather
     // than staying over the scene.
@@ -193,7 +191,7 @@ void NewHiddenObjectEntity::onArtRemoved(QV::Event*) { teardown(); }
 
 void NewHiddenObjectEntity::onListBarClick(QV::Event*) {
     settleFlights();
-    if (findsInFlight != 0) return;
+    if (findsInFlight() != 0) return;
     if (QV::DisplayObjectContainer* bar = listBar()) {
         listening.remove(bar, QV::EVENT_CLICK, this, &NewHiddenObjectEntity::onListBarClick);
         listening.remove(bar, QV::EVENT_ROLL_OVER, this, &NewHiddenObjectEntity::onListBarOver);

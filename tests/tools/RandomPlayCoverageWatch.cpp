@@ -110,7 +110,7 @@ void CoverageWatch::afterFrame() {
     const auto playing = [](CutsceneEntity* film) { return film->clip || film->video; };
     if (CutsceneEntity* film = firstEntity<CutsceneEntity>(currentScreen, playing)) reach(filmStep(film->id.c_str()));
     if (NewHiddenObjectEntity* level = currentHOLevel; level && hasHOLevelState()) {
-        const std::string scene = hiddenObjectStep(location, level->id.c_str());
+        const std::string scene = hiddenObjectStep(location, level->idField().c_str());
         if (level->countRemaining() > 0)
             scenesUnfinished.insert(scene);
         else if (scenesUnfinished.count(scene))

@@ -20,9 +20,11 @@
 #include "game/session/HiddenObjectList.h"
 #include "game/session/HiddenObjectListPanel.h"
 #include "game/session/Screen.h"
+#include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
 
+using QV::test::HiddenObjectReader;
 using QV::test::QvfSprite;
 using QV::test::QvfWriter;
 using QV::test::SessionKit;
@@ -133,6 +135,9 @@ protected:
         frame();
     }
     NewHiddenObjectEntity* level() { return currentHOLevel; }
+    // The running level's list and reserve.
+    const HOItemList& items() { return HiddenObjectReader::items(*level()); }
+    const HOItemList& reserve() { return HiddenObjectReader::reserve(*level()); }
     CustomInventory* hud() { return game->hud; }
     QV::DisplayObjectContainer* sceneArtRoot() { return currentScreen->getDisplayContainer(); }
     QV::DisplayObject* object(const std::string& name) {
@@ -211,8 +216,8 @@ TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
     EXPECT_EQ(text(game->getCurrentHOLevelId()), "lvl");
     // The required key, the cup, and the three coins as one group entry.
     EXPECT_EQ(storedSummary(), "coin:grouped:3 cup:default:0 key:required:0");
-    EXPECT_EQ(level()->items.count(), 3);
-    EXPECT_TRUE(level()->reserve.empty());
+    EXPECT_EQ(items().count(), 3);
+    EXPECT_TRUE(reserve().empty());
     // The record is keyed by the location's art container and the level id.
     EXPECT_EQ(gameState().hoLevels.count(QV::String(sceneArtRoot()->name).concat("lvl")), 1u);
     // Found animations are hidden and let clicks through; items take clicks.
@@ -269,11 +274,11 @@ TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
     QV::DisplayObject* full = find("key_full");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
-    EXPECT_EQ(level()->findsInFlight, 1);
+    EXPECT_EQ(HiddenObjectReader::findsInFlight(*level()), 1);
     wait(1700);
-    EXPECT_EQ(level()->findsInFlight, 1);
+    EXPECT_EQ(HiddenObjectReader::findsInFlight(*level()), 1);
     wait(100);
-    EXPECT_EQ(level()->findsInFlight, 0);
+    EXPECT_EQ(HiddenObjectReader::findsInFlight(*level()), 0);
     EXPECT_FLOAT_EQ(full->alpha, 0.0f);
     EXPECT_FALSE(object("key")->mouseEnabled);
     wait(3000);
@@ -302,19 +307,19 @@ TEST_F(HiddenObjectLevelTest, AFullListIsRefilledFromTheReserve) {
     std::vector<Piece> many;
     for (int i = 0; i < 14; ++i) many.push_back({"item" + std::string(1, static_cast<char>('a' + i)), 20.0f + 70 * (i % 7), 100.0f + 70 * (i / 7)});
     startScene(withFull(many), levelScript(14, ""));
-    ASSERT_EQ(level()->items.count(), 12);
-    ASSERT_EQ(level()->reserve.count(), 2);
-    HOItemRef waiting = level()->reserve[0];
+    ASSERT_EQ(items().count(), 12);
+    ASSERT_EQ(reserve().count(), 2);
+    HOItemRef waiting = reserve()[0];
     // A reserve object waits disabled.
     EXPECT_FALSE(object(waiting->name.c_str())->mouseEnabled);
-    HOItemRef first = level()->items[3];
+    HOItemRef first = items()[3];
     click(first->name.c_str());
     wait(340);
-    EXPECT_EQ(level()->items[3], first);
+    EXPECT_EQ(items()[3], first);
     wait(40);
     // The first of the reserve takes the found item's place, clickable a frame later.
-    EXPECT_EQ(level()->items[3], waiting);
-    EXPECT_EQ(level()->reserve.count(), 1);
+    EXPECT_EQ(items()[3], waiting);
+    EXPECT_EQ(reserve().count(), 1);
     frame();
     EXPECT_TRUE(object(waiting->name.c_str())->mouseEnabled);
     wait(1500);
@@ -346,18 +351,18 @@ TEST_F(HiddenObjectLevelTest, AGroupFoundInTheReserveTakesNothingFromIt) {
     order.insertAt(12, coins);
     storeHOLevelItems(order);
     comeBack();
-    ASSERT_EQ(level()->reserve.count(), 2);
-    HOItemRef waiting = level()->reserve[0];
-    ASSERT_EQ(level()->reserve[1], coins);
+    ASSERT_EQ(reserve().count(), 2);
+    HOItemRef waiting = reserve()[0];
+    ASSERT_EQ(reserve()[1], coins);
     for (const char* coin : {"coin1", "coin2", "coin3"}) findItem(coin);
     EXPECT_TRUE(coins->found);
-    ASSERT_EQ(level()->reserve.count(), 1);
-    EXPECT_EQ(level()->reserve[0], waiting);
-    EXPECT_EQ(level()->items.indexOf(waiting), -1);
+    ASSERT_EQ(reserve().count(), 1);
+    EXPECT_EQ(reserve()[0], waiting);
+    EXPECT_EQ(items().indexOf(waiting), -1);
     // The list found to its end; the item that waited comes on and is found too.
     for (int guard = 0; guard < 20 && level(); ++guard) {
         HOItemRef next;
-        for (const HOItemRef& item : level()->items)
+        for (const HOItemRef& item : items())
             if (!item->found && object(item->name.c_str())->mouseEnabled) next = item;
         if (!next) break;
         findItem(next->name.c_str());
@@ -376,11 +381,11 @@ TEST_F(HiddenObjectLevelTest, RestoringKeepsTheCapAndDropsFoundItemsFromTheList)
     all[6]->found = true;
     comeBack();
     // Two found items leave the list; the third stays since 12 remain.
-    ASSERT_EQ(level()->items.count(), 12);
-    EXPECT_TRUE(level()->reserve.empty());
-    EXPECT_EQ(level()->items.indexOf(all[1]), -1);
-    EXPECT_EQ(level()->items.indexOf(all[4]), -1);
-    EXPECT_EQ(level()->items[4], all[6]);
+    ASSERT_EQ(items().count(), 12);
+    EXPECT_TRUE(reserve().empty());
+    EXPECT_EQ(items().indexOf(all[1]), -1);
+    EXPECT_EQ(items().indexOf(all[4]), -1);
+    EXPECT_EQ(items()[4], all[6]);
     EXPECT_EQ(object(all[6]->name.c_str())->visible, 0);
 }
 
@@ -429,7 +434,7 @@ TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick
         click("backdrop");
         wait(400);
     }
-    EXPECT_FALSE(level()->overClickActive);
+    EXPECT_FALSE(HiddenObjectReader::overClickActive(*level()));
     // A find between quick clicks restarts the count.
     wait(1100);
     click("backdrop");
@@ -437,17 +442,17 @@ TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick
     click("key");
     click("backdrop");
     click("backdrop");
-    EXPECT_FALSE(level()->overClickActive);
+    EXPECT_FALSE(HiddenObjectReader::overClickActive(*level()));
     wait(1100);
     clearRecords();
     for (int i = 0; i < 4; ++i) click("backdrop");
-    EXPECT_TRUE(level()->overClickActive);
+    EXPECT_TRUE(HiddenObjectReader::overClickActive(*level()));
     EXPECT_EQ(sounds(), (QV::test::Lines{"sfx data/audio/SFX/Game/sfx_overclick.ogg"}));
     // The scene ignores clicks meanwhile.
     click("cup");
     EXPECT_FALSE(stored("cup")->found);
     wait(5100);
-    EXPECT_FALSE(level()->overClickActive);
+    EXPECT_FALSE(HiddenObjectReader::overClickActive(*level()));
     click("cup");
     EXPECT_TRUE(stored("cup")->found);
 }
@@ -457,12 +462,12 @@ TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAl
     startScene(withFull(kItems), levelScript(1));
     click("key");
     for (int i = 0; i < 4; ++i) click("backdrop");
-    ASSERT_TRUE(level()->overClickActive);
-    QV::Handle<QV::DisplayObject> clip(level()->overClickClip.get());
+    ASSERT_TRUE(HiddenObjectReader::overClickActive(*level()));
+    QV::Handle<QV::DisplayObject> clip(HiddenObjectReader::overClickClip(*level()));
     ASSERT_TRUE(clip.get());
     wait(1300);
     EXPECT_EQ(text(getVariable("LEVEL_DONE")), "true");
-    EXPECT_FALSE(level()->overClickActive);
+    EXPECT_FALSE(HiddenObjectReader::overClickActive(*level()));
     frame();
     EXPECT_EQ(clip.get(), nullptr);
 }
@@ -507,7 +512,7 @@ TEST_F(HiddenObjectLevelTest, AHintPointsAtAnUnfoundItemButNeverAGroup) {
     findItem("coin3");
     // Only the cup is left.
     hint();
-    QV::DisplayObject* clip = level()->hintClip.get();
+    QV::DisplayObject* clip = HiddenObjectReader::hintClip(*level());
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->getParent(), static_cast<QV::DisplayObjectContainer*>(game));
     EXPECT_FALSE(clip->mouseEnabled);
@@ -518,7 +523,7 @@ TEST_F(HiddenObjectLevelTest, AHintPointsAtAnUnfoundItemButNeverAGroup) {
     EXPECT_LE(clip->localMatrix.ty, 100.0f);
     // A new hint replaces the old clip.
     hint();
-    EXPECT_NE(level()->hintClip.get(), nullptr);
+    EXPECT_NE(HiddenObjectReader::hintClip(*level()), nullptr);
     QV::flushDeletions();
     EXPECT_EQ(game->getChildIndex(clip), -1);
 }
@@ -531,7 +536,7 @@ TEST_F(HiddenObjectLevelTest, AGroupOrAFinishedListGetsNoHint) {
     hud()->hintReady = true;
     QV::Event e(HUD_EVENT_HINT_CLICK, hud());
     hud()->dispatchEvent(&e);
-    EXPECT_EQ(level()->hintClip.get(), nullptr);
+    EXPECT_EQ(HiddenObjectReader::hintClip(*level()), nullptr);
 }
 
 TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
@@ -579,13 +584,13 @@ TEST_F(HiddenObjectLevelTest, ASceneOfEveryKindIsPlayedToCompletion) {
     EXPECT_EQ(carried->visible, 1);
     EXPECT_FALSE(carried->mouseEnabled);
     EXPECT_EQ(object("wrench_static")->visible, 0);
-    ASSERT_EQ(level()->activeCarry, level()->carries[0].get());
+    ASSERT_EQ(HiddenObjectReader::activeCarry(*level()), HiddenObjectReader::carries(*level())[0].get());
     pointAt(410, 310);
     EXPECT_FLOAT_EQ(carried->localMatrix.tx, 410.0f);
     EXPECT_FLOAT_EQ(carried->localMatrix.ty, 310.0f);
     clickAt(420, 320);
     EXPECT_EQ(sounds(), (QV::test::Lines{"ho_sfx data/audio/SFX/interactions/sfx_wrench_static.ogg"}));
-    EXPECT_EQ(level()->activeCarry, nullptr);
+    EXPECT_EQ(HiddenObjectReader::activeCarry(*level()), nullptr);
     EXPECT_EQ(carried->getParent(), sceneArtRoot());
     EXPECT_EQ(carried->visible, 0);
     EXPECT_FLOAT_EQ(object("lamp_req_wrench")->alpha, 1.0f);
@@ -596,7 +601,7 @@ TEST_F(HiddenObjectLevelTest, ASceneOfEveryKindIsPlayedToCompletion) {
     EXPECT_TRUE(stored("lamp")->found);
     // The revealed lamp's find clears the tool's traces.
     EXPECT_EQ(object("lamp_req_wrench")->visible, 0);
-    EXPECT_TRUE(level()->carries.empty());
+    EXPECT_TRUE(HiddenObjectReader::carries(*level()).empty());
 
     // The gem lies behind the closed door: the first click opens the door.
     click("gem");
@@ -640,7 +645,7 @@ TEST_F(HiddenObjectLevelTest, AToolDroppedAwayFromItsMarkerGoesBackSilently) {
     QV::DisplayObject* carried = find("wrench_full");
     clickAt(900, 200);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(level()->activeCarry, nullptr);
+    EXPECT_EQ(HiddenObjectReader::activeCarry(*level()), nullptr);
     EXPECT_EQ(carried->getParent(), sceneArtRoot());
     EXPECT_FLOAT_EQ(carried->localMatrix.tx, 100.0f);
     EXPECT_FLOAT_EQ(carried->localMatrix.ty, 400.0f);
@@ -650,7 +655,7 @@ TEST_F(HiddenObjectLevelTest, AToolDroppedAwayFromItsMarkerGoesBackSilently) {
     EXPECT_FALSE(game->hasEventListener(QV::EVENT_MOUSE_MOVE));
     // Picked up again, the tool keeps its one record and still works.
     useWrenchOnLamp();
-    EXPECT_EQ(level()->carries.size(), 1u);
+    EXPECT_EQ(HiddenObjectReader::carries(*level()).size(), 1u);
     findItem("lamp");
     EXPECT_TRUE(stored("lamp")->found);
 }
@@ -664,7 +669,7 @@ TEST_F(HiddenObjectLevelTest, HintsPointWhereEachKindCanBeFound) {
     };
     // Centred on the point as far as the clip's size is known when it is placed.
     auto hintAt = [this]() {
-        QV::DisplayObject* clip = level()->hintClip.get();
+        QV::DisplayObject* clip = HiddenObjectReader::hintClip(*level());
         if (!clip) return std::string("none");
         auto near = [](float v) { return static_cast<int>(std::lround(std::ceil(v / 10.0f) * 10.0f)); };
         return std::to_string(near(clip->localMatrix.tx)) + "," + std::to_string(near(clip->localMatrix.ty));
@@ -721,7 +726,7 @@ TEST_F(HiddenObjectLevelTest, TeardownWhileEverythingMovesLeavesNothingBehind) {
     click("chest");
     click("key");
     for (int i = 0; i < 4; ++i) click("backdrop");
-    ASSERT_TRUE(level()->overClickActive);
+    ASSERT_TRUE(HiddenObjectReader::overClickActive(*level()));
     wait(5100);
     click("wrench_static");
     QV::Handle<QV::DisplayObject> carried(find("wrench_full"));
@@ -780,12 +785,12 @@ TEST_F(HiddenObjectLevelTest, AChestClosedOverAFlyingFindStillLetsThePlayerLeave
 
 TEST_F(HiddenObjectLevelTest, AReplayOverAStoredPickTakesNothingFromTheContainers) {
     startEveryKindScene();
-    EXPECT_EQ(level()->interactableNames.count(), 2);
+    EXPECT_EQ(HiddenObjectReader::interactableNames(*level()).count(), 2);
     setVariable("BONUS_PLAY", "true");
     comeBack();
     // Picked anew, without the ring: the containers ask the store, not the replay.
     EXPECT_EQ(storedSummary(), "coin:grouped:3 gem:default:0 key:required:0 lamp:static:0 vase:interactable:0");
-    EXPECT_TRUE(level()->interactableNames.empty());
+    EXPECT_TRUE(HiddenObjectReader::interactableNames(*level()).empty());
     // The chest still opens.
     openChest();
     EXPECT_EQ(chest()->timeline->currentFrame, 3u);

@@ -21,11 +21,13 @@
 #include "game/script/StoryBlockEntities.h"
 #include "game/script/TutorialEntity.h"
 #include "game/script/WindowEntity.h"
+#include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/session/ScriptTestSupport.h"
 #include "tests/support/FakeClock.h"
 
 using QV::String;
 using QV::test::dumpChildren;
+using QV::test::HiddenObjectReader;
 using QV::test::ScriptTables;
 using QV::test::text;
 
@@ -152,9 +154,9 @@ TEST_F(XMLEntityTest, ElementsThatRunLaterKeepTheirElementOrTheChildTheyNeed) {
     EXPECT_EQ(text(interaction->physics), "yes");
     EXPECT_TRUE(interaction->element);
     auto* level = only<NewHiddenObjectEntity>("HOLevel");
-    EXPECT_EQ(level->qty, 12);
-    EXPECT_EQ(text(level->interactable), "no");
-    EXPECT_TRUE(std::unique_ptr<QV::XML>(level->element->getChild("HOrequired")));
+    EXPECT_EQ(HiddenObjectReader::qty(*level), 12);
+    EXPECT_EQ(text(HiddenObjectReader::interactable(*level)), "no");
+    EXPECT_TRUE(std::unique_ptr<QV::XML>(HiddenObjectReader::element(*level)->getChild("HOrequired")));
     auto* fade = only<FadeEntity>("fade");
     EXPECT_FLOAT_EQ(fade->time, 1.5f);
     EXPECT_EQ(text(fade->type), "fadeIn");
@@ -235,7 +237,7 @@ TEST_F(XMLEntityTest, AbsentAttributesTakeTheirDefaults) {
     EXPECT_EQ(text(dynamic_cast<TutorialEntity*>(tutorials[0])->artPath), "data//swf//tutorial//.qvf");
     EXPECT_FALSE(dynamic_cast<TutorialEntity*>(tutorials[0])->finishActions);
     EXPECT_EQ(text(dynamic_cast<TutorialEntity*>(tutorials[1])->cursor), "hand");
-    EXPECT_EQ(only<NewHiddenObjectEntity>("HOLevel")->qty, 0);
+    EXPECT_EQ(HiddenObjectReader::qty(*only<NewHiddenObjectEntity>("HOLevel")), 0);
     EXPECT_EQ(only<FadeEntity>("fade")->time, 0.0f);
 
     QV::Array<XMLEntity*> windows = findEntitiesByTag(&root, "window");
