@@ -330,11 +330,42 @@ const ActionRow kActions[] = {
     {"task", &nothing},
 };
 
+// The action of that name; null for a name that is no action.
 Action findAction(const QV::String& name) {
     for (const ActionRow& row : kActions) {
         if (name.equals(row.name)) return row.run;
     }
-    return &nothing;
+    return nullptr;
+}
+
+// Parts of the elements whose whole element runs as actions: a section's
+// "passed" and "failed", a window's "close", a fade's "objects".
+const char* const kElementParts[] = {"passed", "failed", "close", "objects"};
+
+bool inTable(const EntityTypeTable& table, const QV::String& name) {
+    for (const std::unique_ptr<EntityTypeRecord>& row : table)
+        if (row && row->name == name) return true;
+    return false;
+}
+
+// Whether the name is one of the script's elements that stand among actions
+// without being one: a part or an entity (a window's "content").
+bool isScriptElement(const XMLEntity* scope, const QV::String& name) {
+    for (const char* part : kElementParts)
+        if (name.equals(part)) return true;
+    return inTable(scope->childTypes, name) || inTable(entityTypeTable, name);
+}
+
+// A name that is no action does nothing; an unknown one is logged the first
+// time a script tree runs it, so that a misspelt action shows without
+// filling the log.
+void reportUnknownAction(XMLEntity* scope, const QV::String& name) {
+    if (isScriptElement(scope, name)) return;
+    XMLEntity* root = scope;
+    while (root->parent) root = root->parent;
+    if (root->unknownActionsLogged.contains(name)) return;
+    root->unknownActionsLogged.push(name);
+    debugLog(QV::String("ERROR: Unknown script action \"").concat(name).concat("\" does nothing.").c_str());
 }
 
 bool scopeAlive(const QV::Handle<XMLEntity>& scope) {
@@ -375,7 +406,12 @@ int32_t evaluateActions(XMLEntity* scope, const QV::XML* element, int32_t start)
         if (name.equals("item")) {
             index = runItemActions(scope, element, index, count);
         } else {
-            flow = findAction(name)(scope, action.get());
+            Action run = findAction(name);
+            if (!run) {
+                reportUnknownAction(scope, name);
+                run = &nothing;
+            }
+            flow = run(scope, action.get());
             ++index;
         }
         if (!scopeAlive(scopeHandle)) return 0;

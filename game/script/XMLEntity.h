@@ -70,6 +70,9 @@ public:
     QV::Array<XMLEntity*> children;
     // Elements known only inside this class.
     EntityTypeTable childTypes;
+    // Kept by the root of a script tree: the unknown action names its runs
+    // have logged already.
+    QV::Array<QV::String> unknownActionsLogged;
 };
 
 // An entity under which other entities place their art.

@@ -409,6 +409,36 @@ TEST_F(ActionInterpreterTest, ASectionThatRunsItselfIsCutOff) {
     EXPECT_EQ(text(goals[goals.count() - 1].value), "after");
 }
 
+TEST_F(ActionInterpreterTest, AnUnknownActionRunsNothingAndItsNameIsLoggedOncePerLocation) {
+    endGame();
+    markBlockStarted("attic");
+    const std::string attic = R"(<screen><location><block id="attic">
+      <enterScreen id="look"><startFdae id="dim"/><goal value="looked"/></enterScreen>
+      <startBlock id="again" blockId="attic"><startFdae id="dim"/><shwoMessage id="hi"/><goal value="again"/></startBlock>
+      <section id="check"><goal value="own"/><passed><goal value="passed"/></passed><failed/></section>
+    </block></location></screen>)";
+    const auto unknownLines = [this] {
+        std::vector<std::string> found;
+        for (const std::string& l : log.lines())
+            if (l.rfind("ERROR: Unknown script action", 0) == 0) found.push_back(l);
+        return found;
+    };
+    showLocation("attic", attic);
+    EXPECT_EQ(unknownLines(), std::vector<std::string>{"ERROR: Unknown script action \"startFdae\" does nothing."});
+    // Run again and again in the same location, each name stays one line; the
+    // actions around it run, and a section's parts are no actions to report.
+    run(entity("block", "attic"),
+        R"(<a><startStartBlock id="again"/><startStartBlock id="again"/><setSection id="check"/></a>)");
+    EXPECT_EQ(effects(), "save at:attic goal:again goal:again goal:own goal:passed");
+    EXPECT_EQ(unknownLines(), (std::vector<std::string>{"ERROR: Unknown script action \"startFdae\" does nothing.",
+                                                        "ERROR: Unknown script action \"shwoMessage\" does nothing."}));
+    // The next visit loads the script anew and tells it again.
+    log.clear();
+    game->showScreen("attic");
+    frame();
+    EXPECT_EQ(unknownLines(), std::vector<std::string>{"ERROR: Unknown script action \"startFdae\" does nothing."});
+}
+
 TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
     freshHall();
     currentGame = nullptr;
