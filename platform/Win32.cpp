@@ -19,7 +19,6 @@
 #include "host/fs/PathLookup.h"
 #include "host/win/Display.h"
 #include "host/win/FileCopy.h"
-#include "host/win/SaveDialog.h"
 #include "host/win/Shell.h"
 #include "host/win/VideoSubsystem.h"
 #include "host/win/VirtualKeys.h"
@@ -320,11 +319,6 @@ bool Win32::copyFile(String source, String destination, bool overwrite) {
     line.appendInt(static_cast<int32_t>(error));
     QV::debugLog(line.c_str());
     return false;
-}
-
-String Win32::showSaveDialog(const String& title, const String& defaultName, const String& filter) {
-    if (title.isNull()) return String();
-    return String(QV::host::win::showSaveDialog(title.c_str(), defaultName.c_str(), filter.c_str()).c_str());
 }
 
 int32_t Win32::setWallpaper(const String& imagePath) {

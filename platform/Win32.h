@@ -55,8 +55,6 @@ public:
     bool hasDisplayMode(int32_t width, int32_t height) override;
     bool isPortrait() override;
     int32_t setWallpaper(const QV::String& imagePath) override;
-    QV::String showSaveDialog(const QV::String& title, const QV::String& defaultName,
-                              const QV::String& filter) override;
     bool copyFile(QV::String source, QV::String destination, bool overwrite) override;
 
     // RenderDeviceHost: frames go to the window.

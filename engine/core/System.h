@@ -53,14 +53,9 @@ public:
     virtual void shutdown();
     virtual bool tick();
     virtual void render(DisplayObject* object, RenderState* state);
-    virtual void reserved4(int32_t) {}
-    virtual void reserved5(int32_t) {}
     virtual int32_t getDesignWidth() { return 0; }
     virtual int32_t getDesignHeight() { return 0; }
     virtual int32_t getFps() { return 0; }
-    virtual float reserved9() { return 0.0f; }
-    virtual bool reserved10() { return false; }
-    virtual bool reserved11() { return false; }
     virtual bool setFullScreen(bool /*on*/) { return false; }
     virtual bool isFullScreen() { return false; }
     virtual bool canUseWindowSize(uint32_t /*width*/, uint32_t /*height*/) { return false; }

@@ -13,13 +13,11 @@ public:
     virtual ~AudioManager() = default;
     virtual void init() {}
     virtual int32_t open(String /*path*/) { return 0; }
-    virtual int32_t openReserved(String /*name*/) { return 0; }
     virtual bool play(int32_t /*id*/) { return false; }
     virtual void pause(int32_t /*id*/) {}
     virtual void stop(int32_t /*id*/) {}
     virtual void setVolume(int32_t /*id*/, float /*gain*/) {}
     virtual void close(int32_t /*id*/) {}
-    virtual void setReserved(int32_t /*id*/, int32_t /*value*/) {}
     virtual void setLoop(int32_t /*id*/, bool /*loop*/) {}
     virtual float getDuration(int32_t /*id*/) { return 0.0f; }
     virtual float getCurrentTime(int32_t /*id*/) { return 0.0f; }

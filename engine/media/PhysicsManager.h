@@ -12,7 +12,6 @@ class DisplayObject;
 // synchronised position in pixels.
 struct BodyDescription {
     DisplayObject* object = nullptr;
-    int32_t reserved = 0;
     float x = 0.0f;
     float y = 0.0f;
 };
@@ -31,9 +30,7 @@ struct ContactPoint {
     float x = 0.0f;
     float y = 0.0f;
     float separation = 0.0f;  // negative while the shapes overlap
-    float reserved = 0.0f;
     uint32_t id = 0;  // which features of the two shapes touch
-    uint32_t zero = 0;
 };
 
 // Sent (EVENT_BODY_STEPPED) to a body's display object after each step.

@@ -14,15 +14,10 @@ class VideoManager {
 public:
     virtual ~VideoManager() = default;
     virtual int32_t open(String /*name*/) { return 0; }
-    virtual float reservedValue1() { return 0.0f; }
-    virtual float reservedValue2() { return 0.0f; }
-    virtual void reservedAction() {}
     virtual void play(int32_t /*clipId*/) {}  // clips start when opened
     virtual bool isPlaying(int32_t /*clipId*/) { return false; }
-    virtual void reservedAction2() {}
     virtual float getWidth(int32_t /*clipId*/) { return 0.0f; }
     virtual float getHeight(int32_t /*clipId*/) { return 0.0f; }
-    virtual void reservedAction3(int32_t /*a*/, int32_t /*b*/) {}
     virtual void updateAndDraw(Video* /*video*/) {}
     virtual void close(int32_t /*clipId*/) {}
     virtual bool hasStarted(int32_t /*clipId*/) { return false; }

@@ -14,8 +14,6 @@ QV::DisplayObject* loadArt(const QV::String& path) {
     return art;
 }
 
-void logUnavailable(const char* feature) { debugLog(QV::String(feature).concat(" is not available").c_str()); }
-
 namespace {
 
 void logMessageBox(const QV::String& text, const QV::String& caption) {

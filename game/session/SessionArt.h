@@ -17,10 +17,6 @@ QV::DisplayObject* loadArtFile(const QV::String& path);
 // The file's display object, or null after logging "Unable to load art: " and the path.
 QV::DisplayObject* loadArt(const QV::String& path);
 
-// Logs that a session feature cannot run yet because what it shows or
-// calls is not part of the program yet; the caller then does nothing.
-void logUnavailable(const char* feature);
-
 // The system's message box, with a text and a caption: the location's
 // missing art or script. Written to the log unless replaced.
 using MessageBoxShower = void (*)(const QV::String& text, const QV::String& caption);
