@@ -104,19 +104,22 @@ struct ReferenceFrame {
         }
     }
 
-    void draw() const {
-        checkRenderDevice();
-        beginFrame();
-        setProjection();
+    void drawBackground() const {
         bindDeviceTexture(background, 0);
         setDrawColor(1, 1, 1, 1);
         bitmap(0, 0, 1024, 768, 1.0f, 0.75f);
+    }
+
+    void drawSprites() const {
         for (const ReferenceSprite& s : sprites) {
             bindDeviceTexture(s.texture, 0);
             setDrawColor(1, 1, 1, s.alpha);
             bitmap(s.x, s.y, 128, 128, 1, 1);
         }
-        drawGlyphs();
+    }
+
+    // A picture scaled up, drawn through a mask.
+    void drawMasked() const {
         clearStageTexture(0);
         beginMaskWrite(0);
         setDrawColor(1, 1, 1, 1);
@@ -126,6 +129,16 @@ struct ReferenceFrame {
         bitmap(550.5f, 350.25f, 400, 300, 1, 1);
         endMask(0);
         clearStageTexture(0);
+    }
+
+    void draw() const {
+        checkRenderDevice();
+        beginFrame();
+        setProjection();
+        drawBackground();
+        drawSprites();
+        drawGlyphs();
+        drawMasked();
         endFrame();
     }
 };

@@ -66,11 +66,37 @@ void BM_GlyphFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(device->backBuffer());
     }
     drawn.report(state);
-    state.counters["s_per_pixel"] = benchmark::Counter(
-        GLYPH_LINES * GLYPHS_PER_LINE * GLYPH_WIDTH * GLYPH_HEIGHT,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_pixel"] =
+        benchmark::Counter(GLYPH_LINES * GLYPHS_PER_LINE * GLYPH_WIDTH * GLYPH_HEIGHT,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GlyphFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each part of the reference frame alone, drawn over what is there, on the
+// benchmark's threads: where the frame's time goes.
+void BM_ReferenceFramePart(benchmark::State& state) {
+    ReferenceFrame frame(static_cast<int32_t>(state.range(1)));
+    host::d3d9::Device* device = renderDevice();
+    const DrawnFrames drawn;
+    const int64_t part = state.range(0);
+    for (auto _ : state) {
+        device->beginScene();
+        if (part == 0) frame.drawBackground();
+        if (part == 1) frame.drawSprites();
+        if (part == 2) frame.drawGlyphs();
+        if (part == 3) frame.drawMasked();
+        device->endScene();
+        device->present();
+        benchmark::DoNotOptimize(device->backBuffer());
+    }
+    drawn.report(state);
+}
+// Parts: 0 the background, 1 the sprites, 2 the text, 3 the masked picture.
+BENCHMARK(BM_ReferenceFramePart)
+    ->ArgNames({"part", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The platform's whole frame on an empty stage, presented to a window on the
 // display-less driver; the CPU time of every thread of the process counts.
@@ -109,6 +135,10 @@ int main(int argc, char** argv) {
     if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatios("BM_BackBufferCopy",
                          {"BM_ReferenceFrame/threads:1", "BM_ReferenceFrame/threads:2", "BM_ReferenceFrame/threads:8",
-                          "BM_UnchangedReferenceFrame", "BM_GlyphFrame", "BM_DisplayListFrame"});
+                          "BM_UnchangedReferenceFrame", "BM_GlyphFrame", "BM_DisplayListFrame",
+                          "BM_ReferenceFramePart/part:0/threads:1", "BM_ReferenceFramePart/part:1/threads:1",
+                          "BM_ReferenceFramePart/part:2/threads:1", "BM_ReferenceFramePart/part:3/threads:1",
+                          "BM_ReferenceFramePart/part:0/threads:8", "BM_ReferenceFramePart/part:1/threads:8",
+                          "BM_ReferenceFramePart/part:2/threads:8", "BM_ReferenceFramePart/part:3/threads:8"});
     return 0;
 }

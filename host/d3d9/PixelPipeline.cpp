@@ -380,6 +380,15 @@ TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
                        ALL_READABLE};
 }
 
+// Rows whose v coordinates lie whole texels apart, one after another, with
+// every texel row they read (and the one below each) inside the texture.
+bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
+    for (int32_t i = 1; i < count; ++i)
+        if (v[i] != v[0] + (int64_t{i} << 32)) return false;
+    const int64_t first = (t.linear ? v[0] - TEXEL_HALF : v[0]) >> 32;
+    return first >= 0 && first + count < t.texture->height();
+}
+
 // Pixels [from, to) of a row (dst at its first pixel) through clamped
 // copies of the texels they read, a chunk at a time: for taps that fall
 // outside the texture, the few at the edges go through the kernel's padded tail.
@@ -531,8 +540,8 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
     }
 }
 
-bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1,
-                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass) {
+bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
+                      const int64_t* v0, TexturedRow* rows, TexturedPass* pass) {
     if (p.stencilEnable || count > 64) return false;
     const TexturedSetup t = texturedSetup(p, first);
     const int32_t n = x1 - x0;
@@ -543,6 +552,17 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
     // A narrow row is not worth trimming to its texels with alpha: the
     // kernel skips clear groups, and blending a clear pixel leaves the target.
     const bool trim = t.blend && n > NARROW_ROW;
+    if (!trim && steppedRows(t, v0, count)) {
+        // Each row's texels lie a texture row below the row before's.
+        const TexturedRow r = texturedRowAt(t, v0[0], dst);
+        const size_t w = static_cast<size_t>(t.texture->width());
+        for (int32_t i = 0; i < count; ++i, dst += p.width) {
+            const size_t down = static_cast<size_t>(i) * w + static_cast<size_t>(t.column);
+            rows[i] = TexturedRow{r.row0 + down, r.row1 + down, r.fy, dst, n, readable};
+        }
+        *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
+        return true;
+    }
     for (int32_t i = 0; i < count; ++i, dst += p.width) {
         const TexturedRow r = texturedRowAt(t, v0[i], dst);
         int32_t from = 0, to = n;

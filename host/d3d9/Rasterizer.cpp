@@ -263,12 +263,29 @@ struct AlignedQuad {
 
     bool empty() const { return left >= right || top >= bottom; }
 
+    // Whether rows from .. from + 63 of stage s have v coordinates that the
+    // planes give without rounding: a v at the left on the fixed-point grid
+    // and both terms small enough for a double to hold their sum exactly.
+    bool exactRows(int s, int32_t from) const {
+        constexpr double SMALL = 1 << 19;
+        const double grid = vAtLeft[s] * 4294967296.0;
+        return t.v[s].dy == 1.0 && std::fabs(vAtLeft[s]) < SMALL && std::fabs(from - t.y0) + 64 < SMALL &&
+               grid == std::floor(grid);
+    }
+
     // The v coordinates of rows from..from + count - 1 (count at most 64).
     void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
         for (int s = 0; s < 2; ++s) {
+            if (t.stageUsed[s] && exactRows(s, from)) {
+                // Every row's sum is exact, so each is the first plus whole texels.
+                const int64_t first = toFixed(vAtLeft[s] + (from - t.y0), TEXEL_LIMIT, 4294967296.0);
+                for (int32_t i = 0; i < count; ++i) v[s][i] = first + (int64_t{i} << 32);
+                continue;
+            }
             for (int32_t i = 0; i < count; ++i) {
-                v[s][i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
-                                         : span.v[s];
+                v[s][i] = t.stageUsed[s]
+                              ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                              : span.v[s];
             }
         }
     }
@@ -380,8 +397,7 @@ private:
             }
         }
         quads_ = 0;
-        texturedRows(s.ordered.data(), static_cast<int32_t>(k), pass_.fx, pass_.color, pass_.blend,
-                     pass_.whiteTexels);
+        texturedRows(s.ordered.data(), static_cast<int32_t>(k), pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
     }
 
     static constexpr int32_t MAX_QUADS = 128;

@@ -111,32 +111,46 @@ TEST(PixelKernels, BilinearLoopsLerpEveryPairOfBytesAtEveryWeightExactly) {
 }
 
 // Readable texels fewer than the taps: the taps past them read the last one,
-// as clamping to the texture's edge does.
+// as clamping to the texture's edge does. Rows of white texels are also
+// shaded as rows known to be white, for every way a colour's halves are shaded.
 TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
     forEachKernelCopy([](KernelCopy) {
         std::mt19937 random(5);
         for (int32_t n : {1, 5, 8, 13, 16, 17, 31, 32, 33, 129}) {
-            const std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
-            const std::vector<uint32_t> target = randomPixels(random, n);
-            for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
-                auto texel = [&](const std::vector<uint32_t>& row, int32_t i) {
-                    return row[std::min(i, readable - 1)];
-                };
-                for (uint32_t fx : {0u, 93u}) {
-                    for (uint32_t fy : {0u, 200u}) {
-                        for (uint32_t color : {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu}) {
-                            for (bool blend : {true, false}) {
-                                std::vector<uint32_t> fused = target, expected = target;
-                                texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n, readable);
-                                for (int32_t i = 0; i < n; ++i) {
-                                    const uint32_t t =
-                                        modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1), texel(row1, i),
-                                                                    texel(row1, i + 1), fx, fy),
-                                                      color);
-                                    expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+            for (const bool white : {false, true}) {
+                std::vector<uint32_t> row0 = randomPixels(random, n + 1), row1 = randomPixels(random, n + 1);
+                if (white) {
+                    for (std::vector<uint32_t>* row : {&row0, &row1})
+                        for (uint32_t& t : *row) t |= 0x00ffffffu;
+                }
+                const std::vector<uint32_t> target = randomPixels(random, n);
+                for (int32_t readable : {ALL_READABLE, n + 1, n, n / 2 + 1, 1}) {
+                    auto texel = [&](const std::vector<uint32_t>& row, int32_t i) {
+                        return row[std::min(i, readable - 1)];
+                    };
+                    for (uint32_t fx : {0u, 93u}) {
+                        for (uint32_t fy : {0u, 200u}) {
+                            for (uint32_t color :
+                                 {0xffffffffu, 0x80ffffffu, 0xffff8040u, 0x3c10ff7fu, 0xff00ff00u, 0x80ff00ffu}) {
+                                for (bool blend : {true, false}) {
+                                    std::vector<uint32_t> fused = target, expected = target;
+                                    if (white) {
+                                        const TexturedRow row{row0.data(), row1.data(), fy, fused.data(), n, readable};
+                                        texturedRows(&row, 1, fx, color, blend, true);
+                                    } else {
+                                        texturedRun(row0.data(), row1.data(), fx, fy, color, blend, fused.data(), n,
+                                                    readable);
+                                    }
+                                    for (int32_t i = 0; i < n; ++i) {
+                                        const uint32_t t =
+                                            modulatePixel(bilinearPixel(texel(row0, i), texel(row0, i + 1),
+                                                                        texel(row1, i), texel(row1, i + 1), fx, fy),
+                                                          color);
+                                        expected[i] = blend ? blendAlphaPixel(t, expected[i]) : t;
+                                    }
+                                    ASSERT_EQ(fused, expected) << n << " " << readable << " " << fx << " " << fy << " "
+                                                               << color << " " << blend << " " << white;
                                 }
-                                ASSERT_EQ(fused, expected)
-                                    << n << " " << readable << " " << fx << " " << fy << " " << color << " " << blend;
                             }
                         }
                     }
@@ -218,13 +232,15 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
         std::vector<Vertex> list;
         for (int g = 0; g < glyphs; ++g) {
             const int cell = line * glyphs + g;
-            const float w = 3 + static_cast<float>(cell % 13), h = (cell % 17 == 0) ? 90 : 5 + static_cast<float>(cell % 9);
-            const float x = left + g * (w - 2), y = top + static_cast<float>((cell * 5) % 4) + (cell % 23 == 0 ? 0.5f : 0);
+            const float w = 3 + static_cast<float>(cell % 13),
+                        h = (cell % 17 == 0) ? 90 : 5 + static_cast<float>(cell % 9);
+            const float x = left + g * (w - 2),
+                        y = top + static_cast<float>((cell * 5) % 4) + (cell % 23 == 0 ? 0.5f : 0);
             // Cells along the atlas, the last ones past its right edge.
             const float u = static_cast<float>((cell % 12) * 6) / 64, v = static_cast<float>((cell / 12) % 4 * 12) / 64;
             const uint32_t color = cell % 7 == 0 ? 0xc0ff2080u : (cell % 5 == 0 ? 0xffffffffu : 0xff1a1a26u);
-            std::vector<Vertex> q = quad(x, y, x + w, y + h, color, u + 0.5f / 64, v + 0.5f / 64,
-                                         u + (w + 0.5f) / 64, v + (h + 0.5f) / 64);
+            std::vector<Vertex> q =
+                quad(x, y, x + w, y + h, color, u + 0.5f / 64, v + 0.5f / 64, u + (w + 0.5f) / 64, v + (h + 0.5f) / 64);
             if (cell % 29 == 0) {
                 q[2].x += 3;
                 q[1].y -= 2;
@@ -256,6 +272,49 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
             }
         }
         for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
+    });
+}
+
+// Quads one texel per pixel whose rows' texture coordinates are worked out
+// a row at a time: on the texel grid and off it (a tiny v, a third of a
+// texel), far down or far up the texture (up to where coordinates are
+// bounded), at whole, half and quarter rows and partly above the target, as
+// fans and as a triangle list.
+TEST(DeviceFastPaths, QuadRowsOnAndOffTheTexelGridGiveTheSamePixelsAsTheGeneralPath) {
+    auto texels = [](int x, int y) {
+        return (static_cast<uint32_t>(x * 37 + y * 101) % 256) << 24 | static_cast<uint32_t>(x * 4) << 16 |
+               static_cast<uint32_t>(y * 4);
+    };
+    const float vs[] = {0, 5.0f / 64, 1e-9f, 1.0f / 3, 0.5f / 64, 9000.0f, -9000.0f, -2.75f, 4194303.0f};
+    const float ys[] = {3, 20.5f, 41.25f, -30.75f};
+    forEachKernelCopy([&](KernelCopy) {
+        std::vector<std::vector<uint32_t>> results;
+        for (const bool fastPaths : {true, false}) {
+            DeviceHarness h(160, 120);
+            h.device->setFastPaths(fastPaths);
+            const auto texture = h.texture(64, 64, texels);
+            h.engineStates();
+            h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
+            h.device->setTexture(0, texture);
+            for (const bool linear : {true, false}) {
+                const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
+                h.device->setSamplerFilter(0, filter, filter);
+                std::vector<Vertex> list;
+                for (size_t i = 0; i < std::size(vs); ++i) {
+                    const float x = 4.0f + static_cast<float>(i) * 19 + (linear ? 2 : 0), y = ys[i % std::size(ys)];
+                    const std::vector<Vertex> q =
+                        quad(x, y, x + 16, y + 70, 0xffffffffu, 0.25f, vs[i], 0.25f + 16.0f / 64, vs[i] + 70.0f / 64);
+                    h.drawQuad(q);
+                    const std::vector<Vertex> below = quad(x, y + 40, x + 16, y + 60, 0xc0ffffffu, 0.5f, vs[i],
+                                                           0.5f + 16.0f / 64, vs[i] + 20.0f / 64);
+                    list.insert(list.end(), {below[0], below[1], below[2], below[0], below[2], below[3]});
+                }
+                h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
+            }
+            h.device->endScene();
+            results.push_back(h.pixels());
+        }
+        ASSERT_EQ(results[0], results[1]);
     });
 }
 
