@@ -129,7 +129,7 @@ bool Win32::tick() {
     return true;
 }
 
-void Win32::startAudioThread(QV::OpenALManager& manager) { audioThread = std::make_unique<QV::AudioThread>(manager); }
+void Win32::startAudioThread(QV::OpenALManager& manager) { audioThread = std::make_unique<QV::AudioThread>(manager, QV::windowAlive); }
 
 void Win32::countPresentedFrame() {
     ++presentedFrames;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "host/LittleEndian.h"
 #include "host/fs/PathLookup.h"
 #include "host/fs/UserFolders.h"
 
@@ -128,7 +129,7 @@ bool File::readWord(uint32_t& word) {
         debugLog("File: read past the end of the file");
         return false;
     }
-    word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    word = host::ByteSpan{b, sizeof b}.u32(0);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
@@ -11,6 +10,7 @@
 #include "engine/core/PngDecoder.h"
 #include "engine/core/QvpDecoder.h"
 #include "engine/core/TextureRegistry.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/LibraryFileReader.h"
@@ -71,6 +71,13 @@ bool clipSegment(SegmentPoint* a, SegmentPoint* b, SegmentPoint low, SegmentPoin
     return outside(*a) == 0 && outside(*b) == 0;
 }
 
+// An image file's loader: a bitmap of the texture the decoder answers.
+template <TextureRecord* (*decode)(const char*, int32_t, int32_t)>
+DisplayObject* loadBitmapOf(const char* path, int32_t offset, int32_t size) {
+    TextureRecord* record = decode(path, offset, size);
+    return record ? new Bitmap(record->id, record->width, record->height) : nullptr;
+}
+
 }  // namespace
 
 ImageLoader::ImageLoader() { bitmapManager = this; }
@@ -80,10 +87,10 @@ ImageLoader::~ImageLoader() {
 }
 
 void ImageLoader::setup() {
-    registerImageLoader("png", &decodePng);
+    registerImageLoader("png", &loadBitmapOf<&decodePng>);
     registerImageLoader("qvf", &loadQvfAsBitmap);
-    registerImageLoader("jpg", &decodeJpeg);
-    registerImageLoader("qvp", &decodeQvp);
+    registerImageLoader("jpg", &loadBitmapOf<&decodeJpeg>);
+    registerImageLoader("qvp", &loadBitmapOf<&decodeQvp>);
     DeletionPurges purges = deletionPurges();
     purges.unusedTextures = &ImageLoader::deleteUnused;
     setDeletionPurges(purges);
@@ -191,14 +198,6 @@ void ImageLoader::bindTexture(TextureRecord* record) {
 
 void ImageLoader::unbindTexture() { clearStageTexture(0); }
 
-TextureRecord* ImageLoader::findSource(const String& name, int32_t offset, int32_t size) {
-    for (TextureRecord* record : textureRegistry()) {
-        if (record->sourceOffset == offset && record->sourceSize == size && record->name.compare(name) == 0)
-            return record;
-    }
-    return nullptr;
-}
-
 void ImageLoader::deleteUnused() {
     Array<TextureRecord*>& registry = textureRegistry();
     for (int32_t i = 0; i < registry.count();) {
@@ -216,26 +215,6 @@ void ImageLoader::deleteAll() {
     Array<TextureRecord*>& registry = textureRegistry();
     for (TextureRecord* record : registry) destroyTextureRecord(record, false);
     registry.clear();
-}
-
-PaddedPixels ImageLoader::padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width,
-                                          uint32_t height) {
-    PaddedPixels padded;
-    const uint32_t paddedWidth = nextPowerOfTwo(width);
-    const uint32_t paddedHeight = nextPowerOfTwo(height);
-    if (paddedWidth == 0 || paddedHeight == 0 || bytesPerPixel <= 0) return padded;
-    const size_t bytes = size_t{paddedWidth} * paddedHeight * static_cast<size_t>(bytesPerPixel);
-    padded.pixels = allocateTextureBuffer(bytes);
-    if (!padded.pixels) return padded;
-    std::memset(padded.pixels.get(), 0, bytes);
-    padded.width = paddedWidth;
-    padded.height = paddedHeight;
-    if (!pixels) return padded;
-    const size_t sourceRow = size_t{width} * static_cast<size_t>(bytesPerPixel);
-    const size_t paddedRow = size_t{paddedWidth} * static_cast<size_t>(bytesPerPixel);
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(padded.pixels.get() + paddedRow * y, pixels + sourceRow * y, sourceRow);
-    return padded;
 }
 
 DisplayObject* loadBitmap(const char* path) {

@@ -53,15 +53,10 @@ public:
     // stage 0 without texture.
     static void bindTexture(TextureRecord* record);
     static void unbindTexture();
-    // The record of an image already decoded from (name, offset, size).
-    static TextureRecord* findSource(const String& name, int32_t offset, int32_t size);
     // Frees every record no bitmap uses, with its device texture.
     static void deleteUnused();
     // Frees every record; device textures are left to the device's shutdown.
     static void deleteAll();
-    // A zero-filled copy with power-of-two sides, each row at the start of its
-    // padded row.
-    static PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width, uint32_t height);
 
 private:
     std::set<int32_t> unknownIds;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include "engine/core/FileManager.h"
+#include "host/LittleEndian.h"
 
 namespace QV {
 
@@ -53,7 +54,7 @@ bool ImageSource::skip(int64_t n) {
 bool ImageSource::readInt32(int32_t* value) {
     uint8_t b[4];
     if (!read(b, sizeof b)) return false;
-    *value = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    *value = host::ByteSpan{b, sizeof b}.i32(0);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/InputRecording.h"
 #include "engine/core/System.h"
 #include "engine/display/PointerPosition.h"
+#include "host/LittleEndian.h"
 
 namespace QV {
 
@@ -30,8 +31,7 @@ public:
     bool readInt(int32_t& value) {
         unsigned char b[4];
         if (std::fread(b, 1, 4, stream) != 4) return false;
-        value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        value = host::ByteSpan{b, sizeof b}.i32(0);
         return true;
     }
 

@@ -6,11 +6,9 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
-#include "engine/core/ImageLoader.h"
 #include "engine/core/ImageSize.h"
 #include "engine/core/ImageSource.h"
 #include "engine/core/TextureRegistry.h"
-#include "engine/display/Bitmap.h"
 
 namespace QV {
 
@@ -111,9 +109,8 @@ bool JpegReader::decodeRgba(uint8_t* rgba, const uint8_t* alpha) {
     return true;
 }
 
-DisplayObject* decodeJpeg(const char* path, int32_t offset, int32_t size) {
-    if (TextureRecord* shared = ImageLoader::findSource(path, offset, size))
-        return new Bitmap(shared->id, shared->width, shared->height);
+TextureRecord* decodeJpeg(const char* path, int32_t offset, int32_t size) {
+    if (TextureRecord* shared = findTextureSource(path, offset, size)) return shared;
     ImageSource source;
     if (source.open(path, offset, size) != ImageSource::Status::Ok) return nullptr;
     JpegReader reader(&source);
@@ -130,10 +127,8 @@ DisplayObject* decodeJpeg(const char* path, int32_t offset, int32_t size) {
         removeTextureRecord(record);
         return nullptr;
     }
-    auto* bitmap = new Bitmap(record->id, record->width, record->height);
-    bitmap->setUVRect(0.0f, 0.0f, 1.0f, 1.0f);
     clearStageTexture(0);
-    return bitmap;
+    return record;
 }
 
 }  // namespace QV

@@ -12,8 +12,8 @@
 
 namespace QV {
 
-class DisplayObject;
 class ImageSource;
+struct TextureRecord;
 
 // libjpeg over an image source, with its errors turned into false answers.
 // The image data must be complete: a stream that ends before its last
@@ -63,7 +63,8 @@ private:
     bool created = false;
 };
 
-// The JPEG loader: a bitmap of the image at (offset, size) of the file, or null.
-DisplayObject* decodeJpeg(const char* path, int32_t offset, int32_t size);
+// The JPEG loader: the texture of the image at (offset, size) of the file (the
+// one already decoded from there, if any), or null.
+TextureRecord* decodeJpeg(const char* path, int32_t offset, int32_t size);
 
 }  // namespace QV

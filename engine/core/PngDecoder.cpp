@@ -5,11 +5,9 @@
 #include <csetjmp>
 
 #include "engine/core/DebugLog.h"
-#include "engine/core/ImageLoader.h"
 #include "engine/core/ImageSize.h"
 #include "engine/core/ImageSource.h"
 #include "engine/core/TextureRegistry.h"
-#include "engine/display/Bitmap.h"
 
 namespace QV {
 
@@ -70,9 +68,8 @@ struct PngDecode {
 
 }  // namespace
 
-DisplayObject* decodePng(const char* path, int32_t offset, int32_t size) {
-    if (TextureRecord* shared = ImageLoader::findSource(path, offset, size))
-        return new Bitmap(shared->id, shared->width, shared->height);
+TextureRecord* decodePng(const char* path, int32_t offset, int32_t size) {
+    if (TextureRecord* shared = findTextureSource(path, offset, size)) return shared;
     ImageSource source;
     const ImageSource::Status opened = source.open(path, offset, size);
     if (opened == ImageSource::Status::Missing) {
@@ -106,7 +103,7 @@ DisplayObject* decodePng(const char* path, int32_t offset, int32_t size) {
         return nullptr;
     }
     if (record->deviceTexture == 0) debugLog("Error occured while lading glTexImage2D texture. ");
-    return new Bitmap(record->id, record->width, record->height);
+    return record;
 }
 
 }  // namespace QV

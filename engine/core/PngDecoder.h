@@ -4,11 +4,11 @@
 
 namespace QV {
 
-class DisplayObject;
+struct TextureRecord;
 
-// The PNG loader: a bitmap of the image at (offset, size) of the file, or
-// null. Palette images become RGB, a transparency chunk an alpha channel,
+// The PNG loader: the texture of the image at (offset, size) of the file (the
+// one already decoded from there, if any), or null. Palette images become RGB, a transparency chunk an alpha channel,
 // 16-bit samples 8-bit and lower depths a byte a sample; grey stays grey.
-DisplayObject* decodePng(const char* path, int32_t offset, int32_t size);
+TextureRecord* decodePng(const char* path, int32_t offset, int32_t size);
 
 }  // namespace QV

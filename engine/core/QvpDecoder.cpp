@@ -6,12 +6,10 @@
 #include <new>
 
 #include "engine/core/DebugLog.h"
-#include "engine/core/ImageLoader.h"
 #include "engine/core/ImageSize.h"
 #include "engine/core/ImageSource.h"
 #include "engine/core/JpegDecoder.h"
 #include "engine/core/TextureRegistry.h"
-#include "engine/display/Bitmap.h"
 
 namespace QV {
 
@@ -70,9 +68,8 @@ bool decodeQvpImage(TextureRecord* record) {
 
 }  // namespace
 
-DisplayObject* decodeQvp(const char* path, int32_t offset, int32_t size) {
-    if (TextureRecord* shared = ImageLoader::findSource(path, offset, size))
-        return new Bitmap(shared->id, shared->width, shared->height);
+TextureRecord* decodeQvp(const char* path, int32_t offset, int32_t size) {
+    if (TextureRecord* shared = findTextureSource(path, offset, size)) return shared;
     ImageSource source;
     if (source.open(path, offset, size) != ImageSource::Status::Ok) return nullptr;
     int32_t compressedSize = 0;
@@ -93,7 +90,7 @@ DisplayObject* decodeQvp(const char* path, int32_t offset, int32_t size) {
     }
     TextureRecord* record = addTextureRecord(path, offset, size, reader.width(), reader.height());
     record->lazyLoader.store(&decodeQvpPixels);
-    return new Bitmap(record->id, record->width, record->height);
+    return record;
 }
 
 bool decodeQvpPixels(TextureRecord* record) {

@@ -4,7 +4,6 @@
 
 namespace QV {
 
-class DisplayObject;
 struct TextureRecord;
 
 // A ".qvp" image: int32 compressed alpha size, int32 raw alpha size (width x
@@ -12,9 +11,10 @@ struct TextureRecord;
 // a grey or colour JPEG to the end of the image; little-endian.
 
 // The eager part: reads the two sizes and the JPEG header only, and answers a
-// bitmap of a record that decodes its pixels on first use; null for an image
-// whose sizes disagree with its file or its JPEG.
-DisplayObject* decodeQvp(const char* path, int32_t offset, int32_t size);
+// record that decodes its pixels on first use (the one already made from
+// there, if any); null for an image whose sizes disagree with its file or its
+// JPEG.
+TextureRecord* decodeQvp(const char* path, int32_t offset, int32_t size);
 
 // The lazy part, run at most once per record on whichever thread needs the
 // pixels first: decodes the alpha plane and the JPEG and makes the device

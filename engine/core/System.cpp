@@ -9,9 +9,12 @@
 #include "engine/core/InputRecording.h"
 #include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
+#include "engine/core/VisibleTextures.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
+#include "engine/display/Stage.h"
+#include "engine/media/OggVideoManager.h"
 #include "engine/media/SurveyTracker.h"
 #include "host/win/Shell.h"
 
@@ -49,6 +52,26 @@ bool hitByMode(DisplayObject* object, const Point& p) {
     return object->hitTestMode == 1 ? DisplayObject::hitTestPixels(object) : object->hitTestRect(p.x, p.y);
 }
 
+// What the layers beneath the runtime ask of it, installed when it is made.
+DisplayObjectContainer* runningStage() { return platformInstance ? platformInstance->getStage() : nullptr; }
+
+// The platform's timers when there is a platform; the clock itself otherwise.
+void pausePlatformTimers() {
+    if (platformInstance) {
+        platformInstance->pauseTimers();
+    } else {
+        EngineClock::pause();
+    }
+}
+
+void resumePlatformTimers() {
+    if (platformInstance) {
+        platformInstance->resumeTimers();
+    } else {
+        EngineClock::resume();
+    }
+}
+
 }  // namespace
 
 float frameDeltaMs() {
@@ -56,7 +79,11 @@ float frameDeltaMs() {
     return static_cast<float>(static_cast<uint32_t>(systemMilliseconds() - frameStamp));
 }
 
-System::System() { platformInstance = this; }
+System::System() {
+    platformInstance = this;
+    setStageLookup(&runningStage);
+    setVideoTimerHold({&pausePlatformTimers, &resumePlatformTimers});
+}
 
 System::~System() {
     stopTextureLoaders();

@@ -6,8 +6,6 @@
 #include "engine/core/TextureLoader.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/core/TextureRegistry.h"
-#include "engine/display/Bitmap.h"
-#include "engine/display/DisplayObjectContainer.h"
 
 namespace QV {
 
@@ -17,30 +15,6 @@ int32_t pendingTextureTasks = 0;
 std::atomic<int32_t> runningTextureLoaders{0};
 std::condition_variable textureTaskQueued;
 std::condition_variable textureTasksDone;
-
-namespace {
-
-constexpr float MIN_QUEUED_ALPHA = 0.01f;
-
-void queueChildren(DisplayObjectContainer* container) {
-    for (int32_t i = 0; i < container->children.count(); ++i) {
-        DisplayObject* child = container->children[i].get();
-        if (!child) continue;
-        if (!child->visible || child->alpha < MIN_QUEUED_ALPHA) return;
-        if (DisplayObjectContainer* sub = child->asContainer()) {
-            queueChildren(sub);
-        } else if (auto* bitmap = dynamic_cast<Bitmap*>(child)) {
-            TextureRecord* record = getTextureRecord(bitmap->textureId);
-            if (record && record->lazyLoader.load()) queueTextureTask(record);
-        }
-    }
-}
-
-}  // namespace
-
-void queueTextures(DisplayObject* root) {
-    if (DisplayObjectContainer* container = root ? root->asContainer() : nullptr) queueChildren(container);
-}
 
 bool queueTextureTask(TextureRecord* record) {
     if (!record || textureTaskQueue.contains(record)) return false;

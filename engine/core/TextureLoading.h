@@ -9,7 +9,6 @@
 
 namespace QV {
 
-class DisplayObject;
 struct TextureRecord;
 
 // Guards the queue of textures waiting for the loader threads and the count
@@ -26,12 +25,6 @@ extern std::condition_variable textureTaskQueued;
 // Signalled under textureQueueLock when the last pending task is completed and
 // when a loader stops, for the main thread's wait.
 extern std::condition_variable textureTasksDone;
-
-// Queues the undecoded textures of the object's visible subtree; the caller
-// holds textureQueueLock. A container's visit ends at its first child that
-// is invisible or nearly transparent: what lies after it is decoded when
-// first drawn.
-void queueTextures(DisplayObject* root);
 
 // Appends the record unless it is already queued; the caller holds
 // textureQueueLock. False when it was queued already.

@@ -1,11 +1,10 @@
 #include "engine/core/TextureRegistry.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
-#include "engine/core/ImageLoader.h"
-#include "engine/core/ImageSize.h"
 
 namespace QV {
 
@@ -97,7 +96,7 @@ bool uploadTexturePixels(TextureRecord* record, std::unique_ptr<uint8_t[]> pixel
         record->vScale = 1.0f;
         record->pixels = std::move(pixels);
     } else {
-        PaddedPixels padded = ImageLoader::padToPowerOfTwo(pixels.get(), channels, record->width, record->height);
+        PaddedPixels padded = padToPowerOfTwo(pixels.get(), channels, record->width, record->height);
         if (!padded.pixels) return false;
         record->rowWidth = padded.width;
         record->bufferHeight = padded.height;
@@ -110,6 +109,33 @@ bool uploadTexturePixels(TextureRecord* record, std::unique_ptr<uint8_t[]> pixel
         createDeviceTexture(static_cast<int32_t>(record->rowWidth), static_cast<int32_t>(record->bufferHeight),
                             pixelFormat(channels), record->pixels.get());
     return true;
+}
+
+TextureRecord* findTextureSource(const String& name, int32_t offset, int32_t size) {
+    for (TextureRecord* record : textureRegistry()) {
+        if (record->sourceOffset == offset && record->sourceSize == size && record->name.compare(name) == 0)
+            return record;
+    }
+    return nullptr;
+}
+
+PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width, uint32_t height) {
+    PaddedPixels padded;
+    const uint32_t paddedWidth = nextPowerOfTwo(width);
+    const uint32_t paddedHeight = nextPowerOfTwo(height);
+    if (paddedWidth == 0 || paddedHeight == 0 || bytesPerPixel <= 0) return padded;
+    const size_t bytes = size_t{paddedWidth} * paddedHeight * static_cast<size_t>(bytesPerPixel);
+    padded.pixels = allocateTextureBuffer(bytes);
+    if (!padded.pixels) return padded;
+    std::memset(padded.pixels.get(), 0, bytes);
+    padded.width = paddedWidth;
+    padded.height = paddedHeight;
+    if (!pixels) return padded;
+    const size_t sourceRow = size_t{width} * static_cast<size_t>(bytesPerPixel);
+    const size_t paddedRow = size_t{paddedWidth} * static_cast<size_t>(bytesPerPixel);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(padded.pixels.get() + paddedRow * y, pixels + sourceRow * y, sourceRow);
+    return padded;
 }
 
 }  // namespace QV

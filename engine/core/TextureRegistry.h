@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Array.h"
+#include "engine/core/ImageSize.h"
 #include "engine/core/TextureRecord.h"
 
 namespace QV {
@@ -18,6 +19,8 @@ TextureRecord* addTextureRecord(const char* name, int32_t sourceOffset, int32_t 
                                 uint32_t height);
 // The registered record with that id, or null; logs nothing.
 TextureRecord* textureRecordById(int32_t id);
+// The record of an image already decoded from (name, offset, size), or null.
+TextureRecord* findTextureSource(const String& name, int32_t offset, int32_t size);
 // Takes a record that never reached a bitmap out of the registry and frees it.
 void removeTextureRecord(TextureRecord* record);
 // Frees the record and its pixels, releasing its device texture when asked;
@@ -36,5 +39,8 @@ bool uploadTexturePixels(TextureRecord* record, std::unique_ptr<uint8_t[]> pixel
 
 // A buffer of `bytes` bytes, or null (logged) when it cannot be allocated.
 std::unique_ptr<uint8_t[]> allocateTextureBuffer(size_t bytes);
+// A zero-filled copy with power-of-two sides, each row at the start of its
+// padded row.
+PaddedPixels padToPowerOfTwo(const uint8_t* pixels, int32_t bytesPerPixel, uint32_t width, uint32_t height);
 
 }  // namespace QV

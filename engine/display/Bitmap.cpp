@@ -4,6 +4,8 @@
 
 namespace QV {
 
+Manager_Bitmap* bitmapManager = nullptr;
+
 namespace {
 
 constexpr int32_t PIXEL_TOLERANCE = 2;

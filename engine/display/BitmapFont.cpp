@@ -1,25 +1,19 @@
 #include "engine/display/BitmapFont.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
 #include "engine/display/Bitmap.h"
-#include "host/win/LittleEndian.h"
+#include "host/LittleEndian.h"
 
 namespace QV {
 
 namespace {
 
-using Bytes = host::win::ByteSpan;
+using Bytes = host::ByteSpan;
 
-float readTruncatedFloat(const Bytes& bytes, size_t at) {
-    const uint32_t bits = bytes.u32(at);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return std::trunc(value);
-}
+float readTruncatedFloat(const Bytes& bytes, size_t at) { return std::trunc(bytes.f32(at)); }
 
 void logDamaged(const String& path, const char* why) {
     String line("Font file '");

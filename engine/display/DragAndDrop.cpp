@@ -1,5 +1,4 @@
 #include "engine/core/DebugLog.h"
-#include "engine/core/System.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"

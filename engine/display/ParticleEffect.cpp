@@ -4,6 +4,8 @@
 
 namespace QV {
 
+ParticleEffectManager* particleManager = nullptr;
+
 ParticleEffect::ParticleEffect() { name = "Particle"; }
 
 ParticleEffect::~ParticleEffect() {

@@ -1,9 +1,15 @@
 #include "engine/display/Stage.h"
 
-#include "engine/core/System.h"
-
 namespace QV {
 
-DisplayObjectContainer* stageObject() { return platformInstance ? platformInstance->getStage() : nullptr; }
+namespace {
+
+StageLookup installedLookup = nullptr;
+
+}  // namespace
+
+DisplayObjectContainer* stageObject() { return installedLookup ? installedLookup() : nullptr; }
+
+void setStageLookup(StageLookup lookup) { installedLookup = lookup; }
 
 }  // namespace QV

@@ -1,6 +1,6 @@
 #include "engine/display/TextField.h"
 
-#include "engine/core/System.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Manager_TextField.h"
 #include "engine/display/Stage.h"

@@ -1,6 +1,5 @@
 #include "engine/display/Tooltip.h"
 
-#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"

@@ -5,6 +5,8 @@
 
 namespace QV {
 
+VideoManager* videoManager = nullptr;
+
 // The destroyed event is sent by the base destructor, when this part of the
 // object is already gone, so the clip is closed here instead and the
 // listener taken off first.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/System.h"
 #include "engine/media/OpenALManager.h"
 
 namespace QV {
 
-AudioThread::AudioThread(OpenALManager& manager, std::chrono::milliseconds longestWait)
-    : manager(manager), longestWait(longestWait) {
+AudioThread::AudioThread(OpenALManager& manager, const std::atomic<bool>& windowAlive,
+                         std::chrono::milliseconds longestWait)
+    : manager(manager), windowAlive(windowAlive), longestWait(longestWait) {
     manager.setScheduleHook([this] { scheduleChanged(); });
     thread = std::thread(&AudioThread::run, this);
 }

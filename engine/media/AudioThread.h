@@ -11,8 +11,9 @@ namespace QV {
 
 class OpenALManager;
 
-// Runs the audio manager's streaming update while the window is alive, each
-// time the manager says a pass is due (a buffer to refill, a sound at its
+// Runs the audio manager's streaming update while the window is alive (the
+// runtime's flag, handed in by whoever starts the thread), each time the
+// manager says a pass is due (a buffer to refill, a sound at its
 // end), and sleeps in between: a call that changes what plays wakes it to
 // look again. It never sleeps longer than longestWait. It must be stopped
 // (which joins it) before the manager is shut down: a thread left joinable
@@ -23,7 +24,8 @@ public:
     // While the window is gone no pass runs; the thread looks again this often.
     static constexpr std::chrono::milliseconds kWindowlessWait{50};
 
-    explicit AudioThread(OpenALManager& manager, std::chrono::milliseconds longestWait = kLongestWait);
+    AudioThread(OpenALManager& manager, const std::atomic<bool>& windowAlive,
+                std::chrono::milliseconds longestWait = kLongestWait);
     // Stops the thread if that was not done yet.
     ~AudioThread();
     AudioThread(const AudioThread&) = delete;
@@ -44,6 +46,7 @@ private:
     void scheduleChanged();
 
     OpenALManager& manager;
+    const std::atomic<bool>& windowAlive;
     std::chrono::milliseconds longestWait;
     std::mutex waitLock;
     std::condition_variable wakeUp;

@@ -16,6 +16,8 @@
 
 namespace QV {
 
+PhysicsManager* physicsManager = nullptr;
+
 namespace {
 
 constexpr int32_t MASS_APPLIED = -10;

@@ -7,7 +7,6 @@
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
 #include "engine/core/PrimitiveDrawing.h"
-#include "engine/core/System.h"
 #include "engine/display/Event.h"
 #include "engine/display/Video.h"
 #include "host/videoclip/VideoClipManager.h"
@@ -18,24 +17,27 @@ namespace {
 
 using host::videoclip::VideoClipManager;
 
-// The platform's timers when there is a platform; the clock itself otherwise.
+VideoTimerHold timerHold;
+
 void pauseEngineClock() {
-    if (platformInstance) {
-        platformInstance->pauseTimers();
+    if (timerHold.pause) {
+        timerHold.pause();
     } else {
         EngineClock::pause();
     }
 }
 
 void resumeEngineClock() {
-    if (platformInstance) {
-        platformInstance->resumeTimers();
+    if (timerHold.resume) {
+        timerHold.resume();
     } else {
         EngineClock::resume();
     }
 }
 
 }  // namespace
+
+void setVideoTimerHold(VideoTimerHold hold) { timerHold = hold; }
 
 OggVideoManager::OggVideoManager(int32_t workerThreads, int32_t precachedFrames)
     : library(std::make_unique<VideoClipManager>(workerThreads, precachedFrames)) {

@@ -62,6 +62,15 @@ private:
     std::unique_ptr<host::videoclip::VideoClipManager> library;
 };
 
+// How a loading clip holds the engine's timers: the platform's pause and
+// resume, which the runtime installs when it is made (the media lie beneath
+// it and cannot ask it); the engine clock's own until then.
+struct VideoTimerHold {
+    void (*pause)() = nullptr;
+    void (*resume)() = nullptr;
+};
+void setVideoTimerHold(VideoTimerHold hold);
+
 // open of the one video manager; 0 without one.
 int32_t openVideo(String name);
 

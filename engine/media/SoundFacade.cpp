@@ -7,6 +7,8 @@
 
 namespace QV {
 
+AudioManager* audioManager = nullptr;
+
 SoundGroupMap SoundGroups;
 MusicGroupMap MusicGroups;
 float effectsVolume = 1.0f;

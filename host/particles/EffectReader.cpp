@@ -1,12 +1,11 @@
 #include "host/particles/EffectReader.h"
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "host/LittleEndian.h"
 #include "host/fs/PathLookup.h"
-#include "host/win/LittleEndian.h"
 
 namespace QV::host::particles {
 
@@ -15,31 +14,6 @@ namespace {
 constexpr size_t HEADER_BYTES = 12;
 constexpr size_t EMITTER_BYTES = 76;
 
-// Walks the file front to back; every read is checked against its end.
-class Cursor {
-public:
-    explicit Cursor(win::ByteSpan bytes) : bytes(bytes) {}
-
-    bool u32(uint32_t& value) {
-        if (!bytes.fits(at, 4)) return false;
-        value = bytes.u32(at);
-        at += 4;
-        return true;
-    }
-    bool f32(float& value) {
-        uint32_t bits = 0;
-        if (!u32(bits)) return false;
-        std::memcpy(&value, &bits, sizeof value);
-        return true;
-    }
-    bool fits(size_t length) const { return bytes.fits(at, length); }
-    bool atEnd() const { return at == bytes.size; }
-
-private:
-    win::ByteSpan bytes;
-    size_t at = 0;
-};
-
 bool within(float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; }
 
 bool fail(std::string& error, const std::string& reason) {
@@ -47,7 +21,7 @@ bool fail(std::string& error, const std::string& reason) {
     return false;
 }
 
-bool readTexture(Cursor& in, TextureImage& texture, std::string& error) {
+bool readTexture(ByteCursor& in, TextureImage& texture, std::string& error) {
     if (!in.u32(texture.width) || !in.u32(texture.height)) return fail(error, "texture size cut short");
     if (texture.width < 1 || texture.width > MAX_TEXTURE_SIDE || texture.height < 1 ||
         texture.height > MAX_TEXTURE_SIDE)
@@ -59,7 +33,7 @@ bool readTexture(Cursor& in, TextureImage& texture, std::string& error) {
     return true;
 }
 
-bool readEmitter(Cursor& in, uint32_t textureCount, EmitterDescription& e, std::string& error) {
+bool readEmitter(ByteCursor& in, uint32_t textureCount, EmitterDescription& e, std::string& error) {
     if (!in.fits(EMITTER_BYTES)) return fail(error, "emitter cut short");
     uint32_t texture = 0;
     in.u32(texture);
@@ -97,10 +71,10 @@ bool readEmitter(Cursor& in, uint32_t textureCount, EmitterDescription& e, std::
 // Fills out, which the caller drops on failure.
 bool parseInto(const uint8_t* data, size_t size, EffectDescription& out, std::string& error) {
     if (size > MAX_FILE_BYTES) return fail(error, "file too large");
-    const win::ByteSpan bytes{data, size};
+    const ByteSpan bytes{data, size};
     if (!bytes.fits(0, HEADER_BYTES) || !bytes.tagIs(0, "QVPY")) return fail(error, "not an effect file");
     if (bytes.u32(4) != FORMAT_VERSION) return fail(error, "unsupported version " + std::to_string(bytes.u32(4)));
-    Cursor in(bytes.sub(8, size - 8));
+    ByteCursor in(bytes.sub(8, size - 8));
     uint32_t textureCount = 0;
     in.u32(textureCount);
     if (textureCount > MAX_TEXTURES) return fail(error, "texture count out of range");

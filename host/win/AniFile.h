@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/win/CursorImage.h"
-#include "host/win/LittleEndian.h"
+#include "host/LittleEndian.h"
 
 namespace QV::host::win {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/win/CursorImage.h"
-#include "host/win/LittleEndian.h"
+#include "host/LittleEndian.h"
 
 namespace QV::host::win {
 

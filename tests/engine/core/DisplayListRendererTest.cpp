@@ -10,6 +10,7 @@
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/TextureLoading.h"
+#include "engine/core/VisibleTextures.h"
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"

@@ -201,7 +201,7 @@ TEST(ImageSizeTest, PowersOfTwoAndPadding) {
     EXPECT_TRUE(isPowerOfTwo(0x80000000u));
 
     const uint8_t source[3 * 2 * 2] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    PaddedPixels padded = ImageLoader::padToPowerOfTwo(source, 2, 3, 2);
+    PaddedPixels padded = padToPowerOfTwo(source, 2, 3, 2);
     ASSERT_NE(padded.pixels, nullptr);
     EXPECT_EQ(padded.width, 4u);
     EXPECT_EQ(padded.height, 2u);

@@ -11,6 +11,7 @@
 
 #include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
+#include "engine/core/VisibleTextures.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/core/TextureRegistry.h"
 #include "engine/display/Bitmap.h"

@@ -41,7 +41,7 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
     ASSERT_TRUE(manager.play(manager.open(file)));
     advance(6000);
     {
-        AudioThread thread(manager, 1ms);
+        AudioThread thread(manager, QV::windowAlive, 1ms);
         ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
         thread.stop();  // again: nothing
@@ -51,7 +51,7 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
     QV::windowAlive = false;
     ASSERT_TRUE(manager.play(manager.open(file)));
     advance(6000);
-    AudioThread thread(manager, 1ms);
+    AudioThread thread(manager, QV::windowAlive, 1ms);
     ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 2));
     thread.stop();
     EXPECT_EQ(thread.updateCount(), 0);
@@ -64,7 +64,7 @@ TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
     QV::soundsPaused = true;
     advance(6000);
     {
-        AudioThread thread(manager, 1ms);
+        AudioThread thread(manager, QV::windowAlive, 1ms);
         ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
     }
@@ -75,7 +75,7 @@ TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
 // Nothing plays: the thread sleeps for good (here an hour at most) until a
 // call changes what plays.
 TEST_F(AudioThreadTest, SleepsUntilACallChangesWhatPlays) {
-    AudioThread thread(manager, std::chrono::hours(1));
+    AudioThread thread(manager, QV::windowAlive, std::chrono::hours(1));
     int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
     ASSERT_NE(id, 0);
     ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 1));
@@ -83,7 +83,7 @@ TEST_F(AudioThreadTest, SleepsUntilACallChangesWhatPlays) {
 }
 
 TEST_F(AudioThreadTest, StopDoesNotWaitOutTheLongestWait) {
-    AudioThread thread(manager, std::chrono::hours(1));
+    AudioThread thread(manager, QV::windowAlive, std::chrono::hours(1));
     thread.stop();
     EXPECT_EQ(thread.wakeCount(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/File.h"
+#include "engine/core/System.h"
 #include "engine/media/AudioThread.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/SoundFacade.h"
@@ -138,7 +139,7 @@ TEST_F(OpenALDeviceTest, TheAudioThreadPlaysAnEffectThroughToItsEnd) {
     std::string path = folder.write("click.ogg", QV::test::makeOggVorbis(ToneSpec{1, 22050, 0.3}));
     OpenALManager manager;
     manager.init();
-    QV::AudioThread thread(manager);
+    QV::AudioThread thread(manager, QV::windowAlive);
     QV::playSound(String(path.c_str()), "sfx", 1.0f);
     EXPECT_TRUE(QV::isSoundGroupPlaying("sfx"));
     auto deadline = std::chrono::steady_clock::now() + 10s;
