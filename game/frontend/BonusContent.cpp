@@ -1,15 +1,15 @@
 #include "game/frontend/BonusContent.h"
 
-#include "engine/display/OverChild.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/FrontendArt.h"
@@ -155,7 +155,7 @@ void BonusContent::startBonusChapter(QV::Event*) {
     setVariable("BONUS_PLAY", "false");
     setVariable("BONUS_CHAPTER", "true");
     Menu* menu = parentMenu();
-    Main* owner = menu ? menu->application : nullptr;
+    Application* owner = menu ? menu->application : nullptr;
     if (!owner) return;
     QV::stopAllMusic();
     owner->startGame();
@@ -211,6 +211,7 @@ void BonusContent::openStrategyGuide(QV::Event*) {
         guide = nullptr;
     }
     guide = new Guide();
+    guide->setCloser([this](Guide* closing) { closeGuide(closing); });
     guide->build();
     addChild(guide);
 }

@@ -10,8 +10,8 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
@@ -55,7 +55,7 @@ QV::DisplayObjectContainer* builtInMenu() {
 
 }  // namespace
 
-Menu::Menu(Main* owner) : application(owner) {}
+Menu::Menu(Application* owner) : application(owner) {}
 
 Menu::~Menu() {
     // The panel goes after the menu: it must not reach back into it.
@@ -447,7 +447,7 @@ void Menu::onPlay(QV::Event*) {
 
 void Menu::beginGame() {
     QV::stopAllMusic();
-    Main* owner = application;
+    Application* owner = application;
     if (!owner) return;
     // Starting the game takes this menu away; what it needs is copied first.
     QV::String name = profileName;
@@ -479,7 +479,7 @@ void Menu::restoreHeldItems(Game* game) {
 }
 
 void Menu::startReplay(const QV::String& screen, const QV::String& block) {
-    Main* owner = application;
+    Application* owner = application;
     if (!owner) return;
     owner->startGame();
     releaseClips();
