@@ -10,7 +10,8 @@ namespace story {
 // Story blocks
 
 // Its start is the start of a new game: the profile is written at once and
-// the journal button hides (the game-state store).
+// the journal button hides (the game-state store); the location that enables
+// it opens the tutorial prompt (Screen).
 inline constexpr const char* kNewGameBlock = "box_item 49";
 
 // The HUD mirror's masks (HudHints): the first of these blocks found
@@ -47,6 +48,15 @@ inline constexpr WindowCloseHook kWindowCloseHooks[] = {
 };
 
 // Locations
+
+// Where a story starts: the location shown and the block started first, for
+// a new game (Menu) and for the bonus chapter never played (BonusContent).
+struct StoryStart {
+    const char* location;
+    const char* block;
+};
+inline constexpr StoryStart kMainStoryStart{"01_NAV_BourbonStreet", "159"};
+inline constexpr StoryStart kBonusChapterStart{"46_NAV_Gate", "LX Chapter_472"};
 
 // Where the bonus content replays puzzles; a puzzle closed there goes back to
 // the bonus content (MinigameEntity, Minigame, BonusPuzzleReplays).

@@ -16,6 +16,7 @@
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
+#include "game/app/StoryHooks.h"
 #include "game/frontend/BonusContent.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/MenuBoxes.h"
@@ -33,8 +34,6 @@ namespace {
 const char* const kMenuArt = "data//swf//GUI_MainMenu.qvf";
 const char* const kSneakPeekArt = "data/swf/GUI_sneakpeek.qvf";
 const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
-const char* const kFirstLocation = "01_NAV_BourbonStreet";
-const char* const kFirstBlock = "159";
 constexpr int32_t kDesignWidth = 1024;
 constexpr int32_t kDesignHeight = 768;
 constexpr float kInactiveAlpha = 0.4f;
@@ -456,7 +455,7 @@ void Menu::beginGame() {
     if (!game) return;
     if (!loadProfile(name, false)) {
         resetGameState();
-        game->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
+        game->startBlockAndShowScreen(story::kMainStoryStart.location, story::kMainStoryStart.block);
     } else {
         game->showScreen(getLastScreen());
         restoreHeldItems(game);
