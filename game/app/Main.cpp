@@ -38,7 +38,6 @@ Achievement* achievementPanel = nullptr;
 
 namespace {
 
-Main* instance = nullptr;
 bool instanceShutDown = false;
 
 constexpr int32_t kDesignWidth = 1024;
@@ -98,20 +97,17 @@ QV::TextField* developerText(const char* text, bool mouse) {
 }  // namespace
 
 Main* Main::getInstance() {
-    if (!instance && !instanceShutDown) {
-        instance = new Main;
-        stageRoot = instance;
-        setCurrent(instance);
+    if (!current() && !instanceShutDown) {
+        auto* made = new Main;
+        stageRoot = made;
+        setCurrent(made);
         installFrontEnd();
     }
-    return instance;
+    return static_cast<Main*>(current());
 }
 
 Main::~Main() {
-    if (instance == this) {
-        instance = nullptr;
-        setCurrent(nullptr);
-    }
+    if (current() == this) setCurrent(nullptr);
     if (stageRoot == this) stageRoot = nullptr;
 }
 
@@ -329,7 +325,6 @@ void Main::shutdown() {
     // A save the game still owes is written now, so closing the window loses nothing.
     if (currentGame) currentGame->saveAtExit();
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::send();
-    instance = nullptr;
     setCurrent(nullptr);
     instanceShutDown = true;
 

@@ -179,7 +179,8 @@ void MinigameEntity::restartSkipMeter() {
 }
 
 void MinigameEntity::stopSkipMeter() {
-    if (Application* m = application()) listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
+    if (Application* m = application())
+        listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
 }
 
 void MinigameEntity::startSkipMeter() {
