@@ -7,7 +7,7 @@
 #include "engine/display/XML.h"
 #include "game/app/ProfileOptions.h"
 #include "game/app/SessionServices.h"
-#include "game/app/VariableTriggers.h"
+#include "game/app/StoryHooks.h"
 
 StringList storyIgnoredBlocks;
 StringList storyRequiredBlocks;
@@ -22,15 +22,13 @@ GameState& gameState() {
 
 namespace {
 
-// Started blocks whose completion refreshes the HUD's mirror masks.
-const char* const kMirrorMaskBlocks[] = {"Chapter 5_5",  "2",           "box_item 156",
-                                         "box_item 119", "box_item 77", "box_item 49"};
-
-// The block whose start is the start of a new game.
-const char* const kNewGameBlock = "box_item 49";
-
-// Added without the HUD's journal notice.
-const char* const kSilentJournalPage = "37";
+// Blocks whose completion refreshes the HUD's mirror masks.
+bool refreshesMirrorMasks(const String& block) {
+    if (block.equals(story::kNewGameBlock)) return true;
+    for (const story::MirrorMaskStep& step : story::kMirrorMaskSteps)
+        if (block.equals(step.block)) return true;
+    return false;
+}
 
 ChapterState& chosenChapter() {
     GameState& state = gameState();
@@ -141,7 +139,7 @@ bool variableIsTrue(const String& name) { return getVariable(name).equals("true"
 void setVariable(const String& name, const String& value) {
     if (store(gameState().variables, name, value)) changed();
     updateTasks();
-    runVariableTriggers(name, value);
+    if (runningSession) runningSession->variableSet(name, value);
 }
 
 // Goals
@@ -186,7 +184,7 @@ void markBlockStarted(const String& id) {
     state.startedBlocks.push(id);
     changed();
     updateTasks();
-    if (!id.equals(kNewGameBlock)) return;
+    if (!id.equals(story::kNewGameBlock)) return;
     if (profileWriter) profileWriter();
     if (runningSession) runningSession->clearSavePending();
     // The location that holds this block opens the tutorial prompt when it enables it.
@@ -216,11 +214,8 @@ void markBlockComplete(const String& id) {
     state.completedBlocks.push(id);
     changed();
     updateTasks();
-    for (const char* block : kMirrorMaskBlocks) {
-        if (!id.equals(block)) continue;
-        if (SessionHud* h = hud()) h->updateMirrorMasks();
-        break;
-    }
+    if (!refreshesMirrorMasks(id)) return;
+    if (SessionHud* h = hud()) h->updateMirrorMasks();
 }
 
 bool isBlockComplete(const String& id) { return gameState().completedBlocks.contains(id); }
@@ -337,7 +332,7 @@ bool isItemUsed(const String& id) { return gameState().usedItems.contains(id); }
 void addJournalPage(const String& page) {
     StringList& pages = gameState().journalPages;
     if (pages.contains(page)) return;
-    if (!page.equals(kSilentJournalPage))
+    if (!page.equals(story::kSilentJournalPage))
         if (SessionHud* h = hud()) h->playJournalHintReceived();
     pages.push(page);
     changed();

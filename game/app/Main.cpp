@@ -21,6 +21,7 @@
 #include "game/app/ProfileOptions.h"
 #include "game/app/SessionServices.h"
 #include "game/app/StringTable.h"
+#include "game/frontend/InstallFrontEnd.h"
 #include "game/frontend/LogoHandler.h"
 #include "game/frontend/Menu.h"
 #include "game/script/EntityTypes.h"
@@ -33,14 +34,10 @@
 #include "game/session/SessionArt.h"
 #include "game/session/StoryGraph.h"
 
-Main* stageRoot = nullptr;
 Achievement* achievementPanel = nullptr;
-QV::String languageCode{"en"};
-QV::String distributionTag{"Wrenfield"};
 
 namespace {
 
-Main* instance = nullptr;
 bool instanceShutDown = false;
 
 constexpr int32_t kDesignWidth = 1024;
@@ -65,7 +62,6 @@ constexpr int32_t kVkF1 = 0x70;
 constexpr int32_t kVkF2 = 0x71;
 constexpr int32_t kVkF3 = 0x72;
 constexpr int32_t kVkF5 = 0x74;
-const char* const kDeveloperProfile = "QADEV";
 const char* const kQuickSaveProfile = "_tempSave";
 
 // The report names the build: save format and the program file's size.
@@ -100,18 +96,18 @@ QV::TextField* developerText(const char* text, bool mouse) {
 
 }  // namespace
 
-bool isDeveloperProfile() { return currentProfile.equals(kDeveloperProfile); }
-
 Main* Main::getInstance() {
-    if (!instance && !instanceShutDown) {
-        instance = new Main;
-        stageRoot = instance;
+    if (!current() && !instanceShutDown) {
+        auto* made = new Main;
+        stageRoot = made;
+        setCurrent(made);
+        installFrontEnd();
     }
-    return instance;
+    return static_cast<Main*>(current());
 }
 
 Main::~Main() {
-    if (instance == this) instance = nullptr;
+    if (current() == this) setCurrent(nullptr);
     if (stageRoot == this) stageRoot = nullptr;
 }
 
@@ -329,7 +325,7 @@ void Main::shutdown() {
     // A save the game still owes is written now, so closing the window loses nothing.
     if (currentGame) currentGame->saveAtExit();
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::send();
-    instance = nullptr;
+    setCurrent(nullptr);
     instanceShutDown = true;
 
     QV::releaseAllSounds();

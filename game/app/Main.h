@@ -6,6 +6,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
+#include "game/app/Application.h"
 
 class Achievement;
 class LogoHandler;
@@ -15,19 +16,10 @@ namespace QV {
 class TextField;
 }
 
-// Build switches of the developer build; off in the shipped program.
-#ifdef QV_DEVELOPER_MODE
-inline constexpr bool developerKeysEnabled = true;
-inline constexpr bool quickStartEnabled = true;
-#else
-inline constexpr bool developerKeysEnabled = false;
-inline constexpr bool quickStartEnabled = false;
-#endif
-
 // The application object and the root of the display list: the runtime takes
 // it as its stage, runs its init once at start and its shutdown once at the
 // end. It switches between the logo sequence, the main menu and the game.
-class Main : public QV::Sprite, public QV::StageApplication {
+class Main : public Application, public QV::StageApplication {
 public:
     // Created on the first call only; after shutdown it answers null and never
     // makes a second one.
@@ -42,20 +34,15 @@ public:
     // The tear-down; a save the running game still owes is written first.
     void shutdown() override;
 
-    // Replaces the logo sequence and any old menu by a new main menu.
-    void showMainMenu(QV::Event* event = nullptr);
-    // Back from a bonus replay: the game goes and the menu opens on its bonus content.
-    void showMenuWithBonusContent();
-    // The menu goes and a new game starts.
-    void startGame();
-    // The game goes (at the end of the frame) and the main menu comes back.
-    void quitToMenu();
+    void showMainMenu(QV::Event* event = nullptr) override;
+    void showMenuWithBonusContent() override;
+    void startGame() override;
+    void quitToMenu() override;
     void loadLanguage();
-    // The eleven cursor shapes, from the custom or the system set.
-    void loadCursors(bool custom);
+    void loadCursors(bool custom) override;
 
-    QV::System* getRuntime() const { return runtime; }
-    Menu* getMenu() const { return mainMenu; }
+    QV::System* getRuntime() const override { return runtime; }
+    Menu* getMenu() const override { return mainMenu; }
     LogoHandler* getLogoHandler() const { return logoHandler; }
 
     QV::DisplayObjectContainer* gameArea = nullptr;
@@ -85,13 +72,5 @@ private:
     QV::ListenerRegistration listening;
 };
 
-// The application object while it is the stage; null once the stage is removed.
-extern Main* stageRoot;
-// The current profile is the developer profile.
-bool isDeveloperProfile();
 // The achievement panel, made at start-up.
 extern Achievement* achievementPanel;
-// The language whose string table is loaded; "en" unless set.
-extern QV::String languageCode;
-// The distributor tag of this build; the more-games links open only for "Wrenfield".
-extern QV::String distributionTag;

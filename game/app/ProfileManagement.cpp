@@ -13,6 +13,8 @@ using namespace profile_io;
 
 String currentProfile;
 
+bool isDeveloperProfile() { return currentProfile.equals("QADEV"); }
+
 namespace {
 
 // A build for the usage survey keeps its profiles in a folder of their own.

@@ -67,3 +67,5 @@ QV::String getSaveFormatVersion();
 
 // The current profile's name as it stands; empty at start. `loadProfile` sets it too.
 extern QV::String currentProfile;
+// The current profile is the developer profile, "QADEV".
+bool isDeveloperProfile();

@@ -28,6 +28,9 @@ public:
 
     // Tasks::update, when the game's task list is still alive.
     virtual void updateTasks() = 0;
+    // A variable has been stored and the tasks updated: the story's switch
+    // variables react (runVariableTriggers).
+    virtual void variableSet(const QV::String& name, const QV::String& value) = 0;
     // The HUD, or null when the game has none.
     virtual SessionHud* getHud() = 0;
     // Whether a location is current.

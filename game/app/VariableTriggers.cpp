@@ -1,9 +1,10 @@
 #include "game/app/VariableTriggers.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/SessionServices.h"
+#include "game/app/StoryHooks.h"
 #include "game/minigames/Minigame.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -45,16 +46,16 @@ QV::String pageIdOf(const QV::String& name) {
 }  // namespace
 
 void runVariableTriggers(const QV::String& name, const QV::String& value) {
-    if (name.equals("RV_FINAL_ESCAPE") && value.equals("true")) shakeScreen("loop");
-    if (name.equals("END_OF_HL_G_LX")) saveAndQuitToMenu();
-    if (name.equals("SCREEN_SHAKE")) shakeScreen(value);
-    if (name.indexOf("PAGE_") >= 0) {
+    if (name.equals(story::kFinalEscapeSwitch) && value.equals("true")) shakeScreen("loop");
+    if (name.equals(story::kBonusStoryEndSwitch)) saveAndQuitToMenu();
+    if (name.equals(story::kScreenShakeSwitch)) shakeScreen(value);
+    if (name.indexOf(story::kJournalPageMark) >= 0) {
         if (!getVariable("JOURNAL_ACHIEVED").equals("true")) {
             setVariable("JOURNAL_ACHIEVED", "true");
             showJournalButton();
         }
         addJournalPage(pageIdOf(name));
     }
-    if (name.equals("LX_PHONE_CALL_MADE") && currentMinigame) currentMinigame->win();
-    if (name.equals("END_OF_HL_G")) saveAndQuitToMenu();
+    if (name.equals(story::kPhoneCallSwitch) && currentMinigame) currentMinigame->win();
+    if (name.equals(story::kStoryEndSwitch)) saveAndQuitToMenu();
 }

@@ -1,16 +1,17 @@
 #include "game/frontend/BonusContent.h"
 
-#include "engine/display/OverChild.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/EventTypes.h"
+#include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
+#include "game/app/StoryHooks.h"
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/Menu.h"
@@ -24,8 +25,6 @@ namespace {
 const char* const kHubArt = "data/swf/Bonus_Content.qvf";
 const char* const kCaseFileArt = "data/swf/GUI_casefile.qvf";
 const char* const kHubMusic = "data//audio//Music//MUS_Searching.ogg";
-const char* const kBonusStartLocation = "46_NAV_Gate";
-const char* const kBonusStartBlock = "LX Chapter_472";
 constexpr uint32_t kVinesPauseMs = 1500;
 
 void removeWithChildren(QV::DisplayObjectContainer*& clip) {
@@ -155,7 +154,7 @@ void BonusContent::startBonusChapter(QV::Event*) {
     setVariable("BONUS_PLAY", "false");
     setVariable("BONUS_CHAPTER", "true");
     Menu* menu = parentMenu();
-    Main* owner = menu ? menu->application : nullptr;
+    Application* owner = menu ? menu->application : nullptr;
     if (!owner) return;
     QV::stopAllMusic();
     owner->startGame();
@@ -163,7 +162,7 @@ void BonusContent::startBonusChapter(QV::Event*) {
     if (!game) return;
     QV::String last = getLastScreen();
     if (last.isEmpty())
-        game->startBlockAndShowScreen(kBonusStartLocation, kBonusStartBlock);
+        game->startBlockAndShowScreen(story::kBonusChapterStart.location, story::kBonusChapterStart.block);
     else
         game->showScreen(last);
     menu->releaseClips();
@@ -211,6 +210,7 @@ void BonusContent::openStrategyGuide(QV::Event*) {
         guide = nullptr;
     }
     guide = new Guide();
+    guide->setCloser([this](Guide* closing) { closeGuide(closing); });
     guide->build();
     addChild(guide);
 }

@@ -1,15 +1,15 @@
 #include "game/frontend/BonusPuzzleReplays.h"
 
-#include "engine/display/OverChild.h"
 #include "engine/core/DebugLog.h"
+#include "engine/display/OverChild.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
+#include "game/app/StoryHooks.h"
 #include "game/frontend/BonusContent.h"
 #include "game/frontend/Menu.h"
 
 namespace {
 
-const char* const kReplayLocation = "LX_screen";
 
 struct PuzzleReplay {
     const char* entry;
@@ -64,6 +64,6 @@ void BonusPuzzleReplays::startReplay(QV::Event* event) {
     for (const PuzzleReplay& replay : kPuzzleReplays) {
         if (!entry.equals(replay.entry)) continue;
         for (int32_t v = 0; v < 4; ++v)
-            if (variant.equals(kVariantButtons[v])) return menu->startReplay(kReplayLocation, replay.blocks[v]);
+            if (variant.equals(kVariantButtons[v])) return menu->startReplay(story::kReplayLocation, replay.blocks[v]);
     }
 }

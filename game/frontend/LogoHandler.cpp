@@ -16,7 +16,7 @@
 #include "engine/display/Video.h"
 #include "engine/media/SoundFacade.h"
 #include "engine/media/VideoManager.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/frontend/Menu.h"
 
 namespace {
@@ -54,7 +54,7 @@ void LogoHandler::start() {
     _currentLogoId = 0;
     finished = false;
     stepStartTime = now();
-    stage = Main::getInstance();
+    stage = Application::current();
     if (QV::DisplayObjectContainer* s = stage.get()) listening.add(s, QV::EVENT_CLICK, this, &LogoHandler::showStep);
     showStep();
 }
@@ -130,7 +130,7 @@ void LogoHandler::finish() {
     listening.remove(this, QV::EVENT_ENTER_FRAME, this, &LogoHandler::checkStepEnd);
     QV::Event complete(QV::EVENT_COMPLETE, this);
     dispatchEvent(&complete);
-    if (Main* main = Main::getInstance())
+    if (Application* main = Application::current())
         if (Menu* menu = main->getMenu()) menu->showLoadingScreen();
 }
 

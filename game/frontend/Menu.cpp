@@ -10,12 +10,13 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "game/app/ProfileOptions.h"
+#include "game/app/StoryHooks.h"
 #include "game/frontend/BonusContent.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/MenuBoxes.h"
@@ -33,8 +34,6 @@ namespace {
 const char* const kMenuArt = "data//swf//GUI_MainMenu.qvf";
 const char* const kSneakPeekArt = "data/swf/GUI_sneakpeek.qvf";
 const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
-const char* const kFirstLocation = "01_NAV_BourbonStreet";
-const char* const kFirstBlock = "159";
 constexpr int32_t kDesignWidth = 1024;
 constexpr int32_t kDesignHeight = 768;
 constexpr float kInactiveAlpha = 0.4f;
@@ -55,7 +54,7 @@ QV::DisplayObjectContainer* builtInMenu() {
 
 }  // namespace
 
-Menu::Menu(Main* owner) : application(owner) {}
+Menu::Menu(Application* owner) : application(owner) {}
 
 Menu::~Menu() {
     // The panel goes after the menu: it must not reach back into it.
@@ -447,7 +446,7 @@ void Menu::onPlay(QV::Event*) {
 
 void Menu::beginGame() {
     QV::stopAllMusic();
-    Main* owner = application;
+    Application* owner = application;
     if (!owner) return;
     // Starting the game takes this menu away; what it needs is copied first.
     QV::String name = profileName;
@@ -456,7 +455,7 @@ void Menu::beginGame() {
     if (!game) return;
     if (!loadProfile(name, false)) {
         resetGameState();
-        game->startBlockAndShowScreen(kFirstLocation, kFirstBlock);
+        game->startBlockAndShowScreen(story::kMainStoryStart.location, story::kMainStoryStart.block);
     } else {
         game->showScreen(getLastScreen());
         restoreHeldItems(game);
@@ -479,7 +478,7 @@ void Menu::restoreHeldItems(Game* game) {
 }
 
 void Menu::startReplay(const QV::String& screen, const QV::String& block) {
-    Main* owner = application;
+    Application* owner = application;
     if (!owner) return;
     owner->startGame();
     releaseClips();

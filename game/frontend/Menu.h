@@ -10,7 +10,7 @@
 
 class BonusContent;
 class Game;
-class Main;
+class Application;
 class MenuCredits;
 class MenuMoreGames;
 class MenuCreateProfile;
@@ -26,7 +26,7 @@ class DialogueBox;
 // profile. Without its art a plain panel with "play" and "credits" is shown.
 class Menu : public QV::DisplayObjectContainer {
 public:
-    explicit Menu(Main* application);
+    explicit Menu(Application* application);
     ~Menu() override;
 
     // Builds the menu from its art and wires its buttons.
@@ -70,7 +70,7 @@ public:
     void onLoadingFinished();
     void onLoadingFadedOut();
 
-    Main* application = nullptr;
+    Application* application = nullptr;
     // The menu's art.
     QV::DisplayObjectContainer* mainClip = nullptr;
     QV::DisplayObjectContainer* loadingClip = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/Menu.h"

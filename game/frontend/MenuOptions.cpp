@@ -13,7 +13,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileOptions.h"

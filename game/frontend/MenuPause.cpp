@@ -8,7 +8,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/OverChild.h"
 #include "engine/media/SoundFacade.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/frontend/FrontendArt.h"

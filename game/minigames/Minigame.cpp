@@ -12,6 +12,7 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
+#include "game/app/StoryHooks.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/ScriptSceneQueries.h"
@@ -131,7 +132,7 @@ int32_t Minigame::variantOf(const char* baseKey) const {
     return -1;
 }
 
-bool Minigame::onReplayScreen() { return currentScreen && currentScreen->getScreenId().equals("LX_screen"); }
+bool Minigame::onReplayScreen() { return currentScreen && currentScreen->getScreenId().equals(story::kReplayLocation); }
 
 void Minigame::markReplayCompleted(int32_t replay, int32_t variant) {
     std::string name = "puz_" + std::to_string(replay) + "play_" + std::to_string(variant) + "_completed";

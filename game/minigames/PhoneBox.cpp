@@ -13,8 +13,8 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/minigames/PartClicks.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -179,7 +179,7 @@ void PhoneBox::skip() {
 void PhoneBox::blockStage(bool blocked) {
     if (blocked == stageBlocked) return;
     stageBlocked = blocked;
-    if (Main* stage = Main::getInstance()) stage->setEnabled(!blocked, false);
+    if (Application* stage = Application::current()) stage->setEnabled(!blocked, false);
 }
 
 void PhoneBox::showMessage(const char* key, const char* type) {

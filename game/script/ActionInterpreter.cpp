@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/media/SurveyTracker.h"
 #include "game/app/GameState.h"
+#include "game/app/StoryHooks.h"
 #include "game/script/AudioFadeEntities.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/DialogEntity.h"
@@ -182,8 +183,8 @@ Flow startExitBlock(XMLEntity* scope, const QV::XML* a) {
 Flow session(XMLEntity*, const QV::XML* a) {
     QV::String id = idOf(a);
     if (currentGame && currentScreen) {
-        if (id.equals("SHAKE_SCREEN")) currentScreen->shake("screen");
-        if (id.equals("SHAKE_ELEVATOR")) currentScreen->shake("elevator");
+        for (const story::ShakeSwitch& shake : story::kShakeSwitches)
+            if (id.equals(shake.id)) currentScreen->shake(shake.kind);
     }
     QV::String value = a->getAttribute("value");
     setVariable(id, value.isEmpty() ? QV::String("true") : value);

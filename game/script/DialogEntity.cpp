@@ -13,6 +13,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tooltip.h"
 #include "engine/display/Tween.h"
+#include "game/app/StoryHooks.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/PanelParts.h"
@@ -42,12 +43,6 @@ constexpr float kOptionWidth = 700.0f;
 constexpr float kOptionX = 160.0f;
 constexpr float kOptionTop = 668.0f;
 constexpr float kOptionSpacing = 25.0f;
-
-// Story blocks whose state the conversations move on.
-constexpr const char* kOpeningHookBlock = "box_item 31";
-constexpr const char* kFollowHookBlock = "box_item 9";
-constexpr const char* kEndHookBlock = "box_item 7";
-constexpr const char* kEndHookStarts = "box_item 38";
 
 void enableStartedBlocks() {
     if (Screen* screen = currentGame ? currentGame->getScreen() : nullptr) screen->enableStartedBlocks();
@@ -182,10 +177,10 @@ void DialogEntity::showText() {
     QV::tweenTo(text, kFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
     layer->addChild(art);
 
-    if (isBlockStarted(kOpeningHookBlock)) {
-        debugLog(kOpeningHookBlock);
-        markBlockComplete(kOpeningHookBlock);
-        markBlockStarted(kFollowHookBlock);
+    if (isBlockStarted(story::kConversationOpeningBlock)) {
+        debugLog(story::kConversationOpeningBlock);
+        markBlockComplete(story::kConversationOpeningBlock);
+        markBlockStarted(story::kConversationFollowBlock);
         enableStartedBlocks();
     }
 }
@@ -302,13 +297,13 @@ void DialogEntity::endByChoice(const QV::XML* option) {
     setNamedList(id, chosen);
 
     logStartedBlocks();
-    bool opening = isBlockStarted(kOpeningHookBlock);
-    bool follow = isBlockStarted(kFollowHookBlock);
+    bool opening = isBlockStarted(story::kConversationOpeningBlock);
+    bool follow = isBlockStarted(story::kConversationFollowBlock);
     if (opening || follow) {
         if (DialogEntity* running = currentGame ? currentGame->currentDialog : nullptr)
             running->removeContinueTooltips();
-        if (opening) markBlockComplete(kOpeningHookBlock);
-        if (follow) markBlockComplete(kFollowHookBlock);
+        if (opening) markBlockComplete(story::kConversationOpeningBlock);
+        if (follow) markBlockComplete(story::kConversationFollowBlock);
         enableStartedBlocks();
     }
 
@@ -316,8 +311,8 @@ void DialogEntity::endByChoice(const QV::XML* option) {
     debugLog(reply.c_str());
     if (reply.isEmpty()) {
         logStartedBlocks();
-        if (isBlockStarted(kEndHookBlock)) {
-            markBlockStarted(kEndHookStarts);
+        if (isBlockStarted(story::kConversationEndBlock)) {
+            markBlockStarted(story::kConversationEndStarts);
             enableStartedBlocks();
         }
         textNode.reset();

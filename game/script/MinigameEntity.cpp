@@ -13,15 +13,15 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
-#include "game/frontend/BonusContent.h"
-#include "game/frontend/Menu.h"
+#include "game/app/StoryHooks.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
+#include "game/session/FrontEndHooks.h"
 #include "game/session/Game.h"
 #include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
@@ -42,7 +42,7 @@ constexpr float kHintTypingSeconds = 1.0f;
 QV::Array<MinigameRegistration> minigames;
 
 // The application object, whose frame event drives the meter.
-Main* application() { return Main::getInstance(); }
+Application* application() { return Application::current(); }
 
 QV::DisplayObject* hudPart(const char* name) {
     CustomInventory* hud = gameHud();
@@ -172,14 +172,15 @@ void MinigameEntity::restartSkipMeter() {
     skipMeterProgress = 0.0f;
     // Disarmed until the meter has filled once more.
     if (skipButton) listening.remove(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
-    if (Main* m = application()) {
+    if (Application* m = application()) {
         listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
         listening.add(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
     }
 }
 
 void MinigameEntity::stopSkipMeter() {
-    if (Main* m = application()) listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
+    if (Application* m = application())
+        listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
 }
 
 void MinigameEntity::startSkipMeter() {
@@ -373,12 +374,8 @@ void MinigameEntity::tearDown() {
     dropInfoPanel();
     dropBlocker();
     dropPuzzle();
-    if (currentScreen && currentScreen->getScreenId().equals("LX_screen")) {
+    if (currentScreen && currentScreen->getScreenId().equals(story::kReplayLocation)) {
         if (QV::platformInstance) QV::platformInstance->resumeTimers();
-        if (Main* m = application()) {
-            m->showMenuWithBonusContent();
-            Menu* menu = m->getMenu();
-            if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->selectionBook().onPuzzleReplaysButton(nullptr);
-        }
+        if (frontEndHooks().returnToReplays) frontEndHooks().returnToReplays(ReplayPage::Puzzles);
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/script/EntityCompletion.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Cursor.h"

@@ -15,6 +15,7 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileOptions.h"
+#include "game/app/StoryHooks.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptNumbers.h"
@@ -306,9 +307,11 @@ void WindowEntity::close() {
     setSparkleAlpha(1.0f);
     isOpen = false;
     QV::stopMusicGroup("MINI");
-    if (id.equals("6") && getVariable("GOT_BELL").equals("true") &&
-        !getVariable("CH5_VISAGE_FLASH_LIGHT").equals("true"))
-        BlockEntity::call("Chapter 5_555");
+    for (const story::WindowCloseHook& hook : story::kWindowCloseHooks) {
+        if (id.equals(hook.window) && getVariable(hook.whenTrue).equals("true") &&
+            !getVariable(hook.unlessTrue).equals("true"))
+            BlockEntity::call(hook.block);
+    }
     openHold.release();
     runOnEntities(this, "content", &XMLEntity::disable);
     puzzle.reset();

@@ -15,15 +15,12 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/MarkerText.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"
-#include "game/frontend/BonusContent.h"
-#include "game/frontend/Menu.h"
-#include "game/frontend/MenuPause.h"
 #include "game/session/Cursor.h"
 #include "game/session/FoundItemQueue.h"
+#include "game/session/FrontEndHooks.h"
 #include "game/session/Game.h"
 #include "game/session/Guide.h"
 #include "game/session/HudHints.h"
@@ -201,7 +198,7 @@ void CustomInventory::openPauseMenu(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
     if (pauseMenu) return;
     if (cursorObject) cursorObject->cancelDrag(false);
-    pauseMenu = ::openPauseMenu(this);
+    if (frontEndHooks().openPauseMenu) pauseMenu = frontEndHooks().openPauseMenu(this);
 }
 
 void CustomInventory::onJournalOpened() {
@@ -306,7 +303,7 @@ void CustomInventory::closeHelp(QV::Event*) {
     if (!helpScreen) return;
     helpScreen->removeAndDeleteLater();
     helpScreen = nullptr;
-    if (auto* pause = dynamic_cast<MenuPause*>(pauseMenu.get())) pause->showPanel();
+    if (pauseMenu && frontEndHooks().showPausePanel) frontEndHooks().showPausePanel(pauseMenu.get());
 }
 
 // ---- Collectible tab ----
@@ -447,10 +444,6 @@ void CustomInventory::returnToBonusContent() {
     QV::releaseAllSounds();
     QV::releaseAllMusic();
     if (QV::platformInstance) QV::platformInstance->resumeTimers();
-    Main* application = Main::getInstance();
-    if (!application) return;
     // The game and this HUD are queued for deletion from here on.
-    application->showMenuWithBonusContent();
-    Menu* menu = application->getMenu();
-    if (BonusContent* hub = menu ? menu->bonusContent : nullptr) hub->selectionBook().showHiddenObjectReplays(nullptr);
+    if (frontEndHooks().returnToReplays) frontEndHooks().returnToReplays(ReplayPage::HiddenObjectScenes);
 }

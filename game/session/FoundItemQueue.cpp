@@ -13,7 +13,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
-#include "game/app/Main.h"
+#include "game/app/Application.h"
 #include "game/app/MarkerText.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptSceneQueries.h"
@@ -69,7 +69,7 @@ const char* const kMissingPicture = "data/images/items/NO_ITEM.png";
 
 // Where the popup, its dim layer and silent pictures go: the application object.
 QV::DisplayObjectContainer* stageOr(QV::DisplayObjectContainer* fallback) {
-    Main* main = Main::getInstance();
+    Application* main = Application::current();
     return main ? static_cast<QV::DisplayObjectContainer*>(main) : fallback;
 }
 

@@ -15,9 +15,10 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 #include "game/app/StringTable.h"
+#include "game/app/VariableTriggers.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -47,7 +48,7 @@ constexpr float kDesignWidth = 1024.0f;
 constexpr float kDesignHeight = 768.0f;
 
 // The application object, when there still is one.
-Main* application() { return Main::getInstance(); }
+Application* application() { return Application::current(); }
 
 QV::Sprite* makeFadeOverlay() {
     auto* overlay = new QV::Sprite();
@@ -101,7 +102,7 @@ void Game::start() {
     for (QV::XML* level : levels) delete level;
     storyGraphs.push(std::move(graph));
     firstGraph = storyGraphs[0].get();
-    if (Main* main = application()) {
+    if (Application* main = application()) {
         listening.add(main, QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
         listening.add(main, QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
     }
@@ -307,7 +308,7 @@ void Game::walkToScreen(const QV::String& id) {
     walkFade->alpha = 0.0f;
     QV::killTweensOf(walkFade);
     QV::tweenToCallback(walkFade, kWalkFadeOutSeconds, QV::TWEEN_ALPHA, 1.0f, this, &Game::onWalkFadedOut);
-    if (Main* main = application()) main->setEnabled(false, false);
+    if (Application* main = application()) main->setEnabled(false, false);
 }
 
 // The walk takes no input-lock level, so it gives none back.
@@ -332,7 +333,7 @@ void Game::onWalkFadedIn() {
         QV::killTweensOf(walkFade);
         walkFade->alpha = 0.0f;
     }
-    if (Main* main = application()) main->setEnabled(true, false);
+    if (Application* main = application()) main->setEnabled(true, false);
 }
 
 void Game::showLetterbox() { cinematicBars.showLetterbox(); }
@@ -365,7 +366,7 @@ void Game::sparkleRandomObject(int32_t) {
 }
 
 void Game::stopListeningToTheApplication() {
-    Main* main = application();
+    Application* main = application();
     if (!main) return;
     listening.remove(main, QV::EVENT_DISABLED, this, &Game::onApplicationDisabled);
     listening.remove(main, QV::EVENT_ENABLED, this, &Game::onApplicationEnabled);
@@ -399,7 +400,7 @@ void Game::removeScreen() {
     if (walkFade) {
         // A walk cut short gives the stage its mouse back, which its end would have.
         if (QV::isTweening(walkFade))
-            if (Main* main = application()) main->setEnabled(true, false);
+            if (Application* main = application()) main->setEnabled(true, false);
         QV::killTweensOf(walkFade);
         walkFade->stopAndDeleteLater();
         walkFade = nullptr;

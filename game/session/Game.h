@@ -132,6 +132,7 @@ public:
     // SessionServices. The id of the running hidden-object level is empty when none runs.
     QV::String getCurrentHOLevelId() override;
     void updateTasks() override;
+    void variableSet(const QV::String& name, const QV::String& value) override;
     SessionHud* getHud() override;
     bool hasScreen() override;
     QV::String getScreenName() override;

@@ -12,7 +12,6 @@
 #include "engine/display/Tween.h"
 #include "game/app/MarkerText.h"
 #include "game/app/StringTable.h"
-#include "game/frontend/BonusContent.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -314,8 +313,8 @@ void Guide::onContentsClick(QV::Event* event) { openChapterOf(event->target->nam
 void Guide::onCloseDown(QV::Event* event) {
     QV::setShown(QV::childOf(event->target, "down"), true);
     QV::setShown(QV::childOf(event->target, "default"), false);
-    if (auto* hub = dynamic_cast<BonusContent*>(getParent())) {
-        hub->closeGuide(this);
+    if (closer) {
+        closer(this);
         return;
     }
     CustomInventory* hud = currentGame ? currentGame->hud : nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Array.h"
 #include "engine/core/Handle.h"
@@ -45,6 +47,8 @@ public:
     void enlarge(QV::DisplayObject* picture);
 
     int32_t pageCount() const { return pages.count(); }
+    // Who takes the guide away when its close button asks; the running game's HUD when unset.
+    void setCloser(std::function<void(Guide*)> closing) { closer = std::move(closing); }
 
     PersistentInt pageIndex{"GUIDE_PAGE_NUM", 0};
     QV::Handle<QV::DisplayObjectContainer> zoom;
@@ -80,5 +84,6 @@ private:
     void onPictureClick(QV::Event* event);
     void onZoomClick(QV::Event* event);
 
+    std::function<void(Guide*)> closer;
     QV::ListenerRegistration listening;
 };

@@ -16,6 +16,7 @@
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
+#include "game/app/StoryHooks.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptSceneQueries.h"
@@ -278,17 +279,10 @@ void HudHints::onMirrorRevealFrame(QV::Event*) {
 }
 
 void HudHints::updateMirrorMasks() {
-    struct Level {
-        const char* block;
-        int32_t level;
-    };
-    static constexpr Level kLevels[] = {
-        {"Chapter 5_5", 6}, {"2", 5}, {"box_item 156", 4}, {"box_item 119", 3}, {"box_item 77", 2},
-    };
     maskLevel = hintMirrorAchieved() ? 1 : 0;
-    for (const Level& l : kLevels) {
-        if (isBlockComplete(l.block)) {
-            maskLevel = l.level;
+    for (const story::MirrorMaskStep& step : story::kMirrorMaskSteps) {
+        if (isBlockComplete(step.block)) {
+            maskLevel = step.level;
             break;
         }
     }

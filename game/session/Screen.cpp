@@ -9,6 +9,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
+#include "game/app/StoryHooks.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -16,9 +17,6 @@
 #include "game/session/SessionArt.h"
 
 namespace {
-
-// The block whose start opens the tutorial prompt.
-const char* const kTutorialPromptBlock = "box_item 49";
 
 // Names of at least 6 characters ending in "_full" mark art the scripts show later.
 bool isHiddenUntilShown(const QV::String& name) {
@@ -225,7 +223,7 @@ void Screen::enableStartedBlocks() {
             continue;
         }
         debugLog(id.c_str());
-        if (id.equals(kTutorialPromptBlock)) {
+        if (id.equals(story::kNewGameBlock)) {
             if (CustomInventory* hud = gameHud(MissingHud::LogWithoutGame)) hud->setJournalButtonVisible(false);
             if (currentGame) currentGame->showTutorialOptions();
         }

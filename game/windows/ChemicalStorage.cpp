@@ -4,8 +4,8 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/Application.h"
 #include "game/app/GameState.h"
-#include "game/app/Main.h"
 
 namespace {
 

@@ -28,6 +28,9 @@ public:
     FakeSession& operator=(const FakeSession&) = delete;
 
     void updateTasks() override { calls.push_back("updateTasks"); }
+    void variableSet(const String& name, const String& value) override {
+        if (onVariableSet) onVariableSet(name, value);
+    }
     SessionHud* getHud() override { return withHud ? this : nullptr; }
     bool hasScreen() override { return withScreen; }
     String getScreenName() override { return String(screenName.c_str()); }
@@ -51,6 +54,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    // What the game runs when a variable is set (its triggers); nothing unless a test puts it in.
+    void (*onVariableSet)(const String& name, const String& value) = nullptr;
     int saveOwedMarks = 0;
     bool withHud = true;
     bool withScreen = true;

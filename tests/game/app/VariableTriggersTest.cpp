@@ -6,6 +6,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Sprite.h"
 #include "game/app/GameState.h"
+#include "game/app/VariableTriggers.h"
 #include "game/minigames/Minigame.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -44,6 +45,7 @@ class VariableTriggersTest : public ::testing::Test {
 protected:
     VariableTriggersTest() {
         resetGameState();
+        session.onVariableSet = &runVariableTriggers;
         for (const char* file : {"GUI_ElevatorShake.qvf", "GUI_ScreenShake_loop.qvf", "GUI_ScreenShake.qvf"}) {
             std::string path = std::string("data//swf//") + file;
             art.add(path, [this, file] {
