@@ -453,6 +453,8 @@ void Game::updateTasks() {
     if (tasks) tasks->update();
 }
 
+void Game::variableSet(const QV::String& name, const QV::String& value) { runVariableTriggers(name, value); }
+
 SessionHud* Game::getHud() { return hudBar; }
 
 bool Game::hasScreen() { return currentScreen != nullptr; }
