@@ -6,6 +6,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoaderRegistry.h"
 #include "engine/core/JpegDecoder.h"
 #include "engine/core/PngDecoder.h"
@@ -73,10 +74,10 @@ bool clipSegment(SegmentPoint* a, SegmentPoint* b, SegmentPoint low, SegmentPoin
 
 }  // namespace
 
-ImageLoader::ImageLoader() { bitmapManager = this; }
+ImageLoader::ImageLoader() { services().bitmapManager = this; }
 
 ImageLoader::~ImageLoader() {
-    if (bitmapManager == this) bitmapManager = nullptr;
+    if (services().bitmapManager == this) services().bitmapManager = nullptr;
 }
 
 void ImageLoader::setup() {

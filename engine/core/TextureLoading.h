@@ -12,20 +12,7 @@ namespace QV {
 class DisplayObject;
 struct TextureRecord;
 
-// Guards the queue of textures waiting for the loader threads and the count
-// of queued tasks not yet completed.
-extern std::mutex textureQueueLock;
-// Records whose lazy loader still has to run, first in, first out; each at most once.
-extern Array<TextureRecord*> textureTaskQueue;
-extern int32_t pendingTextureTasks;
-// Loader threads started and not yet stopped; changed under textureQueueLock.
-extern std::atomic<int32_t> runningTextureLoaders;
-// Signalled under textureQueueLock when a task is queued and when a loader is
-// told to stop, so that idle loaders sleep until there is something to do.
-extern std::condition_variable textureTaskQueued;
-// Signalled under textureQueueLock when the last pending task is completed and
-// when a loader stops, for the main thread's wait.
-extern std::condition_variable textureTasksDone;
+// The queue, its lock, its counts and its two signals are in `services()`.
 
 // Queues the undecoded textures of the object's visible subtree; the caller
 // holds textureQueueLock. A container's visit ends at its first child that

@@ -1,5 +1,6 @@
 #include "engine/display/ParticleEffect.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/ParticleEffectManager.h"
 
 namespace QV {
@@ -7,7 +8,7 @@ namespace QV {
 ParticleEffect::ParticleEffect() { name = "Particle"; }
 
 ParticleEffect::~ParticleEffect() {
-    if (particleManager) particleManager->release(this);
+    if (services().particleManager) services().particleManager->release(this);
 }
 
 void ParticleEffect::load(String effect) {

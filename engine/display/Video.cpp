@@ -1,5 +1,6 @@
 #include "engine/display/Video.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/media/VideoManager.h"
 
@@ -14,7 +15,7 @@ Video::~Video() {
 }
 
 bool Video::open(String name) {
-    const int32_t clip = videoManager ? videoManager->open(std::move(name)) : 0;
+    const int32_t clip = services().videoManager ? services().videoManager->open(std::move(name)) : 0;
     if (clip == 0) return false;
     clipId = clip;
     addEventListener(EVENT_DESTROYED, this, &Video::closeClip);
@@ -23,12 +24,12 @@ bool Video::open(String name) {
 
 void Video::closeClip(Event*) {
     if (clipId == 0) return;
-    if (videoManager) videoManager->close(clipId);
+    if (services().videoManager) services().videoManager->close(clipId);
     clipId = 0;
 }
 
-float Video::getWidth() { return videoManager ? videoManager->getWidth(clipId) : 0.0f; }
+float Video::getWidth() { return services().videoManager ? services().videoManager->getWidth(clipId) : 0.0f; }
 
-float Video::getHeight() { return videoManager ? videoManager->getHeight(clipId) : 0.0f; }
+float Video::getHeight() { return services().videoManager ? services().videoManager->getHeight(clipId) : 0.0f; }
 
 }  // namespace QV

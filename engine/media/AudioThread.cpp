@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/media/OpenALManager.h"
 
@@ -35,7 +36,7 @@ void AudioThread::scheduleChanged() {
 }
 
 std::chrono::milliseconds AudioThread::nextWait() {
-    if (!windowAlive) return std::min(kWindowlessWait, longestWait);
+    if (!services().windowAlive) return std::min(kWindowlessWait, longestWait);
     return std::min(manager.untilUpdateDue().value_or(longestWait), longestWait);
 }
 
@@ -47,7 +48,7 @@ void AudioThread::run() {
     while (!stopRequested) {
         // Asked with the wait lock free: the manager's hook takes it under the manager's lock.
         guard.unlock();
-        if (passDue && windowAlive) {
+        if (passDue && services().windowAlive) {
             manager.update();
             updates.fetch_add(1);
         }

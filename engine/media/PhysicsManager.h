@@ -67,6 +67,4 @@ public:
     virtual void step() {}
 };
 
-extern PhysicsManager* physicsManager;
-
 }  // namespace QV

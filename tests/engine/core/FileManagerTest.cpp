@@ -5,6 +5,8 @@
 
 #include "engine/core/FileManager.h"
 
+#include "engine/core/EngineServices.h"
+
 using QV::FileManager;
 using QV::String;
 
@@ -42,14 +44,14 @@ public:
 };
 
 struct ManagerScope {
-    explicit ManagerScope(FileManager* m) { QV::fileManager = m; }
-    ~ManagerScope() { QV::fileManager = nullptr; }
+    explicit ManagerScope(FileManager* m) { QV::services().fileManager = m; }
+    ~ManagerScope() { QV::services().fileManager = nullptr; }
 };
 
 }  // namespace
 
 TEST(FileManagerTest, FacadeWithoutAManagerAnswersNeutralResults) {
-    ASSERT_EQ(QV::fileManager, nullptr);
+    ASSERT_EQ(QV::services().fileManager, nullptr);
     EXPECT_FALSE(QV::fileOpen(String("a"), true));
     EXPECT_EQ(QV::fileOpenStream(String("a"), String("rb")), nullptr);
     EXPECT_TRUE(QV::fileReadString().isEmpty());

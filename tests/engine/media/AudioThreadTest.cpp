@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/System.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioThread.h"
 #include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"
@@ -19,7 +20,7 @@ namespace {
 class AudioThreadTest : public AudioFixture {
 protected:
     void TearDown() override {
-        QV::windowAlive = true;
+        QV::services().windowAlive = true;
         AudioFixture::TearDown();
     }
 
@@ -48,7 +49,7 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
     }
     EXPECT_EQ(manager.openSoundCount(), 0);
 
-    QV::windowAlive = false;
+    QV::services().windowAlive = false;
     ASSERT_TRUE(manager.play(manager.open(file)));
     advance(6000);
     AudioThread thread(manager, 1ms);
@@ -61,14 +62,14 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
 // The music player pauses the facade's per-frame update, never the thread's streaming.
 TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
     ASSERT_TRUE(manager.play(manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()))));
-    QV::soundsPaused = true;
+    QV::services().soundsPaused = true;
     advance(6000);
     {
         AudioThread thread(manager, 1ms);
         ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
     }
-    QV::soundsPaused = false;
+    QV::services().soundsPaused = false;
     EXPECT_EQ(manager.openSoundCount(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -115,7 +116,7 @@ protected:
 };
 
 TEST_F(Box2DManagerTest, EachFrameStepsTheWorldByTheTimeSinceTheLastStep) {
-    EXPECT_EQ(physicsManager, physics.get());
+    EXPECT_EQ(services().physicsManager, physics.get());
     Bitmap* ball = bitmap("ball", 100.0f, 100.0f, 40, 40);
     const int32_t id = body(ball, 2);
     ASSERT_EQ(id, 1);

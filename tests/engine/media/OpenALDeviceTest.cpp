@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/media/AudioThread.h"
 #include "engine/media/OpenALManager.h"
@@ -146,12 +147,12 @@ TEST_F(OpenALDeviceTest, TheAudioThreadPlaysAnEffectThroughToItsEnd) {
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(manager.openSoundCount(), 0);
     QV::updateSounds();
-    EXPECT_TRUE(QV::SoundGroups["sfx"].empty());
+    EXPECT_TRUE(QV::services().SoundGroups["sfx"].empty());
     manager.update();
     EXPECT_TRUE(manager.outputPaused());
     thread.stop();
     manager.shutdown();
-    QV::SoundGroups.clear();
+    QV::services().SoundGroups.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/ParticleEffect.h"
 #include "tests/support/ImageLoaderFixture.h"
@@ -102,7 +103,7 @@ TEST_F(PyroManagerTest, ABurstIsDrawnWhereTheEffectIsThenFinishesOnceAndDrawsNot
     writeEffect("burst", PyroWriter().emitter(PyroWriter::burst(20, 0.09f, RED, 6.0f)));
     ParticleEffect* effect = show("burst", 100.0f, 80.0f);
     ASSERT_NE(effect->effectId, 0);
-    EXPECT_EQ(particleManager, manager.get());
+    EXPECT_EQ(services().particleManager, manager.get());
 
     frame(33);
     EXPECT_EQ(manager->liveParticles(effect->effectId), 20);

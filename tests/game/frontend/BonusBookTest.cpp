@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/TextField.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"
@@ -240,14 +241,14 @@ TEST_F(BonusBookTest, ClosingAPageOfTheExtrasGoesBackToThemAndClosingTheExtrasFa
     wait(600);
 
     QV::playMusic("data/audio/music/MUS_MainTheme.ogg", "bonus_tracks", true, 1.0f, false);
-    QV::soundsPaused = true;
+    QV::services().soundsPaused = true;
     QV::pauseAllMusic();
     click(inBook("close"));  // a quarter second of the fade passes in the click
     ASSERT_TRUE(bonus().book) << "still fading";
     EXPECT_GT(bonus().book->alpha, 0.1f);
     EXPECT_LT(bonus().book->alpha, 0.9f);
-    EXPECT_FALSE(QV::soundsPaused);
-    EXPECT_TRUE(QV::MusicGroups[String("bonus_tracks")].empty()) << "a player track is stopped and freed";
+    EXPECT_FALSE(QV::services().soundsPaused);
+    EXPECT_TRUE(QV::services().MusicGroups[String("bonus_tracks")].empty()) << "a player track is stopped and freed";
     wait(200);
     EXPECT_EQ(bonus().book, nullptr);
     EXPECT_EQ(bonus().bookDimmer, nullptr);

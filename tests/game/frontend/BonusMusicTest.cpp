@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/media/SoundFacade.h"
+#include "engine/core/EngineServices.h"
 #include "game/app/StringTable.h"
 #include "tests/support/session/BonusKit.h"
 
@@ -34,7 +35,7 @@ protected:
             if (part(n, "pause")->visible) out.push_back(n);
         return out;
     }
-    const std::vector<std::unique_ptr<MusicChannel>>& tracks() { return MusicGroups[String("bonus_tracks")]; }
+    const std::vector<std::unique_ptr<MusicChannel>>& tracks() { return services().MusicGroups[String("bonus_tracks")]; }
 };
 
 TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
@@ -46,7 +47,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     EXPECT_EQ(textOf(findPath(bonus().musicPage, "track_6")), "GUI_LX_TRACK_7");
 
     click(part(2, "play"));
-    EXPECT_TRUE(soundsPaused);
+    EXPECT_TRUE(services().soundsPaused);
     EXPECT_EQ(audio.controls, (Lines{"pause " + kMenuMusic}));
     EXPECT_EQ(music(), (Lines{"data/audio/music/MUS_Mysterious.ogg"}));
     EXPECT_EQ(pausable(), (std::vector<int>{2}));
@@ -58,7 +59,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     EXPECT_TRUE(pausable().empty());
     EXPECT_TRUE(part(2, "play")->visible);
     EXPECT_EQ(audio.controls.back(), "pause data/audio/music/MUS_Mysterious.ogg");
-    EXPECT_TRUE(soundsPaused) << "the menu music stays paused";
+    EXPECT_TRUE(services().soundsPaused) << "the menu music stays paused";
 
     audio.controls.clear();
     click(part(2, "play"));
@@ -81,7 +82,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     // Closing the book stops the track and the menu music goes on.
     audio.controls.clear();
     click(findPath(bonus().book, "close"));
-    EXPECT_FALSE(soundsPaused);
+    EXPECT_FALSE(services().soundsPaused);
     EXPECT_TRUE(tracks().empty());
     EXPECT_EQ(audio.controls,
               (Lines{"close data/audio/music/HL_G_Track4_Intense.ogg", "resume " + kMenuMusic}));
