@@ -28,6 +28,7 @@ void TextureLoader::run(int32_t) {
 
 bool TextureLoader::start() {
     if (thread.joinable()) return true;
+    running.store(true);
     try {
         thread = std::thread(&TextureLoader::threadEntry, this);
     } catch (const std::system_error&) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/EngineServices.h"
@@ -16,6 +18,7 @@
 #include "game/app/Main.h"
 #include "host/videoclip/VideoClipManager.h"
 #include "platform/Win32.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace QV::test {
@@ -23,9 +26,10 @@ namespace {
 
 using Win32System::Win32;
 
-// The application object exists once per process, so its whole life is one test.
-TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThreadStoppedFirst) {
-    TempFolder folder;
+// The application object exists once per process, so its whole life is one
+// child's: the suite's other tests still have theirs. A check that fails in
+// the child is written to its output and fails it.
+void managersComeUpAndGoDown(const TempFolder& folder) {
     EnvOverride video("SDL_VIDEODRIVER", "offscreen");
     EnvOverride audio("ALSOFT_DRIVERS", "null");
     EnvOverride data("XDG_DATA_HOME", folder.path());
@@ -82,6 +86,17 @@ TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThrea
     EXPECT_EQ(Main::getInstance(), nullptr) << "no second application object after shutdown";
     platform.reset();
     services().windowAlive = true;
+}
+
+TEST(InitApplicationTest, TheManagersAndTheStageComeUpAndGoDownWithTheAudioThreadStoppedFirst) {
+    TempFolder folder;
+    ChildProcess child = ChildProcess::fork([&folder] {
+        managersComeUpAndGoDown(folder);
+        std::fflush(stdout);
+        if (testing::Test::HasFailure()) std::_Exit(1);
+    });
+    ASSERT_TRUE(child.finish());
+    EXPECT_EQ(child.exitCode(), 0) << child.output();
 }
 
 }  // namespace

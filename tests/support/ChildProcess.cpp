@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_CHILD_LEAK_CHECK 1
@@ -53,6 +54,17 @@ int otherThreads() {
     return threads > 1 ? threads - 1 : 0;
 }
 
+// A thread just joined may still be listed for a moment while the system
+// finishes ending it.
+int otherThreadsOnceJoinedOnesAreGone() {
+    int others = otherThreads();
+    for (int tries = 0; others > 0 && tries < 1000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        others = otherThreads();
+    }
+    return others;
+}
+
 // In the child: output and error into the pipe.
 void redirect(Pipe& p) {
     ::close(p.ends[0]);
@@ -87,7 +99,7 @@ ChildProcess::~ChildProcess() {
 }
 
 ChildProcess ChildProcess::fork(const std::function<void()>& body, Ending ending) {
-    if (const int others = otherThreads(); others > 0) {
+    if (const int others = otherThreadsOnceJoinedOnesAreGone(); others > 0) {
         ADD_FAILURE() << "ChildProcess::fork refused: this process runs " << others
                       << " other thread(s), which a forked child would not have; end them before forking "
                          "(a render device, texture loaders, an audio or video thread left running?)";

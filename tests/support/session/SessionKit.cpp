@@ -5,6 +5,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/RenderDevice.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Library.h"
@@ -104,7 +105,12 @@ SessionKit::SessionKit()
     : cwd(tables.folder.path()), dataHome("XDG_DATA_HOME", tables.folder / "user") {
     current = this;
     resetSessionState();
-    EXPECT_TRUE(createRenderDevice(nullptr));
+    {
+        // One thread draws, as with any count: `exitProgram` forks, which a
+        // process running band workers may not.
+        EnvOverride oneThread("QV_RENDER_THREADS", "1");
+        EXPECT_TRUE(createRenderDevice(nullptr));
+    }
     images.setup();
     driver = std::make_unique<FrameDriver>();
     previousAudio = services().audioManager;
@@ -209,9 +215,14 @@ void SessionKit::readSavedProfile() {
 }
 
 void SessionKit::exitProgram() {
+    // The child is forked from this thread alone: the texture loaders stop
+    // while it is made and start again after.
+    const Array<TextureLoader*>& loaders = driver->platform.getTextureLoaders();
+    for (TextureLoader* loader : loaders) loader->stop();
     ChildProcess child = ChildProcess::fork([this] {
         if (main) main->shutdown();
     });
+    for (TextureLoader* loader : loaders) loader->start();
     EXPECT_TRUE(child.finish());
     EXPECT_EQ(child.exitCode(), 0) << child.output();
     endGame();
