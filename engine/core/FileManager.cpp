@@ -31,7 +31,9 @@ bool FileManager::flush() { return false; }
 bool FileManager::renameFile(String, String) { return false; }
 bool FileManager::removeFile(String) { return false; }
 
-bool fileOpen(String path, bool write) { return services().fileManager ? services().fileManager->open(std::move(path), write) : false; }
+bool fileOpen(String path, bool write) {
+    return services().fileManager ? services().fileManager->open(std::move(path), write) : false;
+}
 
 std::FILE* fileOpenStream(String path, String mode) {
     return services().fileManager ? services().fileManager->openStream(std::move(path), std::move(mode)) : nullptr;
@@ -43,7 +45,9 @@ void fileWriteString(String text) {
     if (services().fileManager) services().fileManager->writeString(std::move(text));
 }
 
-bool fileExists(String path) { return services().fileManager ? services().fileManager->exists(std::move(path)) : false; }
+bool fileExists(String path) {
+    return services().fileManager ? services().fileManager->exists(std::move(path)) : false;
+}
 
 String getSaveFolder() { return services().fileManager ? services().fileManager->getSaveFolder() : String(); }
 
@@ -55,12 +59,18 @@ Array<StringPair> listDirectory(String pattern) {
     return services().fileManager ? services().fileManager->listDirectory(std::move(pattern)) : Array<StringPair>();
 }
 
-String readTextFile(String path) { return services().fileManager ? services().fileManager->readTextFile(std::move(path)) : String(); }
+String readTextFile(String path) {
+    return services().fileManager ? services().fileManager->readTextFile(std::move(path)) : String();
+}
 
 String getExeFolder() { return services().fileManager ? services().fileManager->getExeFolder() : String(); }
 
-String getDocumentsFolder() { return services().fileManager ? services().fileManager->getSpecialFolder(kDocumentsFolder) : String(); }
+String getDocumentsFolder() {
+    return services().fileManager ? services().fileManager->getSpecialFolder(kDocumentsFolder) : String();
+}
 
-String getMusicFolder() { return services().fileManager ? services().fileManager->getSpecialFolder(kMusicFolder) : String(); }
+String getMusicFolder() {
+    return services().fileManager ? services().fileManager->getSpecialFolder(kMusicFolder) : String();
+}
 
 }  // namespace QV

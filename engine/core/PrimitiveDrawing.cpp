@@ -36,7 +36,9 @@ int32_t toPixel(float v) {
     return static_cast<int32_t>(v);
 }
 
-d3d::Vertex makeVertex(float x, float y) { return d3d::Vertex{x, y, 0.0f, 1.0f, services().drawColor, 0.0f, 0.0f, 0.0f, 0.0f}; }
+d3d::Vertex makeVertex(float x, float y) {
+    return d3d::Vertex{x, y, 0.0f, 1.0f, services().drawColor, 0.0f, 0.0f, 0.0f, 0.0f};
+}
 
 float snapToCentre(float v) { return std::trunc(v) + 0.5f; }
 

@@ -70,7 +70,8 @@ bool setRenderStates() {
     device->setTextureStageAlphaOp(0, d3d::TextureOp::Modulate, d3d::TextureArg::Texture, d3d::TextureArg::Current);
     device->setTextureStageColorOp(1, d3d::TextureOp::Modulate, d3d::TextureArg::Texture, d3d::TextureArg::Current);
     device->setScissorTestEnable(false);
-    state().vertexBuffer = device->createVertexBuffer(VERTEX_BUFFER_BYTES, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
+    state().vertexBuffer =
+        device->createVertexBuffer(VERTEX_BUFFER_BYTES, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
     return true;
 }
 

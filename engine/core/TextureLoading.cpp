@@ -66,7 +66,8 @@ TextureRecord* takeTextureTask() {
 
 TextureRecord* awaitTextureTask(const std::atomic<bool>& running) {
     std::unique_lock<std::mutex> lock(services().textureQueueLock);
-    services().textureTaskQueued.wait(lock, [&running] { return !running.load() || !services().textureTaskQueue.empty(); });
+    services().textureTaskQueued.wait(lock,
+                                      [&running] { return !running.load() || !services().textureTaskQueue.empty(); });
     return running.load() ? takeFirstTask() : nullptr;
 }
 
@@ -84,7 +85,8 @@ void completeTextureTask(TextureRecord* record, uint32_t threadId) {
 void waitForTextureTasks() {
     {
         std::unique_lock<std::mutex> lock(services().textureQueueLock);
-        services().textureTasksDone.wait(lock, [] { return services().pendingTextureTasks <= 0 || services().runningTextureLoaders.load() == 0; });
+        services().textureTasksDone.wait(
+            lock, [] { return services().pendingTextureTasks <= 0 || services().runningTextureLoaders.load() == 0; });
         if (services().pendingTextureTasks <= 0) return;
     }
     // Nobody else will take them: decode here rather than wait forever.

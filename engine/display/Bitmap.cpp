@@ -29,9 +29,9 @@ float Bitmap::getHeight() { return height * uvRect[3]; }
 bool Bitmap::hitTestPixel(float localX, float localY) {
     if (!services().bitmapManager) return false;
     if (!(localX >= 0.0f && localX < PIXEL_LIMIT && localY >= 0.0f && localY < PIXEL_LIMIT)) return false;
-    return services().bitmapManager->hitTestRect(textureId, static_cast<uint32_t>(localX), static_cast<uint32_t>(localY),
-                                      PIXEL_TOLERANCE, uvRect[0], uvRect[1], uvRect[0] + uvRect[2],
-                                      uvRect[1] + uvRect[3]);
+    return services().bitmapManager->hitTestRect(textureId, static_cast<uint32_t>(localX),
+                                                 static_cast<uint32_t>(localY), PIXEL_TOLERANCE, uvRect[0], uvRect[1],
+                                                 uvRect[0] + uvRect[2], uvRect[1] + uvRect[3]);
 }
 
 Bitmap* Bitmap::clone() const {

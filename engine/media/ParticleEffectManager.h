@@ -21,6 +21,8 @@ public:
 };
 
 // Loads through the one particle manager; 0 without one.
-inline int32_t loadParticleEffect(String name) { return services().particleManager ? services().particleManager->load(std::move(name)) : 0; }
+inline int32_t loadParticleEffect(String name) {
+    return services().particleManager ? services().particleManager->load(std::move(name)) : 0;
+}
 
 }  // namespace QV

@@ -148,7 +148,8 @@ void pauseAllMusic() {
 }
 
 void resumeAllSounds() {
-    forEachSound([](SoundChannel& channel) { resumeAt(channel.soundId, services().effectsVolume * channel.ownVolume); });
+    forEachSound(
+        [](SoundChannel& channel) { resumeAt(channel.soundId, services().effectsVolume * channel.ownVolume); });
 }
 
 void resumeAllMusic() {

@@ -67,7 +67,8 @@ void send() { send(loadReportSettings()); }
 
 bool send(const ReportSettings& settings) {
     if (tracked().itemList.empty() || !settings.canSend()) return false;
-    std::string request = uploadRequest(reportText(currentMachineFacts(), tracked().name.view(), tracked().itemList), settings);
+    std::string request =
+        uploadRequest(reportText(currentMachineFacts(), tracked().name.view(), tracked().itemList), settings);
     host::net::TcpExchange exchange(settings.host, settings.port, std::chrono::milliseconds(settings.timeoutMs));
     if (!exchange.connect() || !exchange.sendAll(request)) return false;
     exchange.drainReply();

@@ -165,7 +165,8 @@ void Main::init(QV::System* system) {
 
     for (const FontFile& font : kFonts) {
         if (!QV::services().fontLoader) break;
-        if (!QV::services().fontLoader(font.path, font.name)) debugLog(QV::String("Font not loaded: ").concat(font.name).c_str());
+        if (!QV::services().fontLoader(font.path, font.name))
+            debugLog(QV::String("Font not loaded: ").concat(font.name).c_str());
     }
 
     registerPuzzles();

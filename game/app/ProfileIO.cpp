@@ -42,7 +42,8 @@ String readString() { return QV::fileReadString(); }
 
 bool readCount(int32_t& count) {
     count = readInt();
-    int64_t remaining = services().fileManager ? int64_t(services().fileManager->size()) - services().fileManager->tell() : 0;
+    int64_t remaining =
+        services().fileManager ? int64_t(services().fileManager->size()) - services().fileManager->tell() : 0;
     if (remaining < 0) remaining = 0;
     if (static_cast<uint32_t>(count) <= static_cast<uint64_t>(remaining) / 4) return true;
     std::string line = "Profile: a count of " + std::to_string(count) + " does not fit in the " +

@@ -1,5 +1,5 @@
-#include "engine/core/RenderDevice.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/RenderDevice.h"
 #include "engine/core/RenderState.h"
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"

@@ -1,5 +1,3 @@
-#include "platform/InitApplication.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "engine/media/VideoManager.h"
 #include "game/app/Main.h"
 #include "host/videoclip/VideoClipManager.h"
+#include "platform/InitApplication.h"
 #include "platform/Win32.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -61,8 +60,9 @@ void managersComeUpAndGoDown(const TempFolder& folder) {
     EXPECT_EQ(dynamic_cast<PhysicsManager*>(platform->getManager(Win32::PHYSICS)), services().physicsManager);
     ASSERT_NE(services().physicsManager, nullptr);
     EXPECT_EQ(services().physicsManager->createBody(BodyDescription{main}, 1), 1) << "the world exists";
-    for (const void* manager : {static_cast<const void*>(services().audioManager), static_cast<const void*>(services().fileManager),
-                                static_cast<const void*>(services().bitmapManager), static_cast<const void*>(services().textFieldManager)})
+    for (const void* manager :
+         {static_cast<const void*>(services().audioManager), static_cast<const void*>(services().fileManager),
+          static_cast<const void*>(services().bitmapManager), static_cast<const void*>(services().textFieldManager)})
         EXPECT_NE(manager, nullptr);
     EXPECT_TRUE(platform->hasAudioThread());
     EXPECT_TRUE(folder.isFolder("Tarn Studios"));

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "game/app/GameState.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineServices.h"
+#include "game/app/GameState.h"
 #include "game/app/ProfileManagement.h"
 #include "game/session/Game.h"
 #include "tests/platform/MainRunKit.h"

@@ -1,5 +1,3 @@
-#include "platform/Win32.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +20,7 @@
 #include "host/win/Display.h"
 #include "host/win/Shell.h"
 #include "host/win/VirtualKeys.h"
+#include "platform/Win32.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingBuilder.h"

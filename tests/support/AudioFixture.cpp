@@ -19,9 +19,7 @@ void releaseFacade() {
 
 }  // namespace
 
-void AudioFixture::SetUp() {
-    ASSERT_TRUE(output.ready());
-}
+void AudioFixture::SetUp() { ASSERT_TRUE(output.ready()); }
 
 void AudioFixture::TearDown() { releaseFacade(); }
 

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "engine/display/LibraryFileReader.h"
-
 #include "engine/core/EngineServices.h"
+#include "engine/display/LibraryFileReader.h"
 
 namespace {
 

@@ -279,7 +279,8 @@ void play(const RandomPlayRun& run) {
         for (const std::string& text : texts.afterFrame(platform->getStage()))
             fault("frame " + std::to_string(frame) + ": text " + text);
         if (!run.input.empty()) {
-            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) services().windowAlive = false;
+            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames)
+                services().windowAlive = false;
             continue;
         }
         PointerStep step;

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "engine/core/File.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/File.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
 #include "game/app/Main.h"

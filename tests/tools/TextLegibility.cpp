@@ -115,7 +115,8 @@ InkTexels inkOfGlyph(int32_t texture, int x0, int y0, int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (x0 + x < 0 || y0 + y < 0) continue;
-            if (services().bitmapManager->alphaAt(texture, static_cast<uint32_t>(x0 + x), static_cast<uint32_t>(y0 + y)) <= kInk)
+            if (services().bitmapManager->alphaAt(texture, static_cast<uint32_t>(x0 + x),
+                                                  static_cast<uint32_t>(y0 + y)) <= kInk)
                 continue;
             ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
         }
@@ -470,10 +471,10 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
                 if (local.x < g.left || local.x >= g.right || local.y < g.top || local.y >= g.bottom) continue;
                 const int tx = g.texX + static_cast<int>((local.x - g.left) / (g.right - g.left) * g.texWidth);
                 const int ty = g.texY + static_cast<int>((local.y - g.top) / (g.bottom - g.top) * g.texHeight);
-                const float a = tx < 0 || ty < 0 ? 0.0f
-                                                 : services().bitmapManager->alphaAt(font->atlas->textureId,
-                                                                          static_cast<uint32_t>(tx),
-                                                                          static_cast<uint32_t>(ty));
+                const float a = tx < 0 || ty < 0
+                                    ? 0.0f
+                                    : services().bitmapManager->alphaAt(
+                                          font->atlas->textureId, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
                 float& s = strength[static_cast<size_t>(y - y0) * w + (x - x0)];
                 s = std::max(s, std::max(a, 0.0f));
             }

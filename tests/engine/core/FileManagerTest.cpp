@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FileManager.h"
-
 #include "engine/core/EngineServices.h"
+#include "engine/core/FileManager.h"
 
 using QV::FileManager;
 using QV::String;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/File.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/File.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

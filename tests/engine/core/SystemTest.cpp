@@ -1,5 +1,3 @@
-#include "engine/core/System.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/EngineClock.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeout.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TextureLoader.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/core/TextureRegistry.h"

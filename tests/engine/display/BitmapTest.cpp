@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Manager_Bitmap.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/Manager_Bitmap.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/display/Bitmap.h"
 #include "tests/support/ImageLoaderFixture.h"

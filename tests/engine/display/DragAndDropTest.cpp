@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/DisplayObjectContainer.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 #include "engine/display/Graphics.h"

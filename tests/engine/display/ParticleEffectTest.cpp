@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/EventTypes.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/EventTypes.h"
 #include "engine/display/ParticleEffect.h"
 #include "engine/display/SymbolLibrary.h"
 #include "engine/media/ParticleEffectManager.h"

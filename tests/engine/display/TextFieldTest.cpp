@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/DeletionQueue.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/Event.h"
 #include "engine/display/Manager_TextField.h"
 #include "engine/display/TextField.h"

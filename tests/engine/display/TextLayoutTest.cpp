@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/File.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/File.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/FontRegistry.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "engine/display/DeletionQueue.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/Manager_TextField.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/EventTypes.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/EventTypes.h"
 #include "engine/display/Video.h"
 #include "engine/media/VideoManager.h"
 

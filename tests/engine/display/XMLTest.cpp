@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/File.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/File.h"
 #include "engine/display/XML.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

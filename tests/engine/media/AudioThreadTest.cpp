@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/System.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/System.h"
 #include "engine/media/AudioThread.h"
 #include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"

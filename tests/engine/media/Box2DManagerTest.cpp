@@ -1,10 +1,7 @@
-#include "engine/media/Box2DManager.h"
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +14,7 @@
 #include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/media/Box2DManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPlatform.h"
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "engine/media/AudioManager.h"
 #include "engine/core/EngineServices.h"
+#include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"
 

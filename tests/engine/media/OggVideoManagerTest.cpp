@@ -1,5 +1,3 @@
-#include "engine/media/OggVideoManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/core/RenderDevice.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Video.h"
+#include "engine/media/OggVideoManager.h"
 #include "host/videoclip/VideoClipManager.h"
 #include "tests/support/ClipFiles.h"
 #include "tests/support/ImageLoaderFixture.h"

@@ -1,5 +1,3 @@
-#include "engine/media/PyroManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/ParticleEffect.h"
+#include "engine/media/PyroManager.h"
 #include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PyroWriter.h"

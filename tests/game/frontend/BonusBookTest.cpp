@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/TextField.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/TextField.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/TextField.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"

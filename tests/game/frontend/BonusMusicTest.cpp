@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/SoundFacade.h"
 #include "engine/core/EngineServices.h"
+#include "engine/media/SoundFacade.h"
 #include "game/app/StringTable.h"
 #include "tests/support/session/BonusKit.h"
 
@@ -35,7 +35,9 @@ protected:
             if (part(n, "pause")->visible) out.push_back(n);
         return out;
     }
-    const std::vector<std::unique_ptr<MusicChannel>>& tracks() { return services().MusicGroups[String("bonus_tracks")]; }
+    const std::vector<std::unique_ptr<MusicChannel>>& tracks() {
+        return services().MusicGroups[String("bonus_tracks")];
+    }
 };
 
 TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/EventTypes.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/EventTypes.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/minigames/Minigame.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/OpenALManager.h"
 #include "engine/core/EngineServices.h"
+#include "engine/media/OpenALManager.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/script/AudioFadeEntities.h"

@@ -1,5 +1,3 @@
-#include "game/script/CutsceneEntity.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +13,7 @@
 #include "engine/media/OggVideoManager.h"
 #include "engine/media/VideoManager.h"
 #include "game/app/GameState.h"
+#include "game/script/CutsceneEntity.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
 #include "host/videoclip/VideoClipManager.h"

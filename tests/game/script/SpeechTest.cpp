@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/Bitmap.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/Bitmap.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -94,7 +94,9 @@ protected:
 
     std::string line(SpeechEntity* s) { return s->lineText.get() ? text(s->lineText->getText()) : ""; }
     std::string name(SpeechEntity* s) { return s->nameLabel.get() ? text(s->nameLabel->getText()) : ""; }
-    float music() { return QV::services().MusicGroups["Music"].empty() ? -1.0f : QV::services().MusicGroups["Music"][0]->ownVolume; }
+    float music() {
+        return QV::services().MusicGroups["Music"].empty() ? -1.0f : QV::services().MusicGroups["Music"][0]->ownVolume;
+    }
     bool voicePlaying() {
         for (const auto& channel : QV::services().SoundGroups["voice"])
             if (manager.isPlaying(channel->soundId)) return true;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/DragCursor.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
 #include "game/app/GameState.h"

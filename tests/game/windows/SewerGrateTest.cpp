@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/EventTypes.h"
 #include "engine/core/EngineServices.h"
+#include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
