@@ -32,7 +32,10 @@ struct Setup {
 
 MemoryFiles& fuzzEngine() {
     static Setup once;
+    // A test suite gives each test engine services of their own.
     services().fileManager = &once.files;
+    services().bitmapManager = &once.loader;
+    if (!renderDevice()) createRenderDevice(nullptr);
     return once.files;
 }
 
