@@ -11,6 +11,7 @@
 #include "bench/BenchImages.h"
 #include "bench/ReferenceFrame.h"
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/RenderDevice.h"
@@ -62,7 +63,7 @@ struct HiddenObjectScene {
         setLogSink(&quiet);
         createRenderDevice(nullptr);
         images.setup();
-        textFieldManager = &fonts;
+        services().textFieldManager = &fonts;
         const std::string fontPath = folder.makeFolder("data/fonts") + "/font1.qvfnt";
         test::writeFontFiles(fontPath, test::testFont());
         QvFontManager::loadFont(String(fontPath.c_str()), String("Main"));
@@ -166,7 +167,7 @@ void BM_TextureLoaders(benchmark::State& state) {
         for (const std::string& path : paths) shown.push_back(loadBitmap(path.c_str()));
         state.ResumeTiming();
         {
-            std::lock_guard<std::mutex> lock(textureQueueLock);
+            std::lock_guard<std::mutex> lock(services().textureQueueLock);
             for (DisplayObject* b : shown)
                 if (auto* bitmap = dynamic_cast<Bitmap*>(b)) queueTextureTask(getTextureRecord(bitmap->textureId));
         }

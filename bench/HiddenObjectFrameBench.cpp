@@ -18,6 +18,7 @@
 
 #include "bench/RatioReporter.h"
 #include "bench/ReferenceFrame.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -26,8 +27,8 @@
 #include "game/session/HiddenObjectList.h"
 #include "game/session/HiddenObjectListPanel.h"
 #include "tests/support/session/HiddenObjectReader.h"
-#include "tests/support/session/HudArt.h"
 #include "tests/support/FontFileWriter.h"
+#include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr int PICTURES = 6;
 class BenchSession : public test::SessionKit {
 public:
     BenchSession() {
-        textFieldManager = &fonts;
+        services().textFieldManager = &fonts;
         writeArt("data/swf/GUI_HUD.qvf", test::gameHudArt());
         folder.makeFolder("data/fonts");
         test::writeFontFiles(folder / "data/fonts/font1.qvfnt", test::testFont());
@@ -76,7 +77,7 @@ public:
     ~BenchSession() override {
         endGame();
         fonts.deleteAllFonts();
-        textFieldManager = nullptr;
+        services().textFieldManager = nullptr;
     }
     void TestBody() override {}
 

@@ -17,6 +17,7 @@
 #include "bench/ReferenceFrame.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/DisplayListRenderer.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/StencilMasks.h"
@@ -102,7 +103,7 @@ BENCHMARK(BM_ReferenceFramePart)
 // display-less driver; the CPU time of every thread of the process counts.
 void BM_EmptySceneFrameLoop(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    windowAlive = true;
+    services().windowAlive = true;
     auto platform = std::make_unique<Win32System::Win32>();
     if (!platform->getWindow().isCreated()) {
         state.SkipWithError("no window can be created here");
@@ -120,7 +121,7 @@ void BM_EmptySceneFrameLoop(benchmark::State& state) {
     drawn.report(state);
     platform->shutdown();
     platform.reset();
-    windowAlive = true;
+    services().windowAlive = true;
 }
 BENCHMARK(BM_EmptySceneFrameLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -1,6 +1,7 @@
 #include "platform/InitApplication.h"
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/ImageLoader.h"
@@ -25,7 +26,7 @@ QV::StageApplication* mainApplication() { return Main::getInstance(); }
 bool initApplication(Win32& platform) {
     // The window starts with the system arrow; the desktop and screen sizes are read when asked.
     QV::EngineClock::start();
-    QV::frameStamp = QV::systemMilliseconds();
+    QV::services().frameStamp = QV::systemMilliseconds();
     // The clip layer decodes on one worker thread, 32 frames ahead of each clip.
     auto* video = new QV::OggVideoManager(1, 32);
     platform.holdManager(Win32::VIDEO, video);
@@ -35,14 +36,14 @@ bool initApplication(Win32& platform) {
     images->setup();
     auto* fonts = new QV::QvFontManager;
     platform.holdManager(Win32::FONTS, fonts);
-    QV::fontLoader = &QV::QvFontManager::loadFont;
-    QV::textFieldManager = fonts;
+    QV::services().fontLoader = &QV::QvFontManager::loadFont;
+    QV::services().textFieldManager = fonts;
     auto* particles = new QV::PyroManager;
     platform.holdManager(Win32::PARTICLES, particles);
     particles->createLibrary();
     auto* audio = new QV::OpenALManager;
     platform.holdManager(Win32::AUDIO, audio);
-    if (QV::audioManager) audio->init();
+    if (QV::services().audioManager) audio->init();
     platform.startAudioThread(*audio);
     platform.holdManager(Win32::FILES, new QV::File);
     // Reports of a crash from here on also go to a file in the save folder.

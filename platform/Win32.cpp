@@ -5,13 +5,14 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/QvFontManager.h"
-#include "engine/display/Tween.h"
 #include "engine/display/Timeout.h"
+#include "engine/display/Tween.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/PhysicsManager.h"
 #include "engine/media/PyroManager.h"
@@ -46,13 +47,14 @@ std::map<String, std::shared_ptr<const Cursor>>& cursorCache() {
 
 Win32::Win32() {
     QV::host::setHostLogSink(&QV::debugLog);
-    QV::windowAlive = createWindow();
+    QV::services().windowAlive = createWindow();
     QV::createRenderDevice(this);
 }
 
 Win32::~Win32() {
     audioThread.reset();
     for (auto& manager : managers) manager.release();
+    QV::releaseRenderDevice();
     if (window.isCreated()) window.destroy();
 }
 
@@ -97,15 +99,17 @@ void Win32::shutdown() {
         if (slot == IMAGES && managers[slot].get()) QV::ImageLoader::deleteAll();
         managers[slot].deleteTarget();
     }
+    // Nothing draws after this; the device's threads are joined.
+    QV::releaseRenderDevice();
     if (fullScreenFlag) setFullScreen(false, false);
     if (window.isCreated()) window.destroy();
     activationReady = false;
 }
 
 bool Win32::tick() {
-    if (!QV::windowAlive) return false;
+    if (!QV::services().windowAlive) return false;
     if (!QV::checkRenderDevice()) {
-        QV::frameStamp = QV::systemMilliseconds();
+        QV::services().frameStamp = QV::systemMilliseconds();
         return true;
     }
     if (QV::FrameClock::isInstalled()) QV::FrameClock::nextFrame();
@@ -119,17 +123,17 @@ bool Win32::tick() {
     QV::setProjection();
     replay.step(*this);
     updateStage();
-    QV::frameStamp = QV::systemMilliseconds();
+    QV::services().frameStamp = QV::systemMilliseconds();
     System::tick();
     QV::updateTweens();
     QV::updateTimeouts();
-    if (QV::physicsManager) QV::physicsManager->step();
+    if (QV::services().physicsManager) QV::services().physicsManager->step();
     QV::endFrame();
     countPresentedFrame();
     return true;
 }
 
-void Win32::startAudioThread(QV::OpenALManager& manager) { audioThread = std::make_unique<QV::AudioThread>(manager, QV::windowAlive); }
+void Win32::startAudioThread(QV::OpenALManager& manager) { audioThread = std::make_unique<QV::AudioThread>(manager, QV::services().windowAlive); }
 
 void Win32::countPresentedFrame() {
     ++presentedFrames;
@@ -154,13 +158,13 @@ int64_t Win32::windowProc(const Message& message) {
     // Closing (and SIGINT or SIGTERM, which arrive as quit) ends the program
     // also when no stage came up, which would otherwise run on with no way out.
     bool closing = message.id == kMsgDestroy || message.id == kMsgClose || message.id == kMsgQuit;
-    if (closing && QV::windowAlive) {
-        QV::windowAlive = false;
+    if (closing && QV::services().windowAlive) {
+        QV::services().windowAlive = false;
         activationReady = false;
         window.postQuitMessage(kQuitExitCode);
         return window.defaultProcedure(message);
     }
-    if (!getStage() || !QV::windowAlive) return window.defaultProcedure(message);
+    if (!getStage() || !QV::services().windowAlive) return window.defaultProcedure(message);
     switch (message.id) {
         case kMsgActivate: {
             uint32_t kind = static_cast<uint32_t>(message.wParam & 0xFFFF);
@@ -221,7 +225,7 @@ int64_t Win32::windowProc(const Message& message) {
             onMouseDown(true);
             return window.defaultProcedure(message);
         case kMsgLeftButtonUp:
-            if (!QV::inputAllowed) {
+            if (!QV::services().inputAllowed) {
                 QV::Point p = QV::getPointerPosition();
                 queueClick(p.x, p.y);
             }
@@ -245,12 +249,12 @@ bool Win32::setFullScreen(bool full, bool temporary) {
         if (fullScreenFlag && !temporary) return true;
         if (!window.setFullScreen(true)) return false;
         fullScreenFlag = true;
-        QV::deviceResetPending = true;
+        QV::services().deviceResetPending = true;
         return true;
     }
     if (!fullScreenFlag) return true;
     window.setFullScreen(false);
-    QV::deviceResetPending = true;
+    QV::services().deviceResetPending = true;
     window.centre();
     if (temporary) {
         window.minimize();

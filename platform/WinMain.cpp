@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
 #include "host/crash/CrashReport.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
         platform->dispatchMessages();
         if (replayIsOver(options, platform->getReplay())) {
             debugLog("Replay over; the program ends");
-            QV::windowAlive = false;
+            QV::services().windowAlive = false;
         }
         const auto frameTime =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 
 namespace QV {
@@ -18,9 +19,14 @@ struct DeviceTextureEntry {
     bool smoothing = true;
 };
 
-std::mutex textureTableLock;
-std::map<int32_t, DeviceTextureEntry> deviceTextureTable;
-int32_t nextTextureId = 1;
+// Texture ids to device textures; decoding threads add to it.
+struct DeviceTextureTable {
+    std::mutex textureTableLock;
+    std::map<int32_t, DeviceTextureEntry> deviceTextureTable;
+    int32_t nextTextureId = 1;
+};
+
+DeviceTextureTable& table() { return services().part<DeviceTextureTable>(); }
 
 int32_t bytesPerPixel(int32_t format) {
     switch (format) {
@@ -50,9 +56,9 @@ uint32_t toTexel(const uint8_t* s, int32_t bytes) {
 }
 
 std::shared_ptr<d3d::Texture> findTexture(int32_t id, bool* smoothing = nullptr) {
-    std::lock_guard<std::mutex> lock(textureTableLock);
-    auto it = deviceTextureTable.find(id);
-    if (it == deviceTextureTable.end()) return nullptr;
+    std::lock_guard<std::mutex> lock(table().textureTableLock);
+    auto it = table().deviceTextureTable.find(id);
+    if (it == table().deviceTextureTable.end()) return nullptr;
     if (smoothing) *smoothing = it->second.smoothing;
     return it->second.texture;
 }
@@ -70,15 +76,15 @@ int32_t createDeviceTexture(int32_t width, int32_t height, int32_t format, const
     if (!texture) return 0;
     int32_t id = 0;
     {
-        std::lock_guard<std::mutex> lock(textureTableLock);
-        id = nextTextureId++;
-        deviceTextureTable[id] = DeviceTextureEntry{texture, true};
+        std::lock_guard<std::mutex> lock(table().textureTableLock);
+        id = table().nextTextureId++;
+        table().deviceTextureTable[id] = DeviceTextureEntry{texture, true};
     }
     d3d::LockedRect locked;
     if (texture->lockRect(&locked) != d3d::Result::Ok) {
         // The id stays used; the texture itself is not kept.
-        std::lock_guard<std::mutex> lock(textureTableLock);
-        deviceTextureTable.erase(id);
+        std::lock_guard<std::mutex> lock(table().textureTableLock);
+        table().deviceTextureTable.erase(id);
         return 0;
     }
     const int32_t bytes = bytesPerPixel(format);
@@ -126,22 +132,22 @@ void clearStageTexture(int32_t stage) {
 }
 
 bool setDeviceTextureSmoothing(int32_t id, bool on) {
-    std::lock_guard<std::mutex> lock(textureTableLock);
-    auto it = deviceTextureTable.find(id);
-    if (it == deviceTextureTable.end()) return false;
+    std::lock_guard<std::mutex> lock(table().textureTableLock);
+    auto it = table().deviceTextureTable.find(id);
+    if (it == table().deviceTextureTable.end()) return false;
     it->second.smoothing = on;
     return true;
 }
 
 bool releaseDeviceTexture(int32_t id) {
-    std::lock_guard<std::mutex> lock(textureTableLock);
-    return deviceTextureTable.erase(id) != 0;
+    std::lock_guard<std::mutex> lock(table().textureTableLock);
+    return table().deviceTextureTable.erase(id) != 0;
 }
 
 void resetDeviceTextureTable() {
-    std::lock_guard<std::mutex> lock(textureTableLock);
-    deviceTextureTable.clear();
-    nextTextureId = 1;
+    std::lock_guard<std::mutex> lock(table().textureTableLock);
+    table().deviceTextureTable.clear();
+    table().nextTextureId = 1;
 }
 
 }  // namespace QV

@@ -5,6 +5,7 @@
 
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/StencilMasks.h"
@@ -153,7 +154,7 @@ void drawGlideOverlay(Bitmap* bitmap, TextureRecord* record, const RenderState* 
 void drawTextField(TextField* field, RenderState* state) {
     Point corners[4];
     state->matrix.transformRect(Rect{0.0f, 0.0f, field->getWidth(), field->getHeight()}, corners);
-    if (textFieldManager) textFieldManager->render(field, state, state->color);
+    if (services().textFieldManager) services().textFieldManager->render(field, state, state->color);
     field->screenRect = boundsOf(corners, 4);
 }
 
@@ -324,9 +325,9 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
     } else if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
         drawBitmap(bitmap, state, runtime.getGlideBitmap());
     } else if (auto* video = dynamic_cast<Video*>(object)) {
-        if (videoManager) videoManager->updateAndDraw(video);
+        if (services().videoManager) services().videoManager->updateAndDraw(video);
     } else if (auto* effect = dynamic_cast<ParticleEffect*>(object)) {
-        if (particleManager) particleManager->render(effect, state->matrix, state->color);
+        if (services().particleManager) services().particleManager->render(effect, state->matrix, state->color);
     }
 
     state->matrix = savedMatrix;

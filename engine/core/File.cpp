@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "host/LittleEndian.h"
 #include "host/fs/PathLookup.h"
 #include "host/fs/UserFolders.h"
@@ -63,11 +64,11 @@ bool listedBefore(const StringPair& a, const StringPair& b) {
 
 }  // namespace
 
-File::File() { fileManager = this; }
+File::File() { services().fileManager = this; }
 
 File::~File() {
     close();
-    if (fileManager == this) fileManager = nullptr;
+    if (services().fileManager == this) services().fileManager = nullptr;
 }
 
 std::FILE* File::openStream(String path, String mode) {

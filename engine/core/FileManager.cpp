@@ -1,8 +1,8 @@
 #include "engine/core/FileManager.h"
 
-namespace QV {
+#include "engine/core/EngineServices.h"
 
-FileManager* fileManager = nullptr;
+namespace QV {
 
 bool FileManager::open(String, bool) { return false; }
 void FileManager::close() {}
@@ -31,36 +31,46 @@ bool FileManager::flush() { return false; }
 bool FileManager::renameFile(String, String) { return false; }
 bool FileManager::removeFile(String) { return false; }
 
-bool fileOpen(String path, bool write) { return fileManager ? fileManager->open(std::move(path), write) : false; }
+bool fileOpen(String path, bool write) {
+    return services().fileManager ? services().fileManager->open(std::move(path), write) : false;
+}
 
 std::FILE* fileOpenStream(String path, String mode) {
-    return fileManager ? fileManager->openStream(std::move(path), std::move(mode)) : nullptr;
+    return services().fileManager ? services().fileManager->openStream(std::move(path), std::move(mode)) : nullptr;
 }
 
-String fileReadString() { return fileManager ? fileManager->readString() : String(); }
+String fileReadString() { return services().fileManager ? services().fileManager->readString() : String(); }
 
 void fileWriteString(String text) {
-    if (fileManager) fileManager->writeString(std::move(text));
+    if (services().fileManager) services().fileManager->writeString(std::move(text));
 }
 
-bool fileExists(String path) { return fileManager ? fileManager->exists(std::move(path)) : false; }
+bool fileExists(String path) {
+    return services().fileManager ? services().fileManager->exists(std::move(path)) : false;
+}
 
-String getSaveFolder() { return fileManager ? fileManager->getSaveFolder() : String(); }
+String getSaveFolder() { return services().fileManager ? services().fileManager->getSaveFolder() : String(); }
 
 void createDirectories(String path) {
-    if (fileManager) fileManager->createDirectories(std::move(path));
+    if (services().fileManager) services().fileManager->createDirectories(std::move(path));
 }
 
 Array<StringPair> listDirectory(String pattern) {
-    return fileManager ? fileManager->listDirectory(std::move(pattern)) : Array<StringPair>();
+    return services().fileManager ? services().fileManager->listDirectory(std::move(pattern)) : Array<StringPair>();
 }
 
-String readTextFile(String path) { return fileManager ? fileManager->readTextFile(std::move(path)) : String(); }
+String readTextFile(String path) {
+    return services().fileManager ? services().fileManager->readTextFile(std::move(path)) : String();
+}
 
-String getExeFolder() { return fileManager ? fileManager->getExeFolder() : String(); }
+String getExeFolder() { return services().fileManager ? services().fileManager->getExeFolder() : String(); }
 
-String getDocumentsFolder() { return fileManager ? fileManager->getSpecialFolder(kDocumentsFolder) : String(); }
+String getDocumentsFolder() {
+    return services().fileManager ? services().fileManager->getSpecialFolder(kDocumentsFolder) : String();
+}
 
-String getMusicFolder() { return fileManager ? fileManager->getSpecialFolder(kMusicFolder) : String(); }
+String getMusicFolder() {
+    return services().fileManager ? services().fileManager->getSpecialFolder(kMusicFolder) : String();
+}
 
 }  // namespace QV

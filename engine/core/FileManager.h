@@ -56,9 +56,6 @@ public:
 constexpr int32_t kMusicFolder = 2;
 constexpr int32_t kDocumentsFolder = 4;
 
-// The one file manager; test it before every call. `File` sets it when constructed.
-extern FileManager* fileManager;
-
 // Facade over `fileManager`: the neutral result when there is none.
 bool fileOpen(String path, bool write);
 std::FILE* fileOpenStream(String path, String mode);

@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoaderRegistry.h"
 #include "engine/core/JpegDecoder.h"
 #include "engine/core/PngDecoder.h"
@@ -80,10 +81,10 @@ DisplayObject* loadBitmapOf(const char* path, int32_t offset, int32_t size) {
 
 }  // namespace
 
-ImageLoader::ImageLoader() { bitmapManager = this; }
+ImageLoader::ImageLoader() { services().bitmapManager = this; }
 
 ImageLoader::~ImageLoader() {
-    if (bitmapManager == this) bitmapManager = nullptr;
+    if (services().bitmapManager == this) services().bitmapManager = nullptr;
 }
 
 void ImageLoader::setup() {

@@ -33,7 +33,4 @@ public:
     virtual void setSmoothing(int32_t /*id*/, bool /*on*/) {}
 };
 
-// The one image loader, or null; test before every call.
-extern Manager_Bitmap* bitmapManager;
-
 }  // namespace QV

@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 
 namespace QV {
 
 namespace d3d = host::d3d9;
-
-uint32_t drawColor = 0xffffffffu;
 
 namespace {
 
@@ -37,7 +36,9 @@ int32_t toPixel(float v) {
     return static_cast<int32_t>(v);
 }
 
-d3d::Vertex makeVertex(float x, float y) { return d3d::Vertex{x, y, 0.0f, 1.0f, drawColor, 0.0f, 0.0f, 0.0f, 0.0f}; }
+d3d::Vertex makeVertex(float x, float y) {
+    return d3d::Vertex{x, y, 0.0f, 1.0f, services().drawColor, 0.0f, 0.0f, 0.0f, 0.0f};
+}
 
 float snapToCentre(float v) { return std::trunc(v) + 0.5f; }
 
@@ -51,7 +52,7 @@ void drawFromBuffer(d3d::Device* device, const std::shared_ptr<d3d::VertexBuffer
 }  // namespace
 
 void setDrawColor(float red, float green, float blue, float alpha) {
-    drawColor = toByte(alpha) << 24 | toByte(red) << 16 | toByte(green) << 8 | toByte(blue);
+    services().drawColor = toByte(alpha) << 24 | toByte(red) << 16 | toByte(green) << 8 | toByte(blue);
 }
 
 bool drawPrimitive(int32_t type, const float* points, int32_t count, const float* uv0, const float* uv1) {

@@ -11,9 +11,6 @@ constexpr int32_t PRIMITIVE_TRIANGLE_LIST = 3;
 // Vertices one draw can hold.
 constexpr int32_t MAX_PRIMITIVE_VERTICES = 8000;
 
-// A8R8G8B8 colour of every vertex drawn.
-extern uint32_t drawColor;
-
 // Each component scaled to 0..255 and truncated; values outside 0..1 are held
 // at the nearest end rather than wrapping into another colour.
 void setDrawColor(float red, float green, float blue, float alpha);

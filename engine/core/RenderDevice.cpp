@@ -5,42 +5,59 @@
 #include <thread>
 
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 
 namespace QV {
 
 namespace d3d = host::d3d9;
 
-bool deviceResetPending = false;
-
 namespace {
 
 constexpr int32_t VERTEX_BUFFER_BYTES = MAX_PRIMITIVE_VERTICES * static_cast<int32_t>(sizeof(d3d::Vertex));
 
-RenderDeviceHost* platformObject = nullptr;
-d3d::PresentParameters presentParameters;
-std::unique_ptr<d3d::Device> device;
-std::shared_ptr<d3d::VertexBuffer> vertexBuffer;
+// The device and what it was made for; one per set of engine services.
+struct RenderDeviceState {
+    RenderDeviceHost* platformObject = nullptr;
+    d3d::PresentParameters presentParameters;
+    std::shared_ptr<d3d::VertexBuffer> vertexBuffer;
+    std::unique_ptr<d3d::Device> device;
+};
 
-d3d::DeviceObjectOwner* particleAdaptor() { return platformObject ? platformObject->particleDeviceAdaptor() : nullptr; }
+RenderDeviceState& state() { return services().part<RenderDeviceState>(); }
+
+d3d::DeviceObjectOwner* particleAdaptor() {
+    RenderDeviceHost* platform = state().platformObject;
+    return platform ? platform->particleDeviceAdaptor() : nullptr;
+}
 
 }  // namespace
 
 bool createRenderDevice(RenderDeviceHost* platform) {
-    platformObject = platform;
-    resetDeviceTextureTable();
-    vertexBuffer.reset();
-    abandonOpenPrimitive();
+    releaseRenderDevice();
+    RenderDeviceState& s = state();
+    s.platformObject = platform;
     // Windowed, no waiting for the vertical retrace; the back buffer carries
     // the stencil the masks need.
-    presentParameters = d3d::PresentParameters{};
-    presentParameters.sink = platform ? platform->presentSink() : nullptr;
-    device = d3d::Device::create(presentParameters);
-    if (!device) return false;
+    s.presentParameters.sink = platform ? platform->presentSink() : nullptr;
+    s.device = d3d::Device::create(s.presentParameters);
+    if (!s.device) return false;
     return setRenderStates();
 }
 
+void releaseRenderDevice() {
+    RenderDeviceState& s = state();
+    resetDeviceTextureTable();
+    s.vertexBuffer.reset();
+    abandonOpenPrimitive();
+    // Its band workers are joined here.
+    s.device.reset();
+    s.presentParameters = d3d::PresentParameters{};
+    s.platformObject = nullptr;
+}
+
 bool setRenderStates() {
+    d3d::Device* device = renderDevice();
     if (!device) return true;
     // There is no depth buffer, no lighting and no culling on this device, so
     // those states are off by construction.
@@ -53,49 +70,53 @@ bool setRenderStates() {
     device->setTextureStageAlphaOp(0, d3d::TextureOp::Modulate, d3d::TextureArg::Texture, d3d::TextureArg::Current);
     device->setTextureStageColorOp(1, d3d::TextureOp::Modulate, d3d::TextureArg::Texture, d3d::TextureArg::Current);
     device->setScissorTestEnable(false);
-    vertexBuffer = device->createVertexBuffer(VERTEX_BUFFER_BYTES, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
+    state().vertexBuffer =
+        device->createVertexBuffer(VERTEX_BUFFER_BYTES, d3d::FVF_XYZRHW_DIFFUSE_TEX2, d3d::Pool::Default);
     return true;
 }
 
 bool checkRenderDevice() {
+    RenderDeviceState& s = state();
+    d3d::Device* device = s.device.get();
     if (!device) return false;
     const d3d::Result level = device->testCooperativeLevel();
     if (level == d3d::Result::DeviceLost) return false;
-    if (level == d3d::Result::Ok && !deviceResetPending) return true;
+    if (level == d3d::Result::Ok && !services().deviceResetPending) return true;
 
     if (d3d::DeviceObjectOwner* adaptor = particleAdaptor()) adaptor->releaseDeviceObjects();
-    vertexBuffer.reset();
+    s.vertexBuffer.reset();
     abandonOpenPrimitive();
-    const d3d::Result reset = device->reset(presentParameters);
+    const d3d::Result reset = device->reset(s.presentParameters);
     if (reset == d3d::Result::InvalidCall) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return false;
     }
     if (reset != d3d::Result::Ok) return false;
     if (d3d::DeviceObjectOwner* adaptor = particleAdaptor()) adaptor->restoreDeviceObjects();
-    deviceResetPending = false;
+    services().deviceResetPending = false;
     return setRenderStates();
 }
 
 bool beginFrame() {
-    if (device) {
+    if (d3d::Device* device = renderDevice()) {
         device->clear(d3d::CLEAR_TARGET, 0xff000000u, 0);
         device->beginScene();
     }
-    drawColor = 0xffffffffu;
+    services().drawColor = 0xffffffffu;
     return true;
 }
 
 bool setProjection() { return true; }
 
 void endFrame() {
+    d3d::Device* device = renderDevice();
     if (!device) return;
     device->endScene();
     device->present();
 }
 
-d3d::Device* renderDevice() { return device.get(); }
+d3d::Device* renderDevice() { return state().device.get(); }
 
-const std::shared_ptr<d3d::VertexBuffer>& renderVertexBuffer() { return vertexBuffer; }
+const std::shared_ptr<d3d::VertexBuffer>& renderVertexBuffer() { return state().vertexBuffer; }
 
 }  // namespace QV

@@ -18,12 +18,14 @@ public:
     virtual host::d3d9::DeviceObjectOwner* particleDeviceAdaptor() = 0;
 };
 
-// Set after a display change; the next check resets the device.
-extern bool deviceResetPending;
-
-// Creates the 1024 x 768 device; platform may be null (no window, no
-// particles). A second call replaces the device and empties the texture table.
+// Creates the 1024 x 768 device in the engine services; platform may be null
+// (no window, no particles). A second call replaces the device and empties the
+// texture table.
 bool createRenderDevice(RenderDeviceHost* platform);
+// Releases the device, its vertex buffer and the texture table, joins its
+// band workers and forgets the platform; the platform object calls it before
+// it goes, and the services do when they go.
+void releaseRenderDevice();
 // Fixed pipeline states and the dynamic vertex buffer.
 bool setRenderStates();
 // True when the frame may be drawn; resets a lost device once it can be.

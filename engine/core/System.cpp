@@ -5,6 +5,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/DisplayListRenderer.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/InputRecording.h"
 #include "engine/core/TextureLoader.h"
@@ -20,9 +21,6 @@
 
 namespace QV {
 
-std::atomic<bool> windowAlive{true};
-bool inputAllowed = false;
-uint32_t frameStamp = 0;
 System* platformInstance = nullptr;
 
 namespace {
@@ -76,10 +74,11 @@ void resumePlatformTimers() {
 
 float frameDeltaMs() {
     if (EngineClock::isFrozen()) return 0.0f;
-    return static_cast<float>(static_cast<uint32_t>(systemMilliseconds() - frameStamp));
+    return static_cast<float>(static_cast<uint32_t>(systemMilliseconds() - services().frameStamp));
 }
 
 System::System() {
+    if (!EngineServices::active()) ownServices = std::make_unique<EngineServices>();
     platformInstance = this;
     setStageLookup(&runningStage);
     setVideoTimerHold({&pausePlatformTimers, &resumePlatformTimers});
@@ -96,8 +95,8 @@ void System::init() {
     fps = 0;
     lastFrameRateReport = 0.0;
     {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
-        pendingTextureTasks = 0;
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
+        services().pendingTextureTasks = 0;
     }
     nameRecordingFile();
     if (!glideBitmap) {
@@ -164,7 +163,7 @@ void System::shutdown() {
 }
 
 bool System::updateStage() {
-    if (!windowAlive) return false;
+    if (!services().windowAlive) return false;
     DisplayObjectContainer* s = stage.get();
     if (!s) return true;
     Event enterFrame(EVENT_ENTER_FRAME);
@@ -174,9 +173,9 @@ bool System::updateStage() {
 }
 
 bool System::tick() {
-    if (!windowAlive) return false;
+    if (!services().windowAlive) return false;
     {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
         queueTextures(stage.get());
     }
     waitForTextureTasks();
@@ -187,7 +186,7 @@ bool System::tick() {
     hitList.clear();
     flushDeletions();
     findHovered();
-    inputAllowed = true;
+    services().inputAllowed = true;
     countTick();
     return true;
 }
@@ -291,8 +290,8 @@ void System::hitSearch(DisplayObjectContainer* container, float x, float y, Arra
 }
 
 void System::onMouseDown(bool pressed) {
-    if (!inputAllowed) return;
-    inputAllowed = false;
+    if (!services().inputAllowed) return;
+    services().inputAllowed = false;
     if (!pressed) return;
     pressAwaitingRelease = true;
     if constexpr (inputRecordingEnabled) recordPress();
@@ -320,8 +319,8 @@ void System::onMouseDown(bool pressed) {
 }
 
 void System::onMouseUp() {
-    if (!inputAllowed) return;
-    inputAllowed = false;
+    if (!services().inputAllowed) return;
+    services().inputAllowed = false;
     pressAwaitingRelease = false;
     uint32_t raw = EngineClock::sinceStart();
     if (lastMouseUpRaw && raw - *lastMouseUpRaw < kReleaseFilterMs) return;
@@ -398,7 +397,7 @@ void System::replayQueuedClicks() {
         // press found, though the press may have changed the screen.
         if (!click.pressActed) onMouseDown(true);
         lastMouseUpRaw.reset();
-        inputAllowed = true;
+        services().inputAllowed = true;
         onMouseUp();
         // The release takes its click off the queue; make sure the loop ends even if it did not.
         if (queuedClicks.count() >= before) queuedClicks.removeAt(0);
@@ -411,14 +410,14 @@ void System::synthesizeClick() {
         Point p = getPointerPosition();
         hitTest(s, p.x, p.y, hitList);
     }
-    inputAllowed = true;
+    services().inputAllowed = true;
     onMouseMove();
-    inputAllowed = true;
+    services().inputAllowed = true;
     onMouseDown(true);
     // Made inside a release, the click's own release would fall in the
     // 200 ms filter and be lost, as a replayed one would.
     lastMouseUpRaw.reset();
-    inputAllowed = true;
+    services().inputAllowed = true;
     onMouseUp();
 }
 

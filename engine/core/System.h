@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Array.h"
@@ -14,6 +15,7 @@
 namespace QV {
 
 class Bitmap;
+class EngineServices;
 class System;
 class TextureLoader;
 
@@ -30,12 +32,7 @@ public:
 };
 using ApplicationFactory = StageApplication* (*)();
 
-// The frame runs only while this is set; closing the window or quitting clears it.
-extern std::atomic<bool> windowAlive;
-// Set once per runtime tick; a press and a release each need it and clear it.
-extern bool inputAllowed;
-// System milliseconds at the last stage update.
-extern uint32_t frameStamp;
+// The frame's flags (`windowAlive`, `inputAllowed`, `frameStamp`) are in `services()`.
 // Milliseconds since the last stage update; 0 while the engine clock is frozen.
 float frameDeltaMs();
 
@@ -43,6 +40,10 @@ float frameDeltaMs();
 // frame, finds what lies under the pointer and turns input into events.
 // The platform object derives from it and overrides the platform operations.
 class System : public HandleSupported {
+    // The engine services this runtime made (none when it runs where a set
+    // is active already, as in a test); first made, last gone.
+    std::unique_ptr<EngineServices> ownServices;
+
 public:
     System();
     ~System() override;

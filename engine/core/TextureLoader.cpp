@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/TextureLoading.h"
 
 namespace QV {
@@ -27,29 +28,30 @@ void TextureLoader::run(int32_t) {
 
 bool TextureLoader::start() {
     if (thread.joinable()) return true;
+    running.store(true);
     try {
         thread = std::thread(&TextureLoader::threadEntry, this);
     } catch (const std::system_error&) {
         debugLog("ERROR: could not start a texture-loading thread");
         return false;
     }
-    std::lock_guard<std::mutex> lock(textureQueueLock);
-    ++runningTextureLoaders;
+    std::lock_guard<std::mutex> lock(services().textureQueueLock);
+    ++services().runningTextureLoaders;
     return true;
 }
 
 void TextureLoader::stop() {
     {
         // Under the lock, so that a loader about to sleep sees the flag or the signal.
-        std::lock_guard<std::mutex> lock(textureQueueLock);
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
         running.store(false);
     }
-    textureTaskQueued.notify_all();
+    services().textureTaskQueued.notify_all();
     if (!thread.joinable()) return;
     thread.join();
-    std::lock_guard<std::mutex> lock(textureQueueLock);
-    --runningTextureLoaders;
-    textureTasksDone.notify_all();
+    std::lock_guard<std::mutex> lock(services().textureQueueLock);
+    --services().runningTextureLoaders;
+    services().textureTasksDone.notify_all();
 }
 
 }  // namespace QV

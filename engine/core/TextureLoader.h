@@ -21,7 +21,7 @@ public:
     // The loop; returns after the pass in which the running flag is found clear.
     void run(int32_t argument) override;
 
-    // Starts the thread; false (logged) when it cannot be made.
+    // Starts the thread, also again after a stop; false (logged) when it cannot be made.
     bool start();
     // Clears the running flag and waits for the thread; a decode under way is
     // finished first, and queued ones are left.

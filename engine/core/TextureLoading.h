@@ -11,20 +11,7 @@ namespace QV {
 
 struct TextureRecord;
 
-// Guards the queue of textures waiting for the loader threads and the count
-// of queued tasks not yet completed.
-extern std::mutex textureQueueLock;
-// Records whose lazy loader still has to run, first in, first out; each at most once.
-extern Array<TextureRecord*> textureTaskQueue;
-extern int32_t pendingTextureTasks;
-// Loader threads started and not yet stopped; changed under textureQueueLock.
-extern std::atomic<int32_t> runningTextureLoaders;
-// Signalled under textureQueueLock when a task is queued and when a loader is
-// told to stop, so that idle loaders sleep until there is something to do.
-extern std::condition_variable textureTaskQueued;
-// Signalled under textureQueueLock when the last pending task is completed and
-// when a loader stops, for the main thread's wait.
-extern std::condition_variable textureTasksDone;
+// The queue, its lock, its counts and its two signals are in `services()`.
 
 // Appends the record unless it is already queued; the caller holds
 // textureQueueLock. False when it was queued already.

@@ -1,10 +1,9 @@
 #include "engine/display/Bitmap.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Manager_Bitmap.h"
 
 namespace QV {
-
-Manager_Bitmap* bitmapManager = nullptr;
 
 namespace {
 
@@ -16,11 +15,11 @@ constexpr float PIXEL_LIMIT = 4294967040.0f;
 
 Bitmap::Bitmap(int32_t id, uint32_t w, uint32_t h)
     : height(static_cast<float>(h)), width(static_cast<float>(w)), textureId(id) {
-    if (bitmapManager) bitmapManager->addRef(textureId);
+    if (services().bitmapManager) services().bitmapManager->addRef(textureId);
 }
 
 Bitmap::~Bitmap() {
-    if (bitmapManager) bitmapManager->release(textureId);
+    if (services().bitmapManager) services().bitmapManager->release(textureId);
 }
 
 float Bitmap::getWidth() { return width * uvRect[2]; }
@@ -28,11 +27,11 @@ float Bitmap::getWidth() { return width * uvRect[2]; }
 float Bitmap::getHeight() { return height * uvRect[3]; }
 
 bool Bitmap::hitTestPixel(float localX, float localY) {
-    if (!bitmapManager) return false;
+    if (!services().bitmapManager) return false;
     if (!(localX >= 0.0f && localX < PIXEL_LIMIT && localY >= 0.0f && localY < PIXEL_LIMIT)) return false;
-    return bitmapManager->hitTestRect(textureId, static_cast<uint32_t>(localX), static_cast<uint32_t>(localY),
-                                      PIXEL_TOLERANCE, uvRect[0], uvRect[1], uvRect[0] + uvRect[2],
-                                      uvRect[1] + uvRect[3]);
+    return services().bitmapManager->hitTestRect(textureId, static_cast<uint32_t>(localX),
+                                                 static_cast<uint32_t>(localY), PIXEL_TOLERANCE, uvRect[0], uvRect[1],
+                                                 uvRect[0] + uvRect[2], uvRect[1] + uvRect[3]);
 }
 
 Bitmap* Bitmap::clone() const {
@@ -41,7 +40,7 @@ Bitmap* Bitmap::clone() const {
     copy->height = height;
     copy->textureId = textureId;
     for (int i = 0; i < 4; ++i) copy->uvRect[i] = uvRect[i];
-    if (bitmapManager) bitmapManager->addRef(textureId);
+    if (services().bitmapManager) services().bitmapManager->addRef(textureId);
     return copy;
 }
 
@@ -60,7 +59,7 @@ void Bitmap::getUVRect(float* u, float* v, float* uWidth, float* vHeight) const 
 }
 
 TextureRecord* getTextureRecord(int32_t textureId) {
-    return bitmapManager ? bitmapManager->findById(textureId) : nullptr;
+    return services().bitmapManager ? services().bitmapManager->findById(textureId) : nullptr;
 }
 
 }  // namespace QV

@@ -1,4 +1,5 @@
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"
@@ -7,7 +8,6 @@
 
 namespace QV {
 
-DragCursor* dragCursor = nullptr;
 Handle<DisplayObject> DisplayObject::dragged;
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr float DEAD_ZONE = 5.0f;
 
 void setDragCursorName(bool keep, const String& name) {
-    if (dragCursor) dragCursor->setCursorName(keep, name);
+    if (services().dragCursor) services().dragCursor->setCursorName(keep, name);
 }
 
 // A dragged object must sit three levels below the root for the search to
@@ -91,7 +91,7 @@ void DisplayObject::onDragMove(MouseEvent*) {
         removeEventListener(EVENT_CLICK, this, &DisplayObject::onDragClick);
         if (stage) stage->addEventListener(EVENT_MOUSE_UP, this, &DisplayObject::onDragRelease);
     }
-    if (dragCursor && !dragCursor->getCursorName().equals(name)) {
+    if (services().dragCursor && !services().dragCursor->getCursorName().equals(name)) {
         // Another part of the game took the cursor.
         performDrop();
         armDrag();

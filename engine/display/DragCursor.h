@@ -15,7 +15,4 @@ public:
     virtual String getCursorName() const = 0;
 };
 
-// The game's cursor, or null: then drags name nothing and are never cancelled.
-extern DragCursor* dragCursor;
-
 }  // namespace QV

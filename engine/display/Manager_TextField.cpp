@@ -2,7 +2,5 @@
 
 namespace QV {
 
-Manager_TextField* textFieldManager = nullptr;
-FontLoader fontLoader = nullptr;
 
 }  // namespace QV

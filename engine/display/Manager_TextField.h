@@ -21,12 +21,9 @@ public:
     virtual void render(TextField* /*field*/, RenderState* /*state*/, const float* /*color*/) {}
 };
 
-// The one text renderer, or null; test it before every call.
-extern Manager_TextField* textFieldManager;
+// The one text renderer is `services().textFieldManager`, or null; test it before every call.
 
 // Loads a ".qvfnt" font and registers it under a name; true on success.
 using FontLoader = bool (*)(const String& path, const String& name);
-// The font-loading function installed at start-up, or null.
-extern FontLoader fontLoader;
 
 }  // namespace QV

@@ -1,15 +1,14 @@
 #include "engine/display/ParticleEffect.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/ParticleEffectManager.h"
 
 namespace QV {
 
-ParticleEffectManager* particleManager = nullptr;
-
 ParticleEffect::ParticleEffect() { name = "Particle"; }
 
 ParticleEffect::~ParticleEffect() {
-    if (particleManager) particleManager->release(this);
+    if (services().particleManager) services().particleManager->release(this);
 }
 
 void ParticleEffect::load(String effect) {

@@ -6,6 +6,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/PrimitiveDrawing.h"
@@ -41,7 +42,7 @@ BitmapFont* fontOf(const TextField& field) {
 QvFontManager::QvFontManager() = default;
 
 QvFontManager::~QvFontManager() {
-    if (textFieldManager == this) textFieldManager = nullptr;
+    if (services().textFieldManager == this) services().textFieldManager = nullptr;
     // The fonts' atlases must go while the image loader is still there.
     deleteRegisteredFonts();
 }
@@ -148,7 +149,7 @@ void QvFontManager::render(TextField* field, RenderState* state, const float* co
 }
 
 void QvFontManager::deleteAllFonts() {
-    textFieldManager = nullptr;
+    services().textFieldManager = nullptr;
     deleteRegisteredFonts();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/display/TextField.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Event.h"
 #include "engine/display/Manager_TextField.h"
@@ -36,17 +37,17 @@ bool accepts(int32_t filter, const String& character) {
 
 TextField::TextField() {
     styles.push(TextStyle());
-    if (textFieldManager) textFieldManager->addTextField(this);
+    if (services().textFieldManager) services().textFieldManager->addTextField(this);
 }
 
 TextField::~TextField() {
-    if (textFieldManager) textFieldManager->removeLayout(this);
+    if (services().textFieldManager) services().textFieldManager->removeLayout(this);
     if (DisplayObjectContainer* stage = stageObject())
         stage->removeEventListener(EVENT_TEXT_INPUT, this, &TextField::onKeyInput);
 }
 
 void TextField::requestLayout() {
-    if (textFieldManager) textFieldManager->layout(this);
+    if (services().textFieldManager) services().textFieldManager->layout(this);
 }
 
 void TextField::setText(String value) {

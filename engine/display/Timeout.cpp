@@ -4,6 +4,7 @@
 
 #include "engine/core/Array.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 
 namespace QV {
 
@@ -11,10 +12,7 @@ namespace {
 
 using TimeoutList = Array<std::unique_ptr<TimeoutRecord>>;
 
-TimeoutList& timeouts() {
-    static TimeoutList list;
-    return list;
-}
+TimeoutList& timeouts() { return services().part<TimeoutList>(); }
 
 // Its owner, or its handle-supported callback object, has died.
 bool receiverGone(const TimeoutRecord& r) { return (r.owner.isSet() && !r.owner.get()) || r.callback.receiverGone(); }

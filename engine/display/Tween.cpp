@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayObject.h"
 
 namespace QV {
@@ -11,10 +12,7 @@ namespace {
 
 using TweenList = Array<std::unique_ptr<TweenRecord>>;
 
-TweenList& tweens() {
-    static TweenList list;
-    return list;
-}
+TweenList& tweens() { return services().part<TweenList>(); }
 
 float readProperty(DisplayObject* target, int32_t property) {
     switch (property) {

@@ -30,6 +30,4 @@ public:
     virtual bool isPlaying(int32_t /*id*/) { return false; }
 };
 
-extern AudioManager* audioManager;
-
 }  // namespace QV

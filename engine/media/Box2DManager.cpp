@@ -11,12 +11,11 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/DisplayObjectContainer.h"
 
 namespace QV {
-
-PhysicsManager* physicsManager = nullptr;
 
 namespace {
 
@@ -101,13 +100,13 @@ private:
     Box2DManager& manager;
 };
 
-Box2DManager::Box2DManager() { physicsManager = this; }
+Box2DManager::Box2DManager() { services().physicsManager = this; }
 
 bool Box2DManager::worldBusy() const { return busy > 0 || (world && world->IsLocked()); }
 
 Box2DManager::~Box2DManager() {
     destroyWorld();
-    if (physicsManager == this) physicsManager = nullptr;
+    if (services().physicsManager == this) services().physicsManager = nullptr;
 }
 
 void Box2DManager::createWorld() {

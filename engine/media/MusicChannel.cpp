@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 
@@ -11,13 +12,13 @@ namespace {
 
 constexpr float kEndMargin = 0.15f;
 
-float durationOf(int32_t id) { return audioManager ? audioManager->getDuration(id) : 0.0f; }
-float timeOf(int32_t id) { return audioManager ? audioManager->getCurrentTime(id) : 0.0f; }
+float durationOf(int32_t id) { return services().audioManager ? services().audioManager->getDuration(id) : 0.0f; }
+float timeOf(int32_t id) { return services().audioManager ? services().audioManager->getCurrentTime(id) : 0.0f; }
 void setGain(int32_t id, float gain) {
-    if (audioManager) audioManager->setVolume(id, gain);
+    if (services().audioManager) services().audioManager->setVolume(id, gain);
 }
 void closeSound(int32_t id) {
-    if (audioManager) audioManager->close(id);
+    if (services().audioManager) services().audioManager->close(id);
 }
 
 }  // namespace
@@ -26,9 +27,9 @@ MusicChannel::MusicChannel(String file, String group)
     : soundId(loadSound(file)), finished(soundId == 0), file(std::move(file)), group(std::move(group)) {}
 
 void MusicChannel::stop() {
-    if (audioManager) {
-        audioManager->stop(soundId);
-        audioManager->close(soundId);
+    if (services().audioManager) {
+        services().audioManager->stop(soundId);
+        services().audioManager->close(soundId);
     }
     finished = true;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/display/Event.h"
 #include "engine/display/Video.h"
@@ -41,16 +42,16 @@ void setVideoTimerHold(VideoTimerHold hold) { timerHold = hold; }
 
 OggVideoManager::OggVideoManager(int32_t workerThreads, int32_t precachedFrames)
     : library(std::make_unique<VideoClipManager>(workerThreads, precachedFrames)) {
-    host::videoclip::clipManager = library.get();
-    videoManager = this;
+    services().clipManager = library.get();
+    services().videoManager = this;
 }
 
 OggVideoManager::~OggVideoManager() {
     shutdown();
-    if (videoManager == this) videoManager = nullptr;
+    if (services().videoManager == this) services().videoManager = nullptr;
 }
 
-int32_t openVideo(String name) { return videoManager ? videoManager->open(std::move(name)) : 0; }
+int32_t openVideo(String name) { return services().videoManager ? services().videoManager->open(std::move(name)) : 0; }
 
 int32_t OggVideoManager::open(String name) {
     if (!library) {
@@ -181,7 +182,7 @@ void OggVideoManager::shutdown() {
     lastId = 0;
     if (library) library->setWorkerThreadCount(0);
     library.reset();
-    host::videoclip::clipManager = nullptr;
+    services().clipManager = nullptr;
 }
 
 }  // namespace QV

@@ -14,6 +14,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 
 namespace QV {
@@ -129,14 +130,14 @@ std::chrono::milliseconds mixerLag() {
 
 }  // namespace
 
-OpenALManager::OpenALManager() : scratch(kLongChunk) { audioManager = this; }
+OpenALManager::OpenALManager() : scratch(kLongChunk) { services().audioManager = this; }
 
 OpenALManager::~OpenALManager() {
     {
         std::lock_guard<std::recursive_mutex> guard(lock);
         while (!sounds.empty()) close(sounds.begin()->first);
     }
-    if (audioManager == this) audioManager = nullptr;
+    if (services().audioManager == this) services().audioManager = nullptr;
 }
 
 void OpenALManager::init() {

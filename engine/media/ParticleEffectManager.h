@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/String.h"
 
 namespace QV {
@@ -19,9 +20,9 @@ public:
     virtual void release(ParticleEffect* /*effect*/) {}
 };
 
-extern ParticleEffectManager* particleManager;
-
 // Loads through the one particle manager; 0 without one.
-inline int32_t loadParticleEffect(String name) { return particleManager ? particleManager->load(std::move(name)) : 0; }
+inline int32_t loadParticleEffect(String name) {
+    return services().particleManager ? services().particleManager->load(std::move(name)) : 0;
+}
 
 }  // namespace QV

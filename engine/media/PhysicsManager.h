@@ -64,6 +64,4 @@ public:
     virtual void step() {}
 };
 
-extern PhysicsManager* physicsManager;
-
 }  // namespace QV

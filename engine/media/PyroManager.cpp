@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Event.h"
 #include "engine/display/Matrix.h"
@@ -19,8 +20,6 @@ constexpr float MAX_GAP = 50.0f;
 // What float rounding leaves of a split time; not worth a step of its own.
 constexpr float NEGLIGIBLE = 1.0e-6f;
 constexpr float MIN_VISIBLE_ALPHA = 0.01f;
-
-int32_t lastEffectId = 0;
 
 }  // namespace
 
@@ -47,11 +46,11 @@ std::vector<ParticleStep> particleSteps(float previous, float now) {
     return steps;
 }
 
-PyroManager::PyroManager() { particleManager = this; }
+PyroManager::PyroManager() { services().particleManager = this; }
 
 PyroManager::~PyroManager() {
     shutdown();
-    if (particleManager == this) particleManager = nullptr;
+    if (services().particleManager == this) services().particleManager = nullptr;
 }
 
 void PyroManager::createLibrary() {

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<host::particles::DeviceAdaptor> adaptor;
     std::unique_ptr<host::particles::ParticleLibrary> library;
     std::vector<std::unique_ptr<Record>> records;
+    int32_t lastEffectId = 0;
 };
 
 }  // namespace QV

@@ -1,6 +1,7 @@
 #include "engine/media/SoundChannel.h"
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 
@@ -14,14 +15,14 @@ constexpr float kShortEffectSeconds = 3.0f;
 SoundChannel::SoundChannel(String file) : soundId(loadSound(std::move(file))) {}
 
 double SoundChannel::fadeClock() const {
-    if (!audioManager || audioManager->getDuration(soundId) < kShortEffectSeconds) {
+    if (!services().audioManager || services().audioManager->getDuration(soundId) < kShortEffectSeconds) {
         return static_cast<double>(EngineClock::sinceStart());
     }
     return EngineClock::now();
 }
 
 void SoundChannel::update() {
-    AudioManager* manager = audioManager;
+    AudioManager* manager = services().audioManager;
     float left = manager ? manager->getDuration(soundId) - manager->getCurrentTime(soundId) : 0.0f;
     if (left <= kEndMargin) {
         finished = true;
@@ -33,9 +34,9 @@ void SoundChannel::update() {
     fadeElapsed += static_cast<float>(now - lastClockReading);
     lastClockReading = now;
     if (fadeElapsed < fadeLength) {
-        manager->setVolume(soundId, fadeElapsed / fadeLength * effectsVolume * ownVolume);
+        manager->setVolume(soundId, fadeElapsed / fadeLength * soundSettings().effectsVolume * ownVolume);
     } else {
-        manager->setVolume(soundId, effectsVolume * ownVolume);
+        manager->setVolume(soundId, soundSettings().effectsVolume * ownVolume);
         fadeState = 0;
     }
 }

@@ -3,58 +3,53 @@
 #include <utility>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioManager.h"
 
 namespace QV {
 
-AudioManager* audioManager = nullptr;
-
-SoundGroupMap SoundGroups;
-MusicGroupMap MusicGroups;
-float effectsVolume = 1.0f;
-float musicVolume = 1.0f;
-bool soundsPaused = false;
+SoundSettings& soundSettings() { return services().part<SoundSettings>(); }
 
 namespace {
 
 constexpr float kGroupFadeOutSeconds = 2.0f;
 
 // A missing group is created: callers name groups before anything plays in them.
-auto& soundGroup(String name) { return SoundGroups[std::move(name)]; }
-auto& musicGroup(String name) { return MusicGroups[std::move(name)]; }
+auto& soundGroup(String name) { return soundSettings().SoundGroups[std::move(name)]; }
+auto& musicGroup(String name) { return soundSettings().MusicGroups[std::move(name)]; }
 
 template <class Action>
 void forEachSound(Action action) {
-    for (auto& [name, channels] : SoundGroups)
+    for (auto& [name, channels] : soundSettings().SoundGroups)
         for (auto& channel : channels) action(*channel);
 }
 
 template <class Action>
 void forEachMusic(Action action) {
-    for (auto& [name, channels] : MusicGroups)
+    for (auto& [name, channels] : soundSettings().MusicGroups)
         for (auto& channel : channels) action(*channel);
 }
 
 void stopSoundOf(SoundChannel& channel) {
-    if (audioManager) audioManager->stop(channel.soundId);
+    if (services().audioManager) services().audioManager->stop(channel.soundId);
 }
 
 void pauseSoundOf(int32_t id) {
-    if (audioManager) audioManager->pause(id);
+    if (services().audioManager) services().audioManager->pause(id);
 }
 
 void resumeAt(int32_t id, float gain) {
-    if (!audioManager) return;
-    audioManager->resume(id);
-    audioManager->setVolume(id, gain);
+    if (!services().audioManager) return;
+    services().audioManager->resume(id);
+    services().audioManager->setVolume(id, gain);
 }
 
 void setGain(int32_t id, float gain) {
-    if (audioManager) audioManager->setVolume(id, gain);
+    if (services().audioManager) services().audioManager->setVolume(id, gain);
 }
 
 void closeSound(int32_t id) {
-    if (audioManager) audioManager->close(id);
+    if (services().audioManager) services().audioManager->close(id);
 }
 
 void releaseSoundChannels(std::vector<std::unique_ptr<SoundChannel>>& channels) {
@@ -74,16 +69,16 @@ void releaseMusicChannels(std::vector<std::unique_ptr<MusicChannel>>& channels) 
 
 }  // namespace
 
-int32_t loadSound(String file) { return audioManager ? audioManager->open(std::move(file)) : 0; }
+int32_t loadSound(String file) { return services().audioManager ? services().audioManager->open(std::move(file)) : 0; }
 
 void playSound(String file, String group, float volume) {
     if (file.isEmpty()) return;
     auto channel = std::make_unique<SoundChannel>(std::move(file));
     channel->ownVolume = volume;
     int32_t id = channel->soundId;
-    setGain(id, effectsVolume * volume);
+    setGain(id, soundSettings().effectsVolume * volume);
     soundGroup(std::move(group)).push_back(std::move(channel));
-    if (audioManager) audioManager->play(id);
+    if (services().audioManager) services().audioManager->play(id);
 }
 
 void playMusic(String file, String group, bool loop, float volume, bool restart) {
@@ -93,14 +88,14 @@ void playMusic(String file, String group, bool loop, float volume, bool restart)
         for (auto& channel : channels) {
             // A finished copy is no longer playing: it would swallow the request and leave silence.
             if (channel->finished || channel->fadeState == -1 || !(channel->file == file)) continue;
-            channel->ownVolume = musicVolume * volume;
+            channel->ownVolume = soundSettings().musicVolume * volume;
             setGain(channel->soundId, channel->ownVolume);
             channel->crossFade = loop;
-            if (loop && audioManager) audioManager->setLoop(channel->soundId, true);
+            if (loop && services().audioManager) services().audioManager->setLoop(channel->soundId, true);
             ++matched;
         }
         if (matched == 1) return;
-        volume = musicVolume * volume;
+        volume = soundSettings().musicVolume * volume;
     }
     for (auto& channel : channels) {
         channel->crossFade = false;
@@ -111,18 +106,18 @@ void playMusic(String file, String group, bool loop, float volume, bool restart)
     channel->ownVolume = volume;
     int32_t id = channel->soundId;
     setGain(id, volume);
-    if (audioManager) {
-        audioManager->play(id);
-        if (loop) audioManager->setLoop(id, true);
+    if (services().audioManager) {
+        services().audioManager->play(id);
+        if (loop) services().audioManager->setLoop(id, true);
     }
     channels.push_back(std::move(channel));
 }
 
 bool isSoundGroupPlaying(String group) {
-    auto it = SoundGroups.find(group);
-    if (it == SoundGroups.end() || !audioManager) return false;
+    auto it = soundSettings().SoundGroups.find(group);
+    if (it == soundSettings().SoundGroups.end() || !services().audioManager) return false;
     for (auto& channel : it->second)
-        if (audioManager->isPlaying(channel->soundId)) return true;
+        if (services().audioManager->isPlaying(channel->soundId)) return true;
     return false;
 }
 
@@ -155,7 +150,8 @@ void pauseAllMusic() {
 }
 
 void resumeAllSounds() {
-    forEachSound([](SoundChannel& channel) { resumeAt(channel.soundId, effectsVolume * channel.ownVolume); });
+    forEachSound(
+        [](SoundChannel& channel) { resumeAt(channel.soundId, soundSettings().effectsVolume * channel.ownVolume); });
 }
 
 void resumeAllMusic() {
@@ -187,12 +183,12 @@ void setMusicGroupFadeOut(String group, float seconds) {
 }
 
 void setSoundVolume(float volume) {
-    effectsVolume = volume;
+    soundSettings().effectsVolume = volume;
     forEachSound([volume](SoundChannel& channel) { setGain(channel.soundId, volume * channel.ownVolume); });
 }
 
 void setMusicVolume(float volume) {
-    musicVolume = volume;
+    soundSettings().musicVolume = volume;
     forEachMusic([volume](MusicChannel& channel) {
         channel.ownVolume = volume;
         setGain(channel.soundId, volume);
@@ -201,7 +197,7 @@ void setMusicVolume(float volume) {
 
 void setMusicGroupVolume(String group, float volume) {
     for (auto& channel : musicGroup(std::move(group))) {
-        channel->ownVolume = musicVolume * volume;
+        channel->ownVolume = soundSettings().musicVolume * volume;
         setGain(channel->soundId, channel->ownVolume);
     }
 }
@@ -211,28 +207,28 @@ void releaseSoundGroup(String group) { releaseSoundChannels(soundGroup(std::move
 void releaseMusicGroup(String group) { releaseMusicChannels(musicGroup(std::move(group))); }
 
 void releaseAllSounds() {
-    for (auto& [name, channels] : SoundGroups) releaseSoundChannels(channels);
-    SoundGroups.clear();
+    for (auto& [name, channels] : soundSettings().SoundGroups) releaseSoundChannels(channels);
+    soundSettings().SoundGroups.clear();
 }
 
 void releaseAllMusic() {
-    for (auto& [name, channels] : MusicGroups) releaseMusicChannels(channels);
+    for (auto& [name, channels] : soundSettings().MusicGroups) releaseMusicChannels(channels);
 }
 
-int32_t soundGroupCount() { return static_cast<int32_t>(SoundGroups.size()); }
+int32_t soundGroupCount() { return static_cast<int32_t>(soundSettings().SoundGroups.size()); }
 
-int32_t musicGroupCount() { return static_cast<int32_t>(MusicGroups.size()); }
+int32_t musicGroupCount() { return static_cast<int32_t>(soundSettings().MusicGroups.size()); }
 
 String musicGroupName(int32_t index) {
     if (index < 0) return String("");
-    for (auto& [name, channels] : MusicGroups)
+    for (auto& [name, channels] : soundSettings().MusicGroups)
         if (index-- == 0) return name;
     return String("");
 }
 
 void updateSounds() {
-    if (soundsPaused) return;
-    for (auto& [name, channels] : SoundGroups) {
+    if (soundSettings().soundsPaused) return;
+    for (auto& [name, channels] : soundSettings().SoundGroups) {
         for (size_t i = 0; i < channels.size();) {
             channels[i]->update();
             if (channels[i]->finished) {
@@ -244,7 +240,7 @@ void updateSounds() {
     }
     // A channel's update may start the next copy of its track in the same
     // group; the copy is appended and updated in this same pass.
-    for (auto& [name, channels] : MusicGroups) {
+    for (auto& [name, channels] : soundSettings().MusicGroups) {
         for (size_t i = 0; i < channels.size();) {
             if (channels[i]->finished) {
                 channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(i));

@@ -20,13 +20,18 @@ namespace QV {
 // Group name to its channels in the order played; groups iterate in byte order.
 using SoundGroupMap = std::map<String, std::vector<std::unique_ptr<SoundChannel>>>;
 using MusicGroupMap = std::map<String, std::vector<std::unique_ptr<MusicChannel>>>;
-extern SoundGroupMap SoundGroups;
-extern MusicGroupMap MusicGroups;
 
-extern float effectsVolume;  // 1.0 at start
-extern float musicVolume;    // 1.0 at start
-// While set, updateSounds does nothing (the window lost focus, a menu paused the game).
-extern bool soundsPaused;
+// The groups, the two volumes and the pause flag: a part of the engine's
+// services, made with them and gone with them.
+struct SoundSettings {
+    SoundGroupMap SoundGroups;
+    MusicGroupMap MusicGroups;
+    float effectsVolume = 1.0f;
+    float musicVolume = 1.0f;
+    // While set, updateSounds does nothing (the window lost focus, a menu paused the game).
+    bool soundsPaused = false;
+};
+SoundSettings& soundSettings();
 
 void playSound(String file, String group, float volume);
 // Unless restart, a copy of the file already playing in the group only takes the

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/MachineFacts.h"
 #include "engine/media/SurveyReport.h"
 #include "host/net/TcpExchange.h"
@@ -11,29 +12,34 @@ namespace QV::SurveyTracker {
 
 namespace {
 
-ItemList itemList;
-String name;
+// What the report will hold, kept with the engine services.
+struct Tracked {
+    ItemList itemList;
+    String name;
+};
+
+Tracked& tracked() { return services().part<Tracked>(); }
 
 int32_t nowMs() { return static_cast<int32_t>(EngineClock::now()); }
 
 }  // namespace
 
 void addItem(std::unique_ptr<SurveyTrackerItem> item) {
-    if (item) itemList.push_back(std::move(item));
+    if (item) tracked().itemList.push_back(std::move(item));
 }
 
-const ItemList& items() { return itemList; }
+const ItemList& items() { return tracked().itemList; }
 
-int32_t itemCount() { return static_cast<int32_t>(itemList.size()); }
+int32_t itemCount() { return static_cast<int32_t>(tracked().itemList.size()); }
 
 void reset() {
-    itemList.clear();
-    name = String();
+    tracked().itemList.clear();
+    tracked().name = String();
 }
 
-void setGameName(String gameName) { name = std::move(gameName); }
+void setGameName(String gameName) { tracked().name = std::move(gameName); }
 
-const String& gameName() { return name; }
+const String& gameName() { return tracked().name; }
 
 void changeScreen(String locationName) {
     addItem(std::make_unique<SurveyTrackerItem_ChangeScreen>(nowMs(), std::move(locationName)));
@@ -60,8 +66,9 @@ void minigameComplete(String puzzleName) {
 void send() { send(loadReportSettings()); }
 
 bool send(const ReportSettings& settings) {
-    if (itemList.empty() || !settings.canSend()) return false;
-    std::string request = uploadRequest(reportText(currentMachineFacts(), name.view(), itemList), settings);
+    if (tracked().itemList.empty() || !settings.canSend()) return false;
+    std::string request =
+        uploadRequest(reportText(currentMachineFacts(), tracked().name.view(), tracked().itemList), settings);
     host::net::TcpExchange exchange(settings.host, settings.port, std::chrono::milliseconds(settings.timeoutMs));
     if (!exchange.connect() || !exchange.sendAll(request)) return false;
     exchange.drainReply();

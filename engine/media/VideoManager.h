@@ -24,6 +24,4 @@ public:
     virtual void setViewport(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {}
 };
 
-extern VideoManager* videoManager;
-
 }  // namespace QV

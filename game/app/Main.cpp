@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
@@ -78,7 +79,7 @@ const char* const kQuickSaveProfile = "_tempSave";
 // has been played yet.
 [[noreturn]] void endStartUp(const QV::String& text, const QV::String& caption) {
     showMessageBox(text, caption);
-    QV::windowAlive = false;
+    QV::services().windowAlive = false;
     debugLog("Start-up check failed; the program ends");
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
@@ -159,8 +160,9 @@ void Main::init(QV::System* system) {
     cursorObject->setCursor("default");
 
     for (const FontFile& font : kFonts) {
-        if (!QV::fontLoader) break;
-        if (!QV::fontLoader(font.path, font.name)) debugLog(QV::String("Font not loaded: ").concat(font.name).c_str());
+        if (!QV::services().fontLoader) break;
+        if (!QV::services().fontLoader(font.path, font.name))
+            debugLog(QV::String("Font not loaded: ").concat(font.name).c_str());
     }
 
     registerPuzzles();
@@ -275,7 +277,7 @@ void Main::onStageRemoved(QV::Event*) {
 
 void Main::focusLost(QV::Event*) {
     debugLog("void Main::focusLost(Event * e)");
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     QV::pauseAllSounds();
     QV::pauseAllMusic();
     if (runtime) runtime->pauseTimers();
@@ -285,7 +287,7 @@ void Main::focusLost(QV::Event*) {
 
 void Main::focusGained(QV::Event*) {
     if (currentGame) debugLog("void Main::focusGained(Event * e)");
-    QV::soundsPaused = false;
+    QV::soundSettings().soundsPaused = false;
     QV::resumeAllSounds();
     QV::resumeAllMusic();
     if (runtime) runtime->resumeTimers();

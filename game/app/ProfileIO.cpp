@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 
-using QV::fileManager;
+using QV::services;
 using QV::String;
 
 namespace profile_io {
@@ -26,22 +27,23 @@ void logWithPath(const char* message, const String& path) {
 bool openForReading(const String& path) { return QV::fileOpen(path, false); }
 
 void close() {
-    if (fileManager) fileManager->close();
+    if (services().fileManager) services().fileManager->close();
 }
 
-int32_t readInt() { return fileManager ? fileManager->readInt() : 0; }
+int32_t readInt() { return services().fileManager ? services().fileManager->readInt() : 0; }
 
 bool readBool() { return readInt() != 0; }
 
-float readFloat() { return fileManager ? fileManager->readFloat() : 0.0f; }
+float readFloat() { return services().fileManager ? services().fileManager->readFloat() : 0.0f; }
 
-int32_t readChecksum() { return fileManager ? fileManager->readChecksum() : 0; }
+int32_t readChecksum() { return services().fileManager ? services().fileManager->readChecksum() : 0; }
 
 String readString() { return QV::fileReadString(); }
 
 bool readCount(int32_t& count) {
     count = readInt();
-    int64_t remaining = fileManager ? int64_t(fileManager->size()) - fileManager->tell() : 0;
+    int64_t remaining =
+        services().fileManager ? int64_t(services().fileManager->size()) - services().fileManager->tell() : 0;
     if (remaining < 0) remaining = 0;
     if (static_cast<uint32_t>(count) <= static_cast<uint64_t>(remaining) / 4) return true;
     std::string line = "Profile: a count of " + std::to_string(count) + " does not fit in the " +
@@ -51,29 +53,29 @@ bool readCount(int32_t& count) {
     return false;
 }
 
-bool atEnd() { return !fileManager || fileManager->tell() >= fileManager->size(); }
+bool atEnd() { return !services().fileManager || services().fileManager->tell() >= services().fileManager->size(); }
 
 void writeInt(int32_t value) {
-    if (fileManager) fileManager->writeInt(value);
+    if (services().fileManager) services().fileManager->writeInt(value);
 }
 
 void writeBool(bool value) { writeInt(value ? 1 : 0); }
 
 void writeFloat(float value) {
-    if (fileManager) fileManager->writeFloat(value);
+    if (services().fileManager) services().fileManager->writeFloat(value);
 }
 
 void writeChecksum(int32_t value) {
-    if (fileManager) fileManager->writeChecksum(value);
+    if (services().fileManager) services().fileManager->writeChecksum(value);
 }
 
 void writeString(const String& text) { QV::fileWriteString(text); }
 
 void seek(int32_t position) {
-    if (fileManager) fileManager->seek(position);
+    if (services().fileManager) services().fileManager->seek(position);
 }
 
-int32_t checksum() { return fileManager ? fileManager->checksum() : 0; }
+int32_t checksum() { return services().fileManager ? services().fileManager->checksum() : 0; }
 
 ProfileHeader readHeader(bool computeChecksum) {
     ProfileHeader header;
@@ -87,20 +89,20 @@ ProfileHeader readHeader(bool computeChecksum) {
 }
 
 bool writeReplacing(const String& path, const std::function<void()>& writeContent) {
-    if (!fileManager || path.isEmpty()) return false;
+    if (!services().fileManager || path.isEmpty()) return false;
     String temporary = path.concat(String::borrow(kUnfinishedSuffix));
     // The folder may have gone since start-up (deleted by the player): make it again.
     int32_t slash = std::max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
-    if (slash > 0) fileManager->createDirectories(path.substring(0, slash + 1));
-    if (!fileManager->open(temporary, true)) {
+    if (slash > 0) services().fileManager->createDirectories(path.substring(0, slash + 1));
+    if (!services().fileManager->open(temporary, true)) {
         logWithPath("Profile: cannot write, kept as it was: ", path);
         return false;
     }
     writeContent();
-    bool written = fileManager->flush();
-    fileManager->close();
-    if (written && fileManager->renameFile(temporary, path)) return true;
-    fileManager->removeFile(temporary);
+    bool written = services().fileManager->flush();
+    services().fileManager->close();
+    if (written && services().fileManager->renameFile(temporary, path)) return true;
+    services().fileManager->removeFile(temporary);
     logWithPath("Profile: writing failed, kept as it was: ", path);
     return false;
 }

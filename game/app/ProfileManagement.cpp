@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileIO.h"
@@ -47,7 +48,7 @@ void setAside(const String& path) {
         String target = copy == 1 ? path : path.concat(String(".")).concatInt(copy);
         target.append(kSetAsideSuffix);
         if (QV::fileExists(target)) continue;
-        if (QV::fileManager && QV::fileManager->renameFile(path, target))
+        if (QV::services().fileManager && QV::services().fileManager->renameFile(path, target))
             logLine(std::string("Profile: damaged, set aside as ") + target.c_str());
         else
             logLine(std::string("Profile: damaged, cannot be set aside: ") + path.c_str());
@@ -219,7 +220,7 @@ bool validateProfiles() {
 
 void deleteProfile(const String& name, bool fullPath) {
     String path = fullPath ? name : profilePath(name);
-    if (!path.isEmpty() && QV::fileManager) QV::fileManager->removeFile(path);
+    if (!path.isEmpty() && QV::services().fileManager) QV::services().fileManager->removeFile(path);
 }
 
 void deleteAllProfiles() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
@@ -168,7 +169,7 @@ void BonusBook::closeSelectionBook(QV::Event*) {
     }
     emptyEntryLists();
     QV::releaseMusicGroup("bonus_tracks");
-    QV::soundsPaused = false;
+    QV::soundSettings().soundsPaused = false;
     QV::resumeAllSounds();
     QV::resumeAllMusic();
 }

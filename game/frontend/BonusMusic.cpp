@@ -1,5 +1,6 @@
 #include "game/frontend/BonusMusic.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/OverChild.h"
@@ -77,7 +78,7 @@ void BonusMusic::playTrack(QV::Event* event) {
     QV::DisplayObject* play = event ? event->target : nullptr;
     QV::DisplayObjectContainer* entry = play ? play->getParent() : nullptr;
     if (!entry) return;
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     QV::pauseAllSounds();
     QV::pauseAllMusic();
     if (entry->name.equals(currentTrack))

@@ -4,6 +4,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/Bitmap.h"
@@ -139,7 +140,7 @@ void LogoHandler::checkStepEnd(QV::Event*) {
     if (_currentLogoId == 2) {
         auto* video = dynamic_cast<QV::Video*>(shown);
         if (!video) return;
-        if (!QV::videoManager || !QV::videoManager->isPlaying(video->clipId)) showStep();
+        if (!QV::services().videoManager || !QV::services().videoManager->isPlaying(video->clipId)) showStep();
         return;
     }
     QV::DisplayObjectContainer* clip = QV::containerOf(shown);

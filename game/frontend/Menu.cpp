@@ -1,6 +1,7 @@
 #include "game/frontend/Menu.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
@@ -423,7 +424,7 @@ void Menu::onExit(QV::Event*) {
 
 void Menu::quitConfirmed(QV::Event*) {
     QV::playSound(menuSelectSound, "GUI", 1.0f);
-    QV::windowAlive = false;
+    QV::services().windowAlive = false;
 }
 
 // Playing.

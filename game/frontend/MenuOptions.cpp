@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
@@ -73,7 +74,7 @@ void MenuOptions::build() {
     }
     QV::setOverVisible(doneButton, false);
 
-    withDevices = QV::audioManager && QV::audioManager->hasDevices();
+    withDevices = QV::services().audioManager && QV::services().audioManager->hasDevices();
     for (QV::DisplayObject* dial : {soundDial, musicDial}) {
         if (!dial) continue;
         if (withDevices)

@@ -1,6 +1,7 @@
 #include "game/frontend/MenuPause.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
@@ -64,7 +65,7 @@ MenuPause* openPauseMenu(NewInventory* hud) {
 
 MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
     if (QV::platformInstance) QV::platformInstance->pauseTimers();
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     QV::pauseAllSounds();
     QV::pauseAllMusic();
     paused = true;
@@ -124,7 +125,7 @@ void MenuPause::endPause() {
     if (!paused) return;
     paused = false;
     if (QV::platformInstance) QV::platformInstance->resumeTimers();
-    QV::soundsPaused = false;
+    QV::soundSettings().soundsPaused = false;
     QV::resumeAllSounds();
     QV::resumeAllMusic();
 }

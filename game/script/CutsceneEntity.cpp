@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/StringSuffix.h"
 #include "engine/core/System.h"
@@ -141,7 +142,7 @@ void CutsceneEntity::start() {
         video = v;
         v->open(QV::String("data//videos//").concat(src));
         listening.add(v, QV::EVENT_COMPLETE, this, &CutsceneEntity::finish);
-        if (QV::videoManager) QV::videoManager->play(v->clipId);
+        if (QV::services().videoManager) QV::services().videoManager->play(v->clipId);
         addToGame(v);
     }
 

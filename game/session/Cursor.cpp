@@ -4,6 +4,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
@@ -62,7 +63,7 @@ Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
         listening.add(parent, QV::EVENT_MOUSE_MOVE, this, &Cursor::onMouseMove);
     }
     cursorArea->setEnabled(false, false);
-    QV::dragCursor = this;
+    QV::services().dragCursor = this;
 }
 
 Cursor::~Cursor() {
@@ -82,7 +83,7 @@ Cursor::~Cursor() {
     cursorArea = nullptr;
     clearCursorDefs();
     if (cursorObject == this) cursorObject = nullptr;
-    if (QV::dragCursor == this) QV::dragCursor = nullptr;
+    if (QV::services().dragCursor == this) QV::services().dragCursor = nullptr;
 }
 
 void Cursor::setCursorName(bool keep, const QV::String& name) {

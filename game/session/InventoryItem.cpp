@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayRemoval.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Manager_TextField.h"
@@ -48,7 +49,7 @@ QV::TextField* makeText(const QV::String& fieldName) {
 // A name wider than the label's box widens the box, so that the name stays
 // inside it with room on either side.
 void widenToName(QV::TextField* field) {
-    if (!QV::textFieldManager || field->getText().length() == 0) return;
+    if (!QV::services().textFieldManager || field->getText().length() == 0) return;
     const float width = field->width;
     const float height = field->height;
     field->autoSize = true;

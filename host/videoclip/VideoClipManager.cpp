@@ -4,8 +4,6 @@
 
 namespace QV::host::videoclip {
 
-VideoClipManager* clipManager = nullptr;
-
 VideoClipManager::VideoClipManager(int32_t workerThreads, int32_t precachedFrames)
     : precache(precachedFrames > 0 ? precachedFrames : 1) {
     setWorkerThreadCount(workerThreads);

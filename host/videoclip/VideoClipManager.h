@@ -69,7 +69,4 @@ private:
     std::vector<std::thread> workers;
 };
 
-// The one clip layer of the program, set by its owner; null without one.
-extern VideoClipManager* clipManager;
-
 }  // namespace QV::host::videoclip

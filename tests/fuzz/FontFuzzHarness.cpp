@@ -1,10 +1,11 @@
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/RenderState.h"
 #include "engine/display/FontRegistry.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
-#include "tests/fuzz/FuzzHarnesses.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzHarnesses.h"
 #include "tests/support/QvfWriter.h"
 
 namespace QV::fuzz {
@@ -42,7 +43,7 @@ bool runFontInput(const uint8_t* data, size_t size) {
         files.files[ATLAS_PATH] = test::solidPng(8, 8, 0xffffffffu);
     }
     static QvFontManager fonts;
-    textFieldManager = &fonts;
+    services().textFieldManager = &fonts;
     const bool loaded = QvFontManager::loadFont(String(FONT_PATH), String(FONT_NAME));
     if (loaded) {
         beginFrame();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Bitmap.h"
@@ -19,7 +20,7 @@ struct Setup {
         if (!std::getenv("QV_FUZZ_LOG")) setLogSink(+[](const char*) {});
         setLibraryTrace(nullptr);
         createRenderDevice(nullptr);
-        fileManager = &files;
+        services().fileManager = &files;
         loader.setup();
     }
 
@@ -31,7 +32,10 @@ struct Setup {
 
 MemoryFiles& fuzzEngine() {
     static Setup once;
-    fileManager = &once.files;
+    // A test suite gives each test engine services of their own.
+    services().fileManager = &once.files;
+    services().bitmapManager = &once.loader;
+    if (!renderDevice()) createRenderDevice(nullptr);
     return once.files;
 }
 

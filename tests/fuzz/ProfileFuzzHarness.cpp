@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
@@ -56,7 +57,7 @@ bool loadSaveAndLoad() {
 
 bool runProfileInput(const uint8_t* data, size_t size) {
     static Setup once;
-    fileManager = &once.files;
+    services().fileManager = &once.files;
     const std::string input(reinterpret_cast<const char*>(data), size);
     bool loaded = false;
     if (writeInput(input)) {

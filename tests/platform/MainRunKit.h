@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
 #include "engine/media/SoundFacade.h"
@@ -134,7 +135,7 @@ protected:
             setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
             if (chdir(root.c_str()) != 0) std::_Exit(90);
             FakeClock clock;
-            windowAlive = true;
+            services().windowAlive = true;
             if (before) {
                 File files;  // the program's own comes with the runtime
                 before();

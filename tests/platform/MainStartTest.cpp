@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/Bitmap.h"
@@ -197,13 +198,13 @@ int completions = 0;
 void countCompletion(Event*) { ++completions; }
 
 long soundCount(const char* group) {
-    auto it = SoundGroups.find(String(group));
-    return it == SoundGroups.end() ? 0 : static_cast<long>(it->second.size());
+    auto it = soundSettings().SoundGroups.find(String(group));
+    return it == soundSettings().SoundGroups.end() ? 0 : static_cast<long>(it->second.size());
 }
 
 bool musicPlaying(const char* group, const char* file) {
-    auto it = MusicGroups.find(String(group));
-    if (it == MusicGroups.end()) return false;
+    auto it = soundSettings().MusicGroups.find(String(group));
+    if (it == soundSettings().MusicGroups.end()) return false;
     for (const auto& channel : it->second)
         if (channel->fileName().equals(file) && !channel->finished) return true;
     return false;
@@ -314,7 +315,7 @@ TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage
         // Frames after the decoder has caught up, so a loaded machine sees what an idle one does.
         auto decodedFrames = [&run](int count) {
             for (int i = 0; i < count; ++i) {
-                if (host::videoclip::clipManager) host::videoclip::clipManager->waitUntilIdle(std::chrono::seconds(10));
+                if (services().clipManager) services().clipManager->waitUntilIdle(std::chrono::seconds(10));
                 run.frames(1);
             }
         };
@@ -324,7 +325,7 @@ TEST_F(LogoSequenceTest, AClickDuringTheMakersVideoEndsItAndShowsThePartnerImage
         auto* video = dynamic_cast<Video*>(logos->current.get());
         say("step", logos->_currentLogoId);
         say("video", video != nullptr);
-        say("playing", video && videoManager && videoManager->isPlaying(video->clipId));
+        say("playing", video && services().videoManager && services().videoManager->isPlaying(video->clipId));
         say("soundBeforeFade", isSoundGroupPlaying("logo"));
         decodedFrames(12);  // the 0.3 s fade-in starts the video's sound
         say("soundAfterFade", isSoundGroupPlaying("logo"));
@@ -361,7 +362,7 @@ TEST_F(MainStartTest, FocusLossAndGainAlternateAndStopTheClock) {
             run.gainFocus();
             run.gainFocus();
             pauses += std::to_string(EngineClock::pauseCount());
-            pauses += soundsPaused ? "p" : "s";
+            pauses += soundSettings().soundsPaused ? "p" : "s";
         }
         say("pauses", pauses);
     });

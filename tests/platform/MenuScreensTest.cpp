@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/TextField.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
@@ -637,12 +638,12 @@ TEST_F(MenuScreensTest, QuittingAsksFirstAndNoKeepsTheMenu) {
         run.clickAt(kBoxRight);
         run.settle();
         say("afterNo", boxShown());
-        say("alive", windowAlive);
+        say("alive", services().windowAlive);
         say("buttons", menu()->buttonsActive);
         run.clickAt(kExit);
         run.settle();
         run.clickAt(kBoxLeft);
-        say("aliveAfterYes", windowAlive);
+        say("aliveAfterYes", services().windowAlive);
     });
     std::string out = finish(child);
     EXPECT_EQ(child.exitCode(), 0) << out;

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileManagement.h"
-#include "engine/core/DebugLog.h"
 #include "game/session/Game.h"
 #include "tests/platform/MainRunKit.h"
 
@@ -33,10 +34,10 @@ TEST_F(OutsideQuitTest, AHangUpQuitsInOrderAndTheSaveAtExitRuns) {
         // Owed and due in 3 s: only the save at exit can write it in time.
         setVariable("HANGUP_NOTE", "kept");
         currentGame->scheduleSave();
-        say("aliveBefore", windowAlive ? 1 : 0);
+        say("aliveBefore", services().windowAlive ? 1 : 0);
         kill(getpid(), SIGHUP);
         run.frames(1);
-        say("aliveAfter", windowAlive ? 1 : 0);
+        say("aliveAfter", services().windowAlive ? 1 : 0);
     });
     std::string out = finish(child);
     ASSERT_TRUE(child.exited()) << "ended by the signal itself\n" << out;

@@ -1,5 +1,3 @@
-#include "platform/Win32.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,17 +8,19 @@
 #include <vector>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/RenderDevice.h"
-#include "engine/display/Library.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
 #include "host/win/Display.h"
 #include "host/win/Shell.h"
 #include "host/win/VirtualKeys.h"
+#include "platform/Win32.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingBuilder.h"
@@ -53,7 +53,7 @@ class Win32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        windowAlive = true;
+        services().windowAlive = true;
         platform = std::make_unique<Win32>();
         QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
         stage = new test::TestStage;
@@ -71,7 +71,7 @@ protected:
     void TearDown() override {
         if (platform) platform->shutdown();
         platform.reset();
-        windowAlive = true;
+        services().windowAlive = true;
     }
     void drain() {
         Message m;
@@ -339,7 +339,7 @@ TEST_F(Win32Test, AFrameWithNothingChangedIsNotDrawnAndAnyChangeIs) {
 TEST_F(Win32Test, ClosingEndsTheMainLoop) {
     EXPECT_TRUE(platform->tick());
     send(kMsgClose);
-    EXPECT_FALSE(windowAlive);
+    EXPECT_FALSE(services().windowAlive);
     EXPECT_FALSE(platform->tick());
 }
 
@@ -365,18 +365,18 @@ TEST(Win32WithoutStageTest, ClosingOrASignalStillEndsTheMainLoop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::FakeClock clock;
-        windowAlive = true;
+        services().windowAlive = true;
         auto platform = std::make_unique<Win32>();
         QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
         platform->dispatchMessages();
         ASSERT_EQ(platform->getStage(), nullptr);
         ASSERT_TRUE(platform->tick());
         c.end(*platform);
-        EXPECT_FALSE(windowAlive);
+        EXPECT_FALSE(services().windowAlive);
         EXPECT_FALSE(platform->tick());
         platform->shutdown();
     }
-    windowAlive = true;
+    services().windowAlive = true;
 }
 
 // What goes, in the order it goes; a manager also says whether the window was still there.
@@ -407,7 +407,7 @@ StageApplication* loggedStageFactory() { return loggedStage; }
 TEST(Win32ShutdownTest, TweensTheStageLibrariesThenTheManagersInTheirOrderThenTheWindow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::FakeClock clock;
-    windowAlive = true;
+    services().windowAlive = true;
     auto platform = std::make_unique<Win32>();
     QV_SKIP_WITHOUT_WINDOW(platform->getWindow().isCreated());
     loggedPlatform = platform.get();
@@ -430,7 +430,7 @@ TEST(Win32ShutdownTest, TweensTheStageLibrariesThenTheManagersInTheirOrderThenTh
     EXPECT_EQ(platform->getStage(), nullptr);
     platform.reset();
     loggedPlatform = nullptr;
-    windowAlive = true;
+    services().windowAlive = true;
 }
 
 TEST_F(Win32Test, WindowSizesMustFitStrictlyInsideTheDesktop) {

@@ -6,27 +6,22 @@
 #include <tuple>
 
 #include "engine/media/SoundFacade.h"
-#include "tests/support/SoundSettings.h"
 
 namespace QV::test {
 
 namespace {
 
-void resetFacade() {
+// The test's engine services start empty; what it played is let go before its manager goes.
+void releaseFacade() {
     releaseAllSounds();
     releaseAllMusic();
-    MusicGroups.clear();
-    resetSoundSettings();
 }
 
 }  // namespace
 
-void AudioFixture::SetUp() {
-    ASSERT_TRUE(output.ready());
-    resetFacade();
-}
+void AudioFixture::SetUp() { ASSERT_TRUE(output.ready()); }
 
-void AudioFixture::TearDown() { resetFacade(); }
+void AudioFixture::TearDown() { releaseFacade(); }
 
 std::string AudioFixture::tone(const std::string& name, const ToneSpec& spec) {
     static std::map<std::tuple<int, int, double, double, float>, std::string> encoded;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_CHILD_LEAK_CHECK 1
@@ -39,6 +41,28 @@ void checkLeaks() {
 #ifdef QV_CHILD_LEAK_CHECK
     __lsan_do_leak_check();
 #endif
+}
+
+// Threads of this process besides the caller. A forked child has only the
+// caller: what the others were doing or holding (a lock, a pool's queue)
+// stays half done in it for good.
+int otherThreads() {
+    std::error_code ec;
+    int threads = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++threads;
+    return threads > 1 ? threads - 1 : 0;
+}
+
+// A thread just joined may still be listed for a moment while the system
+// finishes ending it.
+int otherThreadsOnceJoinedOnesAreGone() {
+    int others = otherThreads();
+    for (int tries = 0; others > 0 && tries < 1000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        others = otherThreads();
+    }
+    return others;
 }
 
 // In the child: output and error into the pipe.
@@ -75,6 +99,12 @@ ChildProcess::~ChildProcess() {
 }
 
 ChildProcess ChildProcess::fork(const std::function<void()>& body, Ending ending) {
+    if (const int others = otherThreadsOnceJoinedOnesAreGone(); others > 0) {
+        ADD_FAILURE() << "ChildProcess::fork refused: this process runs " << others
+                      << " other thread(s), which a forked child would not have; end them before forking "
+                         "(a render device, texture loaders, an audio or video thread left running?)";
+        return ChildProcess(-1, -1);
+    }
     Pipe p;
     if (!p.open()) return ChildProcess(-1, -1);
     pid_t child = ::fork();

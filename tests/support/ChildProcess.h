@@ -25,7 +25,8 @@ public:
 
     // Runs body in a forked copy of this process; it ends with exit code 0 when body returns
     // and 125 when an exception leaves it. Checking leaks, a leak ends it as the leak check ends
-    // a program.
+    // a program. A process that runs other threads is refused (the test fails, nothing starts):
+    // the child would lack them.
     static ChildProcess fork(const std::function<void()>& body, Ending ending = Ending::quickly);
     // Runs a program in a folder, with these variables set (an empty value unsets one).
     static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,6 +1,7 @@
 #include "tests/support/TestPlatform.h"
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
@@ -29,13 +30,13 @@ bool TestPlatform::copyFile(String source, String destination, bool overwrite) {
 }
 
 FrameDriver::FrameDriver() {
-    windowAlive = true;
-    inputAllowed = false;
+    services().windowAlive = true;
+    services().inputAllowed = false;
     stage = new TestStage;
     pendingStage = stage;
     platform.init();
     pendingStage = nullptr;
-    frameStamp = systemMilliseconds();
+    services().frameStamp = systemMilliseconds();
 }
 
 FrameDriver::~FrameDriver() {
@@ -46,15 +47,15 @@ FrameDriver::~FrameDriver() {
 
 void FrameDriver::frame(uint32_t ms) {
     clock.advance(ms);
-    if (!windowAlive) return;
+    if (!services().windowAlive) return;
     platform.replayQueuedClicks();
     replay.step(platform);
     platform.updateStage();
-    frameStamp = systemMilliseconds();
+    services().frameStamp = systemMilliseconds();
     platform.tick();
     updateTweens();
     updateTimeouts();
-    if (physicsManager) physicsManager->step();
+    if (services().physicsManager) services().physicsManager->step();
 }
 
 void FrameDriver::movePointer(float x, float y) {
@@ -65,7 +66,7 @@ void FrameDriver::movePointer(float x, float y) {
 void FrameDriver::press() { platform.onMouseDown(true); }
 
 void FrameDriver::release() {
-    if (!inputAllowed) {
+    if (!services().inputAllowed) {
         Point p = getPointerPosition();
         platform.queueClick(p.x, p.y);
     }

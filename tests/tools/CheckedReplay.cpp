@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
 #include "platform/InitApplication.h"
@@ -51,7 +52,7 @@ void replay(const CheckedReplayRun& run) {
         for (const std::string& fault : texts.afterFrame(platform->getStage()))
             tell(kTextFault + fault + " [frame " + std::to_string(frame) + "]");
         for (const std::string& text : texts.judgedNow) tell(kTextSeen + text + " [frame " + std::to_string(frame) + "]");
-        if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
+        if (Win32System::replayIsOver(options, platform->getReplay())) services().windowAlive = false;
     }
     platform->shutdown();
     delete platform;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/RenderDevice.h"
@@ -18,7 +19,6 @@
 #include "engine/display/PointerPosition.h"
 #include "game/app/GameState.h"
 #include "game/session/Game.h"
-#include "game/app/GameState.h"
 #include "platform/InitApplication.h"
 #include "platform/ProgramEntry.h"
 #include "platform/Win32.h"
@@ -271,7 +271,7 @@ void play(const RandomPlayRun& run) {
         platform->dispatchMessages();
         ++frame;
         if (finished) {
-            if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
+            if (Win32System::replayIsOver(options, platform->getReplay())) services().windowAlive = false;
             continue;
         }
         watch.afterFrame(frame, player);
@@ -279,7 +279,8 @@ void play(const RandomPlayRun& run) {
         for (const std::string& text : texts.afterFrame(platform->getStage()))
             fault("frame " + std::to_string(frame) + ": text " + text);
         if (!run.input.empty()) {
-            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames) windowAlive = false;
+            if (Win32System::replayIsOver(options, platform->getReplay()) || frame >= frames)
+                services().windowAlive = false;
             continue;
         }
         PointerStep step;

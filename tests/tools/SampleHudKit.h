@@ -10,6 +10,7 @@
 //       EXPECT_TRUE(startSquare());
 //   }
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/QvFontManager.h"
 #include "game/app/StringTable.h"
 #include "tests/support/session/HudKit.h"
@@ -23,7 +24,7 @@ class SampleHudKit : public HudKit {
 protected:
     SampleHudKit() {
         written = copyBuiltSampleData(folder.path());
-        textFieldManager = &fonts;
+        services().textFieldManager = &fonts;
         for (const auto& [file, name] :
              {std::pair{"data/fonts/font_journal.qvfnt", "Journal"}, std::pair{"data/fonts/font1.qvfnt", "Main"},
               std::pair{"data/fonts/bb_font.qvfnt", "Text"}})

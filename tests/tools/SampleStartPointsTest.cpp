@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/System.h"
@@ -62,7 +63,7 @@ void playTheStory(const std::string& data, const std::string& saves, const std::
             lastChange = status.st_mtim;
             saved.insert(progressOnDisk());
         }
-        if (Win32System::replayIsOver(options, platform->getReplay())) windowAlive = false;
+        if (Win32System::replayIsOver(options, platform->getReplay())) services().windowAlive = false;
     }
     platform->shutdown();
     delete platform;

@@ -6,8 +6,9 @@
 #include <optional>
 #include <tuple>
 
-#include "engine/core/Manager_Bitmap.h"
 #include "engine/core/DisplayListRenderer.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/Manager_Bitmap.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapFont.h"
@@ -114,7 +115,8 @@ InkTexels inkOfGlyph(int32_t texture, int x0, int y0, int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (x0 + x < 0 || y0 + y < 0) continue;
-            if (bitmapManager->alphaAt(texture, static_cast<uint32_t>(x0 + x), static_cast<uint32_t>(y0 + y)) <= kInk)
+            if (services().bitmapManager->alphaAt(texture, static_cast<uint32_t>(x0 + x),
+                                                  static_cast<uint32_t>(y0 + y)) <= kInk)
                 continue;
             ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
         }
@@ -392,12 +394,12 @@ std::vector<std::string> TextLegibility::afterFrame(DisplayObjectContainer* stag
 std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, const float* color, bool faded,
                                                              bool moving, bool underPanel) {
     std::vector<std::string> faults;
-    const auto* fonts = dynamic_cast<const QvFontManager*>(textFieldManager);
+    const auto* fonts = dynamic_cast<const QvFontManager*>(services().textFieldManager);
     const TextLayout* layout = fonts ? fonts->layoutOf(&field) : nullptr;
     const BitmapFont* font = findFont(field.styles[0].fontName);
     const host::d3d9::Device* device = renderDevice();
     lastPlace.clear();
-    if (!layout || !font || !device || !bitmapManager) return faults;
+    if (!layout || !font || !device || !services().bitmapManager) return faults;
     const std::string what = "\"" + std::string(field.text.c_str()) + "\" (" + pathOf(&field) + ")";
     const std::vector<Glyph> glyphs = glyphsOf(field, *layout, *font);
     const Matrix m = stageMatrix(field);
@@ -469,10 +471,10 @@ std::optional<std::vector<std::string>> TextLegibility::judge(TextField& field, 
                 if (local.x < g.left || local.x >= g.right || local.y < g.top || local.y >= g.bottom) continue;
                 const int tx = g.texX + static_cast<int>((local.x - g.left) / (g.right - g.left) * g.texWidth);
                 const int ty = g.texY + static_cast<int>((local.y - g.top) / (g.bottom - g.top) * g.texHeight);
-                const float a = tx < 0 || ty < 0 ? 0.0f
-                                                 : bitmapManager->alphaAt(font->atlas->textureId,
-                                                                          static_cast<uint32_t>(tx),
-                                                                          static_cast<uint32_t>(ty));
+                const float a = tx < 0 || ty < 0
+                                    ? 0.0f
+                                    : services().bitmapManager->alphaAt(
+                                          font->atlas->textureId, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
                 float& s = strength[static_cast<size_t>(y - y0) * w + (x - x0)];
                 s = std::max(s, std::max(a, 0.0f));
             }

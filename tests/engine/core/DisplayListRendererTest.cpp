@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DisplayListRenderer.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/TextureLoading.h"
@@ -105,8 +106,8 @@ protected:
         renderDevice()->endScene();
         driver.reset();
         cwd.reset();
-        videoManager = nullptr;
-        particleManager = nullptr;
+        services().videoManager = nullptr;
+        services().particleManager = nullptr;
         LibraryFixture::TearDown();
     }
 
@@ -504,8 +505,8 @@ TEST_F(DisplayListRendererTest, VideosAndEffectsAreDrawnByTheirManagersAndMayLea
 
     FakeVideoManager videos;
     FakeParticleManager particles;
-    videoManager = &videos;
-    particleManager = &particles;
+    services().videoManager = &videos;
+    services().particleManager = &particles;
     videos.leaveParent = true;  // the clip ends during its drawing and a listener takes it away
     draw(root);
     ASSERT_EQ(videos.drawn.size(), 1u);
@@ -518,8 +519,8 @@ TEST_F(DisplayListRendererTest, VideosAndEffectsAreDrawnByTheirManagersAndMayLea
     EXPECT_EQ(particles.colours[0], (std::vector<float>{1, 1, 1, 0.5f}));
     EXPECT_TRUE(rectIs(next->screenRect, 20, 20, 10, 10));
     EXPECT_TRUE(rectIs(root->screenRect, 20, 20, 10, 10));  // videos and effects add no rectangle
-    videoManager = nullptr;
-    particleManager = nullptr;
+    services().videoManager = nullptr;
+    services().particleManager = nullptr;
 }
 
 TEST_F(DisplayListRendererTest, TextFieldsAreDrawnByTheTextRendererAndMeasuredUnclipped) {
@@ -538,7 +539,7 @@ TEST_F(DisplayListRendererTest, TextFieldsAreDrawnByTheTextRendererAndMeasuredUn
     EXPECT_TRUE(rectIs(field->screenRect, 110, 50, 100, 100));
 
     QvFontManager fonts;
-    textFieldManager = &fonts;
+    services().textFieldManager = &fonts;
     const std::string fontPath = folder.makeFolder("data/fonts") + "/font1.qvfnt";
     ASSERT_TRUE(test::writeFontFiles(fontPath, test::testFont()));
     ASSERT_TRUE(QvFontManager::loadFont(String(fontPath.c_str()), String("Main")));

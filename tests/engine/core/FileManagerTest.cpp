@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 
 using QV::FileManager;
@@ -42,14 +43,14 @@ public:
 };
 
 struct ManagerScope {
-    explicit ManagerScope(FileManager* m) { QV::fileManager = m; }
-    ~ManagerScope() { QV::fileManager = nullptr; }
+    explicit ManagerScope(FileManager* m) { QV::services().fileManager = m; }
+    ~ManagerScope() { QV::services().fileManager = nullptr; }
 };
 
 }  // namespace
 
 TEST(FileManagerTest, FacadeWithoutAManagerAnswersNeutralResults) {
-    ASSERT_EQ(QV::fileManager, nullptr);
+    ASSERT_EQ(QV::services().fileManager, nullptr);
     EXPECT_FALSE(QV::fileOpen(String("a"), true));
     EXPECT_EQ(QV::fileOpenStream(String("a"), String("rb")), nullptr);
     EXPECT_TRUE(QV::fileReadString().isEmpty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
@@ -45,12 +46,12 @@ protected:
 }  // namespace
 
 TEST_F(FileTest, ConstructionInstallsTheManagerAndDestructionRemovesIt) {
-    EXPECT_EQ(QV::fileManager, &file);
+    EXPECT_EQ(QV::services().fileManager, &file);
     {
         File other;
-        EXPECT_EQ(QV::fileManager, &other);
+        EXPECT_EQ(QV::services().fileManager, &other);
     }
-    EXPECT_EQ(QV::fileManager, nullptr);  // never left dangling
+    EXPECT_EQ(QV::services().fileManager, nullptr);  // never left dangling
 }
 
 TEST_F(FileTest, WritesLittleEndianAndReadsBackBeforeClosing) {

@@ -207,6 +207,7 @@ bool countLoad(TextureRecord*) {
 // As the texture-loading threads will: several threads asking for one record
 // decode it once, and different records decode side by side.
 TEST_F(ImageLoaderTest, LazyDecodesRunOnceFromAnyThread) {
+    countedLoads = 0;
     std::vector<Bitmap*> bitmaps;
     for (int i = 0; i < 6; ++i) {
         const std::string jpeg = test::encodeJpeg(24, 8, 1, std::vector<uint8_t>(24 * 8, uint8_t(40 * i)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DeviceTextures.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/StencilMasks.h"
@@ -45,7 +46,7 @@ struct FakePlatform : RenderDeviceHost {
 class RenderBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        deviceResetPending = false;
+        services().deviceResetPending = false;
         ASSERT_TRUE(createRenderDevice(&platform));
         ASSERT_TRUE(beginFrame());
     }
@@ -122,7 +123,7 @@ TEST_F(RenderBackendTest, DrawColourScalesEachComponentToAByteAndHoldsItInRange)
     };
     for (const Case& c : cases) {
         setDrawColor(c.r, c.g, c.b, c.a);
-        EXPECT_EQ(drawColor, c.expected) << c.r << " " << c.g << " " << c.b << " " << c.a;
+        EXPECT_EQ(services().drawColor, c.expected) << c.r << " " << c.g << " " << c.b << " " << c.a;
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(RenderBackendTest, FrameClearsToOpaqueBlackAndPresentsToTheWindow) {
     EXPECT_EQ(platform.sink.centre, 0xff0000ffu);
     beginFrame();
     EXPECT_EQ(pixel(512, 384), 0xff000000u);
-    EXPECT_EQ(drawColor, 0xffffffffu);
+    EXPECT_EQ(services().drawColor, 0xffffffffu);
     EXPECT_TRUE(setProjection());
 }
 
@@ -482,9 +483,9 @@ TEST_F(RenderBackendTest, LostDeviceSkipsFramesUntilTheResetSucceeds) {
 TEST_F(RenderBackendTest, PendingResetResetsAWorkingDevice) {
     endFrame();
     setScissor(0, 0, 1, 1);
-    deviceResetPending = true;
+    services().deviceResetPending = true;
     EXPECT_TRUE(checkRenderDevice());
-    EXPECT_FALSE(deviceResetPending);
+    EXPECT_FALSE(services().deviceResetPending);
     EXPECT_EQ(platform.adaptor.released, 1);
     EXPECT_EQ(platform.adaptor.restored, 1);
     EXPECT_FALSE(renderDevice()->states().scissorTestEnable);
@@ -509,7 +510,7 @@ TEST_F(RenderBackendTest, ResetWaitsForDefaultPoolObjectsToBeReleased) {
 TEST_F(RenderBackendTest, WithoutAnAdaptorTheResetStillWorks) {
     endFrame();
     platform.hasAdaptor = false;
-    deviceResetPending = true;
+    services().deviceResetPending = true;
     EXPECT_TRUE(checkRenderDevice());
     EXPECT_EQ(platform.adaptor.released, 0);
 }

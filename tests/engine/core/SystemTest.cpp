@@ -1,11 +1,11 @@
-#include "engine/core/System.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/System.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Timeout.h"
@@ -180,7 +180,7 @@ TEST_F(SystemTest, ReleaseWithinTwoHundredMillisecondsIsIgnored) {
     driver->frame(150);
     driver->release();  // 150 ms after the accepted one: nothing at all
     EXPECT_EQ(events.size(), 3u);
-    EXPECT_FALSE(inputAllowed);  // but the frame's allowance is spent
+    EXPECT_FALSE(services().inputAllowed);  // but the frame's allowance is spent
     driver->frame(100);
     driver->release();
     EXPECT_EQ(events.size(), 6u);

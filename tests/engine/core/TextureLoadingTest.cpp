@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/TextureLoader.h"
 #include "engine/core/TextureLoading.h"
 #include "engine/core/VisibleTextures.h"
@@ -97,7 +98,7 @@ protected:
         return r;
     }
     void queue(TextureRecord* record) {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
         queueTextureTask(record);
     }
     void startLoaders(int n) {
@@ -107,8 +108,8 @@ protected:
         }
     }
     static int32_t pending() {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
-        return pendingTextureTasks;
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
+        return services().pendingTextureTasks;
     }
 
     // A registered record with a lazy loader, shown by a new bitmap.
@@ -128,7 +129,7 @@ protected:
 TEST_F(TextureLoadingTest, ThreeThreadsDecodeFortyQueuedTexturesOnceEach) {
     for (int i = 0; i < 40; ++i) queue(fakeRecord(&countingLoad));
     {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
         EXPECT_FALSE(queueTextureTask(records[7].get()));  // a record is queued once
     }
     EXPECT_EQ(pending(), 40);
@@ -136,8 +137,8 @@ TEST_F(TextureLoadingTest, ThreeThreadsDecodeFortyQueuedTexturesOnceEach) {
     waitForTextureTasks();
     EXPECT_EQ(pending(), 0);
     for (auto& loader : loaders) loader->stop();
-    EXPECT_EQ(runningTextureLoaders.load(), 0);
-    EXPECT_TRUE(textureTaskQueue.empty());
+    EXPECT_EQ(services().runningTextureLoaders.load(), 0);
+    EXPECT_TRUE(services().textureTaskQueue.empty());
 
     const std::set<std::string> loaderThreads = {threadText(loaders[0]->threadId), threadText(loaders[1]->threadId),
                                                  threadText(loaders[2]->threadId)};
@@ -192,9 +193,9 @@ TEST_F(TextureLoadingTest, StoppingFinishesTheDecodeUnderWayAndLeavesTheRestQueu
     for (int i = 0; i < 3; ++i) queue(fakeRecord(&countingLoad));
     // The blocking one goes first.
     {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
-        textureTaskQueue.insertAt(0, first);
-        ++pendingTextureTasks;
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
+        services().textureTaskQueue.insertAt(0, first);
+        ++services().pendingTextureTasks;
     }
     startLoaders(1);
     {
@@ -208,10 +209,10 @@ TEST_F(TextureLoadingTest, StoppingFinishesTheDecodeUnderWayAndLeavesTheRestQueu
     }
     gate.changed.notify_all();
     loaders[0]->stop();
-    EXPECT_EQ(runningTextureLoaders.load(), 0);
+    EXPECT_EQ(services().runningTextureLoaders.load(), 0);
     EXPECT_EQ(decodes[first->id].load(), 1);
     for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(decodes[records[i]->id].load(), 0);
-    EXPECT_EQ(textureTaskQueue.count(), 3);
+    EXPECT_EQ(services().textureTaskQueue.count(), 3);
     EXPECT_EQ(pending(), 3);
 }
 
@@ -234,12 +235,12 @@ TEST_F(TextureLoadingTest, QueueingStopsAtTheFirstHiddenOrFaintChildOfEachContai
     hidden->visible = 0;
     Bitmap* afterHidden = lazyBitmap(root);
     {
-        std::lock_guard<std::mutex> lock(textureQueueLock);
+        std::lock_guard<std::mutex> lock(services().textureQueueLock);
         queueTextures(root);
     }
-    ASSERT_EQ(textureTaskQueue.count(), 2);
-    EXPECT_EQ(textureTaskQueue[0], recordOf(first));
-    EXPECT_EQ(textureTaskQueue[1], recordOf(inNested));
+    ASSERT_EQ(services().textureTaskQueue.count(), 2);
+    EXPECT_EQ(services().textureTaskQueue[0], recordOf(first));
+    EXPECT_EQ(services().textureTaskQueue[1], recordOf(inNested));
     EXPECT_EQ(pending(), 2);
     EXPECT_EQ(log.count("adding task " + asAddress(recordOf(first))), 1);
     // What was not queued is decoded on first draw instead.
@@ -252,7 +253,7 @@ TEST_F(TextureLoadingTest, QueueingStopsAtTheFirstHiddenOrFaintChildOfEachContai
 TEST_F(TextureLoadingTest, TheRuntimeDecodesFortyNewQvpImagesOnItsThreadsBeforeDrawing) {
     test::FrameDriver driver;
     ASSERT_EQ(driver.platform.getTextureLoaders().count(), 3);
-    EXPECT_EQ(runningTextureLoaders.load(), 3);
+    EXPECT_EQ(services().runningTextureLoaders.load(), 3);
     const std::string jpeg = test::encodeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 90));
     std::vector<Bitmap*> bitmaps;
     for (int i = 0; i < 40; ++i) {
@@ -283,7 +284,7 @@ TEST_F(TextureLoadingTest, TheRuntimeDecodesFortyNewQvpImagesOnItsThreadsBeforeD
 
     driver.platform.shutdown();
     EXPECT_EQ(driver.platform.getTextureLoaders().count(), 0);
-    EXPECT_EQ(runningTextureLoaders.load(), 0);
+    EXPECT_EQ(services().runningTextureLoaders.load(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Manager_Bitmap.h"
 #include "engine/core/TextureRecord.h"
 #include "engine/display/Bitmap.h"
@@ -19,8 +20,8 @@ struct FakeImageLoader : Manager_Bitmap {
         int32_t r;
         float uMin, vMin, uMax, vMax;
     };
-    FakeImageLoader() : previous(bitmapManager) { bitmapManager = this; }
-    ~FakeImageLoader() override { bitmapManager = previous; }
+    FakeImageLoader() : previous(services().bitmapManager) { services().bitmapManager = this; }
+    ~FakeImageLoader() override { services().bitmapManager = previous; }
     void addRef(int32_t id) override { ++uses[id]; }
     void release(int32_t id) override { --uses[id]; }
     bool hitTestRect(int32_t id, uint32_t x, uint32_t y, int32_t r, float uMin, float vMin, float uMax,
@@ -103,7 +104,7 @@ TEST(BitmapTest, PixelTestAsksForTheShownPartWithTolerance) {
 }
 
 TEST(BitmapTest, WithoutAnImageLoaderEverythingIsNeutral) {
-    ASSERT_EQ(bitmapManager, nullptr);
+    ASSERT_EQ(services().bitmapManager, nullptr);
     auto* bitmap = new Bitmap(3, 10, 10);
     EXPECT_FALSE(bitmap->hitTestPixel(5, 5));
     EXPECT_EQ(getTextureRecord(3), nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
@@ -52,12 +53,12 @@ struct DropLog {
 class DragAndDropTest : public DisplayFixture {
 protected:
     void SetUp() override {
-        dragCursor = &cursor;
+        services().dragCursor = &cursor;
         driver.frame();
     }
     void TearDown() override {
         DisplayFixture::TearDown();
-        dragCursor = nullptr;
+        services().dragCursor = nullptr;
     }
 
     DisplayObjectContainer* layer(DisplayObjectContainer* parent, const char* name) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/ParticleEffect.h"
 #include "engine/display/SymbolLibrary.h"
@@ -13,8 +14,8 @@ namespace QV {
 namespace {
 
 struct FakeParticleManager : ParticleEffectManager {
-    FakeParticleManager() : previous(particleManager) { particleManager = this; }
-    ~FakeParticleManager() override { particleManager = previous; }
+    FakeParticleManager() : previous(services().particleManager) { services().particleManager = this; }
+    ~FakeParticleManager() override { services().particleManager = previous; }
     int32_t load(String name) override {
         loaded.emplace_back(name.c_str());
         return 42;
@@ -80,7 +81,7 @@ TEST(ParticleEffectTest, LibrariesMakeLoadedEffects) {
 }
 
 TEST(ParticleEffectTest, WithoutAParticleManagerTheIdStaysZero) {
-    ASSERT_EQ(particleManager, nullptr);
+    ASSERT_EQ(services().particleManager, nullptr);
     ParticleEffect effect;
     effect.load("sparks");
     EXPECT_STREQ(effect.effectName.c_str(), "sparks");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Event.h"
 #include "engine/display/Manager_TextField.h"
@@ -28,10 +29,10 @@ struct CountingRenderer : Manager_TextField {
 
 class TextFieldTest : public DisplayFixture {
 protected:
-    void SetUp() override { textFieldManager = &renderer; }
+    void SetUp() override { services().textFieldManager = &renderer; }
     void TearDown() override {
         DisplayFixture::TearDown();
-        textFieldManager = nullptr;
+        services().textFieldManager = nullptr;
     }
 
     // A character typed on the keyboard, as the platform dispatches it on the stage.
@@ -102,7 +103,7 @@ TEST_F(TextFieldTest, GlyphChangesAskForALayoutColoursAndCountsDoNot) {
 }
 
 TEST_F(TextFieldTest, WithoutARendererFieldsKeepTheirText) {
-    textFieldManager = nullptr;
+    services().textFieldManager = nullptr;
     TextField* field = make<TextField>("caption");
     field->setText("kept");
     field->enableInput();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/display/DeletionQueue.h"
@@ -23,7 +24,7 @@ namespace {
 class TextLayoutTest : public DisplayFixture {
 protected:
     void SetUp() override {
-        textFieldManager = &fonts;
+        services().textFieldManager = &fonts;
         ASSERT_TRUE(loadTestFont("Main", QV::test::testFont()));
     }
     void TearDown() override {
@@ -223,7 +224,7 @@ TEST_F(TextLayoutTest, LayoutsGoWithTheirFieldsAndFontsAtShutdown) {
     TextField* survivor = make<TextField>("survivor");
     survivor->setText("ab");
     fonts.deleteAllFonts();
-    EXPECT_EQ(textFieldManager, nullptr);
+    EXPECT_EQ(services().textFieldManager, nullptr);
     EXPECT_EQ(registeredFontCount(), 0);
     survivor->setText("later");  // no renderer: nothing is laid out
     EXPECT_STREQ(survivor->getText().c_str(), "later");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/RenderState.h"
@@ -32,7 +33,7 @@ protected:
         ImageLoaderFixture::SetUp();
         ASSERT_TRUE(beginFrame());
         EngineClock::start();
-        textFieldManager = &fonts;
+        services().textFieldManager = &fonts;
         const std::string path = fontFolder() + "/font1.qvfnt";
         ASSERT_TRUE(QV::test::writeFontFiles(path, QV::test::testFont()));
         ASSERT_TRUE(QvFontManager::loadFont(String(path.c_str()), String("Main")));

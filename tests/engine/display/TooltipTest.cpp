@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"
@@ -44,7 +45,7 @@ DisplayObjectContainer* theUserArea() { return userAreaLayer; }
 class TooltipTest : public DisplayFixture {
 protected:
     void SetUp() override {
-        textFieldManager = &renderer;
+        services().textFieldManager = &renderer;
         gameLayer = make<DisplayObjectContainer>("Game");
         driver.stage->addChild(gameLayer);
         userAreaLayer = make<DisplayObjectContainer>("user area");
@@ -57,7 +58,7 @@ protected:
         DisplayFixture::TearDown();
         setTooltipServices({});
         gameLayer = userAreaLayer = nullptr;
-        textFieldManager = nullptr;
+        services().textFieldManager = nullptr;
     }
 
     // The pointer moves there and a frame runs: roll-over and roll-out follow.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Video.h"
 #include "engine/media/VideoManager.h"
@@ -11,8 +12,8 @@ namespace QV {
 namespace {
 
 struct FakeVideoManager : VideoManager {
-    FakeVideoManager() : previous(videoManager) { videoManager = this; }
-    ~FakeVideoManager() override { videoManager = previous; }
+    FakeVideoManager() : previous(services().videoManager) { services().videoManager = this; }
+    ~FakeVideoManager() override { services().videoManager = previous; }
     int32_t open(String name) override {
         opened.emplace_back(name.c_str());
         return answer;
@@ -71,7 +72,7 @@ TEST(VideoTest, TheDestroyedEventClosesTheClipOnce) {
 }
 
 TEST(VideoTest, WithoutAVideoManagerNothingOpens) {
-    ASSERT_EQ(videoManager, nullptr);
+    ASSERT_EQ(services().videoManager, nullptr);
     Video video;
     EXPECT_FALSE(video.open("intro.ogv"));
     EXPECT_EQ(video.getWidth(), 0.0f);

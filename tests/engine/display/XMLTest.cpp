@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/display/XML.h"
 #include "tests/support/LogCapture.h"
@@ -153,7 +154,7 @@ TEST_F(XMLTest, UnreadableOrMalformedFilesAnswerNullAndLog) {
 TEST(XMLWithoutFileManagerTest, LoadAnswersNull) {
     TempFolder tmp;
     std::string path = tmp.write("a.xml", "<a/>");
-    ASSERT_EQ(QV::fileManager, nullptr);
+    ASSERT_EQ(QV::services().fileManager, nullptr);
     EXPECT_EQ(XML::load(String(path.c_str())), nullptr);
 }
 

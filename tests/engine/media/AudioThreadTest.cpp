@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/media/AudioThread.h"
 #include "engine/media/SoundFacade.h"
@@ -19,7 +20,7 @@ namespace {
 class AudioThreadTest : public AudioFixture {
 protected:
     void TearDown() override {
-        QV::windowAlive = true;
+        QV::services().windowAlive = true;
         AudioFixture::TearDown();
     }
 
@@ -41,17 +42,17 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
     ASSERT_TRUE(manager.play(manager.open(file)));
     advance(6000);
     {
-        AudioThread thread(manager, QV::windowAlive, 1ms);
+        AudioThread thread(manager, QV::services().windowAlive, 1ms);
         ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
         thread.stop();  // again: nothing
     }
     EXPECT_EQ(manager.openSoundCount(), 0);
 
-    QV::windowAlive = false;
+    QV::services().windowAlive = false;
     ASSERT_TRUE(manager.play(manager.open(file)));
     advance(6000);
-    AudioThread thread(manager, QV::windowAlive, 1ms);
+    AudioThread thread(manager, QV::services().windowAlive, 1ms);
     ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 2));
     thread.stop();
     EXPECT_EQ(thread.updateCount(), 0);
@@ -61,21 +62,21 @@ TEST_F(AudioThreadTest, UpdatesWhileTheWindowIsAliveAndStopsOnRequest) {
 // The music player pauses the facade's per-frame update, never the thread's streaming.
 TEST_F(AudioThreadTest, StreamsWhileTheSoundFacadeIsPaused) {
     ASSERT_TRUE(manager.play(manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()))));
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     advance(6000);
     {
-        AudioThread thread(manager, QV::windowAlive, 1ms);
+        AudioThread thread(manager, QV::services().windowAlive, 1ms);
         ASSERT_TRUE(reached(thread, &AudioThread::updateCount, 1));
         thread.stop();
     }
-    QV::soundsPaused = false;
+    QV::soundSettings().soundsPaused = false;
     EXPECT_EQ(manager.openSoundCount(), 0);
 }
 
 // Nothing plays: the thread sleeps for good (here an hour at most) until a
 // call changes what plays.
 TEST_F(AudioThreadTest, SleepsUntilACallChangesWhatPlays) {
-    AudioThread thread(manager, QV::windowAlive, std::chrono::hours(1));
+    AudioThread thread(manager, QV::services().windowAlive, std::chrono::hours(1));
     int32_t id = manager.open(String(tone("tone.ogg", ToneSpec{1, 22050, 5.1}).c_str()));
     ASSERT_NE(id, 0);
     ASSERT_TRUE(reached(thread, &AudioThread::wakeCount, 1));
@@ -83,7 +84,7 @@ TEST_F(AudioThreadTest, SleepsUntilACallChangesWhatPlays) {
 }
 
 TEST_F(AudioThreadTest, StopDoesNotWaitOutTheLongestWait) {
-    AudioThread thread(manager, QV::windowAlive, std::chrono::hours(1));
+    AudioThread thread(manager, QV::services().windowAlive, std::chrono::hours(1));
     thread.stop();
     EXPECT_EQ(thread.wakeCount(), 0);
 }

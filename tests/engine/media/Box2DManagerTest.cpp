@@ -1,10 +1,7 @@
-#include "engine/media/Box2DManager.h"
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/media/Box2DManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPlatform.h"
 
@@ -115,7 +114,7 @@ protected:
 };
 
 TEST_F(Box2DManagerTest, EachFrameStepsTheWorldByTheTimeSinceTheLastStep) {
-    EXPECT_EQ(physicsManager, physics.get());
+    EXPECT_EQ(services().physicsManager, physics.get());
     Bitmap* ball = bitmap("ball", 100.0f, 100.0f, 40, 40);
     const int32_t id = body(ball, 2);
     ASSERT_EQ(id, 1);

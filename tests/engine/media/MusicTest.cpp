@@ -3,12 +3,13 @@
 #include <set>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"
 
 using QV::MusicChannel;
-using QV::MusicGroups;
+using QV::services;
 using QV::String;
 using QV::test::AudioFixture;
 
@@ -17,8 +18,8 @@ namespace {
 class MusicTest : public AudioFixture {
 protected:
     String track(double seconds, const std::string& name = "theme.ogg") { return toneFile(seconds, name); }
-    std::vector<std::unique_ptr<MusicChannel>>& channels(const char* group) { return MusicGroups[group]; }
-    MusicChannel& channel(const char* group, size_t index) { return *MusicGroups.at(group).at(index); }
+    std::vector<std::unique_ptr<MusicChannel>>& channels(const char* group) { return QV::soundSettings().MusicGroups[group]; }
+    MusicChannel& channel(const char* group, size_t index) { return *QV::soundSettings().MusicGroups.at(group).at(index); }
     float gainOf(const char* group, size_t index) { return manager.getVolume(channel(group, index).soundId); }
 };
 
@@ -224,10 +225,10 @@ TEST_F(MusicTest, GroupsAreListedInByteOrderAndReleasingKeepsTheirNames) {
 }
 
 TEST_F(MusicTest, WithoutASoundAMusicChannelIsFinishedFromTheStart) {
-    QV::AudioManager* saved = QV::audioManager;
-    QV::audioManager = nullptr;
+    QV::AudioManager* saved = QV::services().audioManager;
+    QV::services().audioManager = nullptr;
     QV::playMusic(track(10.0), "Music", true, 1.0f, false);
-    QV::audioManager = saved;
+    QV::services().audioManager = saved;
     QV::playMusic(String((folder / "absent.ogg").c_str()), "Music", true, 1.0f, false);
     ASSERT_EQ(channels("Music").size(), 2u);
     EXPECT_TRUE(channel("Music", 0).finished);

@@ -1,14 +1,14 @@
-#include "engine/media/OggVideoManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/DeviceTextures.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Video.h"
+#include "engine/media/OggVideoManager.h"
 #include "host/videoclip/VideoClipManager.h"
 #include "tests/support/ClipFiles.h"
 #include "tests/support/ImageLoaderFixture.h"
@@ -55,8 +55,8 @@ protected:
         return video;
     }
     static void decodeAhead() {
-        if (host::videoclip::clipManager->workerThreadCount() > 0) {
-            ASSERT_TRUE(host::videoclip::clipManager->waitUntilIdle(10s));
+        if (services().clipManager->workerThreadCount() > 0) {
+            ASSERT_TRUE(services().clipManager->waitUntilIdle(10s));
         }
     }
     // One frame into a cleared back buffer, with the decoding (if any runs) caught up first.
@@ -79,7 +79,7 @@ TEST_F(OggVideoManagerTest, SolidFramesAreDrawnOneByOneAfterTheClockWaitedForThe
     withSound.sound = test::ToneSpec{2, 22050, 4.0, 220.0, 0.3f};
     for (const auto& [label, spec] : {std::pair{"plain", plain}, std::pair{"with a Vorbis track", withSound}}) {
         SCOPED_TRACE(label);
-        host::videoclip::clipManager->setWorkerThreadCount(0);
+        services().clipManager->setWorkerThreadCount(0);
         Video* video = play(clip("solid.ogg", spec));
         ASSERT_NE(video->clipId, 0);
         EXPECT_EQ(EngineClock::pauseCount(), 1);
@@ -96,7 +96,7 @@ TEST_F(OggVideoManagerTest, SolidFramesAreDrawnOneByOneAfterTheClockWaitedForThe
         EXPECT_EQ(pixel(120, 70), BLACK);
 
         // A full queue resumes the clock; the first frame shown is drawn from the next frame on.
-        host::videoclip::clipManager->setWorkerThreadCount(1);
+        services().clipManager->setWorkerThreadCount(1);
         frame();
         EXPECT_TRUE(manager->hasStarted(video->clipId));
         EXPECT_EQ(log.count("resumed timers"), 1);
@@ -194,7 +194,7 @@ TEST_F(OggVideoManagerTest, AMissingOrDamagedFileIsRefusedAndTheClockKeepsRunnin
 }
 
 TEST_F(OggVideoManagerTest, ClosingResumesTheClockOnlyForAClipThatNeverStartedAndReleasesItsTexture) {
-    host::videoclip::clipManager->setWorkerThreadCount(0);
+    services().clipManager->setWorkerThreadCount(0);
     const std::string name = clip("solid.ogg", {});
     const int32_t loading = openVideo(name.c_str());
     const int32_t other = openVideo(name.c_str());
@@ -212,7 +212,7 @@ TEST_F(OggVideoManagerTest, ClosingResumesTheClockOnlyForAClipThatNeverStartedAn
     EXPECT_EQ(EngineClock::pauseCount(), 1);
 
     // The other one starts; closing it later leaves a pause taken elsewhere alone.
-    host::videoclip::clipManager->setWorkerThreadCount(1);
+    services().clipManager->setWorkerThreadCount(1);
     Video* video = make<Video>("video");
     video->clipId = other;
     driver->stage->addChild(video);
@@ -236,13 +236,13 @@ TEST_F(OggVideoManagerTest, ShutdownClosesEveryClipAndTheClipLayer) {
     EXPECT_EQ(manager->clipCount(), 0u);
     EXPECT_FALSE(bindDeviceTexture(ta, 0));
     EXPECT_FALSE(bindDeviceTexture(tb, 0));
-    EXPECT_EQ(host::videoclip::clipManager, nullptr);
+    EXPECT_EQ(services().clipManager, nullptr);
     EXPECT_EQ(EngineClock::pauseCount(), 0);
     log.clear();
     EXPECT_EQ(openVideo(name.c_str()), 0);
     EXPECT_TRUE(log.contains("Unable to open video"));
     manager.reset();
-    EXPECT_EQ(videoManager, nullptr);
+    EXPECT_EQ(services().videoManager, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
 #include "engine/core/System.h"
 #include "engine/media/AudioThread.h"
@@ -139,7 +140,7 @@ TEST_F(OpenALDeviceTest, TheAudioThreadPlaysAnEffectThroughToItsEnd) {
     std::string path = folder.write("click.ogg", QV::test::makeOggVorbis(ToneSpec{1, 22050, 0.3}));
     OpenALManager manager;
     manager.init();
-    QV::AudioThread thread(manager, QV::windowAlive);
+    QV::AudioThread thread(manager, QV::services().windowAlive);
     QV::playSound(String(path.c_str()), "sfx", 1.0f);
     EXPECT_TRUE(QV::isSoundGroupPlaying("sfx"));
     auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -147,12 +148,12 @@ TEST_F(OpenALDeviceTest, TheAudioThreadPlaysAnEffectThroughToItsEnd) {
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(manager.openSoundCount(), 0);
     QV::updateSounds();
-    EXPECT_TRUE(QV::SoundGroups["sfx"].empty());
+    EXPECT_TRUE(QV::soundSettings().SoundGroups["sfx"].empty());
     manager.update();
     EXPECT_TRUE(manager.outputPaused());
     thread.stop();
     manager.shutdown();
-    QV::SoundGroups.clear();
+    QV::soundSettings().SoundGroups.clear();
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-#include "engine/media/PyroManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/ParticleEffect.h"
+#include "engine/media/PyroManager.h"
 #include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PyroWriter.h"
@@ -102,7 +102,7 @@ TEST_F(PyroManagerTest, ABurstIsDrawnWhereTheEffectIsThenFinishesOnceAndDrawsNot
     writeEffect("burst", PyroWriter().emitter(PyroWriter::burst(20, 0.09f, RED, 6.0f)));
     ParticleEffect* effect = show("burst", 100.0f, 80.0f);
     ASSERT_NE(effect->effectId, 0);
-    EXPECT_EQ(particleManager, manager.get());
+    EXPECT_EQ(services().particleManager, manager.get());
 
     frame(33);
     EXPECT_EQ(manager->liveParticles(effect->effectId), 20);

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 #include "tests/support/AudioFixture.h"
 
 using QV::AudioManager;
-using QV::SoundGroups;
+using QV::services;
 using QV::String;
 using QV::test::AudioFixture;
 
@@ -18,10 +19,10 @@ class SoundEffectsTest : public AudioFixture {
 protected:
     String effect(double seconds, const std::string& name = "effect.ogg") { return toneFile(seconds, name); }
     size_t channelCount(const char* group) const {
-        auto it = SoundGroups.find(group);
-        return it == SoundGroups.end() ? 0 : it->second.size();
+        auto it = QV::soundSettings().SoundGroups.find(group);
+        return it == QV::soundSettings().SoundGroups.end() ? 0 : it->second.size();
     }
-    int32_t idOf(const char* group, size_t index) { return SoundGroups.at(group)[index]->soundId; }
+    int32_t idOf(const char* group, size_t index) { return QV::soundSettings().SoundGroups.at(group)[index]->soundId; }
     float gainOf(const char* group, size_t index) { return manager.getVolume(idOf(group, index)); }
 };
 
@@ -55,15 +56,15 @@ TEST_F(SoundEffectsTest, WithoutASoundAnEffectFinishesAtItsFirstUpdate) {
     } cases[] = {{"file missing", true}, {"no audio manager", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioManager* saved = QV::audioManager;
-        if (!c.withManager) QV::audioManager = nullptr;
+        AudioManager* saved = QV::services().audioManager;
+        if (!c.withManager) QV::services().audioManager = nullptr;
         QV::playSound(String((folder / "absent.ogg").c_str()), "sfx", 1.0f);
         ASSERT_EQ(channelCount("sfx"), 1u);
         EXPECT_EQ(idOf("sfx", 0), 0);
         EXPECT_FALSE(QV::isSoundGroupPlaying("sfx"));
         QV::updateSounds();
         EXPECT_EQ(channelCount("sfx"), 0u);
-        QV::audioManager = saved;
+        QV::services().audioManager = saved;
     }
     EXPECT_EQ(log.count("Could not open Ogg file: " + (folder / "absent.ogg") + " (missing, unreadable or not a file)"), 1);
 }
@@ -136,7 +137,7 @@ TEST_F(SoundEffectsTest, VolumePauseResumeAndStopActOnEveryEffect) {
     QV::playSound(effect(2.0, "a.ogg"), "sfx", 0.5f);
     QV::playSound(effect(2.0, "b.ogg"), "GUI", 1.0f);
     QV::setSoundVolume(0.3f);
-    EXPECT_FLOAT_EQ(QV::effectsVolume, 0.3f);
+    EXPECT_FLOAT_EQ(QV::soundSettings().effectsVolume, 0.3f);
     EXPECT_FLOAT_EQ(gainOf("sfx", 0), 0.15f);
     EXPECT_FLOAT_EQ(gainOf("GUI", 0), 0.3f);
 
@@ -174,7 +175,7 @@ TEST_F(SoundEffectsTest, ReleasingClosesTheSoundsAndLogsEachChannel) {
 }
 
 TEST_F(SoundEffectsTest, WhileSoundsArePausedNothingFinishesOrFades) {
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     QV::playSound(effect(2.0, "a.ogg"), "sfx", 1.0f);
     QV::fadeInSoundGroup("sfx", 0.5f);
     QV::playSound(effect(1.0, "b.ogg"), "sfx", 1.0f);
@@ -183,7 +184,7 @@ TEST_F(SoundEffectsTest, WhileSoundsArePausedNothingFinishesOrFades) {
     frame(1300);
     EXPECT_EQ(channelCount("sfx"), 2u);  // the short one's sound is closed, its channel kept
     EXPECT_EQ(manager.openSoundCount(), 1);
-    QV::soundsPaused = false;
+    QV::soundSettings().soundsPaused = false;
     frame(20);
     EXPECT_EQ(channelCount("sfx"), 1u);
 }

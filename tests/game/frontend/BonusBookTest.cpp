@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/TextField.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/PersistentInt.h"
@@ -240,14 +241,14 @@ TEST_F(BonusBookTest, ClosingAPageOfTheExtrasGoesBackToThemAndClosingTheExtrasFa
     wait(600);
 
     QV::playMusic("data/audio/music/MUS_MainTheme.ogg", "bonus_tracks", true, 1.0f, false);
-    QV::soundsPaused = true;
+    QV::soundSettings().soundsPaused = true;
     QV::pauseAllMusic();
     click(inBook("close"));  // a quarter second of the fade passes in the click
     ASSERT_TRUE(bonus().book) << "still fading";
     EXPECT_GT(bonus().book->alpha, 0.1f);
     EXPECT_LT(bonus().book->alpha, 0.9f);
-    EXPECT_FALSE(QV::soundsPaused);
-    EXPECT_TRUE(QV::MusicGroups[String("bonus_tracks")].empty()) << "a player track is stopped and freed";
+    EXPECT_FALSE(QV::soundSettings().soundsPaused);
+    EXPECT_TRUE(QV::soundSettings().MusicGroups[String("bonus_tracks")].empty()) << "a player track is stopped and freed";
     wait(200);
     EXPECT_EQ(bonus().book, nullptr);
     EXPECT_EQ(bonus().bookDimmer, nullptr);

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
-#include "game/app/ProfileFile.h"
 #include "game/app/GameState.h"
+#include "game/app/ProfileFile.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -133,7 +134,7 @@ TEST_F(BonusHubTest, ExitShowsTheMenuAgainAndKeepsItsMusicPlaying) {
     ASSERT_TRUE(menu());
     EXPECT_TRUE(menu()->mainClip->visible);
     EXPECT_EQ(music(), (Lines{"data//audio//Music//MUS_Searching.ogg"}));
-    EXPECT_TRUE(QV::MusicGroups.count(String("MENU")));
+    EXPECT_TRUE(QV::soundSettings().MusicGroups.count(String("MENU")));
 }
 
 TEST_F(BonusHubTest, TheCaseFilesOpenOnceWithSixBlackTextsAndClose) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/StringTable.h"
 #include "tests/support/session/BonusKit.h"
@@ -34,7 +35,9 @@ protected:
             if (part(n, "pause")->visible) out.push_back(n);
         return out;
     }
-    const std::vector<std::unique_ptr<MusicChannel>>& tracks() { return MusicGroups[String("bonus_tracks")]; }
+    const std::vector<std::unique_ptr<MusicChannel>>& tracks() {
+        return soundSettings().MusicGroups[String("bonus_tracks")];
+    }
 };
 
 TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
@@ -46,7 +49,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     EXPECT_EQ(textOf(findPath(bonus().musicPage, "track_6")), "GUI_LX_TRACK_7");
 
     click(part(2, "play"));
-    EXPECT_TRUE(soundsPaused);
+    EXPECT_TRUE(soundSettings().soundsPaused);
     EXPECT_EQ(audio.controls, (Lines{"pause " + kMenuMusic}));
     EXPECT_EQ(music(), (Lines{"data/audio/music/MUS_Mysterious.ogg"}));
     EXPECT_EQ(pausable(), (std::vector<int>{2}));
@@ -58,7 +61,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     EXPECT_TRUE(pausable().empty());
     EXPECT_TRUE(part(2, "play")->visible);
     EXPECT_EQ(audio.controls.back(), "pause data/audio/music/MUS_Mysterious.ogg");
-    EXPECT_TRUE(soundsPaused) << "the menu music stays paused";
+    EXPECT_TRUE(soundSettings().soundsPaused) << "the menu music stays paused";
 
     audio.controls.clear();
     click(part(2, "play"));
@@ -81,7 +84,7 @@ TEST_F(BonusMusicTest, TracksPlayPauseAndResumeWhileTheMenuMusicWaits) {
     // Closing the book stops the track and the menu music goes on.
     audio.controls.clear();
     click(findPath(bonus().book, "close"));
-    EXPECT_FALSE(soundsPaused);
+    EXPECT_FALSE(soundSettings().soundsPaused);
     EXPECT_TRUE(tracks().empty());
     EXPECT_EQ(audio.controls,
               (Lines{"close data/audio/music/HL_G_Track4_Intense.ogg", "resume " + kMenuMusic}));

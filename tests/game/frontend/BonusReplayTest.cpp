@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
@@ -267,7 +268,7 @@ TEST_F(BonusReplayTest, AFinishedOrLeftSceneReturnsToTheHiddenObjectPage) {
         ASSERT_TRUE(bonus().book);
         EXPECT_TRUE(bonus().hiddenObjectPage->visible);
         EXPECT_EQ(bonus().hiddenObjectEntries.count(), 21);
-        EXPECT_TRUE(MusicGroups[String("Ambient")].empty()) << "the scene's music was released";
+        EXPECT_TRUE(soundSettings().MusicGroups[String("Ambient")].empty()) << "the scene's music was released";
         click(findPath(bonus().hubClip, "exit"));
     }
 }

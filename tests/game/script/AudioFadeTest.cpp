@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
@@ -54,9 +55,9 @@ protected:
     ~AudioFadeTest() override {
         QV::releaseAllSounds();
         QV::releaseAllMusic();
-        QV::MusicGroups.clear();
-        QV::effectsVolume = 1.0f;
-        QV::musicVolume = 1.0f;
+        QV::soundSettings().MusicGroups.clear();
+        QV::soundSettings().effectsVolume = 1.0f;
+        QV::soundSettings().musicVolume = 1.0f;
     }
 
     void run(const std::string& actions) { SceneFixture::run(entity("block", "hall"), "<a>" + actions + "</a>"); }
@@ -74,32 +75,32 @@ protected:
 
 TEST_F(AudioFadeTest, SoundsPlayInTheirGroupWithTheirVolumeAndFadeIn) {
     ASSERT_TRUE(output.ready());
-    QV::effectsVolume = 0.8f;
+    QV::soundSettings().effectsVolume = 0.8f;
     run(R"(<startAudio id="knock"/><startAudio id="creak"/><startAudio id="odd"/>)");
-    ASSERT_EQ(QV::SoundGroups["sfx"].size(), 1u);
-    const QV::SoundChannel& knock = *QV::SoundGroups["sfx"][0];
+    ASSERT_EQ(QV::soundSettings().SoundGroups["sfx"].size(), 1u);
+    const QV::SoundChannel& knock = *QV::soundSettings().SoundGroups["sfx"][0];
     // A volume of 0 plays at full volume; the fade-in is started even when it is 0 s.
     EXPECT_FLOAT_EQ(manager.getVolume(knock.soundId), 0.8f);
     EXPECT_EQ(knock.fadeState, 1);
     EXPECT_FLOAT_EQ(knock.fadeLength, 0.0f);
     EXPECT_TRUE(manager.isPlaying(knock.soundId));
-    ASSERT_EQ(QV::SoundGroups["sfx2"].size(), 1u);
-    const QV::SoundChannel& creak = *QV::SoundGroups["sfx2"][0];
+    ASSERT_EQ(QV::soundSettings().SoundGroups["sfx2"].size(), 1u);
+    const QV::SoundChannel& creak = *QV::soundSettings().SoundGroups["sfx2"][0];
     EXPECT_FLOAT_EQ(manager.getVolume(creak.soundId), 0.4f);
     EXPECT_FLOAT_EQ(creak.fadeLength, 250.0f);
     // Any type but "sound" and "music" plays nothing.
-    EXPECT_EQ(QV::SoundGroups.count("odd"), 0u);
-    EXPECT_EQ(QV::MusicGroups.count("odd"), 0u);
+    EXPECT_EQ(QV::soundSettings().SoundGroups.count("odd"), 0u);
+    EXPECT_EQ(QV::soundSettings().MusicGroups.count("odd"), 0u);
     EXPECT_TRUE(log.contains("data/audio/tone.ogg"));
     EXPECT_TRUE(log.contains("sfx2"));
 }
 
 TEST_F(AudioFadeTest, MusicKeepsItsFadeOutWhichDefaultsToTwoSeconds) {
     ASSERT_TRUE(output.ready());
-    QV::musicVolume = 0.6f;
+    QV::soundSettings().musicVolume = 0.6f;
     run(R"(<startAudio id="tune"/><startAudio id="theme"/>)");
-    ASSERT_EQ(QV::MusicGroups["music"].size(), 1u);
-    const QV::MusicChannel& tune = *QV::MusicGroups["music"][0];
+    ASSERT_EQ(QV::soundSettings().MusicGroups["music"].size(), 1u);
+    const QV::MusicChannel& tune = *QV::soundSettings().MusicGroups["music"][0];
     EXPECT_FLOAT_EQ(tune.ownVolume, 0.3f);
     EXPECT_TRUE(tune.crossFade);
     EXPECT_EQ(tune.fadeState, 0);
@@ -107,8 +108,8 @@ TEST_F(AudioFadeTest, MusicKeepsItsFadeOutWhichDefaultsToTwoSeconds) {
     EXPECT_NEAR(tune.fadeOutTrigger, 2.0f, 0.01f);
     EXPECT_FLOAT_EQ(dynamic_cast<AudioEntity*>(entity("audio", "tune"))->fadeOut, 2.0f);
 
-    ASSERT_EQ(QV::MusicGroups["theme"].size(), 1u);
-    const QV::MusicChannel& theme = *QV::MusicGroups["theme"][0];
+    ASSERT_EQ(QV::soundSettings().MusicGroups["theme"].size(), 1u);
+    const QV::MusicChannel& theme = *QV::soundSettings().MusicGroups["theme"][0];
     EXPECT_FLOAT_EQ(theme.ownVolume, 0.6f);
     EXPECT_EQ(theme.fadeState, 1);
     EXPECT_FLOAT_EQ(theme.fadeInLength, 1.5f);

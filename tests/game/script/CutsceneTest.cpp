@@ -1,22 +1,22 @@
-#include "game/script/CutsceneEntity.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
-#include "engine/core/EngineClock.h"
 #include "engine/media/OggVideoManager.h"
 #include "engine/media/VideoManager.h"
-#include "host/videoclip/VideoClipManager.h"
 #include "game/app/GameState.h"
+#include "game/script/CutsceneEntity.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/session/CustomInventory.h"
+#include "host/videoclip/VideoClipManager.h"
 #include "tests/game/script/ActionTestSupport.h"
 #include "tests/support/QvfWriter.h"
 #include "tests/support/TestPlatform.h"
@@ -28,8 +28,8 @@ namespace {
 
 // Clips that open and play at once; the test says when one has ended.
 struct FakeVideos : VideoManager {
-    FakeVideos() { videoManager = this; }
-    ~FakeVideos() override { videoManager = nullptr; }
+    FakeVideos() { services().videoManager = this; }
+    ~FakeVideos() override { services().videoManager = nullptr; }
     int32_t open(String name) override {
         opened.emplace_back(name.c_str());
         return ++last;
@@ -185,7 +185,7 @@ TEST_F(CutsceneTest, ARealClipPlaysToItsEndThroughTheVideoManager) {
     EXPECT_EQ(EngineClock::pauseCount(), 1) << "the game waits for the clip";
     int frames = 0;
     while (!c->fadeOverlay && frames < 100) {
-        ASSERT_TRUE(host::videoclip::clipManager->waitUntilIdle(std::chrono::seconds(10)));
+        ASSERT_TRUE(services().clipManager->waitUntilIdle(std::chrono::seconds(10)));
         driver->frame(100);
         ++frames;
     }

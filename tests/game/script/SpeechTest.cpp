@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
@@ -80,8 +81,8 @@ protected:
     ~SpeechTest() override {
         QV::releaseAllSounds();
         QV::releaseAllMusic();
-        QV::MusicGroups.clear();
-        QV::SoundGroups.clear();
+        QV::soundSettings().MusicGroups.clear();
+        QV::soundSettings().SoundGroups.clear();
         voiceOption = true;
     }
 
@@ -93,9 +94,11 @@ protected:
 
     std::string line(SpeechEntity* s) { return s->lineText.get() ? text(s->lineText->getText()) : ""; }
     std::string name(SpeechEntity* s) { return s->nameLabel.get() ? text(s->nameLabel->getText()) : ""; }
-    float music() { return QV::MusicGroups["Music"].empty() ? -1.0f : QV::MusicGroups["Music"][0]->ownVolume; }
+    float music() {
+        return QV::soundSettings().MusicGroups["Music"].empty() ? -1.0f : QV::soundSettings().MusicGroups["Music"][0]->ownVolume;
+    }
     bool voicePlaying() {
-        for (const auto& channel : QV::SoundGroups["voice"])
+        for (const auto& channel : QV::soundSettings().SoundGroups["voice"])
             if (manager.isPlaying(channel->soundId)) return true;
         return false;
     }
@@ -218,7 +221,7 @@ TEST_F(SpeechTest, WithTheVoiceOffNoVoicePlaysButTheMusicIsStillDucked) {
     start("short");
     wait(700);
     EXPECT_EQ(line(s), "Good evening.");
-    EXPECT_TRUE(QV::SoundGroups["voice"].empty());
+    EXPECT_TRUE(QV::soundSettings().SoundGroups["voice"].empty());
     EXPECT_FLOAT_EQ(music(), 0.35f);
     wait(3000);
     EXPECT_EQ(line(s), "Good evening.");

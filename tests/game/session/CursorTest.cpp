@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
@@ -70,7 +71,7 @@ protected:
 }  // namespace
 
 TEST_F(CursorTest, DragsCarryTheirNameOnTheCursorWhileItLives) {
-    ASSERT_EQ(QV::dragCursor, cursor.get());
+    ASSERT_EQ(QV::services().dragCursor, cursor.get());
     QV::DisplayObject piece;
     piece.name = "gear";
     piece.setDraggable(true);
@@ -81,7 +82,7 @@ TEST_F(CursorTest, DragsCarryTheirNameOnTheCursorWhileItLives) {
     step(150);
     EXPECT_EQ(text(cursor->getCursorName()), "");
     cursor.reset();
-    EXPECT_EQ(QV::dragCursor, nullptr);
+    EXPECT_EQ(QV::services().dragCursor, nullptr);
 }
 
 TEST_F(CursorTest, AReleasedNameIsClearedAfter150Ms) {

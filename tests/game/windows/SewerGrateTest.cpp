@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
@@ -12,8 +13,8 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/windows/SewerGrate.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 using QV::test::Lines;
 using QV::test::PuzzleState;
@@ -77,7 +78,7 @@ TEST_F(SewerGrateTest, ThePiecesArePlacedInAnyOrderAndWrongItemsGetTheirWarnings
     for (const char* p : {"bamboo", "gum", "twine", "fishingRod", "twine_attached", "gum_attached"})
         EXPECT_FALSE(shown(p)) << p;
     // The water runs in the group the window stops when it closes.
-    EXPECT_EQ(QV::MusicGroups.count("MINI"), 1u);
+    EXPECT_EQ(QV::soundSettings().MusicGroups.count("MINI"), 1u);
     useOnBackground("");
     EXPECT_EQ(shownMessage(), "MINI_SEWER_BB_1");
     useOnBackground("Tweezers");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/TextField.h"
@@ -230,7 +231,7 @@ BonusKit::~BonusKit() {
         }
         frame();
     }
-    fileManager = &tables.fileManager;
+    services().fileManager = &tables.fileManager;
 }
 
 void BonusKit::openHub(const std::vector<std::pair<std::string, std::string>>& variables) {

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/RenderDevice.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Library.h"
 #include "engine/display/PointerPosition.h"
-#include "engine/display/Timeout.h"
-#include "engine/display/Tween.h"
+#include "engine/display/TextField.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
@@ -17,7 +18,6 @@
 #include "game/app/ProfileManagement.h"
 #include "game/app/SessionServices.h"
 #include "game/frontend/Menu.h"
-#include "engine/display/TextField.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptGlobals.h"
@@ -26,7 +26,6 @@
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/SoundSettings.h"
 
 namespace QV::test {
 
@@ -39,16 +38,11 @@ const char* const kCursorNames[] = {"default", "hand", "south", "north", "east",
 
 void resetSessionState() {
     resetGameState();
-    clearAllTimeouts();
-    killAllTweens();
     storyIgnoredBlocks.clear();
     storyRequiredBlocks.clear();
     pendingDelays = 0;
     keepHeldItem = false;
     cursorName = "";
-    SoundGroups.clear();
-    MusicGroups.clear();
-    resetSoundSettings();
 }
 
 namespace {
@@ -91,7 +85,7 @@ bool AudioRecorder::play(int32_t id) {
     if (id <= 0 || static_cast<size_t>(id) > files.size()) return false;
     const std::string& file = files[static_cast<size_t>(id) - 1];
     // An effect is in its group by the time it plays; a music track joins its group afterwards.
-    for (const auto& [group, channels] : SoundGroups) {
+    for (const auto& [group, channels] : soundSettings().SoundGroups) {
         for (const auto& channel : channels) {
             if (channel->soundId == id) {
                 played.push_back("sound " + std::string(group.c_str()) + " " + file);
@@ -111,11 +105,16 @@ SessionKit::SessionKit()
     : cwd(tables.folder.path()), dataHome("XDG_DATA_HOME", tables.folder / "user") {
     current = this;
     resetSessionState();
-    EXPECT_TRUE(createRenderDevice(nullptr));
+    {
+        // One thread draws, as with any count: `exitProgram` forks, which a
+        // process running band workers may not.
+        EnvOverride oneThread("QV_RENDER_THREADS", "1");
+        EXPECT_TRUE(createRenderDevice(nullptr));
+    }
     images.setup();
     driver = std::make_unique<FrameDriver>();
-    previousAudio = audioManager;
-    audioManager = &audio;
+    previousAudio = services().audioManager;
+    services().audioManager = &audio;
     previousMessageBox = messageBoxShower;
     messageBoxShower = &recordMessageBox;
     createDirectories(profileFolder());
@@ -147,7 +146,7 @@ SessionKit::~SessionKit() {
     ImageLoader::deleteAll();
     profileWriter = previousWriter;
     messageBoxShower = previousMessageBox;
-    audioManager = previousAudio;
+    services().audioManager = previousAudio;
     currentProfile = String();
     resetSessionState();
     current = nullptr;
@@ -216,9 +215,14 @@ void SessionKit::readSavedProfile() {
 }
 
 void SessionKit::exitProgram() {
+    // The child is forked from this thread alone: the texture loaders stop
+    // while it is made and start again after.
+    const Array<TextureLoader*>& loaders = driver->platform.getTextureLoaders();
+    for (TextureLoader* loader : loaders) loader->stop();
     ChildProcess child = ChildProcess::fork([this] {
         if (main) main->shutdown();
     });
+    for (TextureLoader* loader : loaders) loader->start();
     EXPECT_TRUE(child.finish());
     EXPECT_EQ(child.exitCode(), 0) << child.output();
     endGame();

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Array.h"
+#include "engine/core/String.h"
+
+namespace QV {
+
+class AudioManager;
+class DragCursor;
+class FileManager;
+class Manager_TextField;
+class Manager_Bitmap;
+class ParticleEffectManager;
+class PhysicsManager;
+class VideoManager;
+struct TextureRecord;
+
+namespace host::videoclip {
+class VideoClipManager;
+}
+
+// The engine's managers and its engine-wide state, in one object that the
+// runtime owns. While one lives it is the active set (a later one hides it
+// until it goes); a runtime made where a set is active already (a test's)
+// uses that one. The managers are owned by the platform object; here they
+// are only found.
+class EngineServices {
+public:
+    EngineServices();
+    ~EngineServices();
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    // The active set, or null.
+    static EngineServices* active();
+
+    // A piece of state of an engine file, made empty on first use and
+    // released with the set, the last made first.
+    // Any thread may ask.
+    template <class T>
+    T& part() {
+        return static_cast<Held<T>*>(findOrAdd(typeid(T), [] { return std::unique_ptr<HeldBase>(new Held<T>); }))
+            ->value;
+    }
+
+    // The one file manager; `File` sets it when constructed. Test it before every call.
+    FileManager* fileManager = nullptr;
+    // The one image loader, or null.
+    Manager_Bitmap* bitmapManager = nullptr;
+    // The one text renderer, or null.
+    Manager_TextField* textFieldManager = nullptr;
+    // The font-loading function installed at start-up, or null (a `FontLoader`).
+    bool (*fontLoader)(const String& path, const String& name) = nullptr;
+    // The game's cursor, or null: then drags name nothing and are never cancelled.
+    DragCursor* dragCursor = nullptr;
+    VideoManager* videoManager = nullptr;
+    ParticleEffectManager* particleManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    AudioManager* audioManager = nullptr;
+    // The clip layer the video manager made, or null.
+    host::videoclip::VideoClipManager* clipManager = nullptr;
+
+    // Set after a display change; the next check resets the device.
+    bool deviceResetPending = false;
+    // A8R8G8B8 colour of every vertex drawn.
+    uint32_t drawColor = 0xffffffffu;
+
+    // The frame runs only while this is set; closing the window or quitting clears it.
+    std::atomic<bool> windowAlive{true};
+    // Set once per runtime tick; a press and a release each need it and clear it.
+    bool inputAllowed = false;
+    // System milliseconds at the last stage update.
+    uint32_t frameStamp = 0;
+
+    // Guards the queue of textures waiting for the loader threads and the
+    // count of queued tasks not yet completed.
+    std::mutex textureQueueLock;
+    // Records whose lazy loader still has to run, first in, first out; each at most once.
+    Array<TextureRecord*> textureTaskQueue;
+    int32_t pendingTextureTasks = 0;
+    // Loader threads started and not yet stopped; changed under textureQueueLock.
+    std::atomic<int32_t> runningTextureLoaders{0};
+    // Signalled under textureQueueLock when a task is queued and when a loader
+    // is told to stop, so that idle loaders sleep until there is something to do.
+    std::condition_variable textureTaskQueued;
+    // Signalled under textureQueueLock when the last pending task is completed
+    // and when a loader stops, for the main thread's wait.
+    std::condition_variable textureTasksDone;
+
+private:
+    struct HeldBase {
+        virtual ~HeldBase() = default;
+    };
+    template <class T>
+    struct Held : HeldBase {
+        T value{};
+    };
+    struct Part {
+        std::type_index type;
+        std::unique_ptr<HeldBase> held;
+    };
+
+    HeldBase* findOrAdd(std::type_index type, std::unique_ptr<HeldBase> (*make)());
+
+    std::recursive_mutex partsLock;
+    std::vector<Part> parts;
+    EngineServices* previous = nullptr;
+};
+
+// The active set; a program that runs parts of the engine without a runtime
+// (a tool, a benchmark) gets one standing set, made on first use.
+EngineServices& services();
+
+}  // namespace QV
