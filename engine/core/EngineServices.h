@@ -24,6 +24,9 @@ class PhysicsManager;
 class VideoManager;
 struct TextureRecord;
 
+// Loads a ".qvfnt" font and registers it under a name; true on success.
+using FontLoader = bool (*)(const String& path, const String& name);
+
 namespace host::videoclip {
 class VideoClipManager;
 }
@@ -58,8 +61,8 @@ public:
     Manager_Bitmap* bitmapManager = nullptr;
     // The one text renderer, or null.
     Manager_TextField* textFieldManager = nullptr;
-    // The font-loading function installed at start-up, or null (a `FontLoader`).
-    bool (*fontLoader)(const String& path, const String& name) = nullptr;
+    // The font-loading function installed at start-up, or null.
+    FontLoader fontLoader = nullptr;
     // The game's cursor, or null: then drags name nothing and are never cancelled.
     DragCursor* dragCursor = nullptr;
     VideoManager* videoManager = nullptr;

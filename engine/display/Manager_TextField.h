@@ -23,7 +23,6 @@ public:
 
 // The one text renderer is `services().textFieldManager`, or null; test it before every call.
 
-// Loads a ".qvfnt" font and registers it under a name; true on success.
-using FontLoader = bool (*)(const String& path, const String& name);
+// The font loader's type, `FontLoader`, is with `services().fontLoader`.
 
 }  // namespace QV

@@ -55,10 +55,11 @@ int otherThreads() {
 }
 
 // A thread just joined may still be listed for a moment while the system
-// finishes ending it.
+// finishes ending it; on a loaded machine that moment can be long, so the
+// wait is generous (it is only spent in full when a thread really runs on).
 int otherThreadsOnceJoinedOnesAreGone() {
     int others = otherThreads();
-    for (int tries = 0; others > 0 && tries < 1000; ++tries) {
+    for (int tries = 0; others > 0 && tries < 30000; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         others = otherThreads();
     }
