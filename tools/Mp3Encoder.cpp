@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace QV::sample {
 
 std::string encodeMp3(const test::PcmSpec& spec) {
     if (spec.channels < 1 || spec.channels > 2 || spec.rate <= 0 || spec.frames <= 0 || !spec.sample) return {};
+    // LAME fills tables that all its encoders share as one starts: one encode at a time.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), &lame_close);
     if (!lame) return {};
     lame_set_num_channels(lame.get(), spec.channels);

@@ -625,13 +625,22 @@ void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, cons
     const Fonts fonts{titleFont, labelFont};
     selectionBook(folder, fonts);
     puzzleReplayScreen(folder, fonts);
+}
+
+void writeWallpapers(SampleFolder& folder) {
     for (int n = 1; n <= kWallpapers; ++n)
         for (int k = 1; k <= kWallpaperSizes; ++k) {
             const auto [width, height] = wallpaperSize(k);
             folder.write(wallpaperFile(n, k), jpeg(wallpaperPicture(n, width, height)));
         }
-    for (int n = 1; n <= kGalleryPictures; ++n)
+}
+
+void writeGallery(SampleFolder& folder, const GlyphRasterizer& labelFont, int first, int last) {
+    for (int n = first; n <= last; ++n)
         folder.write(galleryFile(n), jpeg(captionedConceptPicture(labelFont, n, 440, 330)));
+}
+
+void writeBonusTracks(SampleFolder& folder) {
     // The player's tracks beyond the menu's own (track_3 plays the menu music).
     writeTrack(folder, kTrackFiles[0],
                musicPiece({{-9, -5, 0}, {-7, -3, 2}, {-12, -8, -5}, {-5, -1, 2}}, {12, 14, 16, 19, 16, 14, 12, 7}, 2.5));

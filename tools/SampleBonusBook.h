@@ -10,9 +10,13 @@ class GlyphRasterizer;
 class SampleFolder;
 
 // The bonus content's selection book: its art with the challenges, replay,
-// extras, wallpaper, gallery and music pages, and what the pages offer (the
-// wallpaper files, the concept-art pictures, the music tracks).
+// extras, wallpaper, gallery and music pages.
 void writeBonusBook(SampleFolder& folder, const GlyphRasterizer& titleFont, const GlyphRasterizer& labelFont);
+// What the pages offer: the wallpaper files, the concept-art pictures from
+// `first` to `last`, the music tracks.
+void writeWallpapers(SampleFolder& folder);
+void writeGallery(SampleFolder& folder, const GlyphRasterizer& labelFont, int first, int last);
+void writeBonusTracks(SampleFolder& folder);
 
 // The strategy guide's book, over the hub or the game.
 void writeGuideArt(SampleFolder& folder, const GlyphRasterizer& labelFont);

@@ -1,9 +1,15 @@
 #include "tools/SampleData.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "tools/GlyphRasterizer.h"
+#include "tools/ParallelJobs.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleCellarDoor.h"
 #include "tools/SampleDiceTable.h"
@@ -34,38 +40,58 @@ bool writeSampleData(const std::string& folder, const std::string& fontFolder) {
     std::error_code error;
     std::filesystem::remove_all(staging, error);
     SampleFolder data(staging.string());
-    bool ok = true;
-    for (const SampleFontSpec& font : sampleFonts(fontFolder)) ok = writeBitmapFont(data, font) && ok;
-    const GlyphRasterizer signFont(fontFolder + "/DejaVuSerif-Bold.ttf", 20);
-    const GlyphRasterizer labelFont(fontFolder + "/DejaVuSans-Bold.ttf", 16);
-    if (!signFont.ok() || !labelFont.ok()) {
+    const std::string signFace = fontFolder + "/DejaVuSerif-Bold.ttf", labelFace = fontFolder + "/DejaVuSans-Bold.ttf";
+    if (!GlyphRasterizer(signFace, 20).ok() || !GlyphRasterizer(labelFace, 16).ok()) {
         std::cerr << "cannot read the fonts in " << fontFolder << "\n";
         return false;
     }
-    writeLanguageFile(data);
-    writeStoryFiles(data);
-    writeInterface(data, labelFont);
-    writeCursors(data);
-    writeLocations(data, signFont);
-    writeStoryArt(data);
-    writeWindows(data, labelFont);
-    writeSounds(data);
-    writeStudioClip(data, signFont);
-    writeFrontEnd(data, fontFolder);
-    writeLamplighter(data);
-    writeLocks(data, labelFont);
-    writeSuitDoor(data, fontFolder);
-    writeRoseCage(data, fontFolder);
-    writeDiceTable(data);
-    writeCellarDoor(data);
-    const SampleFontSpec journal = sampleFonts(fontFolder).front();
-    const GlyphRasterizer journalFont(journal.trueType, journal.pixelSize);
-    writeJournal(data, labelFont, journalFont, {kLamplighterPage});
-    writeBonusBook(data, signFont, labelFont);
-    writeGuideArt(data, labelFont);
-    writeBonusHub(data, fontFolder);
-    writeBonusScreens(data, fontFolder);
-    writeBonusChapter(data, fontFolder);
+    // Each part writes files of its own and reads none, so the parts are made
+    // at once, the longest first; each draws with faces of its own, as a
+    // FreeType face serves one thread at a time.
+    std::atomic<bool> fontsOk{true};
+    const auto sign = [&] { return std::make_unique<GlyphRasterizer>(signFace, 20); };
+    const auto label = [&] { return std::make_unique<GlyphRasterizer>(labelFace, 16); };
+    const auto withLabel = [&](void (*write)(SampleFolder&, const GlyphRasterizer&)) {
+        return [&, write] { write(data, *label()); };
+    };
+    std::vector<std::function<void()>> parts{
+        [&] { writeBonusBook(data, *sign(), *label()); },
+        [&] { writeFrontEnd(data, fontFolder); },
+        [&] { writeLocations(data, *sign()); },
+        [&] { writeWallpapers(data); },
+        [&] { writeGallery(data, *label(), 1, kGalleryPictures / 2); },
+        [&] { writeGallery(data, *label(), kGalleryPictures / 2 + 1, kGalleryPictures); },
+        [&] { writeBonusTracks(data); },
+        [&] { writeBonusScreens(data, fontFolder); },
+        [&] { writeLamplighter(data); },
+        [&] { writeSounds(data); },
+        [&] { writeSuitDoor(data, fontFolder); },
+        [&] { writeStudioClip(data, *sign()); },
+        [&] { writeBonusHub(data, fontFolder); },
+        withLabel(writeLocks),
+        [&] { writeRoseCage(data, fontFolder); },
+        [&] { writeBonusChapter(data, fontFolder); },
+        [&] { writeCellarDoor(data); },
+        withLabel(writeGuideArt),
+        [&] { writeDiceTable(data); },
+        withLabel(writeWindows),
+        [&] { writeStoryArt(data); },
+        [&] {
+            const SampleFontSpec journal = sampleFonts(fontFolder).front();
+            writeJournal(data, *label(), GlyphRasterizer(journal.trueType, journal.pixelSize), {kLamplighterPage});
+        },
+        withLabel(writeInterface),
+        [&] { writeCursors(data); },
+        [&] {
+            writeLanguageFile(data);
+            writeStoryFiles(data);
+        },
+    };
+    for (const SampleFontSpec& font : sampleFonts(fontFolder))
+        parts.push_back([&data, &fontsOk, font] {
+            if (!writeBitmapFont(data, font)) fontsOk = false;
+        });
+    const bool ok = runJobs(parts, std::thread::hardware_concurrency()) && fontsOk;
     if (!ok || !data.ok()) return false;
     // The staging folder holds "data/..." paths.
     std::filesystem::remove_all(target, error);

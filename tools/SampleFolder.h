@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace QV::sample {
 
-// The data folder being written: files by their path inside it.
+// The data folder being written: files by their path inside it, from any
+// number of threads at once (each file from one).
 class SampleFolder {
 public:
     explicit SampleFolder(std::string root) : root(std::move(root)) {}
@@ -21,7 +24,7 @@ public:
 
 private:
     std::string root;
-    bool allWritten = true;
+    std::atomic<bool> allWritten{true};
 };
 
 }  // namespace QV::sample

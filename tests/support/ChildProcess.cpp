@@ -154,11 +154,7 @@ bool ChildProcess::readMore() {
     int ready = ::poll(&fd, 1, static_cast<int>(std::chrono::milliseconds(kDeadline).count()));
     if (ready < 0 && errno == EINTR) return true;
     if (ready <= 0) {
-        ADD_FAILURE() << "child process gave no output in time; killed\n" << text;
-        timedOut = true;
-        ::kill(pid, SIGKILL);
-        ::close(readEnd);
-        readEnd = -1;
+        giveUp();
         return false;
     }
     char buffer[4096];
@@ -171,6 +167,41 @@ bool ChildProcess::readMore() {
     }
     text.append(buffer, static_cast<size_t>(n));
     return true;
+}
+
+void ChildProcess::giveUp() {
+    ADD_FAILURE() << "child process gave no output in time; killed\n" << text;
+    timedOut = true;
+    ::kill(pid, SIGKILL);
+    ::close(readEnd);
+    readEnd = -1;
+}
+
+size_t ChildProcess::finishAny(const std::vector<ChildProcess*>& children) {
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<ChildProcess*> reading;
+        for (size_t i = 0; i < children.size(); ++i) {
+            ChildProcess& child = *children[i];
+            if (child.pid <= 0) return i;
+            if (child.ended) continue;
+            if (child.readEnd < 0) {
+                child.finish();
+                return i;
+            }
+            fds.push_back({child.readEnd, POLLIN, 0});
+            reading.push_back(&child);
+        }
+        if (fds.empty()) return children.size();
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::chrono::milliseconds(kDeadline).count()));
+        if (ready < 0 && errno == EINTR) continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (ready <= 0)
+                reading[i]->giveUp();
+            else if (fds[i].revents != 0)
+                reading[i]->readMore();
+        }
+    }
 }
 
 std::optional<std::string> ChildProcess::nextLine() {

@@ -47,6 +47,11 @@ public:
     void signal(int signalNumber);
     // Reads the rest of the output and waits for the child to end; false when it had to be killed.
     bool finish();
+    // Reads the output of all the children as it comes, on this thread,
+    // until one of them has ended (finished as by finish(), or never
+    // started), and answers its index; children.size() when all had ended
+    // before. Children whose output stops for the deadline are killed.
+    static size_t finishAny(const std::vector<ChildProcess*>& children);
 
     const std::string& output() const { return text; }
     bool exited() const;
@@ -58,6 +63,8 @@ private:
     ChildProcess(pid_t pid, int readEnd);
     // One read of more output; false at its end or past the deadline.
     bool readMore();
+    // Past the deadline: the child is killed and the test fails.
+    void giveUp();
 
     pid_t pid = -1;
     int readEnd = -1;

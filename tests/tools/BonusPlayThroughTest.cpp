@@ -57,8 +57,9 @@ TEST(BonusPlayThroughTest, TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBo
     ASSERT_TRUE(copyBuiltSampleData(folder.path()));
     folder.write("play.rec", bonusPlayThrough().bytes());
 
+    // The second on as many threads as the program chooses, the first on one.
     Replay first(folder, "first", storyFinished());
-    Replay second(folder, "second", storyFinished());
+    Replay second(folder, "second", storyFinished(), {{"QV_RENDER_THREADS", ""}});
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;

@@ -164,8 +164,10 @@ TEST(PlayThroughTest, TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWay
     folder.write("play.rec", samplePlayThrough().bytes());
 
     // Both at once: they share nothing but the data, which they only read.
+    // The second draws on as many threads as the program chooses by itself,
+    // the first on one: the same end either way.
     Replay first(folder, "first");
-    Replay second(folder, "second");
+    Replay second(folder, "second", newPlayer(), {{"QV_RENDER_THREADS", ""}});
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;

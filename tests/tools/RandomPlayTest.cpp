@@ -22,7 +22,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/tools/RandomPlayCoverage.h"
@@ -61,8 +60,10 @@ constexpr uint32_t kCiBookSeeds[] = {1019, 2189, 1199, 1304, 1559, 1079};
 // The replays' random seed, and their longest game time.
 constexpr uint32_t kReplaySeed = 7;
 constexpr double kWalkMinutes = 30;
-// CI's seeds play beside the other suites.
-constexpr size_t kCiJobs = 4;
+// CI's seeds play beside the other suites; they are its longest runs, so
+// each run is played by as many seeds at once as keep it to two rounds,
+// each seed on one thread, and the next seed starts as soon as one ends.
+constexpr size_t kCiJobs = 8;
 // The program replays at most as fast as real time.
 constexpr uint32_t kProgramSeed = 11;
 constexpr double kProgramMinutes = 0.75;
@@ -203,10 +204,10 @@ protected:
         return play(seeds.size(), [&](size_t i) { return runOf(seeds[i], plan.minutes); }, plan);
     }
 
-    // The runs are made as they start, `jobs` at a time: each batch's children
-    // are all started before their output is read on threads of this process,
-    // since a fork copies only the thread that makes it and a lock another
-    // thread held then stays taken in the child.
+    // The runs are made as they start, `jobs` at a time, the next as soon as
+    // one ends. The children's output is read on this thread, which starts
+    // them too: a fork copies only the thread that makes it, and a lock
+    // another thread held then would stay taken in the child.
     static Played play(size_t runs, const std::function<RandomPlayRun(size_t)>& runAt, const Plan& plan) {
         Played played(sampleSteps(dataFolder()));
         const auto began = std::chrono::steady_clock::now();
@@ -214,22 +215,23 @@ protected:
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         };
         const size_t jobs = std::max<size_t>(plan.jobs, 1);
+        struct Playing {
+            explicit Playing(const RandomPlayRun& run) : child(startRandomPlay(run)) { seed.run = run; }
+            Seed seed;
+            ChildProcess child;
+        };
+        std::vector<std::unique_ptr<Playing>> playing;
         size_t next = 0;
-        while (next < runs && !(plan.budgetSeconds > 0 && elapsed() >= plan.budgetSeconds)) {
-            std::vector<Seed> batch;
-            std::vector<ChildProcess> children;
-            for (; next < runs && batch.size() < jobs; ++next) {
-                batch.emplace_back();
-                batch.back().run = runAt(next);
-                children.push_back(startRandomPlay(batch.back().run));
-            }
-            // Each child's output is read as it comes, so that none waits on a full pipe.
-            std::vector<std::thread> readers;
-            for (size_t i = 0; i < batch.size(); ++i)
-                readers.emplace_back([&children, &batch, i] { collect(children[i], batch[i]); });
-            for (std::thread& reader : readers) reader.join();
-            children.clear();
-            for (Seed& seed : batch) count(seed, plan, played);
+        for (;;) {
+            while (next < runs && playing.size() < jobs && !(plan.budgetSeconds > 0 && elapsed() >= plan.budgetSeconds))
+                playing.push_back(std::make_unique<Playing>(runAt(next++)));
+            if (playing.empty()) break;
+            std::vector<ChildProcess*> children;
+            for (const auto& one : playing) children.push_back(&one->child);
+            const size_t ended = std::min(ChildProcess::finishAny(children), playing.size() - 1);
+            collect(playing[ended]->child, playing[ended]->seed);
+            count(playing[ended]->seed, plan, played);
+            playing.erase(playing.begin() + static_cast<std::ptrdiff_t>(ended));
         }
         played.notStarted = runs - next;
         played.wallSeconds = elapsed();

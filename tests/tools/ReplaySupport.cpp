@@ -65,6 +65,9 @@ ChildProcess::Environment replayEnvironment(const TempFolder& folder, const std:
                                           {"QV_QUIT_AT_REPLAY_END", "1"},
                                           // The search scene picks its list at random.
                                           {"QV_RANDOM_SEED", "7"},
+                                          // Many replays run at once beside other tests: one
+                                          // thread draws each (the same pixels as several).
+                                          {"QV_RENDER_THREADS", "1"},
                                           {"QV_LAST_FRAME_PNG", folder / (name + ".png")}};
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;

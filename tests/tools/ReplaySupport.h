@@ -75,7 +75,9 @@ ProfileContent newPlayer();
 
 // A replay of the folder's recording (default "play.rec") in the folder of
 // the sample data, with a fresh save folder of its own holding the player's
-// profile; started, it runs beside the others until collected. A replay
+// profile; started, it runs beside the others until collected. One thread
+// draws its frames unless the extra environment sets QV_RENDER_THREADS (an
+// empty value: the program's own choice). A replay
 // cannot type the new player's name (it skips keys), so the profile is made
 // beforehand.
 class Replay {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ const CheckedWalk kReplays[] = {
     {"CellarDoorReplays", cellarDoorReplays, finishedPlayer, {}},
     {"RoseCageReplays", roseCageReplays, finishedPlayer, {}},
 };
+
+// A walk shows by its name in the tests' names (its bytes would differ from build to build).
+void PrintTo(const CheckedWalk& walk, std::ostream* out) { *out << walk.name; }
 
 class SampleTextTest : public testing::TestWithParam<CheckedWalk> {};
 
