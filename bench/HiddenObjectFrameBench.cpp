@@ -21,13 +21,14 @@
 #include "engine/core/EngineServices.h"
 #include "engine/display/QvFontManager.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HiddenObjectList.h"
 #include "game/session/HiddenObjectListPanel.h"
-#include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/FontFileWriter.h"
+#include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
 
@@ -82,8 +83,8 @@ public:
     void TestBody() override {}
 
     bool listShown() const {
-        return currentHOLevel && game->hud && game->hud->hoListPanel->list->entries.size() == 12 &&
-               QV::test::HiddenObjectReader::reserve(*currentHOLevel).count() == ITEMS - 12;
+        return gameSession().currentHOLevel && game->hud && game->hud->hoListPanel->list->entries.size() == 12 &&
+               QV::test::HiddenObjectReader::reserve(*gameSession().currentHOLevel).count() == ITEMS - 12;
     }
 
     using SessionKit::frame;

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <typeindex>
-#include <utility>
-#include <vector>
 
+#include "engine/core/ActiveInstance.h"
 #include "engine/core/Array.h"
+#include "engine/core/PartStore.h"
 #include "engine/core/String.h"
 
 namespace QV {
@@ -21,6 +20,7 @@ class Manager_TextField;
 class Manager_Bitmap;
 class ParticleEffectManager;
 class PhysicsManager;
+class System;
 class VideoManager;
 struct TextureRecord;
 
@@ -36,25 +36,20 @@ class VideoClipManager;
 // until it goes); a runtime made where a set is active already (a test's)
 // uses that one. The managers are owned by the platform object; here they
 // are only found.
-class EngineServices {
+class EngineServices : public ActiveInstance<EngineServices> {
 public:
-    EngineServices();
-    ~EngineServices();
-    EngineServices(const EngineServices&) = delete;
-    EngineServices& operator=(const EngineServices&) = delete;
-
-    // The active set, or null.
-    static EngineServices* active();
+    EngineServices() = default;
 
     // A piece of state of an engine file, made empty on first use and
     // released with the set, the last made first.
     // Any thread may ask.
     template <class T>
     T& part() {
-        return static_cast<Held<T>*>(findOrAdd(typeid(T), [] { return std::unique_ptr<HeldBase>(new Held<T>); }))
-            ->value;
+        return parts.get<T>();
     }
 
+    // The one platform object, the runtime, while it lives; else null.
+    System* platform = nullptr;
     // The one file manager; `File` sets it when constructed. Test it before every call.
     FileManager* fileManager = nullptr;
     // The one image loader, or null.
@@ -100,23 +95,9 @@ public:
     std::condition_variable textureTasksDone;
 
 private:
-    struct HeldBase {
-        virtual ~HeldBase() = default;
-    };
-    template <class T>
-    struct Held : HeldBase {
-        T value{};
-    };
-    struct Part {
-        std::type_index type;
-        std::unique_ptr<HeldBase> held;
-    };
-
-    HeldBase* findOrAdd(std::type_index type, std::unique_ptr<HeldBase> (*make)());
-
-    std::recursive_mutex partsLock;
-    std::vector<Part> parts;
-    EngineServices* previous = nullptr;
+    // Released before the set stops being the active one: a part's release
+    // may use another part (a display object taking its delayed calls off).
+    PartStore parts;
 };
 
 // The active set; a program that runs parts of the engine without a runtime

@@ -21,8 +21,6 @@
 
 namespace QV {
 
-System* platformInstance = nullptr;
-
 namespace {
 
 constexpr uint32_t kReleaseFilterMs = 200;
@@ -51,20 +49,20 @@ bool hitByMode(DisplayObject* object, const Point& p) {
 }
 
 // What the layers beneath the runtime ask of it, installed when it is made.
-DisplayObjectContainer* runningStage() { return platformInstance ? platformInstance->getStage() : nullptr; }
+DisplayObjectContainer* runningStage() { return services().platform ? services().platform->getStage() : nullptr; }
 
 // The platform's timers when there is a platform; the clock itself otherwise.
 void pausePlatformTimers() {
-    if (platformInstance) {
-        platformInstance->pauseTimers();
+    if (services().platform) {
+        services().platform->pauseTimers();
     } else {
         EngineClock::pause();
     }
 }
 
 void resumePlatformTimers() {
-    if (platformInstance) {
-        platformInstance->resumeTimers();
+    if (services().platform) {
+        services().platform->resumeTimers();
     } else {
         EngineClock::resume();
     }
@@ -79,7 +77,7 @@ float frameDeltaMs() {
 
 System::System() {
     if (!EngineServices::active()) ownServices = std::make_unique<EngineServices>();
-    platformInstance = this;
+    services().platform = this;
     setStageLookup(&runningStage);
     setVideoTimerHold({&pausePlatformTimers, &resumePlatformTimers});
 }
@@ -87,7 +85,7 @@ System::System() {
 System::~System() {
     stopTextureLoaders();
     delete glideBitmap;
-    if (platformInstance == this) platformInstance = nullptr;
+    if (services().platform == this) services().platform = nullptr;
 }
 
 void System::init() {
@@ -433,12 +431,12 @@ void System::logHoverChains() const {
 }
 
 bool copyFile(String source, String destination, bool failIfExists) {
-    if (!platformInstance) return false;
-    return platformInstance->copyFile(std::move(source), std::move(destination), !failIfExists);
+    if (!services().platform) return false;
+    return services().platform->copyFile(std::move(source), std::move(destination), !failIfExists);
 }
 
 void setCursorByName(String name) {
-    if (platformInstance) platformInstance->setCursor(std::move(name));
+    if (services().platform) services().platform->setCursor(std::move(name));
 }
 
 void openUrl(String text) {
@@ -447,7 +445,7 @@ void openUrl(String text) {
         debugLog("Open refused: not an http(s) address");
         return;
     }
-    if (platformInstance) platformInstance->openUrl(String(address.c_str()));
+    if (services().platform) services().platform->openUrl(String(address.c_str()));
 }
 
 }  // namespace QV

@@ -153,9 +153,6 @@ private:
     std::optional<uint32_t> lastMouseUpRaw;
 };
 
-// The one platform object, or null.
-extern System* platformInstance;
-
 // Forwarders for game code; each does nothing without a platform object.
 bool copyFile(String source, String destination, bool failIfExists);
 void setCursorByName(String name);

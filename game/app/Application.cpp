@@ -1,15 +1,7 @@
 #include "game/app/Application.h"
 
-Application* stageRoot = nullptr;
-QV::String languageCode{"en"};
-QV::String distributionTag{"Wrenfield"};
+#include "game/app/GameSession.h"
 
-namespace {
+Application* Application::current() { return gameSession().application; }
 
-Application* made = nullptr;
-
-}  // namespace
-
-Application* Application::current() { return made; }
-
-void Application::setCurrent(Application* application) { made = application; }
+void Application::setCurrent(Application* application) { gameSession().application = application; }

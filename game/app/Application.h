@@ -25,7 +25,8 @@ inline constexpr bool quickStartEnabled = false;
 // is; the layers beneath it reach it only through this.
 class Application : public QV::Sprite {
 public:
-    // The application object, null before it is made and after its shutdown.
+    // The running game session's application object, null before it is made
+    // and after its shutdown.
     static Application* current();
 
     virtual QV::System* getRuntime() const = 0;
@@ -44,10 +45,3 @@ public:
 protected:
     static void setCurrent(Application* application);
 };
-
-// The application object while it is the stage; null once the stage is removed.
-extern Application* stageRoot;
-// The language whose string table is loaded; "en" unless set.
-extern QV::String languageCode;
-// The distributor tag of this build; the more-games links open only for "Wrenfield".
-extern QV::String distributionTag;

@@ -5,20 +5,13 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/InputRecording.h"
 #include "engine/display/XML.h"
-#include "game/app/ProfileOptions.h"
+#include "game/app/GameSession.h"
 #include "game/app/SessionServices.h"
 #include "game/app/StoryHooks.h"
 
-StringList storyIgnoredBlocks;
-StringList storyRequiredBlocks;
-int32_t itemUseCount = 0;
-
 using QV::String;
 
-GameState& gameState() {
-    static GameState state;
-    return state;
-}
+GameState& gameState() { return *gameSession().gameState; }
 
 namespace {
 
@@ -38,30 +31,30 @@ ChapterState& chosenChapter() {
 }
 
 void updateTasks() {
-    if (runningSession) runningSession->updateTasks();
+    if (gameSession().runningSession) gameSession().runningSession->updateTasks();
 }
 
 // What the profile holds has changed: the running game owes a save. Every
 // write to saved state comes through here, so no caller can forget it.
 void changed() {
-    if (runningSession) runningSession->markSaveOwed();
+    if (gameSession().runningSession) gameSession().runningSession->markSaveOwed();
 }
 
 // The HUD of the running game, or null; a running game without one is logged.
 SessionHud* hud() {
-    if (!runningSession) return nullptr;
-    SessionHud* h = runningSession->getHud();
+    if (!gameSession().runningSession) return nullptr;
+    SessionHud* h = gameSession().runningSession->getHud();
     if (!h) debugLog("ERROR: Unable to find inventory.");
     return h;
 }
 
 // The current location's id, or false after logging that there is none.
 bool currentScreenName(String& name) {
-    if (!runningSession || !runningSession->hasScreen()) {
+    if (!gameSession().runningSession || !gameSession().runningSession->hasScreen()) {
         debugLog("ERROR: Screen inactive.");
         return false;
     }
-    name = runningSession->getScreenName();
+    name = gameSession().runningSession->getScreenName();
     return true;
 }
 
@@ -69,7 +62,7 @@ bool currentScreenName(String& name) {
 HOLevelState* currentHOLevel(bool create) {
     String screen;
     if (!currentScreenName(screen)) return nullptr;
-    String key = screen.concat(runningSession->getCurrentHOLevelId());
+    String key = screen.concat(gameSession().runningSession->getCurrentHOLevelId());
     auto& levels = gameState().hoLevels;
     auto it = levels.find(key);
     if (it != levels.end()) return &it->second;
@@ -96,7 +89,7 @@ bool screenIntKey(const String& name, String& key) {
     if (!currentScreenName(screen)) return false;
     key = screen;
     key.append("_");
-    key.append(runningSession->getDialogId());
+    key.append(gameSession().runningSession->getDialogId());
     key.append("_");
     key.append(name);
     return true;
@@ -139,7 +132,7 @@ bool variableIsTrue(const String& name) { return getVariable(name).equals("true"
 void setVariable(const String& name, const String& value) {
     if (store(gameState().variables, name, value)) changed();
     updateTasks();
-    if (runningSession) runningSession->variableSet(name, value);
+    if (gameSession().runningSession) gameSession().runningSession->variableSet(name, value);
 }
 
 // Goals
@@ -185,8 +178,8 @@ void markBlockStarted(const String& id) {
     changed();
     updateTasks();
     if (!id.equals(story::kNewGameBlock)) return;
-    if (profileWriter) profileWriter();
-    if (runningSession) runningSession->clearSavePending();
+    if (gameSession().profileWriter) gameSession().profileWriter();
+    if (gameSession().runningSession) gameSession().runningSession->clearSavePending();
     // The location that holds this block opens the tutorial prompt when it enables it.
     if (SessionHud* h = hud()) h->setJournalButtonVisible(false);
 }
@@ -194,9 +187,9 @@ void markBlockStarted(const String& id) {
 bool isBlockStarted(const String& id) {
     const StringList& started = gameState().startedBlocks;
     if (!started.contains(id)) return false;
-    for (const String& ignored : storyIgnoredBlocks)
+    for (const String& ignored : gameSession().storyIgnoredBlocks)
         if (started.contains(ignored)) return false;
-    for (const String& required : storyRequiredBlocks)
+    for (const String& required : gameSession().storyRequiredBlocks)
         if (!started.contains(required)) return false;
     return true;
 }
@@ -319,7 +312,7 @@ void removeInventoryItem(const String& id) {
     int32_t index = held.indexOf(id);
     if (index < 0) return;
     appendUnlessPresent(gameState().usedItems, id);
-    ++itemUseCount;
+    ++gameSession().itemUseCount;
     held.removeAt(index);
     changed();
     updateTasks();
@@ -347,8 +340,8 @@ void markCollectibleFound(const String& name) {
 bool isCollectibleFound(const String& name) { return gameState().collectibles.contains(name); }
 
 void setJournalPage(int32_t page) {
-    if (journalPage == page) return;
-    journalPage = page;
+    if (gameSession().journalPage == page) return;
+    gameSession().journalPage = page;
     changed();
 }
 
@@ -380,6 +373,6 @@ void setPersistentInt(const String& name, int32_t value) {
 
 void resetGameState() {
     gameState() = GameState();
-    voiceOption = true;
-    customCursorOption = true;
+    gameSession().voiceOption = true;
+    gameSession().customCursorOption = true;
 }

@@ -75,15 +75,8 @@ struct GameState {
     std::map<QV::String, StringList> namedLists;
 };
 
-// The one store; it exists, empty, from first use.
+// The running game session's store; it exists, empty, from the session's start.
 GameState& gameState();
-
-// Filled by the story graph's loader from the level file; the store only reads them.
-extern StringList storyIgnoredBlocks;
-extern StringList storyRequiredBlocks;
-
-// Raised by every item use; the cursor compares it to tell whether a click did anything.
-extern int32_t itemUseCount;
 
 // Variables. "false" for a name never set.
 QV::String getVariable(const QV::String& name);

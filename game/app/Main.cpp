@@ -16,10 +16,10 @@
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "game/app/SessionServices.h"
 #include "game/app/StringTable.h"
 #include "game/frontend/InstallFrontEnd.h"
@@ -35,11 +35,7 @@
 #include "game/session/SessionArt.h"
 #include "game/session/StoryGraph.h"
 
-Achievement* achievementPanel = nullptr;
-
 namespace {
-
-bool instanceShutDown = false;
 
 constexpr int32_t kDesignWidth = 1024;
 constexpr int32_t kDesignHeight = 768;
@@ -97,10 +93,15 @@ QV::TextField* developerText(const char* text, bool mouse) {
 
 }  // namespace
 
+Main::Main() : ownSession(GameSession::active() ? nullptr : std::make_unique<GameSession>()) {}
+
 Main* Main::getInstance() {
-    if (!current() && !instanceShutDown) {
+    // Asked of the running session only: the standing one would be made running by the asking.
+    GameSession* running = GameSession::active();
+    if (!running || (!running->application && !running->applicationShutDown)) {
+        // From here on the session is the new object's own, unless one was running.
         auto* made = new Main;
-        stageRoot = made;
+        gameSession().stageRoot = made;
         setCurrent(made);
         installFrontEnd();
     }
@@ -108,8 +109,13 @@ Main* Main::getInstance() {
 }
 
 Main::~Main() {
+    GameSession& session = gameSession();
     if (current() == this) setCurrent(nullptr);
-    if (stageRoot == this) stageRoot = nullptr;
+    if (session.stageRoot == this) session.stageRoot = nullptr;
+    // After the shutdown, what the program does to its end still reads the
+    // game's state (what is deleted after this object, the exit's checks):
+    // the session stays the running one until the process ends.
+    if (ownSession && session.applicationShutDown) (void)ownSession.release();
 }
 
 void Main::init(QV::System* system) {
@@ -128,21 +134,21 @@ void Main::init(QV::System* system) {
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::setGameName(surveyGameName());
 
     listening.add(this, QV::EVENT_CLICK, this, &Main::onClick);
-    if (stageRoot) listening.add(stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+    if (gameSession().stageRoot) listening.add(gameSession().stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
 
     QV::createDirectories(profileFolder());
     if (!loadProfile(currentProfileName(), false)) debugLog("No profile loaded; the options keep their values");
 
-    if (runtime) runtime->setFullScreen(fullScreenOption);
-    QV::setMusicVolume(musicVolumeOption);
-    QV::setSoundVolume(soundVolumeOption);
+    if (runtime) runtime->setFullScreen(gameSession().fullScreenOption);
+    QV::setMusicVolume(gameSession().musicVolumeOption);
+    QV::setSoundVolume(gameSession().soundVolumeOption);
 
     if (runtime && !runtime->supportsLargeTextures()) {
         std::string text = "Hardware cannot support texture size: " + std::to_string(kLargeTextureSize);
         endStartUp(QV::String(text.c_str()), "Error");
     }
     if (runtime && !runtime->canUseWindowSize(kDesignWidth, kDesignHeight)) {
-        fullScreenOption = true;
+        gameSession().fullScreenOption = true;
         runtime->setFullScreen(true);
     }
 
@@ -154,10 +160,10 @@ void Main::init(QV::System* system) {
     gameArea->name = "_gameArea";
     addChild(gameArea);
 
-    cursorObject = new Cursor(this);
+    gameSession().cursorObject = new Cursor(this);
     loadCursors(true);
-    loadCursors(customCursorOption);
-    cursorObject->setCursor("default");
+    loadCursors(gameSession().customCursorOption);
+    gameSession().cursorObject->setCursor("default");
 
     for (const FontFile& font : kFonts) {
         if (!QV::services().fontLoader) break;
@@ -168,8 +174,8 @@ void Main::init(QV::System* system) {
     registerPuzzles();
     registerEntityTypes();
 
-    achievementPanel = new Achievement();
-    if (!achievementPanel->lockY) achievementPanel->setY(200.0f);
+    gameSession().achievementPanel = new Achievement();
+    if (!gameSession().achievementPanel->lockY) gameSession().achievementPanel->setY(200.0f);
 
     if constexpr (developerKeysEnabled) {
         listening.add(this, QV::EVENT_KEY_DOWN, this, &Main::onDeveloperKeyDown);
@@ -193,19 +199,19 @@ void Main::init(QV::System* system) {
 
 void Main::loadLanguage() {
     clearStrings();
-    if (!loadStrings(languageFilePath(languageCode)))
-        debugLog(QV::String("Texts not loaded: language ").concat(languageCode).c_str());
+    if (!loadStrings(languageFilePath(gameSession().languageCode)))
+        debugLog(QV::String("Texts not loaded: language ").concat(gameSession().languageCode).c_str());
 }
 
 void Main::loadCursors(bool custom) {
-    if (!cursorObject) return;
-    cursorObject->clearCursorDefs();
+    if (!gameSession().cursorObject) return;
+    gameSession().cursorObject->clearCursorDefs();
     const char* prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
     for (const char* cursor : kCursorNames) {
         CursorDef definition;
         definition.name = cursor;
         definition.file = QV::String(prefix).concat(cursor).concat(".ani");
-        cursorObject->addCursorDef(definition);
+        gameSession().cursorObject->addCursorDef(definition);
     }
 }
 
@@ -233,7 +239,7 @@ void Main::showMenuWithBonusContent() {
     dropGame();
     showMainMenu();
     if (mainMenu) mainMenu->openBonusContent(0);
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
 }
 
 void Main::startGame() {
@@ -244,25 +250,25 @@ void Main::startGame() {
     }
     if (!gameArea) return;
     Game* game = new Game();
-    currentGame = game;
+    gameSession().runningSession = game;
     game->start();
     gameArea->addChild(game);
     listening.add(game, QV::EVENT_REMOVED, this, &Main::onGameRemoved);
 }
 
 void Main::dropGame() {
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return;
     // Taken away on purpose: not the removal the listener is there to catch.
     listening.remove(game, QV::EVENT_REMOVED, this, &Main::onGameRemoved);
     QV::removeAndQueue(game);
-    currentGame = nullptr;
+    gameSession().runningSession = nullptr;
     // The queued game no longer answers for the session.
-    if (runningSession == game) runningSession = nullptr;
+    if (gameSession().runningSession == game) gameSession().runningSession = nullptr;
 }
 
 void Main::quitToMenu() {
-    if (cursorObject) QV::clearTimeoutsOf(cursorObject);
+    if (gameSession().cursorObject) QV::clearTimeoutsOf(gameSession().cursorObject);
     dropGame();
     showMainMenu();
     if (mainMenu) mainMenu->playMenuMusic(0);
@@ -271,8 +277,9 @@ void Main::quitToMenu() {
 void Main::onGameRemoved(QV::Event*) { debugLog("that's not right"); }
 
 void Main::onStageRemoved(QV::Event*) {
-    if (stageRoot) listening.remove(stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
-    stageRoot = nullptr;
+    if (gameSession().stageRoot)
+        listening.remove(gameSession().stageRoot, QV::EVENT_REMOVED, this, &Main::onStageRemoved);
+    gameSession().stageRoot = nullptr;
 }
 
 void Main::focusLost(QV::Event*) {
@@ -286,7 +293,7 @@ void Main::focusLost(QV::Event*) {
 }
 
 void Main::focusGained(QV::Event*) {
-    if (currentGame) debugLog("void Main::focusGained(Event * e)");
+    if (currentGame()) debugLog("void Main::focusGained(Event * e)");
     QV::soundSettings().soundsPaused = false;
     QV::resumeAllSounds();
     QV::resumeAllMusic();
@@ -305,7 +312,7 @@ void Main::onFrame(QV::Event*) {
 void Main::onClick(QV::Event* event) {
     if constexpr (QV::usageSurveyEnabled) {
         auto* mouse = static_cast<QV::MouseEvent*>(event);
-        QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+        QV::String held = gameSession().cursorObject ? gameSession().cursorObject->getCursorName() : QV::String("");
         if (!held.isEmpty())
             QV::SurveyTracker::itemUse(mouse->x, mouse->y, held);
         else
@@ -317,18 +324,18 @@ void Main::onClick(QV::Event* event) {
 }
 
 void Main::shutdown() {
-    if (Cursor* cursor = cursorObject) {
+    if (Cursor* cursor = gameSession().cursorObject) {
         if (cursor->getDragItem()) {
             cursor->cancelDrag(true);
-            dragItem = nullptr;
+            gameSession().dragItem = nullptr;
             cursor->setCursor("default");
         }
     }
     // A save the game still owes is written now, so closing the window loses nothing.
-    if (currentGame) currentGame->saveAtExit();
+    if (currentGame()) currentGame()->saveAtExit();
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::send();
     setCurrent(nullptr);
-    instanceShutDown = true;
+    gameSession().applicationShutDown = true;
 
     QV::releaseAllSounds();
     QV::releaseAllMusic();
@@ -343,13 +350,13 @@ void Main::shutdown() {
         delete mainMenu;
         mainMenu = nullptr;
     }
-    if (achievementPanel) {
-        achievementPanel->removeAndDeleteLater();
-        achievementPanel = nullptr;
+    if (gameSession().achievementPanel) {
+        gameSession().achievementPanel->removeAndDeleteLater();
+        gameSession().achievementPanel = nullptr;
     }
-    delete cursorObject;
-    cursorObject = nullptr;
-    if (Game* game = currentGame) {
+    delete gameSession().cursorObject;
+    gameSession().cursorObject = nullptr;
+    if (Game* game = currentGame()) {
         game->removeScreen();
         dropGame();
     }
@@ -358,7 +365,7 @@ void Main::shutdown() {
         gameArea = nullptr;
     }
     clearStrings();
-    clearEntityTypeTable(entityTypeTable);
+    clearEntityTypeTable(entityTypeTable());
 }
 
 // Developer keys: only in developer builds, only for the developer profile.
@@ -379,34 +386,34 @@ void Main::onDeveloperKeyDown(QV::KeyEvent* event) {
         case kVkF1: {
             // Straight into the temporary save's file: making it as a new
             // profile would reset the volumes, and players may not use its name.
-            QV::String remembered = currentProfile;
+            QV::String remembered = gameSession().currentProfile;
             writeProfileBackup();
-            currentProfile = kQuickSaveProfile;
+            gameSession().currentProfile = kQuickSaveProfile;
             saveProfile();
-            currentProfile = remembered;
+            gameSession().currentProfile = remembered;
             restoreProfileFromBackup();
             break;
         }
         case kVkF2: {
-            QV::String remembered = currentProfile;
+            QV::String remembered = gameSession().currentProfile;
             loadProfile(kQuickSaveProfile, true);
-            if (currentGame) currentGame->showScreen(getLastScreen());
+            if (currentGame()) currentGame()->showScreen(getLastScreen());
             setCurrentProfile(remembered);
             break;
         }
         case kVkTab:
-            if (currentGame && !currentGame->getInventory()) debugLog("ERROR: Unable to find inventory.");
+            if (currentGame() && !currentGame()->getInventory()) debugLog("ERROR: Unable to find inventory.");
             break;
         case kVkF3:
             loadLanguage();
             break;
         case kVkF5: {
-            if (!currentScreen) {
+            if (!gameSession().currentScreen) {
                 debugLog("ERROR: Screen inactive.");
                 break;
             }
             QV::String list("Active:\n");
-            StoryGraph* graph = currentGame ? currentGame->storyGraph : nullptr;
+            StoryGraph* graph = currentGame() ? currentGame()->storyGraph : nullptr;
             for (const QV::String& id : getStartedBlocks())
                 if (StoryBlock* block = graph ? graph->findBlock(id) : nullptr)
                     list = list.concat(block->getLabel()).concat("\n");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/String.h"
 #include "engine/core/System.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -8,7 +10,7 @@
 #include "engine/display/Sprite.h"
 #include "game/app/Application.h"
 
-class Achievement;
+class GameSession;
 class LogoHandler;
 class Menu;
 
@@ -19,10 +21,12 @@ class TextField;
 // The application object and the root of the display list: the runtime takes
 // it as its stage, runs its init once at start and its shutdown once at the
 // end. It switches between the logo sequence, the main menu and the game.
+// It owns the game session, which is the running one while it lives, unless
+// a session was running when it was made (a test's), which it then uses.
 class Main : public Application, public QV::StageApplication {
 public:
-    // Created on the first call only; after shutdown it answers null and never
-    // makes a second one.
+    // Created on the first call in a session only; after shutdown it answers
+    // null and never makes a second one in that session.
     static Main* getInstance();
     ~Main() override;
 
@@ -50,7 +54,7 @@ public:
     QV::TextField* fpsButton = nullptr;
 
 private:
-    Main() = default;
+    Main();
 
     void onClick(QV::Event* event);
     void onStageRemoved(QV::Event* event);
@@ -65,12 +69,11 @@ private:
     void onDeveloperKeyUp(QV::KeyEvent* event);
     void toggleFpsText(QV::Event* event);
 
+    // First, so that it is the running session before anything of this object is made.
+    std::unique_ptr<GameSession> ownSession;
     QV::System* runtime = nullptr;
     Menu* mainMenu = nullptr;
     LogoHandler* logoHandler = nullptr;
 
     QV::ListenerRegistration listening;
 };
-
-// The achievement panel, made at start-up.
-extern Achievement* achievementPanel;

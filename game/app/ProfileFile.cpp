@@ -6,16 +6,13 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileIO.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 
 using QV::String;
 using namespace profile_io;
-
-void (*soundVolumeSetter)(float) = &QV::setSoundVolume;
-void (*musicVolumeSetter)(float) = &QV::setMusicVolume;
 
 namespace {
 
@@ -95,21 +92,21 @@ void writeItems(const String& name) {
     writeList(state.startedBlocks);
     writeList(state.completedBlocks);
     writeMap(state.variables, [](const String& value) { writeString(value); });
-    writeBool(fullScreenOption);
-    writeFloat(soundVolumeOption);
-    writeFloat(musicVolumeOption);
-    writeBool(voiceOption);
-    writeBool(customCursorOption);
-    writeBool(animatedWindows);
+    writeBool(gameSession().fullScreenOption);
+    writeFloat(gameSession().soundVolumeOption);
+    writeFloat(gameSession().musicVolumeOption);
+    writeBool(gameSession().voiceOption);
+    writeBool(gameSession().customCursorOption);
+    writeBool(gameSession().animatedWindows);
     writeString(state.mainChapter.lastScreen);
     writeString(state.bonusChapter.lastScreen);
     writeString(state.mainChapter.previousScreen);
     writeString(state.bonusChapter.previousScreen);
-    writeBool(reservedOption);
+    writeBool(gameSession().reservedOption);
     writeList(state.mainChapter.heldItems);
     writeList(state.bonusChapter.heldItems);
     writeList(state.usedItems);
-    writeInt(journalPage);
+    writeInt(gameSession().journalPage);
     writeList(state.journalPages);
     writeList(state.collectibles);
     writeMap(state.persistentInts, [](int32_t value) { writeInt(value); });
@@ -239,23 +236,23 @@ const ItemReader kItemReaders[] = {
     {"started blocks", [] { return readList(gameState().startedBlocks); }},
     {"completed blocks", [] { return readList(gameState().completedBlocks); }},
     {"variables", [] { return readMap(gameState().variables, [] { return readString(); }); }},
-    {"full screen", [] { return readBoolInto(fullScreenOption); }},
-    {"sound volume", [] { return readVolume(soundVolumeOption, soundVolumeSetter); }},
-    {"music volume", [] { return readVolume(musicVolumeOption, musicVolumeSetter); }},
-    {"voice", [] { return readBoolInto(voiceOption); }},
-    {"custom cursor", [] { return readBoolInto(customCursorOption); }},
-    {"animated windows", [] { return readBoolInto(animatedWindows); }},
+    {"full screen", [] { return readBoolInto(gameSession().fullScreenOption); }},
+    {"sound volume", [] { return readVolume(gameSession().soundVolumeOption, gameSession().soundVolumeSetter); }},
+    {"music volume", [] { return readVolume(gameSession().musicVolumeOption, gameSession().musicVolumeSetter); }},
+    {"voice", [] { return readBoolInto(gameSession().voiceOption); }},
+    {"custom cursor", [] { return readBoolInto(gameSession().customCursorOption); }},
+    {"animated windows", [] { return readBoolInto(gameSession().animatedWindows); }},
     {"last location", [] { return readStringInto(gameState().mainChapter.lastScreen); }},
     {"bonus last location", [] { return readStringInto(gameState().bonusChapter.lastScreen); }},
     {"previous location", [] { return readStringInto(gameState().mainChapter.previousScreen); }},
     {"bonus previous location", [] { return readStringInto(gameState().bonusChapter.previousScreen); }},
-    {"reserved flag", [] { return readBoolInto(reservedOption); }},
+    {"reserved flag", [] { return readBoolInto(gameSession().reservedOption); }},
     {"held items", [] { return readList(gameState().mainChapter.heldItems); }},
     {"bonus held items", [] { return readList(gameState().bonusChapter.heldItems); }},
     {"used items", [] { return readList(gameState().usedItems); }},
     {"journal page",
      [] {
-         journalPage = readInt();
+         gameSession().journalPage = readInt();
          return true;
      }},
     {"journal pages", [] { return readList(gameState().journalPages); }},
@@ -305,7 +302,7 @@ void saveProfile() { writeProfile(); }
 
 bool loadProfile(const String& name, bool includeTemporary) {
     resetGameState();
-    currentProfile = name;
+    gameSession().currentProfile = name;
     String path;
     for (const ProfileEntry& entry : listProfiles(includeTemporary))
         if (entry.second == name) {

@@ -29,8 +29,3 @@ bool writeProfile();
 // and false too when it has no main-story last location outside the bonus
 // chapter: there is no game to continue, yet everything the file holds is in.
 bool loadProfile(const QV::String& name, bool includeTemporary);
-
-// Where a load applies the stored volumes as soon as it reads them: the
-// sound facade, unless a test records them instead.
-extern void (*soundVolumeSetter)(float volume);
-extern void (*musicVolumeSetter)(float volume);

@@ -5,16 +5,14 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/FileManager.h"
+#include "game/app/GameSession.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileIO.h"
-#include "game/app/ProfileOptions.h"
 
 using QV::String;
 using namespace profile_io;
 
-String currentProfile;
-
-bool isDeveloperProfile() { return currentProfile.equals("QADEV"); }
+bool isDeveloperProfile() { return gameSession().currentProfile.equals("QADEV"); }
 
 namespace {
 
@@ -158,28 +156,28 @@ QV::Array<ProfileEntry> listProfiles(bool includeTemporary) {
 bool createProfile(const String& name) {
     if (!isValidProfileName(name)) return false;
     setCurrentProfile(name);
-    soundVolumeOption = 0.5f;
-    musicVolumeOption = 0.5f;
+    gameSession().soundVolumeOption = 0.5f;
+    gameSession().musicVolumeOption = 0.5f;
     return writeProfile();
 }
 
 String currentProfileName() {
-    if (currentProfile.isEmpty()) {
+    if (gameSession().currentProfile.isEmpty()) {
         String remembered;
         readNameFile(kRestoreFile, remembered);
-        if (isListed(remembered)) currentProfile = remembered;
+        if (isListed(remembered)) gameSession().currentProfile = remembered;
     }
-    return currentProfile;
+    return gameSession().currentProfile;
 }
 
 void setCurrentProfile(const String& name) {
-    currentProfile = name;
+    gameSession().currentProfile = name;
     writeNameFile(kRestoreFile, name);
 }
 
 bool validateProfiles() {
     // The current profile, or the one an earlier run left current.
-    String remembered = currentProfile;
+    String remembered = gameSession().currentProfile;
     if (remembered.isEmpty()) readNameFile(kRestoreFile, remembered);
     String folder = profileFolder();
     bool allSound = true;
@@ -229,7 +227,7 @@ void deleteAllProfiles() {
         if (!isBookkeeping(file.first)) deleteProfile(folder.concat(file.first), true);
 }
 
-void writeProfileBackup() { writeNameFile(kBackupFile, currentProfile); }
+void writeProfileBackup() { writeNameFile(kBackupFile, gameSession().currentProfile); }
 
 void restoreProfileFromBackup() {
     String name;

@@ -65,7 +65,5 @@ void restoreProfileFromBackup();
 
 QV::String getSaveFormatVersion();
 
-// The current profile's name as it stands; empty at start. `loadProfile` sets it too.
-extern QV::String currentProfile;
 // The current profile is the developer profile, "QADEV".
 bool isDeveloperProfile();

@@ -4,7 +4,7 @@
 
 // What the game-state store (and the rest of the application layer) asks of
 // the running game session and its HUD. The session installs its
-// implementation in `runningSession` when a game starts and clears it when the
+// implementation in the game session's `runningSession` when a game starts and clears it when the
 // game ends; callers test for presence before every call. None of these
 // queries writes to the log: the callers log the faults they report.
 
@@ -48,9 +48,3 @@ public:
     virtual void clearSavePending() = 0;
     virtual void showTutorialOptions() = 0;
 };
-
-// The running game, null outside a game.
-extern SessionServices* runningSession;
-
-// Writes the current profile: saveProfile, unless a test has put its own in.
-extern void (*profileWriter)();

@@ -2,19 +2,24 @@
 
 #include <cmath>
 
-QV::Array<std::unique_ptr<SpinRecord>> activeSpins;
+#include "game/app/GameSession.h"
 
 namespace {
 
+// The spins of the running game session.
+struct Spins {
+    QV::Array<std::unique_ptr<SpinRecord>> records;
+};
+
 // The first record of the object; records of objects gone are dropped on the way.
 SpinRecord* recordOf(const QV::DisplayObject* object) {
-    for (int32_t i = 0; i < activeSpins.count();) {
-        QV::DisplayObject* target = activeSpins[i]->target.get();
+    for (int32_t i = 0; i < activeSpins().count();) {
+        QV::DisplayObject* target = activeSpins()[i]->target.get();
         if (!target) {
-            activeSpins.removeAt(i);
+            activeSpins().removeAt(i);
             continue;
         }
-        if (target == object) return activeSpins[i].get();
+        if (target == object) return activeSpins()[i].get();
         ++i;
     }
     return nullptr;
@@ -22,8 +27,10 @@ SpinRecord* recordOf(const QV::DisplayObject* object) {
 
 }  // namespace
 
+QV::Array<std::unique_ptr<SpinRecord>>& activeSpins() { return gameSession().part<Spins>().records; }
+
 void addSpin(std::unique_ptr<SpinRecord> record) {
-    if (record) activeSpins.push(std::move(record));
+    if (record) activeSpins().push(std::move(record));
 }
 
 void startSpin(QV::DisplayObject* object, float speed, float turns, float targetAngle) {
@@ -72,9 +79,9 @@ void spinRemoved(QV::Event* event) {
     QV::DisplayObject* object = event ? event->target : nullptr;
     if (!object) return;
     object->removeEventListenerFunction(QV::EVENT_ENTER_FRAME, &spinStep);
-    for (int32_t i = 0; i < activeSpins.count(); ++i) {
-        if (activeSpins[i]->target.get() == object) {
-            activeSpins.removeAt(i);
+    for (int32_t i = 0; i < activeSpins().count(); ++i) {
+        if (activeSpins()[i]->target.get() == object) {
+            activeSpins().removeAt(i);
             return;
         }
     }

@@ -21,8 +21,8 @@ struct SpinRecord {
     float travelled = 0.0f;
 };
 
-// Every object's spin, one record an object.
-extern QV::Array<std::unique_ptr<SpinRecord>> activeSpins;
+// Every object's spin, one record an object, in the running game session.
+QV::Array<std::unique_ptr<SpinRecord>>& activeSpins();
 
 // Starts or restarts a spin; nothing for a null object. A target angle of 0
 // or less ends the spin where it started.

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
 #include "game/app/StoryHooks.h"
@@ -12,24 +13,26 @@
 namespace {
 
 void shakeScreen(const QV::String& kind) {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return;
     }
-    currentScreen->shake(kind);
+    gameSession().currentScreen->shake(kind);
 }
 
 // The profile is written with the switch in it before the game goes, and
 // the menu reads it back: items still waiting in the found-item popup are
 // counted first, or only the going HUD would count them, after that read.
 void saveAndQuitToMenu() {
-    if (SessionHud* hud = stageRoot && runningSession ? runningSession->getHud() : nullptr) hud->keepWaitingItems();
-    if (profileWriter) profileWriter();
-    if (stageRoot) stageRoot->quitToMenu();
+    GameSession& session = gameSession();
+    if (SessionHud* hud = session.stageRoot && session.runningSession ? session.runningSession->getHud() : nullptr)
+        hud->keepWaitingItems();
+    if (session.profileWriter) session.profileWriter();
+    if (session.stageRoot) session.stageRoot->quitToMenu();
 }
 
 void showJournalButton() {
-    SessionHud* hud = runningSession ? runningSession->getHud() : nullptr;
+    SessionHud* hud = gameSession().runningSession ? gameSession().runningSession->getHud() : nullptr;
     if (!hud) {
         debugLog("ERROR: Unable to find inventory.");
         return;
@@ -56,6 +59,6 @@ void runVariableTriggers(const QV::String& name, const QV::String& value) {
         }
         addJournalPage(pageIdOf(name));
     }
-    if (name.equals(story::kPhoneCallSwitch) && currentMinigame) currentMinigame->win();
+    if (name.equals(story::kPhoneCallSwitch) && gameSession().currentMinigame) gameSession().currentMinigame->win();
     if (name.equals(story::kStoryEndSwitch)) saveAndQuitToMenu();
 }

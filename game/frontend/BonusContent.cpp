@@ -158,7 +158,7 @@ void BonusContent::startBonusChapter(QV::Event*) {
     if (!owner) return;
     QV::stopAllMusic();
     owner->startGame();
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return;
     QV::String last = getLastScreen();
     if (last.isEmpty())

@@ -18,6 +18,7 @@
 #include "engine/media/SoundFacade.h"
 #include "engine/media/VideoManager.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/frontend/Menu.h"
 
 namespace {
@@ -32,7 +33,10 @@ constexpr double kPartnerImageMs = 5500.0;
 float now() { return static_cast<float>(QV::EngineClock::now()); }
 
 QV::String partnerImagePath(int32_t step) {
-    return QV::String("data\\images\\branding\\partner_").concat(languageCode).concatInt(step).concat(".png");
+    return QV::String("data\\images\\branding\\partner_")
+        .concat(gameSession().languageCode)
+        .concatInt(step)
+        .concat(".png");
 }
 
 }  // namespace

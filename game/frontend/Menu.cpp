@@ -12,11 +12,11 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "game/app/StoryHooks.h"
 #include "game/frontend/BonusContent.h"
 #include "game/frontend/FrontendArt.h"
@@ -215,15 +215,15 @@ void Menu::playMenuMusic(int32_t musicPlaying) {
     QV::System* runtime = application ? application->getRuntime() : nullptr;
     if (!runtime || runtime->canUseWindowSize(kDesignWidth, kDesignHeight)) {
         checkProfiles();
-    } else if (fullScreenOption) {
+    } else if (gameSession().fullScreenOption) {
         checkProfiles();
-        fullScreenOption = true;
+        gameSession().fullScreenOption = true;
         saveProfile();
     } else {
         QV::DialogueBox* box = newMenuBox(this, dialogueBox, "GUI_FULL_SCREEN_NOT_SUPPORTED");
         showMenuBoxButton(box, QV::DialogueBox::CENTER, "GUI_CONFIRM_OK", listening, this, &Menu::onWindowModeMessageClosed);
         box->show();
-        fullScreenOption = true;
+        gameSession().fullScreenOption = true;
         saveProfile();
     }
     showProfile(currentProfileName());
@@ -310,7 +310,7 @@ void Menu::readProfile(const QV::String& name) {
 void Menu::showProfile(const QV::String& name) {
     readProfile(name);
     profileName = name;
-    if (application) application->loadCursors(customCursorOption);
+    if (application) application->loadCursors(gameSession().customCursorOption);
     setCursorNamed("default");
     if (profileLabel) setMarkerLabel(profileLabel, profileName);
     setCurrentProfile(profileName);
@@ -452,7 +452,7 @@ void Menu::beginGame() {
     // Starting the game takes this menu away; what it needs is copied first.
     QV::String name = profileName;
     owner->startGame();
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return;
     if (!loadProfile(name, false)) {
         resetGameState();
@@ -483,7 +483,7 @@ void Menu::startReplay(const QV::String& screen, const QV::String& block) {
     if (!owner) return;
     owner->startGame();
     releaseClips();
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return;
     if (game->storyGraph) game->storyGraph->startBlock(block);
     game->showScreen(screen);

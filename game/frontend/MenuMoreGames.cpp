@@ -10,6 +10,7 @@
 #include "engine/display/OverChild.h"
 #include "engine/display/TextField.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/MarkerText.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/Menu.h"
@@ -75,7 +76,7 @@ void MenuMoreGames::close(QV::Event*) {
 }
 
 void MenuMoreGames::openStore(QV::Event* event) {
-    if (!distributionTag.equals("Wrenfield")) return;
+    if (!gameSession().distributionTag.equals("Wrenfield")) return;
     QV::String link = storeLink(storeIndexOf(event ? event->target : nullptr));
     // The one check of what may be opened is openUrl's.
     if (!link.isEmpty()) QV::openUrl(link);

@@ -15,9 +15,9 @@
 #include "engine/media/AudioManager.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
-#include "game/app/ProfileOptions.h"
 #include "game/frontend/FrontendArt.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuBoxes.h"
@@ -66,11 +66,11 @@ void MenuOptions::build() {
     cursorCheckmark = QV::childOf(cursor, "cursor_checkmark");
     if (windowCheckmark) {
         windowCheckmark->setEnabled(false, false);
-        windowCheckmark->visible = fullScreenOption ? 0 : 1;
+        windowCheckmark->visible = gameSession().fullScreenOption ? 0 : 1;
     }
     if (cursorCheckmark) {
         cursorCheckmark->setEnabled(false, false);
-        cursorCheckmark->visible = customCursorOption ? 1 : 0;
+        cursorCheckmark->visible = gameSession().customCursorOption ? 1 : 0;
     }
     QV::setOverVisible(doneButton, false);
 
@@ -78,7 +78,7 @@ void MenuOptions::build() {
     for (QV::DisplayObject* dial : {soundDial, musicDial}) {
         if (!dial) continue;
         if (withDevices)
-            dial->setX(dialX(dial == soundDial ? soundVolumeOption : musicVolumeOption));
+            dial->setX(dialX(dial == soundDial ? gameSession().soundVolumeOption : gameSession().musicVolumeOption));
         else
             setDimmed(dial, true);
     }
@@ -137,7 +137,7 @@ void MenuOptions::onButtonOver(QV::Event* event) {
 
 void MenuOptions::onButtonOut(QV::Event* event) {
     if (QV::DisplayObject* over = highlightOf(event ? event->target : nullptr)) over->visible = 0;
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
 }
 
 // The dials.
@@ -170,10 +170,10 @@ void MenuOptions::onDialDragged(QV::Event* event) {
     // The volumes are fractions of full volume.
     value = std::clamp(value, 0.0f, 1.0f);
     if (activeDial == soundDial) {
-        soundVolumeOption = value;
+        gameSession().soundVolumeOption = value;
         QV::setSoundVolume(value);
     } else if (activeDial == musicDial) {
-        musicVolumeOption = value;
+        gameSession().musicVolumeOption = value;
         QV::setMusicVolume(value);
     }
 }
@@ -194,18 +194,18 @@ void MenuOptions::onDialReleased(QV::Event*) {
 void MenuOptions::onOptionClicked(QV::Event* event) {
     QV::DisplayObject* target = event ? event->target : nullptr;
     if (target && target == cursorArea) {
-        bool custom = cursorCheckmark ? !cursorCheckmark->visible : !customCursorOption;
+        bool custom = cursorCheckmark ? !cursorCheckmark->visible : !gameSession().customCursorOption;
         if (cursorCheckmark) cursorCheckmark->visible = custom ? 1 : 0;
-        if (stageRoot) stageRoot->loadCursors(custom);
-        customCursorOption = custom;
-        if (cursorObject) cursorObject->setCursor("default");
+        if (gameSession().stageRoot) gameSession().stageRoot->loadCursors(custom);
+        gameSession().customCursorOption = custom;
+        if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     } else if (target && target == windowArea) {
-        QV::System* runtime = QV::platformInstance;
+        QV::System* runtime = QV::services().platform;
         if (runtime && runtime->canUseWindowSize(1024, 768)) {
             // A visible mark means the game runs in a window, so the click goes full screen.
-            bool fullScreen = windowCheckmark ? windowCheckmark->visible != 0 : !fullScreenOption;
+            bool fullScreen = windowCheckmark ? windowCheckmark->visible != 0 : !gameSession().fullScreenOption;
             runtime->setFullScreen(fullScreen);
-            fullScreenOption = fullScreen;
+            gameSession().fullScreenOption = fullScreen;
             if (windowCheckmark) windowCheckmark->visible = fullScreen ? 0 : 1;
         } else {
             panel->visible = 0;

@@ -10,6 +10,7 @@
 #include "engine/display/OverChild.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/MarkerText.h"
 #include "game/app/ProfileFile.h"
 #include "game/frontend/FrontendArt.h"
@@ -56,7 +57,7 @@ QV::DisplayObjectContainer* plainPausePanel() {
 }  // namespace
 
 MenuPause* openPauseMenu(NewInventory* hud) {
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return nullptr;
     auto* pause = new MenuPause(hud);
     game->addChild(pause);
@@ -64,7 +65,7 @@ MenuPause* openPauseMenu(NewInventory* hud) {
 }
 
 MenuPause::MenuPause(NewInventory* hud) : owner(hud) {
-    if (QV::platformInstance) QV::platformInstance->pauseTimers();
+    if (QV::services().platform) QV::services().platform->pauseTimers();
     QV::soundSettings().soundsPaused = true;
     QV::pauseAllSounds();
     QV::pauseAllMusic();
@@ -124,7 +125,7 @@ MenuPause::~MenuPause() {
 void MenuPause::endPause() {
     if (!paused) return;
     paused = false;
-    if (QV::platformInstance) QV::platformInstance->resumeTimers();
+    if (QV::services().platform) QV::services().platform->resumeTimers();
     QV::soundSettings().soundsPaused = false;
     QV::resumeAllSounds();
     QV::resumeAllMusic();
@@ -225,12 +226,12 @@ void MenuPause::quitConfirmed(QV::Event*) {
     close();
     // The steps in flight end first (an item found just before is the
     // player's too); with a script still running the last whole save stays.
-    if (!currentGame || currentGame->finishStepsForSave()) saveProfile();
+    if (!currentGame() || currentGame()->finishStepsForSave()) saveProfile();
     endPause();
     QV::releaseAllSounds();
     QV::releaseAllMusic();
     finish();
-    if (stageRoot) stageRoot->quitToMenu();
+    if (gameSession().stageRoot) gameSession().stageRoot->quitToMenu();
 }
 
 void MenuPause::quitCancelled(QV::Event*) {

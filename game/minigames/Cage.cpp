@@ -12,6 +12,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/MinigameEntity.h"
@@ -92,7 +93,7 @@ void Cage::blockStage(bool blocked) {
     // Only what the cage blocked is given back.
     if (!blocked && !stageBlocked) return;
     stageBlocked = blocked;
-    if (stageRoot) stageRoot->setEnabled(!blocked, false);
+    if (gameSession().stageRoot) gameSession().stageRoot->setEnabled(!blocked, false);
 }
 
 QV::DisplayObjectContainer* Cage::makeInstance(const char* symbol) {
@@ -153,11 +154,11 @@ void Cage::dropCageListeners() {
 }
 
 void Cage::onCageOver(QV::Event*) {
-    if (cursorObject) cursorObject->setCursor(started ? "hand" : "spyglass");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor(started ? "hand" : "spyglass");
 }
 
 void Cage::onCageClick(QV::Event*) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    QV::String held = gameSession().cursorObject ? gameSession().cursorObject->getCursorName() : QV::String("");
     const Rose* match = nullptr;
     for (const Rose& rose : kRoses)
         if (held.equals(rose.item)) match = match ? match : &rose;
@@ -170,7 +171,7 @@ void Cage::onCageClick(QV::Event*) {
         hud->removeItem(match->item, true);
         setVariable(match->variable, "true");
         placed[static_cast<size_t>(match - kRoses.data())] = true;
-        if (cursorObject) cursorObject->setCursor("default");
+        if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
         playEffect("data/audio/SFX/LX/sfx_strap_cut.ogg", "sfx");
         if (QV::DisplayObject* rose = part(match->shown)) {
             rose->visible = 1;
@@ -207,7 +208,7 @@ void Cage::onPanelRaised() {
 void Cage::onStartDelayFrame(QV::Event*) {
     if (++frameCount < kStartDelayFrames) return;
     listeners.remove(artClip, QV::EVENT_ENTER_FRAME, this, &Cage::onStartDelayFrame);
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     startBoards();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
@@ -49,7 +50,7 @@ Minigame* CrapsTable::create(MinigameEntity* host) { return new CrapsTable(host)
 CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     variant = variantOf("CRAPS_TABLE");
     board = CrapsBoard(variant >= 1 ? variant : 0);
-    if (!currentScreen) debugLog("ERROR: Screen inactive.");
+    if (!gameSession().currentScreen) debugLog("ERROR: Screen inactive.");
     onReplayLocation = onReplayScreen();
     loadArtClip(kArt);
     if (artClip) artClip->setChildrenEnabled(false);
@@ -269,7 +270,7 @@ void CrapsTable::onChipDrop(QV::Event* event) {
 
 void CrapsTable::checkSolution() {
     if (!board.solved()) return;
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     if (variant >= 1) {
         solveReplay();
         return;
@@ -296,8 +297,8 @@ void CrapsTable::showSolved() {
         listeners.remove(white, QV::EVENT_DROP, this, &CrapsTable::onChipDrop);
         centreOn(white, square(targetSquares(0)[static_cast<size_t>(n - 1)]));
     }
-    if (stageRoot && !listeningToStage) {
-        listeners.add(stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
+    if (gameSession().stageRoot && !listeningToStage) {
+        listeners.add(gameSession().stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
         listeningToStage = true;
     }
     if (isSet(kDice1Rolled)) {
@@ -326,7 +327,7 @@ bool CrapsTable::followDice(QV::Sprite* dice, QV::FrameWatch& watch) {
 void CrapsTable::onStageFrame(QV::Event*) {
     // The stage outlives the game: once the game has been dropped (a quit
     // that has saved) its story goes no further until it is deleted.
-    if (!running() || !currentGame) return;
+    if (!running() || !currentGame()) return;
     if (!isSet(kSolved)) {
         // Nothing to follow before the board is solved.
     } else if (!isSet(kDialog1Started)) {
@@ -353,7 +354,8 @@ void CrapsTable::onStageFrame(QV::Event*) {
         }
     }
     if (!isSet(kDialog3Finished)) return;
-    if (stageRoot) listeners.remove(stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
+    if (gameSession().stageRoot)
+        listeners.remove(gameSession().stageRoot, QV::EVENT_ENTER_FRAME, this, &CrapsTable::onStageFrame);
     listeningToStage = false;
     win();
 }

@@ -10,6 +10,7 @@
 #include "engine/display/PartLooks.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/PartClicks.h"
 #include "game/script/MinigameEntity.h"
@@ -123,7 +124,7 @@ void FamilyDoor::listenToDoor(bool on) {
 
 void FamilyDoor::onRollOver(QV::Event* event) {
     bool onCan = event && event->target && event->target->name.equals("bugSpray");
-    if (cursorObject) cursorObject->setCursor(onCan ? "hand" : "spyglass");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor(onCan ? "hand" : "spyglass");
 }
 
 void FamilyDoor::onDoorClick(QV::Event*) {

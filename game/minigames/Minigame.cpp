@@ -10,6 +10,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
 #include "game/app/StoryHooks.h"
@@ -23,14 +24,12 @@
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
 
-Minigame* currentMinigame = nullptr;
-
 Minigame::Minigame(MinigameEntity* host) : host(host) {}
 
 Minigame::~Minigame() {
     QV::clearTimeoutsOf(this);
     inputLock.clear();
-    if (currentMinigame == this) currentMinigame = nullptr;
+    if (gameSession().currentMinigame == this) gameSession().currentMinigame = nullptr;
 }
 
 void Minigame::onWinEvent(QV::Event*) { win(); }
@@ -107,14 +106,16 @@ void Minigame::pickHintKey(QV::String& key, const char* missingKey, const char* 
     key = isReady() ? readyKey : missingKey;
 }
 
-QV::String Minigame::heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
+QV::String Minigame::heldItem() {
+    return gameSession().cursorObject ? gameSession().cursorObject->getCursorName() : QV::String("");
+}
 
 void Minigame::useUpItem(const QV::String& itemId) {
     if (CustomInventory* hud = gameHud(MissingHud::LogWhenNull)) hud->removeItem(itemId, true);
 }
 
 void Minigame::lockInput() {
-    if (currentGame) inputLock.push_back(currentGame->takeHold(HoldKind::inputLock));
+    if (currentGame()) inputLock.push_back(currentGame()->takeHold(HoldKind::inputLock));
 }
 
 void Minigame::releaseInput() {
@@ -132,7 +133,9 @@ int32_t Minigame::variantOf(const char* baseKey) const {
     return -1;
 }
 
-bool Minigame::onReplayScreen() { return currentScreen && currentScreen->getScreenId().equals(story::kReplayLocation); }
+bool Minigame::onReplayScreen() {
+    return gameSession().currentScreen && gameSession().currentScreen->getScreenId().equals(story::kReplayLocation);
+}
 
 void Minigame::markReplayCompleted(int32_t replay, int32_t variant) {
     std::string name = "puz_" + std::to_string(replay) + "play_" + std::to_string(variant) + "_completed";
@@ -140,7 +143,7 @@ void Minigame::markReplayCompleted(int32_t replay, int32_t variant) {
 }
 
 void Minigame::saveGame() {
-    if (profileWriter) profileWriter();
+    if (gameSession().profileWriter) gameSession().profileWriter();
 }
 
 void Minigame::runStorySection(int32_t number) { runSectionByNumber(number); }

@@ -10,6 +10,7 @@
 #include "engine/display/Event.h"
 #include "engine/display/ListenerRegistration.h"
 #include "engine/display/Sprite.h"
+#include "game/app/GameSession.h"
 #include "game/minigames/PuzzlePieces.h"
 #include "game/session/GameHold.h"
 #include "game/session/SpriteLabels.h"
@@ -22,9 +23,6 @@ namespace QV::test {
 // The puzzle kit's reader of what a puzzle keeps to itself.
 struct PuzzleState;
 }  // namespace QV::test
-
-// The running puzzle, null when none runs.
-extern Minigame* currentMinigame;
 
 // The base of the puzzle minigames: what the host and the rest of the
 // program ask of the running puzzle, and the helpers the puzzles share.
@@ -53,7 +51,7 @@ public:
     MinigameEntity* getHost() const { return host; }
     // Still the running puzzle: false once its host has torn it down, while it
     // waits for deletion and a tween or a frame may still call it.
-    bool running() const { return currentMinigame == this; }
+    bool running() const { return gameSession().currentMinigame == this; }
 
 protected:
     // Loads the puzzle's art as `artClip` and adds it as the first child;

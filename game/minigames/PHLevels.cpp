@@ -149,7 +149,7 @@ void PHLevels::onAnimFrame(QV::Event*) {
         startSoundPlayed = true;
         playEffect("data//audio//SFX//CH2//sfx_ph_puzzle_start.ogg", "Sound");
     }
-    if (!currentGame) return;
+    if (!currentGame()) return;
     if (coverWatch.passed(kCoverOpenedFrame)) {
         releaseFor(coverHoldsInput);
         QV::stopAt(cover, kCoverOpenFrame);

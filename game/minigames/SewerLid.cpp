@@ -7,10 +7,11 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/PointerPosition.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/PersistentInt.h"
-#include "game/session/PointerTurn.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Cursor.h"
+#include "game/session/PointerTurn.h"
 #include "game/session/Screen.h"
 #include "game/windows/Custom_Window.h"
 
@@ -52,11 +53,11 @@ constexpr const char* kArt = "data/swf/minigames/38_PUZ_ManholeCover.qvf";
 // The location's display object names the store; there is always one while
 // a puzzle runs, and it is always "Screen".
 QV::String storePrefix() {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return QV::String("Screen_");
     }
-    return QV::String(currentScreen->displayPart()->name).concat("_");
+    return QV::String(gameSession().currentScreen->displayPart()->name).concat("_");
 }
 
 }  // namespace
@@ -181,6 +182,6 @@ void SewerLid::onRingUp(QV::Event*) {
     matchGlows();
     if (!solved(angles())) return;
     disableRings();
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     win();
 }

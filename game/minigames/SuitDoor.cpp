@@ -5,6 +5,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "game/windows/Custom_Window.h"
@@ -29,7 +30,7 @@ Minigame* SuitDoor::create(MinigameEntity* host) { return new SuitDoor(host); }
 
 SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
     variant = variantOf("SUITDOOR");
-    if (!currentScreen) debugLog("ERROR: Screen inactive.");
+    if (!gameSession().currentScreen) debugLog("ERROR: Screen inactive.");
     replayMode = onReplayScreen();
     if (!loadArtClip(kArt)) return;
     QV::DisplayObjectContainer::dumpTree(artClip, 0);

@@ -71,7 +71,7 @@ Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::Engin
     listeners.add(artClip, QV::EVENT_MOUSE_UP, this, &Vital_Signs::onRelease);
     QV::raise(winAnim);
 
-    target = targetFor(vitalSignsPattern);
+    target = targetFor(vitalSignsPattern());
     if (targetBlinker) drawPolyline(targetCurve, curveSamples(target, targetBlinker->localMatrix.tx, sweep.target.blinkerY));
     if (playerBlinker) ghostSamples = curveSamples(target, playerBlinker->localMatrix.tx, sweep.player.blinkerY);
 

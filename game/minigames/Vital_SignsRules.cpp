@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/app/GameSession.h"
+
 namespace Vital_SignsRules {
 
-int32_t vitalSignsPattern = 1;
+namespace {
+
+// The counter of the running game session.
+struct PatternCounter {
+    int32_t next = 1;
+};
+
+}  // namespace
+
+int32_t& vitalSignsPattern() { return gameSession().part<PatternCounter>().next; }
 
 void advancePattern() {
-    ++vitalSignsPattern;
-    if (vitalSignsPattern == 2) vitalSignsPattern = 3;
+    ++vitalSignsPattern();
+    if (vitalSignsPattern() == 2) vitalSignsPattern() = 3;
 }
 
 float snapPulseStart(float x) { return std::trunc(std::trunc((x - 94.0f) / 55.6f) * 55.6f + 121.8f); }

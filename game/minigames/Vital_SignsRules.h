@@ -37,7 +37,7 @@ struct Target {
 };
 
 // Which target the next monitor shows: 1 at program start, never saved.
-extern int32_t vitalSignsPattern;
+int32_t& vitalSignsPattern();
 // A first win moves the counter on; 2 is passed over.
 void advancePattern();
 Target targetFor(int32_t pattern);

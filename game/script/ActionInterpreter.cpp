@@ -6,6 +6,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/Handle.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StoryHooks.h"
 #include "game/script/AudioFadeEntities.h"
@@ -19,7 +20,6 @@
 #include "game/script/PortalAction.h"
 #include "game/script/SceneObjectEntities.h"
 #include "game/script/ScriptDelays.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/SectionEntity.h"
 #include "game/script/SpeechEntity.h"
@@ -45,7 +45,7 @@ int32_t nesting = 0;
 
 QV::String idOf(const QV::XML* action) { return action->getAttribute("id"); }
 
-bool holdsItem() { return cursorObject && !cursorObject->getCursorName().isEmpty(); }
+bool holdsItem() { return gameSession().cursorObject && !gameSession().cursorObject->getCursorName().isEmpty(); }
 
 // The "object" entities in reach of the first "content" of a window, the
 // content's own first; none without the window or its content.
@@ -71,7 +71,7 @@ Flow startCompleteBlock(XMLEntity* scope, const QV::XML* a) {
     QV::Handle<XMLEntity> matched(match);
     if (match) {
         debugLog(QV::String("completeBlock blockId: ").concat(match->blockId).c_str());
-        StoryGraph::completeBlock(currentGame ? currentGame->storyGraph : nullptr, match->blockId);
+        StoryGraph::completeBlock(currentGame() ? currentGame()->storyGraph : nullptr, match->blockId);
     }
     // Every disable before any enable, so objects shared by two blocks end up bound.
     QV::Array<QV::Handle<XMLEntity>> blocks = handlesOf(findEntitiesByTag(scope, "block"));
@@ -83,7 +83,7 @@ Flow startCompleteBlock(XMLEntity* scope, const QV::XML* a) {
     }
     if (!match) return Flow::Next;
     // The completion is saved 3 s later, the store having marked it owed.
-    if (currentGame) currentGame->scheduleSave();
+    if (currentGame()) currentGame()->scheduleSave();
     if (matched.get()) evaluateActions(match, match->element.get(), 0);
     return Flow::Next;
 }
@@ -109,7 +109,7 @@ Flow startDialog(XMLEntity* scope, const QV::XML* a) {
 }
 
 DialogEntity* runningDialog() {
-    DialogEntity* dialog = currentGame ? currentGame->currentDialog : nullptr;
+    DialogEntity* dialog = currentGame() ? currentGame()->currentDialog : nullptr;
     if (!dialog) debugLog("ERROR: No dialogue is running.");
     return dialog;
 }
@@ -167,12 +167,12 @@ Flow startStartBlock(XMLEntity* scope, const QV::XML* a) {
 }
 
 Flow lockHeldItem(XMLEntity*, const QV::XML*) {
-    keepHeldItem = true;
+    gameSession().keepHeldItem = true;
     return Flow::Next;
 }
 
 Flow dropHeldItem(XMLEntity*, const QV::XML*) {
-    if (cursorObject) cursorObject->onStageClickWhileDragging(nullptr);
+    if (gameSession().cursorObject) gameSession().cursorObject->onStageClickWhileDragging(nullptr);
     return Flow::Next;
 }
 
@@ -182,19 +182,19 @@ Flow startExitBlock(XMLEntity* scope, const QV::XML* a) {
 
 Flow session(XMLEntity*, const QV::XML* a) {
     QV::String id = idOf(a);
-    if (currentGame && currentScreen) {
+    if (currentGame() && gameSession().currentScreen) {
         for (const story::ShakeSwitch& shake : story::kShakeSwitches)
-            if (id.equals(shake.id)) currentScreen->shake(shake.kind);
+            if (id.equals(shake.id)) gameSession().currentScreen->shake(shake.kind);
     }
     QV::String value = a->getAttribute("value");
     setVariable(id, value.isEmpty() ? QV::String("true") : value);
     // A variable set by script is saved 3 s later.
-    if (currentGame) currentGame->scheduleSave();
+    if (currentGame()) currentGame()->scheduleSave();
     return Flow::Next;
 }
 
 Flow cinematic(XMLEntity*, const QV::XML*) {
-    if (currentGame) currentGame->showLetterbox();
+    if (currentGame()) currentGame()->showLetterbox();
     return Flow::Next;
 }
 
@@ -206,7 +206,7 @@ Flow delay(XMLEntity* scope, const QV::XML* a) {
 Flow openWindow(XMLEntity* scope, const QV::XML* a) {
     auto* window = firstTarget<WindowEntity>(scope, "window", idOf(a));
     if (!window) return Flow::Next;
-    if (holdsItem()) keepHeldItem = true;
+    if (holdsItem()) gameSession().keepHeldItem = true;
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::windowOpen(window->getPath());
     window->open();
     return Flow::Next;
@@ -272,7 +272,7 @@ Flow setSection(XMLEntity* scope, const QV::XML* a) {
 Flow startSpeech(XMLEntity* scope, const QV::XML* a) {
     auto* speech = firstTarget<SpeechEntity>(scope, "speech", idOf(a));
     if (!speech) return Flow::Next;
-    if (currentGame) currentGame->showing(speech);
+    if (currentGame()) currentGame()->showing(speech);
     speech->start();
     return Flow::Next;
 }
@@ -354,7 +354,7 @@ bool inTable(const EntityTypeTable& table, const QV::String& name) {
 bool isScriptElement(const XMLEntity* scope, const QV::String& name) {
     for (const char* part : kElementParts)
         if (name.equals(part)) return true;
-    return inTable(scope->childTypes, name) || inTable(entityTypeTable, name);
+    return inTable(scope->childTypes, name) || inTable(entityTypeTable(), name);
 }
 
 // A name that is no action does nothing; an unknown one is logged the first

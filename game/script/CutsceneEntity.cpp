@@ -17,6 +17,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "engine/media/VideoManager.h"
+#include "game/app/GameSession.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/SceneObjectEntities.h"
@@ -35,13 +36,13 @@ void deleteWrappers(QV::Array<QV::XML*>& list) {
 }
 
 void setHudVisible(bool visible) {
-    if (!currentGame) return;
-    if (CustomInventory* hud = currentGame->getInventory()) hud->visible = visible ? 1 : 0;
+    if (!currentGame()) return;
+    if (CustomInventory* hud = currentGame()->getInventory()) hud->visible = visible ? 1 : 0;
 }
 
 // Sparkles the film may have dimmed are shown whole again.
 void restoreSparkles() {
-    for (const QV::Handle<QV::DisplayObject>& h : sparkleClips)
+    for (const QV::Handle<QV::DisplayObject>& h : gameSession().sparkleClips)
         if (QV::DisplayObject* sparkle = h.get()) sparkle->setAlpha(1.0f);
 }
 
@@ -55,7 +56,7 @@ QV::Sprite* blackRectangle(float width, float height) {
 }
 
 void addToGame(QV::DisplayObject* object) {
-    if (currentGame) currentGame->addChild(object);
+    if (currentGame()) currentGame()->addChild(object);
 }
 
 // Stops the sprite's timeline, detaches it and queues it for deletion.
@@ -243,7 +244,7 @@ void CutsceneEntity::finish(QV::Event* event) {
     QV::Sprite* overlay = blackRectangle(1024.0f, 768.0f);
     fadeOverlay = overlay;
     overlay->setAlpha(0.0f);
-    if (QV::stageObject() && currentGame) currentGame->addChild(overlay);
+    if (QV::stageObject() && currentGame()) currentGame()->addChild(overlay);
     QV::tweenToCallback(overlay, 0.5f, QV::TWEEN_ALPHA, 1.0f, this, &CutsceneEntity::onFadedOut);
 }
 
@@ -264,9 +265,9 @@ void CutsceneEntity::onFadedOut() {
     QV::releaseSoundGroup(kVoiceGroup);
     if (src.equals("Ending_RV.qvf") || src.equals("ending_cutscene.ogg")) {
         // The story's last films: the game stays black and without its HUD.
-        if (currentGame) {
+        if (currentGame()) {
             const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-            std::copy(black, black + 4, currentGame->colorMultiplier);
+            std::copy(black, black + 4, currentGame()->colorMultiplier);
         }
         onFadedIn();
         return;
@@ -281,7 +282,7 @@ void CutsceneEntity::onFadedIn() {
     detachDelete(skipText);
     stopDetachDelete(fadeOverlay);
     // The film took no lock of its own: one the script took before it goes.
-    if (currentGame) currentGame->releaseInputLockLevel();
+    if (currentGame()) currentGame()->releaseInputLockLevel();
     restoreSparkles();
     std::unique_ptr<QV::XML> actions = std::move(finishNode);
     std::unique_ptr<QV::XML> own = std::move(element);

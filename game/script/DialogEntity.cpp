@@ -13,6 +13,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tooltip.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/StoryHooks.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
@@ -45,7 +46,7 @@ constexpr float kOptionTop = 668.0f;
 constexpr float kOptionSpacing = 25.0f;
 
 void enableStartedBlocks() {
-    if (Screen* screen = currentGame ? currentGame->getScreen() : nullptr) screen->enableStartedBlocks();
+    if (Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr) screen->enableStartedBlocks();
 }
 
 void logStartedBlocks() {
@@ -55,7 +56,7 @@ void logStartedBlocks() {
 bool isInfoGroup(const QV::String& group) { return group.length() >= 4 && group.substring(0, 4).equals("info"); }
 
 QV::DisplayObjectContainer* locationLayer() {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
@@ -81,13 +82,13 @@ DialogEntity::~DialogEntity() {
     QV::discardDisplay(optionsArt.get());
     removeTextAndPanel();
     removeDimLayer();
-    if (currentGame) currentGame->gone(this);
+    if (currentGame()) currentGame()->gone(this);
 }
 
 void DialogEntity::start() {
     clearOptions();
     listenToStage(false, true);
-    if (currentGame) currentGame->showing(this);
+    if (currentGame()) currentGame()->showing(this);
     if (source && !runActions(source.get())) return;
     showDialog();
     chosen = getNamedList(id);
@@ -105,9 +106,9 @@ void DialogEntity::addOption(const QV::XML* node) {
 }
 
 bool DialogEntity::runActions(const QV::XML* node) {
-    Screen* here = currentScreen;
+    Screen* here = gameSession().currentScreen;
     evaluateActions(this, node, 0);
-    return currentGame && currentScreen == here;
+    return currentGame() && gameSession().currentScreen == here;
 }
 
 void DialogEntity::showDialog() {
@@ -195,9 +196,9 @@ void DialogEntity::onTextClick(QV::Event*) {
 
 void DialogEntity::listenForAdvance(int32_t) {
     stopListeningForAdvance();
-    if (!userArea) return;
-    advanceArea = userArea;
-    listening.add(userArea, QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
+    if (!gameSession().userArea) return;
+    advanceArea = gameSession().userArea;
+    listening.add(gameSession().userArea, QV::EVENT_CLICK, this, &DialogEntity::onAdvanceClick);
 }
 
 void DialogEntity::showOptions() {
@@ -237,7 +238,7 @@ void DialogEntity::showOptions() {
     QV::DisplayObject* clipObject = QV::childOf(art, "dialog_options");
     QV::DisplayObjectContainer* clip = QV::containerOf(clipObject);
     optionsClip = clip;
-    if (!clip || !currentGame) return;
+    if (!clip || !currentGame()) return;
 
     for (size_t n = 0; n < shown.size(); ++n) {
         const QV::XML* option = options[shown[n]].get();
@@ -262,8 +263,8 @@ void DialogEntity::showOptions() {
         QV::tweenTo(line, kFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
         optionButtons.push_back({line, shown[n]});
     }
-    currentGame->addChild(clip);
-    if (currentGame->hud) currentGame->addChild(currentGame->hud);
+    currentGame()->addChild(clip);
+    if (currentGame()->hud) currentGame()->addChild(currentGame()->hud);
 }
 
 void DialogEntity::onOptionClick(QV::Event* event) {
@@ -300,7 +301,7 @@ void DialogEntity::endByChoice(const QV::XML* option) {
     bool opening = isBlockStarted(story::kConversationOpeningBlock);
     bool follow = isBlockStarted(story::kConversationFollowBlock);
     if (opening || follow) {
-        if (DialogEntity* running = currentGame ? currentGame->currentDialog : nullptr)
+        if (DialogEntity* running = currentGame() ? currentGame()->currentDialog : nullptr)
             running->removeContinueTooltips();
         if (opening) markBlockComplete(story::kConversationOpeningBlock);
         if (follow) markBlockComplete(story::kConversationFollowBlock);

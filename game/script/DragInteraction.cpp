@@ -3,6 +3,7 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Stage.h"
+#include "game/app/GameSession.h"
 #include "game/script/WholePointer.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -36,17 +37,17 @@ void DragInteraction::start() {
 void DragInteraction::onPickUp(QV::MouseEvent*) {
     QV::DisplayObject* o = object.get();
     QV::DisplayObjectContainer* app = QV::stageObject();
-    if (!o || !userArea) return;
+    if (!o || !gameSession().userArea) return;
     o->setEnabled(false, false);
     QV::Point p = wholePointer();
     centreOn(o, p.x, p.y);
     homeParent = o->getParent();
-    userArea->addChild(o);
+    gameSession().userArea->addChild(o);
     application = app;
     listening.add(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
     listening.add(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
     listening.remove(o, QV::EVENT_CLICK, this, &DragInteraction::onPickUp);
-    if (cursorObject) cursorObject->setCursorName(true, o->name);
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursorName(true, o->name);
 }
 
 void DragInteraction::follow(float x, float y) {
@@ -58,7 +59,8 @@ void DragInteraction::onDrop(QV::MouseEvent*) {
     listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
     listening.remove(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
     // Let go 150 ms from now: the click that drops the object still tests it as the held item.
-    if (cursorObject) cursorObject->setCursorName(false, cursorObject->getCursorName());
+    if (gameSession().cursorObject)
+        gameSession().cursorObject->setCursorName(false, gameSession().cursorObject->getCursorName());
     QV::DisplayObject* o = object.get();
     if (!o) return;
     // Back where it was picked up, so picking it up again starts from the same place.
@@ -70,14 +72,14 @@ void DragInteraction::onDrop(QV::MouseEvent*) {
 
 void DragInteraction::discardCarried() {
     QV::DisplayObject* carried = object.get();
-    if (!carried || !userArea || carried->getParent() != userArea) return;
+    if (!carried || !gameSession().userArea || carried->getParent() != gameSession().userArea) return;
     QV::DisplayObjectContainer* app = application.get();
     listening.remove(app, QV::EVENT_MOUSE_MOVE, this, &InteractionEntity::onPointerMove);
     listening.remove(app, QV::EVENT_CLICK, this, &DragInteraction::onDrop);
     carried->removeFromParent();
     QV::deleteLater(carried);
     object = nullptr;
-    if (cursorObject) cursorObject->setCursorName(false, "");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursorName(false, "");
 }
 
 void DragInteraction::onWindowRemoved(QV::Event*) {

@@ -16,7 +16,7 @@
 #include "game/script/XMLEntity.h"
 
 void registerEntityTypes() {
-    EntityTypeTable& t = entityTypeTable;
+    EntityTypeTable& t = entityTypeTable();
     addEntityType(t, "block", &createEntity<BlockEntity>);
     addEntityType(t, "startBlock", &createEntity<StartBlockEntity>);
     addEntityType(t, "exitBlock", &createEntity<ExitBlockEntity>);

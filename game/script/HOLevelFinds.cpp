@@ -1,6 +1,3 @@
-#include "game/session/HudLookup.h"
-#include "game/script/NewHiddenObjectEntity.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,13 +10,16 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/script/HOItemPick.h"
 #include "game/script/HOLevelHud.h"
 #include "game/script/HOSceneLookups.h"
+#include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
+#include "game/session/HudLookup.h"
 
 using namespace ho;
 
@@ -50,12 +50,12 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     QV::tweenTo(o, kFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     QV::DisplayObjectContainer* parent = o->getParent();
     QV::DisplayObject* f = QV::childOf(parent, o->name.concat("_full"));
-    if (f && currentGame) {
+    if (f && currentGame()) {
         if (f->getParent() != art()) {
             const QV::Point at = f->getParent()->localToGlobal({f->localMatrix.tx, f->localMatrix.ty});
             f->setPosition(at.x, at.y);
         }
-        currentGame->addChild(f);
+        currentGame()->addChild(f);
         auto flight = std::make_unique<HOFlight>();
         flight->clip = f;
         QV::Point target{0.0f, 0.0f};
@@ -133,7 +133,7 @@ void NewHiddenObjectEntity::flyToList(int32_t flightId) {
     } else if (CustomInventory* h = gameHud()) {
         h->layoutHOList();
     }
-    if (currentGame) currentGame->scheduleSave();
+    if (currentGame()) currentGame()->scheduleSave();
 }
 
 void HOSpin::onEnd() {
@@ -163,7 +163,7 @@ void NewHiddenObjectEntity::onOverClick(QV::Event*) {
         overClickActive = true;
     }
     QV::setTimeout(this, kOverClickLockMs, &NewHiddenObjectEntity::onOverClickEnd);
-    if (cursorObject) cursorObject->lockOverClick();
+    if (gameSession().cursorObject) gameSession().cursorObject->lockOverClick();
 }
 
 void NewHiddenObjectEntity::onOverClickEnd(int32_t) {
@@ -232,12 +232,12 @@ void NewHiddenObjectEntity::onHintClick(QV::Event*) {
     if (open.empty()) return;
     const HOItemRef item = open[std::rand() % open.count()];
     QV::Point at{0.0f, 0.0f};
-    if (!hintPosition(item, at) || !currentGame) return;
+    if (!hintPosition(item, at) || !currentGame()) return;
     dropClip(hintClip);
     QV::DisplayObject* clip = QV::loadBitmap("data//swf//GUI_HOHint.qvf");
     if (!clip) return;
     clip->setEnabled(false, false);
-    currentGame->addChild(clip);
+    currentGame()->addChild(clip);
     clip->setPosition(at.x - clip->getWidth() * 0.5f, at.y - clip->getHeight() * 0.5f);
     hintClip = clip;
 }

@@ -1,8 +1,7 @@
-#include "game/script/NewHiddenObjectEntity.h"
-
 #include <memory>
 #include <string>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/StringSuffix.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
@@ -13,6 +12,7 @@
 #include "game/app/GameState.h"
 #include "game/script/HOItemPick.h"
 #include "game/script/HOSceneLookups.h"
+#include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 
@@ -57,7 +57,7 @@ void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
     setCursorNamed("default");
     QV::DisplayObject* tool = event ? event->target : nullptr;
     QV::DisplayObject* marker = markerOfTool(tool);
-    if (!marker || !currentGame) return;
+    if (!marker || !currentGame()) return;
     const QV::String itemName = markerItem(marker->name);
     QV::DisplayObject* itemObject = QV::childOf(tool->getParent(), itemName);
     if (!itemObject || !listed(items, itemName)) return;
@@ -90,7 +90,7 @@ void NewHiddenObjectEntity::onToolClick(QV::Event* event) {
     carried->setAlpha(1.0f);
     // Clicks pass through what is carried, to whatever lies below it.
     carried->setEnabled(false, false);
-    Game* game = currentGame;
+    Game* game = currentGame();
     game->addChild(carried);
     listening.add(game, QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
     listening.add(game, QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
@@ -109,7 +109,7 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
     QV::DisplayObject* marker = record->marker.get();
     QV::DisplayObject* tool = record->tool.get();
     QV::DisplayObject* itemObject = record->itemObject.get();
-    const bool onMarker = marker && QV::platformInstance && QV::platformInstance->isUnderPointer(marker);
+    const bool onMarker = marker && QV::services().platform && QV::services().platform->isUnderPointer(marker);
     endCarry();
     if (!onMarker) return;
     if (tool) {
@@ -133,7 +133,7 @@ void NewHiddenObjectEntity::onCarryDrop(QV::Event*) {
 void NewHiddenObjectEntity::endCarry() {
     HOCarryRecord* record = activeCarry;
     activeCarry = nullptr;
-    Game* game = currentGame;
+    Game* game = currentGame();
     listening.remove(game, QV::EVENT_MOUSE_MOVE, this, &NewHiddenObjectEntity::onCarryMove);
     listening.remove(game, QV::EVENT_MOUSE_DOWN, this, &NewHiddenObjectEntity::onCarryDrop);
     if (!record) return;

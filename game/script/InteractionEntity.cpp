@@ -35,8 +35,8 @@ void InteractionEntity::parseAttributes(const QV::XML* e) {
 }
 
 QV::DisplayObjectContainer* InteractionEntity::locationArt() {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
-    if (!currentGame) debugLog("ERROR: Screen inactive.");
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
+    if (!currentGame()) debugLog("ERROR: Screen inactive.");
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 

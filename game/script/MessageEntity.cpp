@@ -11,12 +11,10 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
-
-QV::Handle<MessageEntity> currentMessage;
 
 namespace {
 
@@ -41,18 +39,18 @@ void MessageEntity::parseAttributes(const QV::XML* element) {
 MessageEntity::~MessageEntity() {
     closeNode.reset();
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
-    if (currentGame) {
+    if (currentGame()) {
         close();
-        currentGame->gone(this);
+        currentGame()->gone(this);
     }
 }
 
 void MessageEntity::show(const QV::String& key) {
-    ++messageShowCount;
+    ++gameSession().messageShowCount;
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
     removeDisplays();
-    if (!currentGame) {
+    if (!currentGame()) {
         debugLog("ERROR: No game to show the message in.");
         return;
     }
@@ -81,12 +79,12 @@ void MessageEntity::show(const QV::String& key) {
     listening.add(layer, QV::EVENT_REMOVED, this, &MessageEntity::onContainerRemoved);
     container = layer;
     layer->addChild(band);
-    currentGame->addChild(layer);
-    if (QV::DisplayObject* skip = currentGame->getChildByName("skip", true)) {
+    currentGame()->addChild(layer);
+    if (QV::DisplayObject* skip = currentGame()->getChildByName("skip", true)) {
         if (QV::DisplayObjectContainer* skipParent = skip->getParent()) skipParent->addChild(skip);
     }
 
-    MessageEntity* shown = currentMessage.get();
+    MessageEntity* shown = gameSession().currentMessage.get();
     if (!shown) {
         holdPendingOperation();
         band->localMatrix.setScaleX(0.1f);
@@ -98,9 +96,9 @@ void MessageEntity::show(const QV::String& key) {
     } else {
         layer->addChild(text);
     }
-    if (!currentGame) return;
-    currentMessage = this;
-    currentGame->showing(this);
+    if (!currentGame()) return;
+    gameSession().currentMessage = this;
+    currentGame()->showing(this);
 
     QV::setTimeout(this, kShowMs, &MessageEntity::onTimeout);
     stopListeningToStage();
@@ -141,7 +139,7 @@ void MessageEntity::close() {
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
     if (QV::Sprite* band = box.get()) QV::killTweensOf(band);
     if (QV::DisplayObjectContainer* layer = container.get()) QV::killTweensOf(layer);
-    if (currentMessage.get() == this) currentMessage.release();
+    if (gameSession().currentMessage.get() == this) gameSession().currentMessage.release();
     removeDisplays();
     stopListeningToStage();
     // Taken out first: the close actions may change the location, after
@@ -153,7 +151,7 @@ void MessageEntity::close() {
 
 // One pending operation at most, however often the box is shown again.
 void MessageEntity::holdPendingOperation() {
-    if (!pending.held() && currentGame) pending = currentGame->takeHold(HoldKind::pendingOperation);
+    if (!pending.held() && currentGame()) pending = currentGame()->takeHold(HoldKind::pendingOperation);
 }
 
 void MessageEntity::removeDisplays() {

@@ -67,6 +67,3 @@ private:
 
     QV::ListenerRegistration listening;
 };
-
-// The box shown now; empty when none.
-extern QV::Handle<MessageEntity> currentMessage;

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
@@ -14,6 +15,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/app/StoryHooks.h"
@@ -95,20 +97,20 @@ const MinigameRegistration* MinigameEntity::findRegistration(const QV::String& n
 }
 
 void MinigameEntity::setLocationAlpha(float alpha) {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return;
     }
-    currentScreen->displayPart()->setAlpha(alpha);
+    gameSession().currentScreen->displayPart()->setAlpha(alpha);
 }
 
 void MinigameEntity::start() {
     skipMeterStart = 0.0;
     skipMeterStarted = false;
     // One puzzle at a time: a second start while this one runs would lose it.
-    if (currentMinigame && currentMinigame->getHost() == this) return;
+    if (gameSession().currentMinigame && gameSession().currentMinigame->getHost() == this) return;
     const MinigameRegistration* row = findRegistration(src);
-    if (row && userArea) {
+    if (row && gameSession().userArea) {
         debugLog(QV::String("Minigame mode ").concat(window).c_str());
         Minigame* puzzle = row->factory ? row->factory(this) : nullptr;
         if (!puzzle) {
@@ -116,7 +118,7 @@ void MinigameEntity::start() {
             debugLog(QV::String("ERROR: No puzzle was built for ").concat(src).c_str());
             return;
         }
-        currentMinigame = puzzle;
+        gameSession().currentMinigame = puzzle;
         if (window.equals("true")) {
             QV::DisplayObject* loaded = loadArt("data//swf//GUI_MiniscreenCircular.qvf");
             frameClip = QV::containerOf(loaded);
@@ -143,10 +145,10 @@ void MinigameEntity::start() {
                 listening.add(closeButton, QV::EVENT_ROLL_OVER, this, &MinigameEntity::onCloseOver);
                 listening.add(closeButton, QV::EVENT_ROLL_OUT, this, &MinigameEntity::onCloseOut);
             }
-            userArea->addChild(blocker);
-            userArea->addChild(puzzle);
+            gameSession().userArea->addChild(blocker);
+            gameSession().userArea->addChild(puzzle);
         } else {
-            userArea->addChild(puzzle);
+            gameSession().userArea->addChild(puzzle);
             skipButton = hudPart("skip_btn");
             leaveStrip = new QV::Sprite();
             leaveStrip->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
@@ -193,7 +195,7 @@ void MinigameEntity::startSkipMeter() {
 }
 
 void MinigameEntity::updateSkipMeter(QV::Event*) {
-    Minigame* puzzle = currentMinigame;
+    Minigame* puzzle = gameSession().currentMinigame;
     if (!puzzle) return;
     bool ready = puzzle->isReady();
     if (ready && !skipMeterStarted) {
@@ -218,24 +220,24 @@ void MinigameEntity::updateSkipMeter(QV::Event*) {
         }
         return;
     }
-    if (skipMeterStarted && currentGame && currentGame->hud) currentGame->hud->showInventoryBar();
+    if (skipMeterStarted && currentGame() && currentGame()->hud) currentGame()->hud->showInventoryBar();
 }
 
 void MinigameEntity::skipGame(QV::Event*) {
     // The skip usually wins the puzzle, which tears this host's state down.
     QV::Handle<XMLEntity> self(this);
-    if (currentMinigame) currentMinigame->skip();
+    if (gameSession().currentMinigame) gameSession().currentMinigame->skip();
     if (!self.get()) return;
     if (CustomInventory* hud = gameHud()) hud->showInventoryBar();
 }
 
 void MinigameEntity::showPuzzleHint() {
-    if (!currentMinigame) {
+    if (!gameSession().currentMinigame) {
         debugLog("OH NO");
         return;
     }
     QV::String key;
-    currentMinigame->getHintKey(key);
+    gameSession().currentMinigame->getHintKey(key);
     CustomInventory* hud = gameHud();
     QV::DisplayObject* instructions =
         hud && hud->puzzleBar ? hud->puzzleBar->getChildByName("instructions", true) : nullptr;
@@ -264,7 +266,7 @@ void MinigameEntity::showPuzzleInfo(QV::Event*) {
         if (QV::DisplayObject* part = infoPanel->getChildByName(name, true))
             listening.add(part, QV::EVENT_CLICK, this, &MinigameEntity::closePuzzleInfo);
     // Shown above the puzzle, where the player can read and close it.
-    if (currentMinigame) currentMinigame->addChild(infoPanel);
+    if (gameSession().currentMinigame) gameSession().currentMinigame->addChild(infoPanel);
 }
 
 void MinigameEntity::closePuzzleInfo(QV::Event*) { dropInfoPanel(); }
@@ -331,8 +333,8 @@ void MinigameEntity::dropCloseButtonListeners() {
 }
 
 void MinigameEntity::dropHintListener() {
-    if (currentGame && currentGame->hud)
-        listening.remove(currentGame->hud, HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
+    if (currentGame() && currentGame()->hud)
+        listening.remove(currentGame()->hud, HUD_EVENT_HINT_CLICK, this, &MinigameEntity::showPuzzleInfo);
 }
 
 void MinigameEntity::dropSkipListener() {
@@ -348,13 +350,13 @@ void MinigameEntity::dropBlocker() {
 }
 
 void MinigameEntity::dropPuzzle() {
-    Minigame* puzzle = currentMinigame;
+    Minigame* puzzle = gameSession().currentMinigame;
     if (!puzzle || puzzle->getHost() != this) return;
     stopSkipMeter();
     if (frameClip) listening.remove(frameClip, QV::EVENT_REMOVED, this, &MinigameEntity::onFrameRemoved);
     frameClip = nullptr;
     puzzle->removeAndDeleteLater();
-    currentMinigame = nullptr;
+    gameSession().currentMinigame = nullptr;
 }
 
 void MinigameEntity::tearDown() {
@@ -374,8 +376,8 @@ void MinigameEntity::tearDown() {
     dropInfoPanel();
     dropBlocker();
     dropPuzzle();
-    if (currentScreen && currentScreen->getScreenId().equals(story::kReplayLocation)) {
-        if (QV::platformInstance) QV::platformInstance->resumeTimers();
+    if (gameSession().currentScreen && gameSession().currentScreen->getScreenId().equals(story::kReplayLocation)) {
+        if (QV::services().platform) QV::services().platform->resumeTimers();
         if (frontEndHooks().returnToReplays) frontEndHooks().returnToReplays(ReplayPage::Puzzles);
     }
 }

@@ -1,4 +1,3 @@
-#include "game/session/HudLookup.h"
 #include "game/script/NewHiddenObjectEntity.h"
 
 #include "engine/display/ChildLookup.h"
@@ -8,6 +7,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/ProfileManagement.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/HOLevelHud.h"
@@ -16,11 +16,10 @@
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
+#include "game/session/HudLookup.h"
 #include "game/session/Screen.h"
 
 using namespace ho;
-
-NewHiddenObjectEntity* currentHOLevel = nullptr;
 
 NewHiddenObjectEntity::~NewHiddenObjectEntity() { teardown(); }
 
@@ -32,16 +31,16 @@ void NewHiddenObjectEntity::parseAttributes(const QV::XML* e) {
 }
 
 QV::DisplayObjectContainer* NewHiddenObjectEntity::listBar() const {
-    CustomInventory* h = currentGame ? currentGame->hud : nullptr;
+    CustomInventory* h = currentGame() ? currentGame()->hud : nullptr;
     return h ? h->hoBar : nullptr;
 }
 
 void NewHiddenObjectEntity::start() {
-    currentHOLevel = this;
+    gameSession().currentHOLevel = this;
     QV::playSound("data//audio//SFX//Game//sfx_ho_transition.ogg", "GAME", 1.0f);
     interactable = "true";
     resetPlay();
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     QV::DisplayObjectContainer* container = screen ? screen->getDisplayContainer() : nullptr;
     if (!container) return;
     // A second start re-runs the set-up from a clean slate of listeners.
@@ -149,7 +148,7 @@ void NewHiddenObjectEntity::complete(int32_t) {
     if (element) {
         if (std::unique_ptr<QV::XML> sub{element->getChild("sublevel")}) evaluateActions(this, sub.get(), 0);
     }
-    if (CustomInventory* h = currentGame ? currentGame->hud : nullptr) dispatchOn(h, HUD_EVENT_HO_LEVEL_COMPLETE);
+    if (CustomInventory* h = currentGame() ? currentGame()->hud : nullptr) dispatchOn(h, HUD_EVENT_HO_LEVEL_COMPLETE);
 }
 
 void NewHiddenObjectEntity::dropClip(QV::Handle<QV::DisplayObject>& clip) {
@@ -171,15 +170,15 @@ void NewHiddenObjectEntity::teardown() {
     for (QV::Handle<QV::DisplayObject>& h : flyingClips) dropClip(h);
     flyingClips.clear();
     spins.clear();
-    if (currentHOLevel == this) currentHOLevel = nullptr;
+    if (gameSession().currentHOLevel == this) gameSession().currentHOLevel = nullptr;
     QV::clearTimeoutsOf(this);
     flights.clear();
     pendingEnables.clear();
     element.reset();
     items.clear();
     reserve.clear();
-    if (inListMode && currentGame) {
-        if (CustomInventory* h = currentGame->hud) closeListMode(h);
+    if (inListMode && currentGame()) {
+        if (CustomInventory* h = currentGame()->hud) closeListMode(h);
     }
     // A tool still in hand goes home first, so it leaves with the location.
     removeListeners();
@@ -206,7 +205,7 @@ void NewHiddenObjectEntity::onListBarOver(QV::Event*) { setCursorNamed("south");
 void NewHiddenObjectEntity::onDeveloperKey(QV::Event*) {
     for (const HOItemRef& item : getHOLevelState())
         if (item) updateHOLevelItem(item, true, item->kind, item->count);
-    listening.remove(stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
+    listening.remove(gameSession().stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
     complete();
 }
 
@@ -217,6 +216,6 @@ bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfi
 }
 
 void NewHiddenObjectEntity::listenForDeveloperKey() {
-    if (!stageRoot) return;
-    listening.add(stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
+    if (!gameSession().stageRoot) return;
+    listening.add(gameSession().stageRoot, QV::EVENT_KEY_DOWN, this, &NewHiddenObjectEntity::onDeveloperKey);
 }

@@ -192,9 +192,6 @@ private:
     QV::ListenerRegistration listening;
 };
 
-// The level that is running, null when none.
-extern NewHiddenObjectEntity* currentHOLevel;
-
 // Whether a level listens for the developer key: in a quick-start build, or
 // with developer keys on while the developer profile plays.
 bool developerKeyWanted(bool quickStart, bool developerKeys, bool developerProfile);

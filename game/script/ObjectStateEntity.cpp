@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
@@ -11,17 +12,15 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/StateTooltip.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
-
-QV::Array<QV::Handle<QV::DisplayObject>> sparkleClips;
 
 namespace {
 
@@ -72,10 +71,10 @@ ObjectStateEntity* stateByDisplay(const QV::DisplayObject* display) {
 
 void removeSparkleClip(const QV::DisplayObject* clip) {
     std::vector<QV::Handle<QV::DisplayObject>> kept;
-    for (const QV::Handle<QV::DisplayObject>& h : sparkleClips)
+    for (const QV::Handle<QV::DisplayObject>& h : gameSession().sparkleClips)
         if (h.get() && h.get() != clip) kept.push_back(h);
-    sparkleClips.clear();
-    for (QV::Handle<QV::DisplayObject>& h : kept) sparkleClips.push(std::move(h));
+    gameSession().sparkleClips.clear();
+    for (QV::Handle<QV::DisplayObject>& h : kept) gameSession().sparkleClips.push(std::move(h));
 }
 
 ObjectStateEntity::ObjectStateEntity() {
@@ -95,7 +94,7 @@ void ObjectStateEntity::giveBackHolds() {
     for (GameHold& lock : inputLocks) lock.release();
     inputLocks.clear();
     for (GameHold& entry : cinematicEntries)
-        if (currentGame) currentGame->leaveCinematicModeLater(std::move(entry));
+        if (currentGame()) currentGame()->leaveCinematicModeLater(std::move(entry));
     cinematicEntries.clear();
 }
 
@@ -117,7 +116,7 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
     const QV::String& name = property->name;
     const QV::String& value = property->value;
     if (name.equals("cursor")) {
-        if (QV::platformInstance && QV::platformInstance->isUnderPointer(clip))
+        if (QV::services().platform && QV::services().platform->isUnderPointer(clip))
             QV::setTimeout(this, kCursorDelayMs, &ObjectStateEntity::applyCursorLater);
         listening.add(clip, QV::EVENT_ROLL_OVER, this, &ObjectStateEntity::onRollOver);
         listening.add(clip, QV::EVENT_ROLL_OUT, this, &ObjectStateEntity::onRollOut);
@@ -127,9 +126,9 @@ void ObjectStateEntity::applyProperty(XMLEntity* entity, QV::DisplayObject* clip
         if (ms > 0) clip->update(static_cast<float>(ms));
     } else if (name.equals("lockInput")) {
         bool cinematic = value.equals("cinematic");
-        if (!currentGame || !(cinematic || value.equals("true"))) return;
-        inputLocks.push_back(currentGame->takeHold(HoldKind::inputLock));
-        if (cinematic) cinematicEntries.push_back(currentGame->takeHold(HoldKind::cinematicEntry));
+        if (!currentGame() || !(cinematic || value.equals("true"))) return;
+        inputLocks.push_back(currentGame()->takeHold(HoldKind::inputLock));
+        if (cinematic) cinematicEntries.push_back(currentGame()->takeHold(HoldKind::cinematicEntry));
     } else if (name.equals("visible")) {
         clip->visible = value.equals("no") || value.equals("false") ? 0 : 1;
     } else if (name.equals("frame")) {
@@ -162,10 +161,10 @@ void ObjectStateEntity::makeSparkle(const QV::String& kind, QV::DisplayObject* c
     QV::Point origin = clip->localToGlobal(QV::Point{0.0f, 0.0f});
     sparkle->setPosition(origin.x, origin.y);
     if (QV::Timeline* timeline = QV::timelineOf(sparkle)) timeline->gotoAndStop(0u);
-    if (userArea) userArea->addChild(sparkle);
+    if (gameSession().userArea) gameSession().userArea->addChild(sparkle);
     sparkle->visible = 1;
     sparkle->setEnabled(false, false);
-    sparkleClips.push(sparkle);
+    gameSession().sparkleClips.push(sparkle);
 }
 
 QV::DisplayObject* ObjectStateEntity::forgetSparkle() {
@@ -214,7 +213,7 @@ void ObjectStateEntity::disable() {
     QV::DisplayObject* clip = wired.get();
     if (clip && stateByDisplay(clip) == this) unbindState(this);
     if (hovered) {
-        if (cursorObject) cursorObject->setCursor("default");
+        if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
         hovered = false;
     }
     QV::clearTimeoutsOf(static_cast<QV::HandleSupported*>(this));
@@ -233,7 +232,7 @@ void ObjectStateEntity::disable() {
 }
 
 void ObjectStateEntity::onActivate(QV::Event*) {
-    if (pendingDelays > 0) {
+    if (gameSession().pendingDelays > 0) {
         debugLog("ha!");
         return;
     }
@@ -272,10 +271,10 @@ void ObjectStateEntity::onEnterFrame(QV::Event*) {
 }
 
 void ObjectStateEntity::setCursorOfProperties() {
-    if (!cursorObject) return;
+    if (!gameSession().cursorObject) return;
     for (XMLEntity* e : findEntitiesByTag(this, "property")) {
         auto* property = dynamic_cast<PropertyEntity*>(e);
-        if (property && property->name.equals("cursor")) cursorObject->setCursor(property->value);
+        if (property && property->name.equals("cursor")) gameSession().cursorObject->setCursor(property->value);
     }
 }
 
@@ -286,11 +285,11 @@ void ObjectStateEntity::onRollOver(QV::Event*) {
 
 void ObjectStateEntity::onRollOut(QV::Event*) {
     hovered = false;
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
 }
 
 void ObjectStateEntity::applyCursorLater(int32_t) {
-    if (!currentGame || currentGame->inputLockDepth == 0) setCursorOfProperties();
+    if (!currentGame() || currentGame()->inputLockDepth == 0) setCursorOfProperties();
 }
 
 void ObjectStateEntity::onSparkleRemoved(QV::Event*) { forgetSparkle(); }

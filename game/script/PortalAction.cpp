@@ -4,6 +4,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/script/EntityCompletion.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Cursor.h"
@@ -18,7 +19,7 @@ constexpr float kZoomFadeSeconds = 0.95f;
 constexpr float kArrivalFadeSeconds = 0.55f;
 
 QV::DisplayObjectContainer* locationLayer() {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
@@ -26,11 +27,11 @@ QV::DisplayObjectContainer* locationLayer() {
 void zoomInto(XMLEntity* scope) {
     QV::DisplayObjectContainer* layer = locationLayer();
     if (!layer) {
-        currentGame->showScreen(QV::String(scope->portalTarget));
+        currentGame()->showScreen(QV::String(scope->portalTarget));
         return;
     }
-    float px = pointerX;
-    float py = pointerY;
+    float px = gameSession().pointerX;
+    float py = gameSession().pointerY;
     QV::tweenTo(layer, kZoomFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     // y first, so that every value is written when the completion runs.
     QV::tweenTo(layer, kZoomSeconds, QV::TWEEN_Y, py - kZoomScale * py);
@@ -43,28 +44,28 @@ void zoomInto(XMLEntity* scope) {
 }  // namespace
 
 void runPortal(XMLEntity* scope, const QV::XML* action) {
-    if (!currentGame || !scope) return;
+    if (!currentGame() || !scope) return;
     QV::String target = attributeOf(action, "target");
     scope->portalTarget = target;
-    if (cursorObject && dragItem) {
-        cursorObject->cancelDrag(true);
-        cursorObject->resetName();
+    if (gameSession().cursorObject && gameSession().dragItem) {
+        gameSession().cursorObject->cancelDrag(true);
+        gameSession().cursorObject->resetName();
     }
     if (target.equals("end")) {
         // The game is queued for deletion; the suspended run goes no further.
-        if (stageRoot) stageRoot->quitToMenu();
+        if (gameSession().stageRoot) gameSession().stageRoot->quitToMenu();
         return;
     }
     QV::String effect = attributeOf(action, "effect");
-    if (effect.equals("fadeOut")) return currentGame->walkToScreen(target);
+    if (effect.equals("fadeOut")) return currentGame()->walkToScreen(target);
     if (effect.equals("zoomIn")) return zoomInto(scope);
-    currentGame->showScreen(target);
+    currentGame()->showScreen(target);
 }
 
 void onPortalZoomDone(XMLEntity* scope) {
-    if (!currentGame || !scope) return;
+    if (!currentGame() || !scope) return;
     if (QV::DisplayObjectContainer* layer = locationLayer()) QV::killTweensOf(layer);
-    currentGame->showScreen(QV::String(scope->portalTarget));
+    currentGame()->showScreen(QV::String(scope->portalTarget));
     if (QV::DisplayObjectContainer* layer = locationLayer()) {
         layer->alpha = 0.0f;
         QV::tweenTo(layer, kArrivalFadeSeconds, QV::TWEEN_ALPHA, 1.0f);

@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/script/WindowEntity.h"
@@ -30,9 +31,9 @@ XMLEntity* ObjectEntity::findOwningBlock() const {
 
 QV::String ObjectEntity::locationKey() const {
     QV::String key("");
-    if (currentScreen) {
-        QV::DisplayObjectContainer* art = currentScreen->getDisplayContainer();
-        key = art ? art->name : currentScreen->getScreenId();
+    if (gameSession().currentScreen) {
+        QV::DisplayObjectContainer* art = gameSession().currentScreen->getDisplayContainer();
+        key = art ? art->name : gameSession().currentScreen->getScreenId();
     }
     if (XMLEntity* window = enclosingWindow()) key.append(getId(window));
     return key;
@@ -59,7 +60,7 @@ void ObjectEntity::enable() {
     }
     if (states.empty()) return;
     auto* chosen = dynamic_cast<ObjectStateEntity*>(states[0]);
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
     } else {
         QV::String stored = getScreenValue(name, locationKey());
@@ -99,8 +100,8 @@ void ObjectEntity::setCurrentState(ObjectStateEntity* state) {
     if (currentState) currentState->disable();
     currentState = state;
     state->enable();
-    if (currentScreen) setScreenValue(locationKey(), name, storedValue(state));
-    ++itemUseCount;
+    if (gameSession().currentScreen) setScreenValue(locationKey(), name, storedValue(state));
+    ++gameSession().itemUseCount;
 }
 
 void PropertyEntity::load(const QV::XML* element) {

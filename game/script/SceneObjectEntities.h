@@ -143,8 +143,5 @@ public:
 // clip or a state that has gone is never answered.
 ObjectStateEntity* stateByDisplay(const QV::DisplayObject* display);
 
-// The sparkle clips of the enabled states, from which the game picks one
-// to play now and then.
-extern QV::Array<QV::Handle<QV::DisplayObject>> sparkleClips;
 // Takes every occurrence of the clip out of the list.
 void removeSparkleClip(const QV::DisplayObject* clip);

@@ -6,8 +6,8 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/Handle.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/XMLEntity.h"
 #include "game/session/Game.h"
@@ -28,7 +28,7 @@ std::map<int32_t, ScheduledDelay>& scheduledDelays() {
 }
 
 // The running delays are the ones scheduled and not yet fired or cancelled.
-void countRunningDelays() { pendingDelays = static_cast<int32_t>(scheduledDelays().size()); }
+void countRunningDelays() { gameSession().pendingDelays = static_cast<int32_t>(scheduledDelays().size()); }
 
 // Drops the records of the scope (null: of every scope that has gone).
 void dropDelaysOf(const XMLEntity* scope) {
@@ -63,9 +63,9 @@ void startDelay(XMLEntity* scope, const QV::XML* action) {
     auto record = std::make_unique<DelayRecord>();
     record->element = keepElement(action);
     record->childCount = action ? action->getChildCount() : 0;
-    if (currentGame) {
-        if (locksInput(action)) record->inputLock = currentGame->takeHold(HoldKind::inputLock);
-        record->running = currentGame->takeHold(HoldKind::runningScript);
+    if (currentGame()) {
+        if (locksInput(action)) record->inputLock = currentGame()->takeHold(HoldKind::inputLock);
+        record->running = currentGame()->takeHold(HoldKind::runningScript);
     }
     int32_t time = scriptInt(attributeOf(action, "time"));
     // A negative time would read as a wait of 49 days, leaving the input locked.
@@ -98,5 +98,5 @@ void onDelayDone(XMLEntity* scope, DelayRecord* record) {
         record->inputLock.release();
         record->running.release();
     }
-    if (currentGame) currentGame->scheduleSave();
+    if (currentGame()) currentGame()->scheduleSave();
 }

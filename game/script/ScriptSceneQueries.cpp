@@ -3,6 +3,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/ScriptTargets.h"
@@ -17,11 +18,11 @@ constexpr float kHideSeconds = 0.1f;
 
 // The current location's "block" entities, in order; empty after logging when there is none.
 QV::Array<XMLEntity*> locationBlocks() {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return {};
     }
-    return findEntitiesByTag(currentScreen, "block");
+    return findEntitiesByTag(gameSession().currentScreen, "block");
 }
 
 // The windows found from each started block, in order, as handles: closing

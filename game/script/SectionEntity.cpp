@@ -1,9 +1,9 @@
 #include "game/script/SectionEntity.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -16,7 +16,9 @@ enum class Outcome { Holds, Fails, FailsCheck };
 
 Outcome holdsIf(bool condition) { return condition ? Outcome::Holds : Outcome::Fails; }
 
-QV::String heldItem() { return cursorObject ? cursorObject->getCursorName() : QV::String(""); }
+QV::String heldItem() {
+    return gameSession().cursorObject ? gameSession().cursorObject->getCursorName() : QV::String("");
+}
 
 // Without a HUD an item requirement does not hold, whatever its value.
 Outcome inventoryRequirement(const QV::String& id, bool wanted) {
@@ -106,7 +108,7 @@ int32_t runSection(SectionEntity* section) {
         std::unique_ptr<QV::XML> child(e->getChildAt(i));
         if (!child || named(child.get(), "failed") || named(child.get(), "passed") || named(child.get(), "requirement"))
             continue;
-        if (named(child.get(), "lockHeldItem")) keepHeldItem = true;
+        if (named(child.get(), "lockHeldItem")) gameSession().keepHeldItem = true;
         if (ranOwnActions) continue;
         ranOwnActions = true;
         r = evaluateActions(section, e, 0);

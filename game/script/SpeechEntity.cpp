@@ -13,7 +13,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
-#include "game/app/ProfileOptions.h"
+#include "game/app/GameSession.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/PanelParts.h"
@@ -41,7 +41,7 @@ constexpr float kNameY = 628.0f;
 
 // The location is hidden behind the lines and shown again after them.
 void setLocationAlpha(float alpha) {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     QV::DisplayObjectContainer* layer = screen ? screen->getDisplayContainer() : nullptr;
     if (layer) layer->alpha = alpha;
 }
@@ -77,17 +77,17 @@ SpeechEntity::~SpeechEntity() {
         if (CustomInventory* hud = gameHud()) hud->slideIn();
     }
     discard(root);
-    if (currentGame) currentGame->gone(this);
+    if (currentGame()) currentGame()->gone(this);
 }
 
 void SpeechEntity::start() {
-    if (!currentGame) {
+    if (!currentGame()) {
         debugLog("ERROR: No game to play the speech in.");
         return;
     }
     // The speech takes the clicks itself: a lock the script took before it goes.
-    currentGame->releaseInputLockLevel();
-    if (WindowEntity* window = currentGame->openWindow) {
+    currentGame()->releaseInputLockLevel();
+    if (WindowEntity* window = currentGame()->openWindow) {
         debugLog(window->id.c_str());
         window->close();
     }
@@ -100,7 +100,7 @@ void SpeechEntity::start() {
     discard(root);
     auto* layer = new QV::DisplayObjectContainer();
     root = layer;
-    currentGame->addChild(layer);
+    currentGame()->addChild(layer);
     QV::Sprite* dim = makeBlackRect(0.0f, 0.0f, 1024.0f, 768.0f, 1.0f);
     dimLayer = dim;
     layer->addChild(dim);
@@ -150,7 +150,7 @@ void SpeechEntity::showNextLine() {
     std::unique_ptr<QV::XML> line = std::move(lines.front());
     lines.erase(lines.begin());
 
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     if (screen) {
         QV::String path = QV::String("data/swf/dialogs/").concat(screen->getScreenId());
         debugLog(path.c_str());
@@ -189,7 +189,7 @@ void SpeechEntity::showNextLine() {
     QV::stopSoundGroup(kVoiceGroup);
     QV::releaseSoundGroup(kVoiceGroup);
     QV::String voice = attributeOf(line.get(), "audio");
-    if (voiceOption && !voice.isEmpty()) QV::playSound(voice, kVoiceGroup, 1.0f);
+    if (gameSession().voiceOption && !voice.isEmpty()) QV::playSound(voice, kVoiceGroup, 1.0f);
 
     if (text->getCharacterCount() > 0) {
         text->setVisibleCharacters(0);
@@ -293,9 +293,9 @@ void SpeechEntity::onFinishedToBlack() {
     // The actions may take the game to another location, which deletes this
     // speech with the old one; what is left then goes with it.
     std::unique_ptr<QV::XML> actions = std::move(finishNode);
-    Screen* here = currentScreen;
+    Screen* here = gameSession().currentScreen;
     if (actions) evaluateActions(this, actions.get(), 0);
-    if (currentScreen != here) return;
+    if (gameSession().currentScreen != here) return;
     fadeDim(1.0f, 0.0f, &SpeechEntity::removeDisplay);
 }
 
@@ -312,7 +312,7 @@ void SpeechEntity::discardLineDisplays() {
 void SpeechEntity::removeDisplay() {
     discard(dimLayer);
     discard(root);
-    if (currentGame) currentGame->gone(this);
+    if (currentGame()) currentGame()->gone(this);
 }
 
 void SpeechEntity::listenToStage() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/ScriptTargets.h"
@@ -22,13 +23,13 @@ BlockEntity::BlockEntity() { addEntityType(childTypes, "enterScreen", &createEnt
 
 void BlockEntity::call(const QV::String& blockId) {
     QV::Array<XMLEntity*> blocks;
-    if (currentScreen)
-        blocks = findEntitiesByTag(currentScreen, "block");
+    if (gameSession().currentScreen)
+        blocks = findEntitiesByTag(gameSession().currentScreen, "block");
     else
         debugLog("ERROR: Screen inactive.");
     bool matched = false;
     for (XMLEntity* block : blocks) matched = matched || getId(block) == blockId;
-    if (matched && currentGame) StoryGraph::completeBlock(currentGame->storyGraph, blockId);
+    if (matched && currentGame()) StoryGraph::completeBlock(currentGame()->storyGraph, blockId);
     // Completing may run script; the blocks are walked by handle.
     QV::Array<QV::Handle<XMLEntity>> handles = handlesOf(blocks);
     for (const QV::Handle<XMLEntity>& h : handles) {

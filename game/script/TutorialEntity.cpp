@@ -1,6 +1,7 @@
 #include "game/script/TutorialEntity.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
@@ -11,6 +12,7 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextStyle.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/script/ActionInterpreter.h"
@@ -71,7 +73,7 @@ void TutorialEntity::start() {
     application = app;
     if (app) listening.add(app, QV::EVENT_ENTER_FRAME, this, &TutorialEntity::onLayoutFrame);
 
-    if (!currentGame) {
+    if (!currentGame()) {
         debugLog("ERROR: No game to show the tutorial in.");
         return;
     }
@@ -82,7 +84,7 @@ void TutorialEntity::start() {
         return;
     }
     p->alpha = 0.0f;
-    currentGame->addChild(p);
+    currentGame()->addChild(p);
     panel = p;
     listening.add(p, QV::EVENT_REMOVED, this, &TutorialEntity::onPanelRemoved);
 
@@ -125,7 +127,7 @@ void TutorialEntity::start() {
 
     p->alpha = 0.0f;
     p->setEnabled(true, false);
-    if (!inputLock.held()) inputLock = currentGame->takeHold(HoldKind::inputLock);
+    if (!inputLock.held()) inputLock = currentGame()->takeHold(HoldKind::inputLock);
     QV::tweenToCallback(p, kFadeInSeconds, QV::TWEEN_ALPHA, 1.0f, this, &TutorialEntity::onFadedIn);
 }
 
@@ -198,7 +200,7 @@ void TutorialEntity::onAreaUp(QV::MouseEvent*) {
         if (app) listening.remove(app, QV::EVENT_MOUSE_UP, this, &TutorialEntity::onAreaUp);
         stopListeningToArea();
         fadeOutThenFinish();
-        if (QV::platformInstance) QV::platformInstance->clickAtPointer();
+        if (QV::services().platform) QV::services().platform->clickAtPointer();
         return;
     }
     if (QV::DisplayObjectContainer* p = panel.get()) p->setEnabled(true, false);
@@ -206,11 +208,11 @@ void TutorialEntity::onAreaUp(QV::MouseEvent*) {
 }
 
 void TutorialEntity::onAreaOver(QV::MouseEvent*) {
-    if (cursorObject) cursorObject->setCursor(cursor);
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor(cursor);
 }
 
 void TutorialEntity::onAreaOut(QV::MouseEvent*) {
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
 }
 
 void TutorialEntity::onPanelRemoved(QV::Event*) {

@@ -13,8 +13,8 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
 #include "game/app/StoryHooks.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/SceneObjectEntities.h"
@@ -54,7 +54,7 @@ constexpr float kPopupFadeSeconds = 0.1f;
 QV::Array<WindowPuzzleRegistration> windowPuzzles;
 
 void setSparkleAlpha(float alpha) {
-    for (const QV::Handle<QV::DisplayObject>& h : sparkleClips)
+    for (const QV::Handle<QV::DisplayObject>& h : gameSession().sparkleClips)
         if (QV::DisplayObject* sparkle = h.get()) sparkle->setAlpha(alpha);
 }
 
@@ -70,7 +70,7 @@ WindowEntity::WindowEntity() { addEntityType(childTypes, "content", &createEntit
 WindowEntity::~WindowEntity() {
     puzzle.reset();
     removeLayers();
-    if (currentGame) currentGame->gone(this);
+    if (currentGame()) currentGame()->gone(this);
     enableStage();
 }
 
@@ -127,15 +127,15 @@ void WindowEntity::open() {
         enableStage();
         return;
     }
-    if (!currentGame || !userArea) {
+    if (!currentGame() || !gameSession().userArea) {
         debugLog("ERROR: No game to open the window in.");
         close();
         return;
     }
     setSparkleAlpha(0.0f);
     // Held from the opening to the closing, however often it is opened.
-    if (!openHold.held()) openHold = currentGame->takeHold(HoldKind::pendingOperation);
-    currentGame->showing(this);
+    if (!openHold.held()) openHold = currentGame()->takeHold(HoldKind::pendingOperation);
+    currentGame()->showing(this);
 
     root = new QV::DisplayObjectContainer();
     root->setPosition(x, y);
@@ -144,7 +144,7 @@ void WindowEntity::open() {
     blocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     blocker->graphics->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
     listening.add(blocker, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
-    userArea->addChild(blocker);
+    gameSession().userArea->addChild(blocker);
 
     QV::DisplayObject* loaded = loadArt(path);
     content = QV::containerOf(loaded);
@@ -190,8 +190,8 @@ void WindowEntity::open() {
     }
     prepareFrame(offsetX, offsetY);
 
-    userArea->addChild(root);
-    currentGame->scheduleSave();
+    gameSession().userArea->addChild(root);
+    currentGame()->scheduleSave();
 
     // The window's own actions may close it again, or even reopen it; either
     // way this opening is over then.
@@ -207,14 +207,14 @@ void WindowEntity::open() {
         if (root != opened) return;
     }
 
-    bool animated = animatedWindows && !otherWindowsOpen();
+    bool animated = gameSession().animatedWindows && !otherWindowsOpen();
     blocker->setAlpha(0.0f);
     if (animated) QV::tweenTo(blocker, kZoomSeconds, QV::TWEEN_ALPHA, kBlockerAlpha);
 
     targetX = root->localMatrix.tx;
     targetY = root->localMatrix.ty;
-    openFromX = pointerX;
-    openFromY = pointerY;
+    openFromX = gameSession().pointerX;
+    openFromY = gameSession().pointerY;
     root->localMatrix.setScale(0.0f);
     root->setAlpha(0.0f);
     root->setPosition(openFromX, openFromY);
@@ -277,7 +277,7 @@ void WindowEntity::fadeOutFrame(QV::Event*) {
     if (root) root->setEnabled(false, false);
     QV::tweenTo(blocker, kZoomSeconds, QV::TWEEN_ALPHA, 0.0f);
     showSmokeEyes(0);
-    if (!animatedWindows || otherWindowsOpen() || !root) {
+    if (!gameSession().animatedWindows || otherWindowsOpen() || !root) {
         if (isOpen) closeFinished();
         return;
     }
@@ -299,7 +299,7 @@ void WindowEntity::closeFinished() {
     QV::Handle<XMLEntity> self(this);
     if (closeNode) evaluateActions(this, closeNode.get(), 0);
     if (!self.get()) return;
-    if (cursorObject) cursorObject->cancelDrag(true);
+    if (gameSession().cursorObject) gameSession().cursorObject->cancelDrag(true);
     close();
 }
 
@@ -316,7 +316,7 @@ void WindowEntity::close() {
     runOnEntities(this, "content", &XMLEntity::disable);
     puzzle.reset();
     removeLayers();
-    if (currentGame) currentGame->gone(this);
+    if (currentGame()) currentGame()->gone(this);
     // Closed before its opening finished (by its own actions, say): the
     // opening will not give the stage back, so the close does.
     enableStage();

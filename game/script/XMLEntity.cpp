@@ -3,10 +3,19 @@
 #include <utility>
 
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/script/ScriptDelays.h"
-#include "game/script/ScriptGlobals.h"
 
-EntityTypeTable entityTypeTable;
+namespace {
+
+// The table of the running game session.
+struct EntityTypes {
+    EntityTypeTable table;
+};
+
+}  // namespace
+
+EntityTypeTable& entityTypeTable() { return gameSession().part<EntityTypes>().table; }
 
 void addEntityType(EntityTypeTable& table, const char* name, EntityCreator creator) {
     auto row = std::make_unique<EntityTypeRecord>();
@@ -50,7 +59,7 @@ void XMLEntity::load(const QV::XML* element) {
         if (!child) continue;
         QV::String name = child->getName();
         XMLEntity* entity = createFromTable(childTypes, name, child.get());
-        if (!entity) entity = createFromTable(entityTypeTable, name, child.get());
+        if (!entity) entity = createFromTable(entityTypeTable(), name, child.get());
         if (!entity) continue;
         entity->parent = this;
         children.push(entity);

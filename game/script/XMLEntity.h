@@ -26,8 +26,8 @@ struct EntityTypeRecord {
 
 using EntityTypeTable = QV::Array<std::unique_ptr<EntityTypeRecord>>;
 
-// The program-wide element table, filled once at start-up.
-extern EntityTypeTable entityTypeTable;
+// The program-wide element table, filled once at start-up; the running game session's.
+EntityTypeTable& entityTypeTable();
 
 void addEntityType(EntityTypeTable& table, const char* name, EntityCreator creator);
 // Deletes every row and empties the table.

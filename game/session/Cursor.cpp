@@ -9,18 +9,12 @@
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 #include "game/session/InventoryItem.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
-
-QV::String cursorName{""};
-InventoryItem* dragItem = nullptr;
-float pointerX = 0.0f;
-float pointerY = 0.0f;
-Cursor* cursorObject = nullptr;
 
 namespace {
 
@@ -33,7 +27,7 @@ constexpr float kTrailingAlpha = 0.6f;
 // Clicks below this line land on the HUD, where a held item failing is normal.
 constexpr float kHudBandTop = 700.0f;
 
-void clearCursorName(int32_t) { cursorName = ""; }
+void clearCursorName(int32_t) { gameSession().cursorName = ""; }
 
 bool endsWithAni(const QV::String& file) {
     int32_t length = file.length();
@@ -44,15 +38,15 @@ uint32_t engineMs() { return static_cast<uint32_t>(QV::EngineClock::now()); }
 
 // The current location's art, or null; logs when no location is shown.
 QV::DisplayObjectContainer* screenArt() {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
-    if (!currentGame) debugLog("ERROR: Screen inactive.");
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
+    if (!currentGame()) debugLog("ERROR: Screen inactive.");
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
 }  // namespace
 
 Cursor::Cursor(QV::DisplayObjectContainer* parent) : application(parent) {
-    cursorName = "";
+    gameSession().cursorName = "";
     debugLog("Cursor initialized");
     cursorArea = new QV::DisplayObjectContainer();
     cursorArea->name = "_cursorArea";
@@ -71,9 +65,9 @@ Cursor::~Cursor() {
     // Off before the dragged icon and the layer go, which may dispatch.
     listening.removeAll();
     // A dragged icon lives in the layer that goes now; its item keeps no claim on it.
-    if (dragItem) {
-        dragItem->returnToInventory();
-        dragItem = nullptr;
+    if (gameSession().dragItem) {
+        gameSession().dragItem->returnToInventory();
+        gameSession().dragItem = nullptr;
     }
     if (QV::DisplayObjectContainer* layer = area.get()) {
         removeDrawnCursor();
@@ -82,12 +76,12 @@ Cursor::~Cursor() {
     drawnCursor = nullptr;
     cursorArea = nullptr;
     clearCursorDefs();
-    if (cursorObject == this) cursorObject = nullptr;
+    if (gameSession().cursorObject == this) gameSession().cursorObject = nullptr;
     if (QV::services().dragCursor == this) QV::services().dragCursor = nullptr;
 }
 
 void Cursor::setCursorName(bool keep, const QV::String& name) {
-    cursorName = name;
+    gameSession().cursorName = name;
     if (!keep) QV::setTimeoutFunction(&clearCursorName, kNameResetDelayMs, 0);
 }
 
@@ -102,7 +96,7 @@ void Cursor::setSystemCursor(const QV::String& name) {
 }
 
 void Cursor::setCursor(const QV::String& name) {
-    if (dragItem) {
+    if (gameSession().dragItem) {
         debugLog("hi");
         return;
     }
@@ -138,29 +132,29 @@ void Cursor::removeDrawnCursor() {
     drawnCursor = nullptr;
 }
 
-QV::String Cursor::getCursorName() const { return cursorName; }
+QV::String Cursor::getCursorName() const { return gameSession().cursorName; }
 
-void Cursor::resetName() { cursorName = ""; }
+void Cursor::resetName() { gameSession().cursorName = ""; }
 
-InventoryItem* Cursor::getDragItem() const { return dragItem; }
+InventoryItem* Cursor::getDragItem() const { return gameSession().dragItem; }
 
 void Cursor::startDrag(InventoryItem* item) {
-    if (!item || item == dragItem) return;
+    if (!item || item == gameSession().dragItem) return;
     // A reset still due from the last name would take the new item out of the hand.
     cancelNameResets();
-    if (dragItem) {
-        InventoryItem* previous = dragItem;
+    if (gameSession().dragItem) {
+        InventoryItem* previous = gameSession().dragItem;
         if (QV::DisplayObject* icon = previous->icon.get())
             listening.remove(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
         previous->returnToInventory();
-        dragItem = nullptr;
+        gameSession().dragItem = nullptr;
     }
     removeDrawnCursor();
-    cursorName = "NULL";
-    cursorName = item->getName();
+    gameSession().cursorName = "NULL";
+    gameSession().cursorName = item->getName();
     QV::DisplayObjectContainer* parent = application.get();
     if (parent) listening.add(parent, QV::EVENT_RIGHT_MOUSE_UP, this, &Cursor::stopDrag);
-    dragItem = item;
+    gameSession().dragItem = item;
     if (QV::DisplayObject* icon = item->icon.get()) {
         icon->setPosition(icon->localMatrix.tx - icon->getWidth() / 2, icon->localMatrix.ty - icon->getHeight() / 2);
         listening.add(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
@@ -188,11 +182,11 @@ void Cursor::cancelDrag(bool cancel) {
 }
 
 bool Cursor::returnDragItem() {
-    InventoryItem* item = dragItem;
+    InventoryItem* item = gameSession().dragItem;
     if (!item) return false;
     if (QV::DisplayObject* icon = item->icon.get())
         listening.remove(icon, QV::EVENT_DESTROYED, this, &Cursor::onDragItemDestroyed);
-    dragItem = nullptr;
+    gameSession().dragItem = nullptr;
     item->returnToInventory();
     return true;
 }
@@ -211,26 +205,27 @@ void Cursor::cancelNameResets() {
 
 void Cursor::onNameResetDue(int32_t) { resetName(); }
 
-void Cursor::onDragItemDestroyed(QV::Event*) { dragItem = nullptr; }
+void Cursor::onDragItemDestroyed(QV::Event*) { gameSession().dragItem = nullptr; }
 
 void Cursor::onStageClickWhileDragging(QV::Event*) {
-    messageSnapshot = messageShowCount;
-    QV::setTimeout(this, kFailedUseDelayMs, &Cursor::checkFailedItemUse, itemUseCount);
+    messageSnapshot = gameSession().messageShowCount;
+    QV::setTimeout(this, kFailedUseDelayMs, &Cursor::checkFailedItemUse, gameSession().itemUseCount);
 }
 
 void Cursor::checkFailedItemUse(int32_t itemUseSnapshot) {
     // One-shot: the script kept the item in hand for what comes next (a
     // close-up window, another location), so this click is no failed use.
-    if (keepHeldItem) {
-        keepHeldItem = false;
+    if (gameSession().keepHeldItem) {
+        gameSession().keepHeldItem = false;
         return;
     }
-    bool clickDidSomething = itemUseCount != itemUseSnapshot || messageShowCount != messageSnapshot;
+    bool clickDidSomething =
+        gameSession().itemUseCount != itemUseSnapshot || gameSession().messageShowCount != messageSnapshot;
     // Over the HUD band a held item is being swapped or scrolled past: it stays.
-    if (!clickDidSomething && pointerY > kHudBandTop) return;
+    if (!clickDidSomething && gameSession().pointerY > kHudBandTop) return;
     // The drop is over: an item still in the hand goes back to its slot.
-    if (dragItem) stopDrag();
-    if (!clickDidSomething && currentGame) currentGame->showItemUseFailRemark();
+    if (gameSession().dragItem) stopDrag();
+    if (!clickDidSomething && currentGame()) currentGame()->showItemUseFailRemark();
     setCursor("default");
 }
 
@@ -246,8 +241,9 @@ void Cursor::lockOverClick() {
 void Cursor::unlockOverClick(int32_t) {
     followPointer = true;
     // Guarded: the location may have gone during the penalty.
-    if (!currentGame || !currentScreen) return;
-    if (QV::DisplayObjectContainer* art = currentScreen->getDisplayContainer()) art->setEnabled(true, false);
+    if (!currentGame() || !gameSession().currentScreen) return;
+    if (QV::DisplayObjectContainer* art = gameSession().currentScreen->getDisplayContainer())
+        art->setEnabled(true, false);
 }
 
 void Cursor::addCursorDef(const CursorDef& definition) { cursorDefs.push(definition); }
@@ -255,8 +251,8 @@ void Cursor::addCursorDef(const CursorDef& definition) { cursorDefs.push(definit
 void Cursor::clearCursorDefs() { cursorDefs.clear(); }
 
 void Cursor::onMouseMove(QV::MouseEvent* event) {
-    pointerX = static_cast<float>(event->x);
-    pointerY = static_cast<float>(event->y);
+    gameSession().pointerX = static_cast<float>(event->x);
+    gameSession().pointerY = static_cast<float>(event->y);
 }
 
 void Cursor::onFrame(QV::Event*) {
@@ -267,14 +263,14 @@ void Cursor::onFrame(QV::Event*) {
     }
     if (followPointer) {
         cursorArea->alpha = 1.0f;
-        cursorArea->setPosition(pointerX, pointerY);
+        cursorArea->setPosition(gameSession().pointerX, gameSession().pointerY);
         return;
     }
     uint32_t now = engineMs();
     uint32_t dt = now - lastFrameTime;
     lastFrameTime = now;
-    float dx = pointerX - cursorArea->localMatrix.tx;
-    float dy = pointerY - cursorArea->localMatrix.ty;
+    float dx = gameSession().pointerX - cursorArea->localMatrix.tx;
+    float dy = gameSession().pointerY - cursorArea->localMatrix.ty;
     float distance = std::sqrt(dx * dx + dy * dy);
     if (distance > 0.0f) {
         uint32_t maxStep = dt * kTrailingSpeed / 1000;
@@ -289,5 +285,5 @@ void Cursor::onFrame(QV::Event*) {
 }
 
 void setCursorNamed(const char* name) {
-    if (cursorObject) cursorObject->setCursor(name);
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor(name);
 }

@@ -98,16 +98,5 @@ private:
     QV::ListenerRegistration listening;
 };
 
-// The current cursor name: the id of the held item, "" when nothing is held.
-extern QV::String cursorName;
-// The inventory item being dragged, null when none.
-extern InventoryItem* dragItem;
-// The pointer's position at the last mouse move, in stage pixels.
-extern float pointerX;
-extern float pointerY;
-
-// The program's cursor, null until the application makes it.
-extern Cursor* cursorObject;
-
 // Shows the named cursor; nothing while no cursor exists.
 void setCursorNamed(const char* name);

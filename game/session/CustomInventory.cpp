@@ -1,6 +1,7 @@
 #include "game/session/CustomInventory.h"
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/System.h"
 #include "engine/display/ChildLookup.h"
 #include "engine/display/DeletionQueue.h"
@@ -14,6 +15,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/app/PersistentInt.h"
@@ -59,7 +61,7 @@ void showOver(QV::DisplayObject* button, bool shown) {
 }
 
 void setDefaultCursor() {
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
 }
 
 void colourText(QV::TextField* field, const float colour[4]) {
@@ -104,7 +106,7 @@ void CustomInventory::onHintClick(QV::Event*) { hints->onHintClick(); }
 void CustomInventory::closeGuide(Guide* closing) {
     if (closing) closing->removeAndDeleteLater();
     guide.release();
-    if (currentGame && userArea) userArea->alpha = 1.0f;
+    if (currentGame() && gameSession().userArea) gameSession().userArea->alpha = 1.0f;
 }
 
 void CustomInventory::wireGuideButton() {
@@ -169,7 +171,8 @@ bool CustomInventory::handTutorialPending() {
 }
 
 bool CustomInventory::inputGateOpen() {
-    return currentGame && userArea && userArea->mouseEnabled && currentGame->inputLockDepth == 0;
+    return currentGame() && gameSession().userArea && gameSession().userArea->mouseEnabled &&
+           currentGame()->inputLockDepth == 0;
 }
 
 void CustomInventory::setJournalButtonVisible(bool visible) {
@@ -184,20 +187,20 @@ void CustomInventory::openGuide(QV::Event*) {
     guide = opened;
     opened->build();
     addChild(opened);
-    if (currentGame && userArea) userArea->alpha = 0.0f;
+    if (currentGame() && gameSession().userArea) gameSession().userArea->alpha = 0.0f;
 }
 
 void CustomInventory::openJournal(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
     QV::playSound("data//audio//SFX//CH1//sfx_paper_1.ogg", "GAME", 1.0f);
-    if (currentGame) currentGame->openJournal();
+    if (currentGame()) currentGame()->openJournal();
     onJournalOpened();
 }
 
 void CustomInventory::openPauseMenu(QV::Event*) {
     if (handTutorialPending() || !inputGateOpen()) return;
     if (pauseMenu) return;
-    if (cursorObject) cursorObject->cancelDrag(false);
+    if (gameSession().cursorObject) gameSession().cursorObject->cancelDrag(false);
     if (frontEndHooks().openPauseMenu) pauseMenu = frontEndHooks().openPauseMenu(this);
 }
 
@@ -223,7 +226,7 @@ void CustomInventory::onButtonOver(QV::Event* event) {
     QV::DisplayObject* target = event->target;
     if (!target) return;
     if (target->name.equals("nav_guide")) {
-        if (handTutorialPending() || !userArea || !userArea->mouseEnabled) return;
+        if (handTutorialPending() || !gameSession().userArea || !gameSession().userArea->mouseEnabled) return;
         showOver(target, true);
     } else if (target->name.equals("menu_btn")) {
         showOver(target, true);
@@ -274,8 +277,8 @@ void CustomInventory::showHelp() {
         return;
     }
     helpScreen->name = "help";
-    if (currentGame)
-        currentGame->addChild(helpScreen);
+    if (currentGame())
+        currentGame()->addChild(helpScreen);
     else
         addChild(helpScreen);
     static const char* const kTexts[][2] = {
@@ -316,8 +319,8 @@ void CustomInventory::showIllusionTab() {
     if (!tab) return;
     illusionTab = tab;
     tab->name = "illusion tab";
-    if (currentGame)
-        currentGame->addChild(tab);
+    if (currentGame())
+        currentGame()->addChild(tab);
     else
         addChild(tab);
     tab->setPosition(kTabHiddenX, kTabY);
@@ -335,9 +338,9 @@ void CustomInventory::showIllusionTab() {
 }
 
 void CustomInventory::listenForTabClick(int32_t) {
-    if (!currentGame) return;
-    listening.add(static_cast<Game*>(currentGame), QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
-    tabClickSource = static_cast<QV::DisplayObject*>(currentGame);
+    if (!currentGame()) return;
+    listening.add(static_cast<Game*>(currentGame()), QV::EVENT_CLICK, this, &CustomInventory::onTabClick);
+    tabClickSource = static_cast<QV::DisplayObject*>(currentGame());
 }
 
 void CustomInventory::onTabClick(QV::Event*) { slideTabOut(); }
@@ -421,7 +424,7 @@ void CustomInventory::onPopupButtonClick(QV::Event* event) {
 }
 
 void CustomInventory::onLeaveHOScene(QV::Event*) {
-    if (currentGame) currentGame->showScreen(getPreviousScreen());
+    if (currentGame()) currentGame()->showScreen(getPreviousScreen());
     if (inBonusReplay()) returnToBonusContent();
 }
 
@@ -433,7 +436,7 @@ void CustomInventory::onHOLevelComplete(QV::Event*) {
 void CustomInventory::onHOCountChanged(QV::Event*) {
     if (!hoCounterLabel) return;
     int32_t remaining = 0;
-    if (currentGame && !currentGame->getCurrentHOLevelId().isEmpty()) {
+    if (currentGame() && !currentGame()->getCurrentHOLevelId().isEmpty()) {
         for (const HOItemRef& item : getHOLevelState())
             if (item && !item->found) ++remaining;
     }
@@ -443,7 +446,7 @@ void CustomInventory::onHOCountChanged(QV::Event*) {
 void CustomInventory::returnToBonusContent() {
     QV::releaseAllSounds();
     QV::releaseAllMusic();
-    if (QV::platformInstance) QV::platformInstance->resumeTimers();
+    if (QV::services().platform) QV::services().platform->resumeTimers();
     // The game and this HUD are queued for deletion from here on.
     if (frontEndHooks().returnToReplays) frontEndHooks().returnToReplays(ReplayPage::HiddenObjectScenes);
 }

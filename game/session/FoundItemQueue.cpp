@@ -110,7 +110,7 @@ void FoundItemQueue::announce(const QV::String& id, bool withPopup, XMLEntity* s
     if (!picture) debugLog(QV::String("Unable to load inventory image: ").concat(path).c_str());
     if (picture) picture->name = QV::String("found ").concat(id);
     record->picture = picture;
-    if (!queueHold.held() && currentGame) queueHold = currentGame->takeHold(HoldKind::pendingOperation);
+    if (!queueHold.held() && currentGame()) queueHold = currentGame()->takeHold(HoldKind::pendingOperation);
     FoundItem& queued = *record;
     foundQueue.push_back(std::move(record));
 
@@ -254,7 +254,7 @@ void FoundItemQueue::replaceDimLayer() {
     dimLayer->name = "inventory dim";
     dimLayer->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 0.5f, 1.0f);
     dimLayer->graphics.get()->drawRect(0.0f, 0.0f, static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight));
-    if (currentGame) dimLock = currentGame->takeHold(HoldKind::inputLock);
+    if (currentGame()) dimLock = currentGame()->takeHold(HoldKind::inputLock);
     dimLayer->alpha = 0.0f;
     QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &FoundItemQueue::onDimFadedIn);
     stageOr(&hud)->addChild(dimLayer);

@@ -16,6 +16,7 @@
 #include "engine/media/SoundFacade.h"
 #include "engine/media/SurveyTracker.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/app/VariableTriggers.h"
@@ -31,10 +32,6 @@
 #include "game/session/Journal.h"
 #include "game/session/Screen.h"
 #include "game/session/SessionArt.h"
-
-RunningGame currentGame;
-Screen* currentScreen = nullptr;
-QV::DisplayObjectContainer* userArea = nullptr;
 
 namespace {
 
@@ -61,18 +58,18 @@ QV::Sprite* makeFadeOverlay() {
 }
 
 QV::String localised(const QV::String& id) { return getString(id); }
-QV::DisplayObjectContainer* runningGame() { return currentGame; }
-QV::DisplayObjectContainer* runningUserArea() { return userArea; }
+QV::DisplayObjectContainer* runningGame() { return currentGame(); }
+QV::DisplayObjectContainer* runningUserArea() { return gameSession().userArea; }
 
 }  // namespace
 
 Game::Game() {
     name = "Game";
     debugLog(QV::String("Created game:").concatInt(serial).c_str());
-    currentScreen = nullptr;
-    userArea = new QV::DisplayObjectContainer();
-    userArea->name = "user area";
-    addChild(userArea);
+    gameSession().currentScreen = nullptr;
+    gameSession().userArea = new QV::DisplayObjectContainer();
+    gameSession().userArea->name = "user area";
+    addChild(gameSession().userArea);
     hudBar = new CustomInventory();
     addChild(hudBar);
     listening.add(this, QV::EVENT_ENTER_FRAME, this, &Game::onFrame);
@@ -84,12 +81,7 @@ Game::Game() {
     tasks->update();
 }
 
-RunningGame& RunningGame::operator=(Game* game) {
-    runningSession = game;
-    return *this;
-}
-
-RunningGame::operator Game*() const { return dynamic_cast<Game*>(runningSession); }
+Game* currentGame() { return dynamic_cast<Game*>(gameSession().runningSession); }
 
 void Game::start() {
     levelDocument.reset(QV::XML::load("data//xml//levels//start.xml"));
@@ -119,7 +111,7 @@ Game::~Game() {
     removeScreen();
     QV::clearTimeoutsOf(this);
     tasks.reset();
-    if (currentGame == this) currentGame = nullptr;
+    if (currentGame() == this) gameSession().runningSession = nullptr;
 }
 
 void Game::setEnabled(bool, bool notify) {
@@ -235,20 +227,20 @@ void Game::onLeaveCinematicTimeout(int32_t key) {
 
 bool Game::finishStepsForSave() {
     QV::Handle<Game> self(this);
-    auto stillRunning = [&] { return self.get() && currentGame == this; };
+    auto stillRunning = [&] { return self.get() && currentGame() == this; };
     // Finishing one step may start another (an item's actions showing a box
     // whose close actions find an item); a step that keeps starting itself
     // is cut off.
     for (int32_t round = 0; round < kMaxFinishingRounds && stillRunning(); ++round) {
         bool finished = hudBar && hudBar->foundItems->landAllNow() > 0;
         if (!stillRunning()) break;
-        if (MessageEntity* box = currentMessage.get()) {
+        if (MessageEntity* box = gameSession().currentMessage.get()) {
             box->close();
             finished = true;
         }
         if (!stillRunning()) break;
         QV::Array<XMLEntity*> windows;
-        if (currentScreen)
+        if (gameSession().currentScreen)
             for (WindowEntity* window : getActiveWindows()) windows.push(window);
         if (windowShown && !windows.contains(windowShown)) windows.push(windowShown);
         for (const QV::Handle<XMLEntity>& h : handlesOf(windows)) {
@@ -263,9 +255,9 @@ bool Game::finishStepsForSave() {
 }
 
 void Game::saveAtExit() {
-    if (!finishStepsForSave() || !saveOwed || !profileWriter) return;
+    if (!finishStepsForSave() || !saveOwed || !gameSession().profileWriter) return;
     debugLog("Saving the pending progress before the program ends");
-    profileWriter();
+    gameSession().profileWriter();
     saveOwed = false;
 }
 
@@ -281,18 +273,18 @@ bool Game::showScreen(const QV::String& id) {
     carryCinematicModeOver(cinematic);
     if (id.isEmpty()) return false;
     if constexpr (QV::usageSurveyEnabled) QV::SurveyTracker::changeScreen(id);
-    if (currentScreen) setPreviousScreen(currentScreen->getScreenId());
+    if (gameSession().currentScreen) setPreviousScreen(gameSession().currentScreen->getScreenId());
     debugLog("Game::showScreen");
     debugLog("Game::removeScreen");
-    if (currentScreen) currentScreen->displayPart()->removeAndDeleteLater();
+    if (gameSession().currentScreen) gameSession().currentScreen->displayPart()->removeAndDeleteLater();
     speechShown = nullptr;
-    currentScreen = nullptr;
+    gameSession().currentScreen = nullptr;
 
     Screen* screen = new Screen();
-    currentScreen = screen;
+    gameSession().currentScreen = screen;
     screen->load(id);
     if (QV::DisplayObjectContainer* art = screen->getDisplayContainer()) {
-        if (userArea) userArea->addChild(art);
+        if (gameSession().userArea) gameSession().userArea->addChild(art);
     }
     screen->loadScript();
     if (!getVariable("BONUS_PLAY").equals("true")) setLastScreen(screen->getScreenId());
@@ -357,9 +349,9 @@ void Game::onApplicationEnabled(QV::Event*) {
 }
 
 void Game::sparkleRandomObject(int32_t) {
-    int32_t count = sparkleClips.count();
+    int32_t count = gameSession().sparkleClips.count();
     if (count > 0) {
-        auto* clip = dynamic_cast<QV::Sprite*>(sparkleClips[std::rand() % count].get());
+        auto* clip = dynamic_cast<QV::Sprite*>(gameSession().sparkleClips[std::rand() % count].get());
         if (QV::Timeline* timeline = clip ? clip->timeline.get() : nullptr) timeline->gotoAndPlay(1u);
     }
     QV::setTimeout(this, kSparkleIntervalMs, &Game::sparkleRandomObject);
@@ -405,8 +397,8 @@ void Game::removeScreen() {
         walkFade->stopAndDeleteLater();
         walkFade = nullptr;
     }
-    if (Screen* screen = currentScreen) {
-        currentScreen = nullptr;
+    if (Screen* screen = gameSession().currentScreen) {
+        gameSession().currentScreen = nullptr;
         delete screen->entityPart();
     }
     stopListeningToTheApplication();
@@ -422,16 +414,16 @@ void Game::removeScreen() {
     firstGraph = nullptr;
     storyGraphs.clear();
     levelDocument.reset();
-    if (userArea) {
-        userArea->removeFromParent();
-        QV::deleteLater(userArea);
-        userArea = nullptr;
+    if (gameSession().userArea) {
+        gameSession().userArea->removeFromParent();
+        QV::deleteLater(gameSession().userArea);
+        gameSession().userArea = nullptr;
     }
 }
 
 Screen* Game::getScreen() {
-    if (!currentScreen) debugLog("ERROR: Screen inactive.");
-    return currentScreen;
+    if (!gameSession().currentScreen) debugLog("ERROR: Screen inactive.");
+    return gameSession().currentScreen;
 }
 
 CustomInventory* Game::getInventory() {
@@ -443,11 +435,13 @@ void Game::scheduleSave() { dueTime = static_cast<uint32_t>(QV::EngineClock::now
 
 void Game::onFrame(QV::Event*) {
     if (pendingCount != 0 || !saveOwed || QV::EngineClock::now() < dueTime) return;
-    if (profileWriter) profileWriter();
+    if (gameSession().profileWriter) gameSession().profileWriter();
     saveOwed = false;
 }
 
-QV::String Game::getCurrentHOLevelId() { return currentHOLevel ? currentHOLevel->idField() : QV::String(""); }
+QV::String Game::getCurrentHOLevelId() {
+    return gameSession().currentHOLevel ? gameSession().currentHOLevel->idField() : QV::String("");
+}
 
 void Game::updateTasks() {
     if (tasks) tasks->update();
@@ -457,9 +451,11 @@ void Game::variableSet(const QV::String& name, const QV::String& value) { runVar
 
 SessionHud* Game::getHud() { return hudBar; }
 
-bool Game::hasScreen() { return currentScreen != nullptr; }
+bool Game::hasScreen() { return gameSession().currentScreen != nullptr; }
 
-QV::String Game::getScreenName() { return currentScreen ? currentScreen->getScreenId() : QV::String(""); }
+QV::String Game::getScreenName() {
+    return gameSession().currentScreen ? gameSession().currentScreen->getScreenId() : QV::String("");
+}
 
 QV::String Game::getDialogId() { return dialogShown ? dialogShown->id : QV::String(""); }
 

@@ -246,17 +246,6 @@ private:
 };
 
 // The running game, null outside a game; set and cleared by the application.
-// It is a view of `runningSession`, the one pointer to the running game, so
-// the game-state store and the game session never disagree about it.
-class RunningGame {
-public:
-    RunningGame& operator=(Game* game);
-    operator Game*() const;  // NOLINT: used like the pointer it stands for
-    Game* operator->() const { return *this; }
-};
-extern RunningGame currentGame;
-// The location shown, null between locations.
-extern Screen* currentScreen;
-// The Game's "user area": the location's art, puzzles, window layers and the
-// objects scripts carry around live in it.
-extern QV::DisplayObjectContainer* userArea;
+// It is the game session's `runningSession`, the one pointer to the running
+// game, so the game-state store and the game session never disagree about it.
+Game* currentGame();

@@ -21,7 +21,7 @@ public:
     // False when no game runs.
     bool start() {
         stop();
-        Game* game = currentGame;
+        Game* game = currentGame();
         if (!game) return false;
         listening.add(game, QV::EVENT_MOUSE_UP, puzzle, onRelease);
         listening.add(game, QV::EVENT_MOUSE_MOVE, puzzle, onMove);

@@ -317,7 +317,7 @@ void Guide::onCloseDown(QV::Event* event) {
         closer(this);
         return;
     }
-    CustomInventory* hud = currentGame ? currentGame->hud : nullptr;
+    CustomInventory* hud = currentGame() ? currentGame()->hud : nullptr;
     if (!hud) {
         debugLog("ERROR: Unable to find inventory.");
         return;

@@ -14,6 +14,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/app/StoryHooks.h"
@@ -139,11 +140,11 @@ void HudHints::onHintClick() {
             return;
         }
     }
-    if (hud.hintReady && currentGame && !currentMinigame) startRecharge();
+    if (hud.hintReady && currentGame() && !gameSession().currentMinigame) startRecharge();
 }
 
 bool HudHints::findInventoryHint() {
-    if (currentMinigame) {
+    if (gameSession().currentMinigame) {
         warn("PUZZLE_NOT_ACTIVE_YET");
         return true;
     }
@@ -154,11 +155,11 @@ bool HudHints::findInventoryHint() {
     // The hint is on the location: the windows open over it close.
     closeActiveWindows();
     const QV::Array<Goal> goals = getGoals();
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return false;
     }
-    const QV::String here = currentScreen->getScreenId();
+    const QV::String here = gameSession().currentScreen->getScreenId();
     for (const Goal& goal : goals) {
         if (isGoalRemoved(goal.value) || !goal.screen.equals(here)) continue;
         showInventoryHint(goal.target);
@@ -168,11 +169,11 @@ bool HudHints::findInventoryHint() {
 }
 
 void HudHints::showInventoryHint(const QV::String& targetName) {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return;
     }
-    QV::DisplayObjectContainer* location = currentScreen->getDisplayContainer();
+    QV::DisplayObjectContainer* location = gameSession().currentScreen->getDisplayContainer();
     QV::DisplayObject* target = location ? location->getChildByName(targetName, false) : nullptr;
     if (!target) return;
     QV::removeAndQueue(hintPointer.get(), {.childrenNow = true});
@@ -196,7 +197,7 @@ void HudHints::startRecharge() {
     // A paused clock stands still, and the recharge with it.
     hintStartTime = QV::EngineClock::now();
     if (!recharging) {
-        Game* game = currentGame;
+        Game* game = currentGame();
         listening.add(game, QV::EVENT_ENTER_FRAME, this, &HudHints::onRechargeFrame);
         rechargeHost = game;
     }
@@ -238,13 +239,13 @@ void HudHints::grantHintMirror() {
         QV::setShown(hintButton, true);
         if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
         updateMirrorMasks();
-        if (currentMinigame) currentMinigame->win();
+        if (gameSession().currentMinigame) gameSession().currentMinigame->win();
         return;
     }
     mirrorAnim->visible = 1;
     if (QV::Timeline* t = QV::timelineOf(mirrorAnim)) t->gotoAndPlay(1u);
     if (!hintMirrorAchieved()) setVariable("HINT_MIRROR_ACHIEVED", "true");
-    if (currentGame && !revealLock.held()) revealLock = currentGame->takeHold(HoldKind::inputLock);
+    if (currentGame() && !revealLock.held()) revealLock = currentGame()->takeHold(HoldKind::inputLock);
     if (QV::Timeline* t = QV::timelineOf(masks)) t->gotoAndStop(1u);
     if (!revealing) listening.add(mirrorAnim, QV::EVENT_ENTER_FRAME, this, &HudHints::onMirrorRevealFrame);
     revealing = true;
@@ -275,7 +276,7 @@ void HudHints::onMirrorRevealFrame(QV::Event*) {
     if (t) t->gotoAndStop(0u);
     stopReveal();
     mirrorAnim->visible = 0;
-    if (currentMinigame) currentMinigame->win();
+    if (gameSession().currentMinigame) gameSession().currentMinigame->win();
 }
 
 void HudHints::updateMirrorMasks() {

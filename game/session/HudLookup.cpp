@@ -4,8 +4,9 @@
 #include "game/session/Game.h"
 
 CustomInventory* gameHud(MissingHud missing) {
-    CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
-    const bool log = missing == MissingHud::LogWhenNull ? !hud : missing == MissingHud::LogWithoutGame && !currentGame;
+    CustomInventory* hud = currentGame() ? currentGame()->getInventory() : nullptr;
+    const bool log =
+        missing == MissingHud::LogWhenNull ? !hud : missing == MissingHud::LogWithoutGame && !currentGame();
     if (log) debugLog("ERROR: Unable to find inventory.");
     return hud;
 }

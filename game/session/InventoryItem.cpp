@@ -9,6 +9,7 @@
 #include "engine/display/Manager_TextField.h"
 #include "engine/display/PartLooks.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/app/StringTable.h"
@@ -91,11 +92,11 @@ InventoryItem::InventoryItem(const QV::String& id) : itemId(id) {
 }
 
 InventoryItem::~InventoryItem() {
-    if (cursorObject) {
-        if (cursorObject->getDragItem() == this) cursorObject->stopDrag();
-    } else if (dragItem == this) {
+    if (gameSession().cursorObject) {
+        if (gameSession().cursorObject->getDragItem() == this) gameSession().cursorObject->stopDrag();
+    } else if (gameSession().dragItem == this) {
         // The cursor went first (the application's shutdown order).
-        dragItem = nullptr;
+        gameSession().dragItem = nullptr;
     }
     removeLabel();
     for (QV::DisplayObject* part :
@@ -155,7 +156,7 @@ void InventoryItem::onIconClick(QV::Event*) {
         addChild(copy);
         ghost = copy;
     }
-    if (cursorObject) cursorObject->startDrag(this);
+    if (gameSession().cursorObject) gameSession().cursorObject->startDrag(this);
     listening.remove(picture, QV::EVENT_ROLL_OUT, this, &InventoryItem::onIconOut);
     listening.add(picture, QV::EVENT_ROLL_OVER, this, &InventoryItem::onIconOver);
     removeLabel();

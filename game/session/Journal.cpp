@@ -12,9 +12,9 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
-#include "game/app/ProfileOptions.h"
 #include "game/app/StringTable.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
@@ -128,7 +128,7 @@ void Journal::build() {
         setJournalPage(n % 2 == 1 ? n : n - 1);
         seenPages = n;
     }
-    page = journalPage;
+    page = gameSession().journalPage;
     showPages(page);
     updateButtons();
 }
@@ -257,6 +257,6 @@ void Journal::onNextClick(QV::Event*) {
 }
 
 void Journal::onCloseClick(QV::Event*) {
-    if (Game* game = currentGame) game->closeJournal();
+    if (Game* game = currentGame()) game->closeJournal();
     QV::playSound("data//audio//SFX//GUI//sfx_menu_select.ogg", "GUI", 1.0f);
 }

@@ -8,6 +8,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StoryHooks.h"
 #include "game/session/Cursor.h"
@@ -89,7 +90,7 @@ Screen::~Screen() {
 
 bool Screen::load(const QV::String& id) {
     debugLog(QV::String("LOADED SCREEN ").concatInt(display->serial).c_str());
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     display->name = "Screen";
     screenId = id;
 
@@ -147,8 +148,8 @@ void Screen::onCollectibleClick(QV::Event* event) {
         collectibleEffect->stopAndDeleteLater();
         collectibleEffect = nullptr;
     }
-    if (currentGame) {
-        if (CustomInventory* hud = currentGame->getInventory()) hud->showIllusionTab();
+    if (currentGame()) {
+        if (CustomInventory* hud = currentGame()->getInventory()) hud->showIllusionTab();
     } else {
         debugLog("ERROR: Unable to find inventory.");
     }
@@ -225,7 +226,7 @@ void Screen::enableStartedBlocks() {
         debugLog(id.c_str());
         if (id.equals(story::kNewGameBlock)) {
             if (CustomInventory* hud = gameHud(MissingHud::LogWithoutGame)) hud->setJournalButtonVisible(false);
-            if (currentGame) currentGame->showTutorialOptions();
+            if (currentGame()) currentGame()->showTutorialOptions();
         }
         block->enable();
     }

@@ -3,13 +3,13 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/ImageLoader.h"
 #include "engine/display/DisplayObject.h"
+#include "game/app/GameSession.h"
 
 QV::DisplayObject* loadArtFile(const QV::String& path) { return QV::loadBitmap(path.c_str()); }
 
-ArtLoader artLoader = &loadArtFile;
-
 QV::DisplayObject* loadArt(const QV::String& path) {
-    QV::DisplayObject* art = artLoader ? artLoader(path) : nullptr;
+    ArtLoader loader = gameSession().artLoader;
+    QV::DisplayObject* art = loader ? loader(path) : loadArtFile(path);
     if (!art) debugLog(QV::String("Unable to load art: ").concat(path).c_str());
     return art;
 }
@@ -23,8 +23,7 @@ void logMessageBox(const QV::String& text, const QV::String& caption) {
 
 }  // namespace
 
-MessageBoxShower messageBoxShower = &logMessageBox;
-
 void showMessageBox(const QV::String& text, const QV::String& caption) {
-    if (messageBoxShower) messageBoxShower(text, caption);
+    MessageBoxShower shower = gameSession().messageBoxShower;
+    (shower ? shower : &logMessageBox)(text, caption);
 }

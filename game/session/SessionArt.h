@@ -7,9 +7,9 @@ class DisplayObject;
 }
 
 // Loads an art file (".qvf") or an image as a display object; null when it
-// cannot. The program's image loader (`loadArtFile`) from start-up on.
+// cannot: the game session's `artLoader`, the image loader (`loadArtFile`)
+// unless a test has put its own in.
 using ArtLoader = QV::DisplayObject* (*)(const QV::String& path);
-extern ArtLoader artLoader;
 
 // The file through the image loader (`QV::loadBitmap`).
 QV::DisplayObject* loadArtFile(const QV::String& path);
@@ -18,7 +18,7 @@ QV::DisplayObject* loadArtFile(const QV::String& path);
 QV::DisplayObject* loadArt(const QV::String& path);
 
 // The system's message box, with a text and a caption: the location's
-// missing art or script. Written to the log unless replaced.
+// missing art or script: the game session's `messageBoxShower`, written to
+// the log unless a test has put its own in.
 using MessageBoxShower = void (*)(const QV::String& text, const QV::String& caption);
-extern MessageBoxShower messageBoxShower;
 void showMessageBox(const QV::String& text, const QV::String& caption);

@@ -1,6 +1,7 @@
 #include "game/session/StoryGraph.h"
 
 #include "engine/core/DebugLog.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 
 namespace {
@@ -33,8 +34,8 @@ QV::String StoryBlock::getLabel() const { return label.isNull() ? QV::String("ER
 void StoryGraph::load(const QV::Array<QV::XML*>& levels) {
     // The names are collected afresh for every graph, so a new game does not
     // inherit the names of the one before.
-    storyIgnoredBlocks.clear();
-    storyRequiredBlocks.clear();
+    gameSession().storyIgnoredBlocks.clear();
+    gameSession().storyRequiredBlocks.clear();
     for (const QV::XML* level : levels) {
         if (!level) continue;
         QV::Array<QV::XML*> elements = level->getChildrenByName("block");
@@ -58,9 +59,9 @@ void StoryGraph::load(const QV::Array<QV::XML*>& levels) {
 void StoryGraph::linkBlock(StoryBlock* block) {
     const QV::XML* element = block->element.get();
     std::unique_ptr<QV::XML> ignored(element->getChild("ignored"));
-    collectNames(ignored.get(), storyIgnoredBlocks, true);
+    collectNames(ignored.get(), gameSession().storyIgnoredBlocks, true);
     std::unique_ptr<QV::XML> required(element->getChild("required"));
-    collectNames(required.get(), storyRequiredBlocks, false);
+    collectNames(required.get(), gameSession().storyRequiredBlocks, false);
     std::unique_ptr<QV::XML> connections(element->getChild("connections"));
     int32_t count = connections ? connections->getChildCount() : 0;
     for (int32_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/MarkerText.h"
 #include "game/script/ScriptTargets.h"
@@ -22,11 +23,11 @@ constexpr float kFadeOutSeconds = 0.2f;
 // Section "11" of every block of the current location, the first in each
 // block; a section may change the location, so each block is held by handle.
 void runTutorialSections() {
-    if (!currentScreen) {
+    if (!gameSession().currentScreen) {
         debugLog("ERROR: Screen inactive.");
         return;
     }
-    for (const QV::Handle<XMLEntity>& block : handlesOf(findEntitiesByTag(currentScreen, "block"))) {
+    for (const QV::Handle<XMLEntity>& block : handlesOf(findEntitiesByTag(gameSession().currentScreen, "block"))) {
         if (!block.get()) continue;
         for (XMLEntity* candidate : findEntitiesByTag(block.get(), "section")) {
             auto* section = dynamic_cast<SectionEntity*>(candidate);
@@ -96,7 +97,7 @@ void TutorialPrompt::onOptionOver(QV::Event* event) {
 }
 
 void TutorialPrompt::onOptionOut(QV::Event* event) {
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     if (QV::DisplayObject* over = overPartOf(event ? event->target : nullptr)) over->visible = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/Cursor.h"
@@ -72,7 +73,7 @@ void AuctionSafe::removeButtonListeners(QV::DisplayObjectContainer* button) {
 }
 
 void AuctionSafe::onContentClick(QV::Event*) {
-    if (!cursorObject || !cursorObject->getCursorName().equals(kDialItem)) {
+    if (!gameSession().cursorObject || !gameSession().cursorObject->getCursorName().equals(kDialItem)) {
         showWarning("CH3_NEED_SAFE_DIAL");
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
 #include "game/app/Application.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 
 namespace {
@@ -60,7 +61,7 @@ Custom_Window* ChemicalStorage::create(WindowEntity* window) { return new Chemic
 void ChemicalStorage::setMainEnabled(bool enabled) {
     if (enabled == !mainDisabled) return;
     mainDisabled = !enabled;
-    if (stageRoot) stageRoot->setEnabled(enabled, false);
+    if (gameSession().stageRoot) gameSession().stageRoot->setEnabled(enabled, false);
 }
 
 void ChemicalStorage::onContentClick(QV::Event*) {

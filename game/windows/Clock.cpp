@@ -7,6 +7,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/session/Cursor.h"
@@ -116,11 +117,11 @@ void Clock::offerKey() {
 void Clock::onRollOver(QV::Event* event) {
     QV::DisplayObject* target = event ? event->target : nullptr;
     bool handy = target && (target->name.equals("hour") || target->name.equals("minute") || target->name.equals("key"));
-    if (cursorObject) cursorObject->setCursor(handy ? "hand" : "spyglass");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor(handy ? "hand" : "spyglass");
 }
 
 void Clock::onHandsClick(QV::Event*) {
-    if (!cursorObject || !cursorObject->getCursorName().equals("ClockHands")) {
+    if (!gameSession().cursorObject || !gameSession().cursorObject->getCursorName().equals("ClockHands")) {
         showWarning("NEED_CLOCKHANDS");
         return;
     }
@@ -130,7 +131,7 @@ void Clock::onHandsClick(QV::Event*) {
     QV::Handle<Custom_Window> self(this);
     runSectionByNumber(225);
     if (!self.get()) return;
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     if (handsBlocker) {
         stopListeningTo(listeners, handsBlocker, QV::EVENT_CLICK, this, &Clock::onHandsClick, &setSpyglassCursor);
         handsBlocker->stopAndDeleteLater();
@@ -142,7 +143,7 @@ void Clock::onHandsClick(QV::Event*) {
 
 void Clock::onHandMouseDown(QV::Event* event) {
     QV::DisplayObject* hand = event ? event->target : nullptr;
-    if (!hand || (hand != hourHand && hand != minuteHand) || !currentGame) return;
+    if (!hand || (hand != hourHand && hand != minuteHand) || !currentGame()) return;
     drag.start();
     draggedHand = hand;
     pivot = hand->localToGlobal({0.0f, 0.0f});
@@ -194,7 +195,7 @@ void Clock::onAnimationFrame(QV::Event* event) {
 }
 
 void Clock::onPickClick(QV::Event*) {
-    if (!cursorObject || !cursorObject->getCursorName().equals("Pick")) {
+    if (!gameSession().cursorObject || !gameSession().cursorObject->getCursorName().equals("Pick")) {
         showWarning("NEED_ICE_PICK");
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/ScriptTargets.h"
 #include "game/script/SectionEntity.h"
@@ -45,7 +46,7 @@ Custom_Window::~Custom_Window() {
 }
 
 void Custom_Window::lockInput() {
-    if (!inputLock.held() && currentGame) inputLock = currentGame->takeHold(HoldKind::inputLock);
+    if (!inputLock.held() && currentGame()) inputLock = currentGame()->takeHold(HoldKind::inputLock);
 }
 
 void Custom_Window::catchMissedDrops(QV::DisplayObject* piece) {
@@ -120,7 +121,9 @@ int32_t Custom_Window::heldCount(const QV::String& itemId) {
     return inventory ? inventory->itemCount(itemId) : 0;
 }
 
-bool Custom_Window::holding(const char* itemId) { return cursorObject && cursorObject->getCursorName().equals(itemId); }
+bool Custom_Window::holding(const char* itemId) {
+    return gameSession().cursorObject && gameSession().cursorObject->getCursorName().equals(itemId);
+}
 
 void setSpyglassCursor(QV::Event*) { setCursorNamed("spyglass"); }
 
@@ -129,9 +132,9 @@ void setHandCursor(QV::Event*) { setCursorNamed("hand"); }
 void setDefaultCursor(QV::Event*) { setCursorNamed("default"); }
 
 int32_t runBlockSections(const QV::String& sectionId) {
-    Screen* screen = currentGame ? currentGame->getScreen() : nullptr;
+    Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     if (!screen) {
-        if (!currentGame) debugLog("ERROR: Screen inactive.");
+        if (!currentGame()) debugLog("ERROR: Screen inactive.");
         return 0;
     }
     int32_t ran = 0;

@@ -8,6 +8,7 @@
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/session/Cursor.h"
@@ -233,7 +234,7 @@ void PokerDoor::showKey() {
 }
 
 void PokerDoor::onKeyholeClick(QV::Event*) {
-    if (!cursorObject || !cursorObject->getCursorName().equals(kKeyItem)) {
+    if (!gameSession().cursorObject || !gameSession().cursorObject->getCursorName().equals(kKeyItem)) {
         showWarning("DOOR_NEED_HIGHROLLER_KEY");
         return;
     }

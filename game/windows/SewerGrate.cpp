@@ -3,6 +3,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/session/Cursor.h"
 
@@ -100,7 +101,7 @@ void SewerGrate::offerRod() {
 void SewerGrate::runPiecesSection() { runBlockSections(kPiecesSection); }
 
 void SewerGrate::onBackgroundClick(QV::Event*) {
-    QV::String held = cursorObject ? cursorObject->getCursorName() : QV::String("");
+    QV::String held = gameSession().cursorObject ? gameSession().cursorObject->getCursorName() : QV::String("");
     const Piece* placed = nullptr;
     for (const Piece& piece : kPieces)
         if (held.equals(piece.item)) placed = &piece;

@@ -4,6 +4,7 @@
 
 #include "engine/core/StringSuffix.h"
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
 #include "game/session/Cursor.h"
@@ -71,7 +72,7 @@ Custom_Window* StatueBase::create(WindowEntity* window) { return new StatueBase(
 // A drop reaches the piece once for what lies under the pointer and once for
 // each of its ancestors; only the piece's own place takes it.
 void StatueBase::onPieceDrop(QV::DropEvent* event) {
-    if (cursorObject) cursorObject->setCursor("default");
+    if (gameSession().cursorObject) gameSession().cursorObject->setCursor("default");
     QV::DisplayObject* target = event ? event->target : nullptr;
     QV::DisplayObject* piece = event ? event->dragged : nullptr;
     if (!target || !piece || target->name.isEmpty()) return;

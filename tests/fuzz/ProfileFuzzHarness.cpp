@@ -4,6 +4,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/File.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
@@ -20,8 +21,8 @@ constexpr char INPUT_FILE[] = "fuzz.txt";
 struct Setup {
     Setup() : dataHome("XDG_DATA_HOME", folder.path()) {
         setLogSink(+[](const char*) {});
-        soundVolumeSetter = +[](float) {};
-        musicVolumeSetter = +[](float) {};
+        gameSession().soundVolumeSetter = +[](float) {};
+        gameSession().musicVolumeSetter = +[](float) {};
     }
 
     test::TempFolder folder;
@@ -67,7 +68,7 @@ bool runProfileInput(const uint8_t* data, size_t size) {
     }
     deleteAllProfiles();
     resetGameState();
-    currentProfile = String();
+    gameSession().currentProfile = String();
     return loaded;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
 #include "game/script/EntityTypes.h"
@@ -42,8 +43,8 @@ struct Setup {
     Setup() {
         fuzzEngine();
         registerEntityTypes();
-        artLoader = &artOfAnyPath;
-        profileWriter = nullptr;
+        gameSession().artLoader = &artOfAnyPath;
+        gameSession().profileWriter = nullptr;
     }
 
     test::FakeClock clock;
@@ -63,25 +64,25 @@ bool runSceneScriptInput(const uint8_t* data, size_t size) {
     fuzzEngine().files[SCRIPT_PATH].assign(reinterpret_cast<const char*>(data), size);
     settle();
     auto* game = new Game();
-    currentGame = game;
+    gameSession().runningSession = game;
     game->showScreen(String(LOCATION));
-    Screen* screen = currentScreen;
+    Screen* screen = gameSession().currentScreen;
     const bool read = screen && screen->script != nullptr;
     if (screen) {
         // Blocks start as their story block has started; enabling them all runs every enter action.
         for (const Handle<XMLEntity>& block : handlesOf(screen->entityPart()->children))
             if (XMLEntity* entity = block.get()) entity->enable();
     }
-    for (int frame = 0; frame < FRAMES && currentGame == game; ++frame) {
+    for (int frame = 0; frame < FRAMES && currentGame() == game; ++frame) {
         once.clock.advance(FRAME_MS);
         game->update(static_cast<float>(FRAME_MS));
         updateTweens();
         updateTimeouts();
         flushDeletions();
     }
-    if (currentGame == game) {
+    if (currentGame() == game) {
         delete game;
-        currentGame = nullptr;
+        gameSession().runningSession = nullptr;
     }
     settle();
     return read;

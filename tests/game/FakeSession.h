@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/SessionServices.h"
 
 namespace QV::test {
@@ -15,13 +16,13 @@ class FakeSession : public SessionServices, public SessionHud {
 public:
     FakeSession() {
         current = this;
-        runningSession = this;
-        realWriter = profileWriter;
-        profileWriter = &recordSave;
+        gameSession().runningSession = this;
+        realWriter = gameSession().profileWriter;
+        gameSession().profileWriter = &recordSave;
     }
     ~FakeSession() override {
-        runningSession = nullptr;
-        profileWriter = realWriter;
+        gameSession().runningSession = nullptr;
+        gameSession().profileWriter = realWriter;
         current = nullptr;
     }
     FakeSession(const FakeSession&) = delete;

@@ -12,15 +12,16 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/SessionServices.h"
 #include "game/session/Game.h"
 #include "game/session/SessionArt.h"
-#include "tests/support/session/ScriptTestSupport.h"
-#include "tests/support/session/SessionKit.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/session/ScriptTestSupport.h"
+#include "tests/support/session/SessionKit.h"
 
 namespace QV::test {
 
@@ -44,12 +45,12 @@ inline DisplayObject* leaf(const char* name, float height = 0.0f) {
 class ArtBook {
 public:
     using Builder = std::function<DisplayObject*()>;
-    ArtBook() : previous(artLoader) {
+    ArtBook() : previous(gameSession().artLoader) {
         current = this;
-        artLoader = &load;
+        gameSession().artLoader = &load;
     }
     ~ArtBook() {
-        artLoader = previous;
+        gameSession().artLoader = previous;
         current = nullptr;
     }
     ArtBook(const ArtBook&) = delete;
@@ -76,21 +77,18 @@ private:
 class SessionFixture : public testing::Test {
 protected:
     SessionFixture() : cwd(tables.folder.path()) {
-        resetSessionState();
         saves = 0;
-        profileWriter = &countSave;
+        gameSession().profileWriter = &countSave;
     }
     ~SessionFixture() override {
         endGame();
         flushDeletions();
-        profileWriter = nullptr;
-        resetSessionState();
     }
 
     // A running game, made current as the application does.
     Game* startGame() {
         game = new Game();
-        currentGame = game;
+        gameSession().runningSession = game;
         return game;
     }
     void endGame() {

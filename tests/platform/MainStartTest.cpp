@@ -25,11 +25,11 @@
 #include "engine/display/XML.h"
 #include "engine/media/SoundFacade.h"
 #include "engine/media/VideoManager.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "game/frontend/LogoHandler.h"
 #include "game/frontend/Menu.h"
 #include "game/script/ActionInterpreter.h"
@@ -116,15 +116,15 @@ TEST_F(MainStartTest, AProfileIsLoadedAndAWindowThatDoesNotFitForcesFullScreen) 
     // A new profile has no location yet: its load fails, but only after its options are applied.
     auto windowedProfile = [] {
         createDirectories(profileFolder());
-        fullScreenOption = false;
+        gameSession().fullScreenOption = false;
         createProfile("Ann");
-        fullScreenOption = true;
+        gameSession().fullScreenOption = true;
     };
     for (bool fits : {true, false}) {
         SCOPED_TRACE(fits ? "fits" : "too small");
         ChildProcess child = start(Machine{true, false, true, fits}, windowedProfile, [](Driver& run) {
-            say("profile", currentProfile.c_str());
-            say("option", fullScreenOption);
+            say("profile", gameSession().currentProfile.c_str());
+            say("option", gameSession().fullScreenOption);
             say("fullScreen", run.platform.isFullScreen());
         });
         std::string out = finish(child);
@@ -146,11 +146,11 @@ TEST_F(MainStartTest, ADamagedProfileIsRefusedAndTheStartGoesOnWithTheDefaultOpt
             std::fputc(0x5A, f);
             std::fclose(f);
         }
-        musicVolumeOption = 0.5f;
+        gameSession().musicVolumeOption = 0.5f;
     };
     ChildProcess child = start(Machine{}, damaged, [](Driver& run) {
         run.frames(2);
-        say("music", static_cast<long>(musicVolumeOption * 100));
+        say("music", static_cast<long>(gameSession().musicVolumeOption * 100));
         say("menu", Main::getInstance()->getMenu() != nullptr);
     });
     std::string out = finish(child);
@@ -382,7 +382,7 @@ TEST_F(DeveloperKeysTest, OnlyTheDeveloperBuildQuickStartsAndTakesTheQuickSaveKe
         run.frames(2);
         run.send(kMsgKeyDown, 0x70);  // F1
         run.send(kMsgKeyUp, 0x70);
-        say("game", currentGame != nullptr);
+        say("game", currentGame() != nullptr);
         say("logos", Main::getInstance()->getLogoHandler() != nullptr || Main::getInstance()->getMenu() != nullptr);
     });
     std::string out = finish(child);
@@ -409,19 +409,19 @@ TEST_F(MainStartTest, TheMenuStartsAGameTheEndSwitchReturnsToTheMenuAndShutdownW
         run.frames(20);       // the menu's black fades away
         run.click(512, 330);  // "play" on the built-in menu
         run.frames(20);       // the fade to black
-        say("game", currentGame != nullptr);
+        say("game", currentGame() != nullptr);
         say("menuAfterPlay", main->getMenu() != nullptr);
         // The end switch from a script: the rest of its list runs without a game.
         std::unique_ptr<XML> script(XML::load("data/xml/end.xml"));
         XMLEntity scope;
         say("listEnded", evaluateActions(&scope, script.get(), 0));
-        say("gameAfterEnd", currentGame != nullptr);
+        say("gameAfterEnd", currentGame() != nullptr);
         say("menuAfterEnd", main->getMenu() != nullptr);
         run.frames(2);
         // Back from a bonus replay: the game goes and the menu opens on its bonus content.
         main->startGame();
         main->showMenuWithBonusContent();
-        say("gameAfterBonus", currentGame != nullptr);
+        say("gameAfterBonus", currentGame() != nullptr);
         run.frames(10);  // the buttons fade in
         say("menuAfterBonus", main->getMenu() != nullptr && main->getMenu()->buttonsActive);
         main->startGame();
@@ -476,10 +476,11 @@ TEST_F(MainStartTest, ShutdownWritesWhatThePlayerHasUnlessAScriptIsStillRunning)
             run.click(512, 330);  // "play"
             run.frames(20);
             std::unique_ptr<XML> script(XML::load("data/xml/exit.xml"));
-            say("game", currentGame != nullptr && currentScreen != nullptr);
-            if (currentScreen) evaluateActions(currentScreen->entityPart(), script.get(), 0);
+            say("game", currentGame() != nullptr && gameSession().currentScreen != nullptr);
+            if (gameSession().currentScreen)
+                evaluateActions(gameSession().currentScreen->entityPart(), script.get(), 0);
             run.frames(2);
-            say("pending", currentGame ? static_cast<long>(currentGame->pendingOperations) : -1L);
+            say("pending", currentGame() ? static_cast<long>(currentGame()->pendingOperations) : -1L);
         });
         std::string out = finish(child);
         EXPECT_EQ(child.exitCode(), 0) << out;

@@ -9,11 +9,11 @@
 #include "engine/core/EngineClock.h"
 #include "engine/core/EngineServices.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuCreateProfile.h"
@@ -202,7 +202,7 @@ TEST_F(MenuScreensTest, AFirstStartOpensTheNamePanelAndTakesOnlyANameThatMayBeAP
         run.clickAt(kNameSelect);
         run.settle();
         say("afterAccept", screen() != nullptr);
-        say("current", currentProfile.c_str());
+        say("current", gameSession().currentProfile.c_str());
         say("buttonsAfter", menu()->buttonsActive);
         say("label", menu()->getProfileName().c_str());
         // A second profile whose name differs only in case is refused.
@@ -283,13 +283,13 @@ TEST_F(MenuScreensTest, SwitchingAndDeletingProfilesWithTheOneInUseKept) {
     ChildProcess child = start(Machine{}, profilesNamed({"Ann", "Bob", "Cat"}), [](Driver& d) {
         MenuRun& run = as(d);
         run.settle();
-        say("start", currentProfile.c_str());
+        say("start", gameSession().currentProfile.c_str());
         run.clickAt(kChangeProfile);
         run.settle();
         run.clickAt(row(2));
         run.clickAt(kSelect);
         run.settle();
-        say("switched", currentProfile.c_str());
+        say("switched", gameSession().currentProfile.c_str());
         say("menuProfile", menu()->getProfileName().c_str());
         run.clickAt(kChangeProfile);
         run.settle();
@@ -406,7 +406,7 @@ TEST_F(MenuScreensTest, TheProfileStartUpKeepsEveryValidProfile) {
         ChildProcess child = start(Machine{}, c.before, [](Driver& d) {
             MenuRun& run = as(d);
             run.settle();
-            say("current", currentProfile.c_str());
+            say("current", gameSession().currentProfile.c_str());
             say("box", boxShown());
             run.clickAt(kBoxCentre);
             run.settle();
@@ -442,11 +442,11 @@ TEST_F(MenuScreensTest, PlayStartsANewGameOrContinuesWithTheInventory) {
                 MenuRun& run = as(d);
                 run.settle();
                 run.clickAt(kPlay);
-                say("gameAtOnce", currentGame != nullptr);
+                say("gameAtOnce", currentGame() != nullptr);
                 run.settle();
-                say("game", currentGame != nullptr);
+                say("game", currentGame() != nullptr);
                 say("last", getLastScreen().c_str());
-                CustomInventory* hud = currentGame ? currentGame->getInventory() : nullptr;
+                CustomInventory* hud = currentGame() ? currentGame()->getInventory() : nullptr;
                 std::string slots;
                 if (hud)
                     for (InventoryItem* slot : hud->slots->all()) slots += std::string(slot->getItemId().c_str()) + ",";
@@ -525,7 +525,7 @@ TEST_F(MenuScreensTest, OptionsApplyAtOnceAndAreKeptAfterARestart) {
         run.clickAt(kWindowArea);
         say("full", run.platform.isFullScreen());
         run.clickAt(kCursorArea);
-        say("custom", customCursorOption);
+        say("custom", gameSession().customCursorOption);
         // The effects dial dragged far right: full volume, the dial stays put.
         run.frames(8);
         MenuOptions* options = menu()->optionsScreen;
@@ -537,12 +537,12 @@ TEST_F(MenuScreensTest, OptionsApplyAtOnceAndAreKeptAfterARestart) {
         run.frames(1);
         run.send(kMsgMouseMove, kMouseStateLeft, packPoint(700, 194 + 50));
         run.frames(1);
-        say("sfx", static_cast<long>(soundVolumeOption * 100));
+        say("sfx", static_cast<long>(gameSession().soundVolumeOption * 100));
         say("dialKept", options->soundDial->localMatrix.tx == dialBefore);
         // Into the dial's range: a volume from the dial's place, below 0.15 none.
         run.send(kMsgMouseMove, kMouseStateLeft, packPoint(264 + 120, 194 + 50));
         run.frames(1);
-        say("low", static_cast<long>(soundVolumeOption * 1000));
+        say("low", static_cast<long>(gameSession().soundVolumeOption * 1000));
         run.send(kMsgMouseMove, kMouseStateLeft, packPoint(680, 194 + 50));
         run.send(kMsgLeftButtonUp, 0, packPoint(680, 194 + 50));
         run.frames(2);
@@ -569,8 +569,8 @@ TEST_F(MenuScreensTest, OptionsApplyAtOnceAndAreKeptAfterARestart) {
         MenuRun& run = as(d);
         run.settle();
         say("full", run.platform.isFullScreen());
-        say("custom", customCursorOption);
-        say("sfx", static_cast<long>(soundVolumeOption * 100));
+        say("custom", gameSession().customCursorOption);
+        say("sfx", static_cast<long>(gameSession().soundVolumeOption * 100));
     });
     out = finish(second);
     EXPECT_EQ(second.exitCode(), 0) << out;
@@ -589,7 +589,7 @@ TEST_F(MenuScreensTest, ThePauseMenuTakesOneClockPauseAndGivesItBack) {
         run.settle();
         run.platform.pauseTimers();  // someone else's pause
         say("before", EngineClock::pauseCount());
-        MenuPause* pause = openPauseMenu(currentGame ? currentGame->getInventory() : nullptr);
+        MenuPause* pause = openPauseMenu(currentGame() ? currentGame()->getInventory() : nullptr);
         say("open", EngineClock::pauseCount());
         double frozen = EngineClock::now();
         run.frames(5);
@@ -603,14 +603,14 @@ TEST_F(MenuScreensTest, ThePauseMenuTakesOneClockPauseAndGivesItBack) {
         say("after", EngineClock::pauseCount());
         run.platform.resumeTimers();
         // Quitting: no keeps the game, yes goes to the menu.
-        openPauseMenu(currentGame->getInventory());
+        openPauseMenu(currentGame()->getInventory());
         run.clickAt(kQuit);
         run.clickAt(kBoxRight);
-        say("stillGame", currentGame != nullptr);
+        say("stillGame", currentGame() != nullptr);
         run.clickAt(kQuit);
         run.clickAt(kBoxLeft);
         run.frames(2);
-        say("quit", currentGame == nullptr && menu() != nullptr);
+        say("quit", currentGame() == nullptr && menu() != nullptr);
         say("afterQuit", EngineClock::pauseCount());
     });
     std::string out = finish(child);
@@ -660,7 +660,7 @@ TEST_F(MenuScreensTest, AMachineWithoutRoomForTheWindowPlaysFullScreenAndSavesNo
         MenuRun& run = as(d);
         run.settle();
         say("namePanel", screen() && screen()->newClip != nullptr);
-        say("option", fullScreenOption);
+        say("option", gameSession().fullScreenOption);
         say("full", run.platform.isFullScreen());
     });
     std::string out = finish(child);

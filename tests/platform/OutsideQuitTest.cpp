@@ -29,11 +29,11 @@ TEST_F(OutsideQuitTest, AHangUpQuitsInOrderAndTheSaveAtExitRuns) {
         run.frames(20);
         run.click(512, 330);  // "play" on the built-in menu
         run.frames(20);
-        say("game", currentGame != nullptr);
-        if (!currentGame) return;
+        say("game", currentGame() != nullptr);
+        if (!currentGame()) return;
         // Owed and due in 3 s: only the save at exit can write it in time.
         setVariable("HANGUP_NOTE", "kept");
-        currentGame->scheduleSave();
+        currentGame()->scheduleSave();
         say("aliveBefore", services().windowAlive ? 1 : 0);
         kill(getpid(), SIGHUP);
         run.frames(1);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
@@ -108,9 +109,9 @@ std::optional<Puzzle> puzzleOfSource(const std::string& src) {
 }
 
 std::optional<ShownPuzzle> puzzleShown() {
-    Game* game = currentGame;
-    if (!game || !currentScreen) return std::nullopt;
-    if (Minigame* running = currentMinigame) {
+    Game* game = currentGame();
+    if (!game || !gameSession().currentScreen) return std::nullopt;
+    if (Minigame* running = gameSession().currentMinigame) {
         MinigameEntity* host = running->getHost();
         const std::string src = host ? host->src.c_str() : "";
         for (const HostedPuzzle& hosted : kHosted) {
@@ -127,10 +128,11 @@ std::optional<ShownPuzzle> puzzleShown() {
         }
         return std::nullopt;
     }
-    if (WindowEntity* window = openStrongbox(currentScreen)) return ShownPuzzle{Puzzle::Strongbox, window->root};
+    if (WindowEntity* window = openStrongbox(gameSession().currentScreen))
+        return ShownPuzzle{Puzzle::Strongbox, window->root};
     const std::string location = game->getScreenName().c_str();
     const auto byLocation = [](Puzzle puzzle) {
-        ShownPuzzle shown{puzzle, currentScreen};
+        ShownPuzzle shown{puzzle, gameSession().currentScreen};
         shown.inLocation = true;
         return shown;
     };
@@ -242,8 +244,8 @@ bool isSet(const char* variable) {
 }
 
 std::optional<StepTowards> stepTowardsAPuzzle(const std::function<bool(Puzzle)>& known) {
-    Game* game = currentGame;
-    if (!game || !currentScreen || currentMinigame) return std::nullopt;
+    Game* game = currentGame();
+    if (!game || !gameSession().currentScreen || gameSession().currentMinigame) return std::nullopt;
     const std::string location = game->getScreenName().c_str();
     const bool inTheStory = location == sample::kFirstLocation || location == kShop || location == kLane ||
                             location == sample::kStoreRoom;

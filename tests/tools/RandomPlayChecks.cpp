@@ -7,15 +7,15 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Tween.h"
 #include "engine/display/Video.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/frontend/Menu.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
+#include "game/frontend/Menu.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/MessageEntity.h"
 #include "game/script/TutorialEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/FoundItemQueue.h"
 #include "game/session/Game.h"
@@ -32,7 +32,7 @@ std::string GameHolds::describe() const {
 
 GameHolds holdsNow() {
     GameHolds holds;
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return holds;
     holds.inputLock = game->inputLockDepth;
     holds.pending = game->pendingOperations;
@@ -43,18 +43,18 @@ GameHolds holdsNow() {
 
 GameHolds holdsUnaccountedFor() {
     GameHolds holds = holdsNow();
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (game && game->openWindow && holds.pending > 0) --holds.pending;
     return holds;
 }
 
-bool scriptStillRuns() { return currentGame && currentGame->liveHolds(HoldKind::runningScript) > 0; }
+bool scriptStillRuns() { return currentGame() && currentGame()->liveHolds(HoldKind::runningScript) > 0; }
 
 std::string visitHoldsLeft() {
     // A hold of the visit that ended gives nothing back and counts for
     // nothing: what the game counts now is exactly what the live holds of the
     // new visit took.
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (!game) return "";
     std::ostringstream left;
     const auto compare = [&left](const char* what, int64_t counted, int64_t live) {
@@ -91,15 +91,15 @@ DisplayObject* stageRoot() { return Main::getInstance(); }
 }  // namespace
 
 bool somethingShows() {
-    Game* game = currentGame;
+    Game* game = currentGame();
     if (game && (game->currentDialog || game->currentSpeech)) return true;
     // The found-item popup waits for its OK, as a message box does.
     if (game && game->hud && game->hud->foundItems->popup()) return true;
-    if (currentMessage) return true;
+    if (gameSession().currentMessage) return true;
     if (anyObject(stageRoot(), [](DisplayObject* object) { return dynamic_cast<Video*>(object) != nullptr; }))
         return true;
     // A tip waits for its click, as a message box does.
-    return anyEntity(currentScreen, [](XMLEntity* entity) {
+    return anyEntity(gameSession().currentScreen, [](XMLEntity* entity) {
         auto* film = dynamic_cast<CutsceneEntity*>(entity);
         auto* tip = dynamic_cast<TutorialEntity*>(entity);
         return (film && (film->clip || film->video)) || (tip && tip->panel);
@@ -161,7 +161,7 @@ std::string progressOnDisk() {
     const String profile = currentProfileName();
     std::string disk = loadProfile(profile, false) ? progressInMemory() : "(the profile cannot be read)\n";
     gameState() = kept;
-    currentProfile = profile;
+    gameSession().currentProfile = profile;
     return disk;
 }
 
@@ -197,8 +197,8 @@ BonusView bonusShown() {
 }
 
 std::string locationShown() {
-    Game* game = currentGame;
-    return game && currentScreen ? std::string(game->getScreenName().c_str()) : std::string();
+    Game* game = currentGame();
+    return game && gameSession().currentScreen ? std::string(game->getScreenName().c_str()) : std::string();
 }
 
 }  // namespace QV::test

@@ -5,11 +5,12 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/frontend/BonusContent.h"
@@ -45,8 +46,8 @@ std::vector<std::string> puzzlesWon;
 
 // The log goes to standard error as the engine writes it.
 void logLine(const char* line) {
-    if (std::strcmp(line, kPuzzleWon) == 0 && currentMinigame && currentMinigame->getHost())
-        puzzlesWon.emplace_back(currentMinigame->getHost()->id.c_str());
+    if (std::strcmp(line, kPuzzleWon) == 0 && gameSession().currentMinigame && gameSession().currentMinigame->getHost())
+        puzzlesWon.emplace_back(gameSession().currentMinigame->getHost()->id.c_str());
     std::lock_guard<std::mutex> lock(logMutex);
     std::fputs(line, stderr);
     std::fputc('\n', stderr);
@@ -96,7 +97,7 @@ void CoverageWatch::afterFrame() {
     for (const std::string& puzzle : puzzlesWon) reach(puzzleSolvedStep(puzzle));
     puzzlesWon.clear();
     watchEnds();
-    Game* game = currentGame;
+    Game* game = currentGame();
     const std::string location = locationShown();
     watchWindow(location);
     watchFumbles(location);
@@ -105,11 +106,13 @@ void CoverageWatch::afterFrame() {
         return;
     }
     if (!location.empty()) reach(locationStep(location));
-    if (currentMinigame && currentMinigame->getHost()) reach(puzzleOpenedStep(currentMinigame->getHost()->id.c_str()));
+    if (gameSession().currentMinigame && gameSession().currentMinigame->getHost())
+        reach(puzzleOpenedStep(gameSession().currentMinigame->getHost()->id.c_str()));
     if (game->currentDialog) reach(dialogueStep(game->currentDialog->id.c_str()));
     const auto playing = [](CutsceneEntity* film) { return film->clip || film->video; };
-    if (CutsceneEntity* film = firstEntity<CutsceneEntity>(currentScreen, playing)) reach(filmStep(film->id.c_str()));
-    if (NewHiddenObjectEntity* level = currentHOLevel; level && hasHOLevelState()) {
+    if (CutsceneEntity* film = firstEntity<CutsceneEntity>(gameSession().currentScreen, playing))
+        reach(filmStep(film->id.c_str()));
+    if (NewHiddenObjectEntity* level = gameSession().currentHOLevel; level && hasHOLevelState()) {
         const std::string scene = hiddenObjectStep(location, level->idField().c_str());
         if (level->countRemaining() > 0)
             scenesUnfinished.insert(scene);
@@ -122,7 +125,7 @@ void CoverageWatch::afterFrame() {
 // objects move on (the strongbox opens, a door gives way): nothing else in
 // a close-up sets them.
 void CoverageWatch::watchWindow(const std::string& location) {
-    WindowEntity* window = currentGame ? currentGame->openWindow : nullptr;
+    WindowEntity* window = currentGame() ? currentGame()->openWindow : nullptr;
     const std::string open = window ? window->id.c_str() : "";
     const bool closing = !windowOpen.empty() && open != windowOpen;
     if (!windowOpen.empty() && (closing || ++framesOpen % kWindowEveryFrames == 0) &&
@@ -140,7 +143,7 @@ void CoverageWatch::watchWindow(const std::string& location) {
 // An end counts when the seed's play sets it: from its first game on, as it
 // turns true in a game or in the menu the end leads to.
 void CoverageWatch::watchEnds() {
-    if (endsBefore.empty() && !currentGame) return;
+    if (endsBefore.empty() && !currentGame()) return;
     for (const auto& [variable, step] : kEnds) {
         const bool now = variableIsTrue(variable);
         auto [at, first] = endsBefore.try_emplace(variable, now);
@@ -153,10 +156,10 @@ void CoverageWatch::watchEnds() {
 // does not know it (one solved before by the seed counts as solved already).
 void CoverageWatch::watchFumbles(const std::string& location) {
     std::string open, src;
-    if (currentGame && currentMinigame && currentMinigame->getHost()) {
-        open = currentMinigame->getHost()->id.c_str();
-        src = currentMinigame->getHost()->src.c_str();
-    } else if (WindowEntity* window = currentGame ? currentGame->openWindow : nullptr) {
+    if (currentGame() && gameSession().currentMinigame && gameSession().currentMinigame->getHost()) {
+        open = gameSession().currentMinigame->getHost()->id.c_str();
+        src = gameSession().currentMinigame->getHost()->src.c_str();
+    } else if (WindowEntity* window = currentGame() ? currentGame()->openWindow : nullptr) {
         open = window->id.c_str();
         src = window->src.c_str();
     }

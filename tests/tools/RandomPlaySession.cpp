@@ -86,7 +86,7 @@ private:
 class Watch {
 public:
     void afterFrame(uint64_t frame, RandomPlayer& player) {
-        const bool inGame = currentGame != nullptr;
+        const bool inGame = currentGame() != nullptr;
         if (wasInGame && !inGame) quitToMenu(frame);
         if (inGame && !wasInGame) {
             playing = playedNow();

@@ -5,14 +5,16 @@
 #include <optional>
 
 #include "engine/core/EngineClock.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/System.h"
+#include "engine/display/ChildLookup.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTypes.h"
 #include "engine/display/PointerPosition.h"
-#include "game/app/Main.h"
-#include "engine/core/FrameClock.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "engine/display/ChildLookup.h"
+#include "game/app/Main.h"
 #include "game/frontend/BonusContent.h"
 #include "game/frontend/DialogueBox.h"
 #include "game/frontend/Menu.h"
@@ -68,7 +70,7 @@ bool takesPointer(const DisplayObject* object) {
 View programView() {
     Main* main = Main::getInstance();
     if (!main) return View::None;
-    if (currentGame) return EngineClock::isFrozen() ? View::Paused : View::Game;
+    if (currentGame()) return EngineClock::isFrozen() ? View::Paused : View::Game;
     return main->getMenu() ? View::Menu : View::Logos;
 }
 
@@ -186,7 +188,7 @@ namespace {
 // Whether a click at the point lands on the object: its own pixels or one of
 // its children's are topmost there.
 bool landsOn(DisplayObject* object, float x, float y) {
-    System* runtime = platformInstance;
+    System* runtime = services().platform;
     DisplayObjectContainer* stage = runtime ? runtime->getStage() : nullptr;
     if (!stage) return false;
     // The pixel test reads the pointer; it goes back where it was.
@@ -324,10 +326,10 @@ void RandomPlayer::plan() {
     // The screens it plans for are the program's own.
     switch (view()) {
         case View::Paused:
-            if (currentGame) planPaused();
+            if (currentGame()) planPaused();
             break;
         case View::Game:
-            if (currentGame && !planAnswer()) planGame();
+            if (currentGame() && !planAnswer()) planGame();
             break;
         case View::Menu:
             if (main->getMenu()) planMenu();
@@ -351,7 +353,7 @@ bool RandomPlayer::planAnswer() {
     const std::string name = puzzleName(shown->puzzle);
     if (!knows(shown->puzzle)) {
         // A replay from the book it cannot do is given up after a while.
-        const bool replayed = currentGame->getScreenName().equals(kPuzzleReplayScreen);
+        const bool replayed = currentGame()->getScreenName().equals(kPuzzleReplayScreen);
         if (replayed && !shown->inLocation && chance(0.08)) {
             replayTried = true;
             float x = 0, y = 0;
@@ -380,8 +382,8 @@ bool RandomPlayer::planAnswer() {
     if (answerMoves >= kMostAnswerMoves) return planTowardsAPuzzle();
     // What the puzzle says (the watchman talks) is read and closed first.
     const Place button = sample::kMessageBoxCentre.within(sample::kMessageBoxX, sample::kMessageBoxY);
-    if (!shown->inLocation && currentMessage && currentMessage->box &&
-        landsOn(currentMessage->box.get(), button.centreX(), button.centreY())) {
+    if (!shown->inLocation && gameSession().currentMessage && gameSession().currentMessage->box &&
+        landsOn(gameSession().currentMessage->box.get(), button.centreX(), button.centreY())) {
         ++answerMoves;
         action = name + ": its message closed";
         waitFrames(between(20, 60));
@@ -413,7 +415,7 @@ bool RandomPlayer::planAnswer() {
 }
 
 bool RandomPlayer::wayOutOfThePuzzle(float& x, float& y) {
-    MinigameEntity* host = currentMinigame ? currentMinigame->getHost() : nullptr;
+    MinigameEntity* host = gameSession().currentMinigame ? gameSession().currentMinigame->getHost() : nullptr;
     if (!host) return false;
     // A full-screen puzzle is left by the strip along the bottom, a
     // mini-screen by its close button or a click on the dimmed screen round it.
@@ -679,7 +681,7 @@ void RandomPlayer::planPaused() {
 
 void RandomPlayer::planGame() {
     // A conversation's choices are what most answer it with.
-    if (currentGame->currentDialog && chance(0.6)) {
+    if (currentGame()->currentDialog && chance(0.6)) {
         action = "game: a choice of the conversation";
         const Place choice = sample::dialogueChoice(between(0, 2));
         waitFrames(between(20, 90));

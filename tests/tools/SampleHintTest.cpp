@@ -9,6 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/minigames/Minigame.h"
@@ -45,7 +46,7 @@ protected:
         if (!puzzle) return false;
         run("<a><startGame id=\"" + id + "\"/></a>", puzzle->parent);
         wait(1000);
-        return currentMinigame != nullptr;
+        return gameSession().currentMinigame != nullptr;
     }
 
     // A button's timeline, which must stand between its first frames and its
@@ -144,13 +145,13 @@ TEST_F(SampleHintTest, APuzzlesSkipButtonFillsItsMeterOverItsFramesBeforeAPressS
     Timeline* meter = midway(hints->skipButton);
     ASSERT_TRUE(meter);
     clickAt(sample::kHudHintButton);
-    EXPECT_TRUE(currentMinigame);
+    EXPECT_TRUE(gameSession().currentMinigame);
     // Full, it shows its last frame, and a press skips the puzzle, which opens the store room's door.
     wait(half + 2000);
     EXPECT_EQ(meter->currentFrame, meter->frameCount - 1);
     clickAt(sample::kHudHintButton);
     wait(1000);
-    EXPECT_FALSE(currentMinigame);
+    EXPECT_FALSE(gameSession().currentMinigame);
     EXPECT_TRUE(getVariable(String(sample::kStoreRoomUnlocked)).equals("true"));
 }
 
@@ -159,7 +160,7 @@ TEST_F(SampleHintTest, APuzzlesSkipButtonFillsItsMeterOverItsFramesBeforeAPressS
 TEST_F(SampleHintTest, TheHintButtonOpensThePuzzlesHelpWhileItWaitsForItsPieces) {
     ASSERT_TRUE(written);
     ASSERT_TRUE(openPuzzle("02_WillowLane", "rose_cage_puzzle"));
-    MinigameEntity* host = currentMinigame->getHost();
+    MinigameEntity* host = gameSession().currentMinigame->getHost();
     ASSERT_TRUE(host);
     clickAt(sample::kHudHintButton);
     ASSERT_TRUE(host->infoPanel) << "the puzzle's help did not open";

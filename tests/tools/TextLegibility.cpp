@@ -290,7 +290,7 @@ bool underOpenPanel(DisplayObject* field) {
             if (overlaps(box, stageBox(stageMatrix(*tip), 0, 0, tip->width, tip->height))) return true;
         }
     }
-    Game* game = currentGame;
+    Game* game = currentGame();
     CustomInventory* hud = game ? game->hud : nullptr;
     if (!hud) return false;
     if (const FoundItemQueue* found = hud->foundItems.get();

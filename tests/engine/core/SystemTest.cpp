@@ -364,11 +364,11 @@ TEST_F(SystemTest, ForwardersNeedAPlatform) {
     EXPECT_EQ(driver->platform.copies, (Lines{"a -> b"}));
     EXPECT_EQ(driver->platform.cursors, (Lines{"arrow"}));
     EXPECT_EQ(driver->platform.urls, (Lines{"https://example.invalid/", "https://example.invalid/x"}));
-    System* saved = platformInstance;
-    platformInstance = nullptr;
+    System* saved = services().platform;
+    services().platform = nullptr;
     EXPECT_FALSE(copyFile(String("a"), String("b"), false));
     setCursorByName(String("x"));
-    platformInstance = saved;
+    services().platform = saved;
     EXPECT_EQ(driver->platform.cursors.size(), 1u);
 }
 

@@ -30,7 +30,7 @@ protected:
     // A game as the menu starts one, in the hall.
     void playInHall() {
         main->startGame();
-        game = currentGame;
+        game = currentGame();
         ASSERT_TRUE(game);
         game->startBlockAndShowScreen("hall", "start");
         frame();
@@ -67,7 +67,7 @@ TEST_F(EndOfStoryTest, TheSwitchWritesTheFramesChangesBeforeTheMenuReadsTheProfi
         setVariable(switchName, "true");
         game = nullptr;
         EXPECT_EQ(saves, savesBefore + 1);
-        EXPECT_EQ(currentGame, nullptr);
+        EXPECT_EQ(currentGame(), nullptr);
         ASSERT_TRUE(menu());
         expectFrameKept(switchName);
         resetGameState();

@@ -9,9 +9,9 @@
 #include "engine/core/File.h"
 #include "engine/core/InputRecording.h"
 #include "engine/display/XML.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
-#include "game/app/ProfileOptions.h"
 #include "tests/game/FakeSession.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
@@ -43,13 +43,6 @@ HOItemRef item(const char* name, const char* kind = "default") {
     record->name = name;
     record->kind = kind;
     return record;
-}
-
-void clearStory() {
-    resetGameState();
-    storyIgnoredBlocks.clear();
-    storyRequiredBlocks.clear();
-    itemUseCount = 0;
 }
 
 using Calls = std::vector<std::string>;
@@ -97,7 +90,7 @@ const StoreCase kStoreCases[] = {
      [](FakeSession&) {
          markBlockStarted("b1");
          EXPECT_TRUE(isBlockStarted("b1"));
-         storyIgnoredBlocks.push("skip");
+         gameSession().storyIgnoredBlocks.push("skip");
          EXPECT_TRUE(isBlockStarted("b1"));
          markBlockStarted("skip");
          EXPECT_FALSE(isBlockStarted("b1"));
@@ -106,7 +99,7 @@ const StoreCase kStoreCases[] = {
     {"EveryRequiredBlockMustBeStarted",
      [](FakeSession&) {
          markBlockStarted("b1");
-         storyRequiredBlocks.push("need");
+         gameSession().storyRequiredBlocks.push("need");
          EXPECT_FALSE(isBlockStarted("b1"));
          markBlockStarted("need");
          EXPECT_TRUE(isBlockStarted("b1"));
@@ -143,11 +136,11 @@ const StoreCase kStoreCases[] = {
          removeInventoryItem("key");
          EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"key"}));
          EXPECT_EQ(texts(gameState().usedItems), (std::vector<std::string>{"key"}));
-         EXPECT_EQ(itemUseCount, 1);
+         EXPECT_EQ(gameSession().itemUseCount, 1);
          removeInventoryItem("key");
          EXPECT_TRUE(texts(getInventoryItems()).empty());
          EXPECT_EQ(texts(gameState().usedItems), (std::vector<std::string>{"key"}));
-         EXPECT_EQ(itemUseCount, 2);
+         EXPECT_EQ(gameSession().itemUseCount, 2);
          EXPECT_EQ(session.count("updateTasks"), 2);
      }},
     {"RemovingAnItemNotHeldChangesNothing",
@@ -157,7 +150,7 @@ const StoreCase kStoreCases[] = {
          removeInventoryItem("key");
          EXPECT_EQ(texts(getInventoryItems()), (std::vector<std::string>{"rope"}));
          EXPECT_FALSE(isItemUsed("key"));
-         EXPECT_EQ(itemUseCount, 0);
+         EXPECT_EQ(gameSession().itemUseCount, 0);
          EXPECT_TRUE(session.calls.empty());
      }},
     {"AddingAnItemKeepsOneCopy",
@@ -272,11 +265,8 @@ const StoreCase kStoreCases[] = {
      }},
 };
 
-class StoreEdgeCase : public testing::TestWithParam<StoreCase> {
-protected:
-    void SetUp() override { clearStory(); }
-    void TearDown() override { clearStory(); }
-};
+// Each case starts with the empty store of the test's game session.
+class StoreEdgeCase : public testing::TestWithParam<StoreCase> {};
 
 }  // namespace
 
@@ -290,11 +280,7 @@ INSTANTIATE_TEST_SUITE_P(GameState, StoreEdgeCase, testing::ValuesIn(kStoreCases
 
 namespace {
 
-class GameStateTest : public testing::Test {
-protected:
-    void SetUp() override { clearStory(); }
-    void TearDown() override { clearStory(); }
-};
+class GameStateTest : public testing::Test {};
 
 }  // namespace
 
@@ -314,7 +300,7 @@ TEST_F(GameStateTest, BonusChapterSwitchesTheLocationAndItemCopies) {
     setPreviousScreen("road");
     setLastScreen("phone");
     removeInventoryItem("key");  // held only in the main story
-    EXPECT_EQ(itemUseCount, 0);
+    EXPECT_EQ(gameSession().itemUseCount, 0);
 
     for (const char* other : {"TRUE", "false", " true", ""}) {
         SCOPED_TRACE(other);
@@ -524,12 +510,12 @@ TEST_F(GameStateTest, ResetEmptiesEveryContainerAndSwitchesVoiceAndCursorOn) {
     setScreenInt("group", 1);
     addToNamedList("butler", "opt1");
     gameState().goals.push(Goal{"g", "hall", "desk", ""});
-    voiceOption = false;
-    customCursorOption = false;
-    fullScreenOption = false;
-    animatedWindows = false;
-    soundVolumeOption = 0.25f;
-    itemUseCount = 7;
+    gameSession().voiceOption = false;
+    gameSession().customCursorOption = false;
+    gameSession().fullScreenOption = false;
+    gameSession().animatedWindows = false;
+    gameSession().soundVolumeOption = 0.25f;
+    gameSession().itemUseCount = 7;
 
     resetGameState();
 
@@ -554,16 +540,16 @@ TEST_F(GameStateTest, ResetEmptiesEveryContainerAndSwitchesVoiceAndCursorOn) {
     EXPECT_TRUE(state.reservedString.isEmpty());
     EXPECT_TRUE(state.screenInts.empty());
     EXPECT_TRUE(state.namedLists.empty());
-    EXPECT_TRUE(voiceOption);
-    EXPECT_TRUE(customCursorOption);
+    EXPECT_TRUE(gameSession().voiceOption);
+    EXPECT_TRUE(gameSession().customCursorOption);
     // Other options and the use counter are not part of the store.
-    EXPECT_FALSE(fullScreenOption);
-    EXPECT_FALSE(animatedWindows);
-    EXPECT_EQ(soundVolumeOption, 0.25f);
-    EXPECT_EQ(itemUseCount, 7);
-    fullScreenOption = true;
-    animatedWindows = true;
-    soundVolumeOption = 0.5f;
+    EXPECT_FALSE(gameSession().fullScreenOption);
+    EXPECT_FALSE(gameSession().animatedWindows);
+    EXPECT_EQ(gameSession().soundVolumeOption, 0.25f);
+    EXPECT_EQ(gameSession().itemUseCount, 7);
+    gameSession().fullScreenOption = true;
+    gameSession().animatedWindows = true;
+    gameSession().soundVolumeOption = 0.5f;
 }
 
 // The running game owes a save after each change to what the profile holds,
@@ -605,31 +591,37 @@ TEST_F(GameStateTest, EveryChangeToSavedStateOwesTheGameASaveAndNothingElseDoes)
         {"an item not held used", [] { removeInventoryItem("key"); }, 0},
         {"a journal page", [] { addJournalPage("3"); }, 1},
         {"a journal page again", [] { addJournalPage("3"); }, 0},
-        {"the journal turned", [] { setJournalPage(journalPage + 2); }, 1},
-        {"the journal left where it is", [] { setJournalPage(journalPage); }, 0},
+        {"the journal turned", [] { setJournalPage(gameSession().journalPage + 2); }, 1},
+        {"the journal left where it is", [] { setJournalPage(gameSession().journalPage); }, 0},
         {"a collectible", [] { markCollectibleFound("HICO_1"); }, 1},
         {"a count made", [] { PersistentInt("coins", 0); }, 1},
         {"a count read", [] { (void)PersistentInt("coins", 5).getValue(); }, 0},
         {"a count raised", [] { ++PersistentInt("coins", 0); }, 1},
-        {"a level's pick", [&] {
+        {"a level's pick",
+         [&] {
              HOItemList pick;
              pick.push(key);
              pick.push(coin);
              storeHOLevelItems(pick);
-         }, 1},
+         },
+         1},
         {"a find", [&] { updateHOLevelItem(key, true, key->kind, 0); }, 1},
         {"a find told again", [&] { updateHOLevelItem(key, true, key->kind, 0); }, 0},
         {"a refill", [&] { swapHOLevelItems("key", coin); }, 1},
-        {"reads", [] {
+        {"reads",
+         [] {
              (void)getVariable("V");
              (void)getGoals();
              (void)getScreenValue("door", "hall");
              (void)getHOLevelState();
-         }, 0},
-        {"dialogue working values", [] {
+         },
+         0},
+        {"dialogue working values",
+         [] {
              setScreenInt("mood", 2);
              addToNamedList("said", "hello");
-         }, 0},
+         },
+         0},
         {"a reset", [] { resetGameState(); }, 0},
     };
     for (const Row& row : rows) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "tests/game/app/ProfileFolderFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProfileBuilder.h"
@@ -71,14 +71,14 @@ void fillStore() {
     s.collectibles.push("coin_1");
     s.persistentInts[String("zz")] = -7;
     s.persistentInts[String("hints")] = 3;
-    fullScreenOption = false;
-    soundVolumeOption = 0.25f;
-    musicVolumeOption = 0.75f;
-    voiceOption = false;
-    customCursorOption = false;
-    animatedWindows = false;
-    reservedOption = false;
-    journalPage = 5;
+    gameSession().fullScreenOption = false;
+    gameSession().soundVolumeOption = 0.25f;
+    gameSession().musicVolumeOption = 0.75f;
+    gameSession().voiceOption = false;
+    gameSession().customCursorOption = false;
+    gameSession().animatedWindows = false;
+    gameSession().reservedOption = false;
+    gameSession().journalPage = 5;
 }
 
 // The file fillStore's state makes, written independently: maps in key order,
@@ -164,32 +164,32 @@ protected:
         EXPECT_EQ(texts(s.journalPages), (Strings{"3", "37"}));
         EXPECT_EQ(texts(s.collectibles), (Strings{"coin_1"}));
         EXPECT_EQ(s.persistentInts, (std::map<String, int32_t>{{"hints", 3}, {"zz", -7}}));
-        EXPECT_FALSE(fullScreenOption);
-        EXPECT_EQ(soundVolumeOption, 0.25f);
-        EXPECT_EQ(musicVolumeOption, 0.75f);
-        EXPECT_FALSE(voiceOption);
-        EXPECT_FALSE(customCursorOption);
-        EXPECT_FALSE(animatedWindows);
-        EXPECT_FALSE(reservedOption);
-        EXPECT_EQ(journalPage, 5);
+        EXPECT_FALSE(gameSession().fullScreenOption);
+        EXPECT_EQ(gameSession().soundVolumeOption, 0.25f);
+        EXPECT_EQ(gameSession().musicVolumeOption, 0.75f);
+        EXPECT_FALSE(gameSession().voiceOption);
+        EXPECT_FALSE(gameSession().customCursorOption);
+        EXPECT_FALSE(gameSession().animatedWindows);
+        EXPECT_FALSE(gameSession().reservedOption);
+        EXPECT_EQ(gameSession().journalPage, 5);
     }
 
     // Options a failed load must leave alone.
     void setOptionsAside() {
-        fullScreenOption = false;
-        soundVolumeOption = 0.9f;
-        musicVolumeOption = 0.8f;
-        animatedWindows = false;
-        journalPage = 7;
+        gameSession().fullScreenOption = false;
+        gameSession().soundVolumeOption = 0.9f;
+        gameSession().musicVolumeOption = 0.8f;
+        gameSession().animatedWindows = false;
+        gameSession().journalPage = 7;
         appliedVolumes.clear();
     }
     void expectOptionsAside() {
-        EXPECT_FALSE(fullScreenOption);
-        EXPECT_EQ(soundVolumeOption, 0.9f);
-        EXPECT_EQ(musicVolumeOption, 0.8f);
-        EXPECT_FALSE(animatedWindows);
-        EXPECT_EQ(journalPage, 7);
-        EXPECT_TRUE(voiceOption);  // switched on by the reset
+        EXPECT_FALSE(gameSession().fullScreenOption);
+        EXPECT_EQ(gameSession().soundVolumeOption, 0.9f);
+        EXPECT_EQ(gameSession().musicVolumeOption, 0.8f);
+        EXPECT_FALSE(gameSession().animatedWindows);
+        EXPECT_EQ(gameSession().journalPage, 7);
+        EXPECT_TRUE(gameSession().voiceOption);  // switched on by the reset
         EXPECT_TRUE(appliedVolumes.empty());
     }
     void expectStoreEmpty() {
@@ -207,8 +207,8 @@ protected:
 }  // namespace
 
 TEST_F(ProfileFileTest, ANewProfileIsExactlyTheEmptyFileOfItsName) {
-    soundVolumeOption = 0.9f;  // creation puts both volumes back to 0.5
-    musicVolumeOption = 0.1f;
+    gameSession().soundVolumeOption = 0.9f;  // creation puts both volumes back to 0.5
+    gameSession().musicVolumeOption = 0.1f;
     ASSERT_TRUE(createProfile("Zoë"));
     std::string bytes = bytesOf("Zoë.txt");
     ProfileContent fresh;
@@ -237,7 +237,7 @@ TEST_F(ProfileFileTest, LoadReadsEveryItemFromItsPlace) {
     expectFilled();
     EXPECT_TRUE(gameState().screenInts.empty());
     EXPECT_EQ(appliedVolumes, (Strings{"sound " + std::to_string(0.25f), "music " + std::to_string(0.75f)}));
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
     EXPECT_EQ(log.count("Anna"), 1);  // the stored name goes to the log
 }
 
@@ -246,9 +246,11 @@ TEST_F(ProfileFileTest, SaveThenLoadRestoresEveryItem) {
     setCurrentProfile("Anna");
     saveProfile();
     resetGameState();
-    fullScreenOption = voiceOption = customCursorOption = animatedWindows = reservedOption = true;
-    soundVolumeOption = musicVolumeOption = 0.5f;
-    journalPage = 1;
+    GameSession& options = gameSession();
+    options.fullScreenOption = options.voiceOption = options.customCursorOption = options.animatedWindows =
+        options.reservedOption = true;
+    options.soundVolumeOption = options.musicVolumeOption = 0.5f;
+    options.journalPage = 1;
     gameState().persistentInts[String("stale")] = 9;  // replaced as a whole
     ASSERT_TRUE(loadProfile("Anna", false));
     expectFilled();
@@ -290,7 +292,7 @@ TEST_F(ProfileFileTest, AThousandGoalsLoadAndOneMoreDoesNot) {
     EXPECT_TRUE(log.contains("Profile: 1001 goals, more than 1000"));
     expectStoreEmpty();
     expectOptionsAside();
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
 }
 
 TEST_F(ProfileFileTest, WithoutALastLocationEverySavedItemStillReadsBack) {
@@ -304,8 +306,10 @@ TEST_F(ProfileFileTest, WithoutALastLocationEverySavedItemStillReadsBack) {
     saveProfile();
     const std::string saved = bytesOf("Anna.txt");
     resetGameState();
-    fullScreenOption = voiceOption = customCursorOption = animatedWindows = reservedOption = true;
-    journalPage = 1;
+    GameSession& options = gameSession();
+    options.fullScreenOption = options.voiceOption = options.customCursorOption = options.animatedWindows =
+        options.reservedOption = true;
+    options.journalPage = 1;
     appliedVolumes.clear();
     LogCapture log;
     EXPECT_FALSE(loadProfile("Anna", false));  // no game to continue
@@ -359,10 +363,10 @@ TEST_F(ProfileFileTest, AFileThatEndsEarlyKeepsWhatItHolds) {
         EXPECT_TRUE(log.contains(std::string("Profile: the file ends before its ") + k.missing)) << k.lastItem;
         const GameState& s = gameState();
         EXPECT_EQ(s.variables.size(), k.lastItem >= 13 ? 2u : 0u) << k.lastItem;
-        EXPECT_EQ(soundVolumeOption, k.lastItem >= 15 ? 0.25f : 0.9f) << k.lastItem;
+        EXPECT_EQ(gameSession().soundVolumeOption, k.lastItem >= 15 ? 0.25f : 0.9f) << k.lastItem;
         EXPECT_EQ(text(s.mainChapter.lastScreen), k.lastItem >= 20 ? "hall" : "") << k.lastItem;
         EXPECT_EQ(s.collectibles.count(), k.lastItem >= 30 ? 1 : 0) << k.lastItem;
-        EXPECT_EQ(journalPage, k.lastItem >= 28 ? 5 : 7) << k.lastItem;  // never a zero from past the end
+        EXPECT_EQ(gameSession().journalPage, k.lastItem >= 28 ? 5 : 7) << k.lastItem;  // never a zero from past the end
         EXPECT_TRUE(s.persistentInts.empty()) << k.lastItem;
     }
 }
@@ -480,7 +484,7 @@ TEST_F(ProfileFileTest, AChosenFileThatCannotBeOpenedIsRefusedBeforeAnyOptionCha
     EXPECT_EQ(reads, 2);
     expectStoreEmpty();
     expectOptionsAside();
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
 }
 
 // No data lost: a save that fails leaves the old file byte for byte.
@@ -532,7 +536,7 @@ TEST_F(ProfileFileTest, ALeftoverTemporaryFileIsNeverAProfile) {
     EXPECT_TRUE(validateProfiles());
     EXPECT_TRUE(has("Bob.txt.TMP"));  // not examined, so not deleted
     // The next save of that profile takes its place.
-    currentProfile = "Anna";
+    gameSession().currentProfile = "Anna";
     saveProfile();
     EXPECT_FALSE(has("Anna.txt.tmp"));
     ProfileContent fresh;
@@ -552,7 +556,7 @@ TEST_F(ProfileFileTest, NamesThatReachOutOrTakeABookkeepingFileAreRefused) {
         EXPECT_FALSE(isValidProfileName(name)) << name;
         EXPECT_FALSE(createProfile(name)) << name;
         EXPECT_TRUE(log.contains(std::string("Profile: refused the name ") + name)) << name;
-        EXPECT_EQ(text(currentProfile), "Anna") << name;
+        EXPECT_EQ(text(gameSession().currentProfile), "Anna") << name;
     }
     EXPECT_EQ(bytesOf("restore_profile.txt"), restoreBefore);
     EXPECT_EQ(bytesOf("backup.txt"), "kept");
@@ -560,7 +564,7 @@ TEST_F(ProfileFileTest, NamesThatReachOutOrTakeABookkeepingFileAreRefused) {
     EXPECT_FALSE(has("_tempSave.txt"));
 
     // A name from a stored file never takes a save or a deletion outside the folder.
-    currentProfile = "../victim";
+    gameSession().currentProfile = "../victim";
     saveProfile();
     deleteProfile("../victim", false);
     deleteProfile("backup", false);

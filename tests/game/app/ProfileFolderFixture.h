@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/File.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
-#include "game/app/ProfileOptions.h"
 #include "tests/support/TempFolder.h"
 
 namespace QV::test {
@@ -44,34 +44,10 @@ protected:
     ProfileFolderTest() : dataHome("XDG_DATA_HOME", tmp / "data") {}
 
     void SetUp() override {
-        startClean();
-        savedSoundSetter = soundVolumeSetter;
-        savedMusicSetter = musicVolumeSetter;
-        soundVolumeSetter = [](float v) { appliedVolumes.push_back("sound " + std::to_string(v)); };
-        musicVolumeSetter = [](float v) { appliedVolumes.push_back("music " + std::to_string(v)); };
-        QV::createDirectories(profileFolder());
-    }
-    void TearDown() override {
-        startClean();
-        soundVolumeSetter = savedSoundSetter;
-        musicVolumeSetter = savedMusicSetter;
-    }
-
-    void (*savedSoundSetter)(float) = nullptr;
-    void (*savedMusicSetter)(float) = nullptr;
-
-    static void startClean() {
-        resetGameState();
-        currentProfile = String();
-        fullScreenOption = true;
-        soundVolumeOption = 0.5f;
-        musicVolumeOption = 0.5f;
-        voiceOption = true;
-        customCursorOption = true;
-        animatedWindows = true;
-        reservedOption = true;
-        journalPage = 1;
         appliedVolumes.clear();
+        gameSession().soundVolumeSetter = [](float v) { appliedVolumes.push_back("sound " + std::to_string(v)); };
+        gameSession().musicVolumeSetter = [](float v) { appliedVolumes.push_back("music " + std::to_string(v)); };
+        QV::createDirectories(profileFolder());
     }
 
     // Relative to the temporary folder.

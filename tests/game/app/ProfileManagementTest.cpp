@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/ProfileFile.h"
 #include "game/app/ProfileManagement.h"
 #include "tests/game/app/ProfileFolderFixture.h"
@@ -122,7 +123,7 @@ TEST_F(ProfileManagementTest, CopiesAndUnsavableNamesAreNotListedAndStayAsTheyAr
 
     // Remembered from an earlier run, a player the game cannot save is not played.
     put("restore_profile.txt", oneString("a\\b"));
-    currentProfile = String();
+    gameSession().currentProfile = String();
     EXPECT_TRUE(currentProfileName().isEmpty());
     put("restore_profile.txt", oneString("Ben"));
     EXPECT_TRUE(currentProfileName().isEmpty());
@@ -142,10 +143,10 @@ TEST_F(ProfileManagementTest, TheRestoreFileBringsBackAProfileThatIsStillThere) 
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Anna"));
     EXPECT_FALSE(has("restore_profile.txt.tmp"));
 
-    currentProfile = String();  // a new run
+    gameSession().currentProfile = String();  // a new run
     EXPECT_EQ(text(currentProfileName()), "Anna");
 
-    currentProfile = String();
+    gameSession().currentProfile = String();
     deleteProfile("Anna", false);
     EXPECT_FALSE(has("Anna.txt"));
     EXPECT_TRUE(currentProfileName().isEmpty());
@@ -157,19 +158,19 @@ TEST_F(ProfileManagementTest, TheRestoreFileBringsBackAProfileThatIsStillThere) 
 TEST_F(ProfileManagementTest, TheBackupNameIsRestoredOnlyForAListedProfile) {
     put("Anna.txt", profileFile(named("Anna")));
     restoreProfileFromBackup();  // no backup file: nothing happens
-    EXPECT_TRUE(currentProfile.isEmpty());
+    EXPECT_TRUE(gameSession().currentProfile.isEmpty());
 
     setCurrentProfile("Anna");
     writeProfileBackup();
     EXPECT_EQ(bytesOf("backup.txt"), oneString("Anna"));
     setCurrentProfile("Bob");
     restoreProfileFromBackup();
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Anna"));
 
     put("backup.txt", oneString("Gone"));
     restoreProfileFromBackup();
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
 }
 
 TEST_F(ProfileManagementTest, FailedWritesOfTheNameFilesKeepThemButTheNameChanges) {
@@ -178,7 +179,7 @@ TEST_F(ProfileManagementTest, FailedWritesOfTheNameFilesKeepThemButTheNameChange
     files.failFlush = true;
     setCurrentProfile("Bob");
     writeProfileBackup();
-    EXPECT_EQ(text(currentProfile), "Bob");
+    EXPECT_EQ(text(gameSession().currentProfile), "Bob");
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Anna"));
     EXPECT_EQ(bytesOf("backup.txt"), oneString("Anna"));
     EXPECT_FALSE(has("restore_profile.txt.tmp"));
@@ -209,7 +210,7 @@ TEST_F(ProfileManagementTest, ValidationSetsDamagedFilesAsideAndKeepsTheSoundCur
         EXPECT_TRUE(has(kept)) << kept;
     for (const char* name : {"Bad sum", "Old", "Magic", "notes", "_tempSave"}) EXPECT_EQ(log.count(name), 1) << name;
     // The current profile is sound, so it stays current: no save goes to another player's file.
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString("Anna"));
 
     // No listing takes what was set aside, and validation does not look at it again.
@@ -224,13 +225,14 @@ TEST_F(ProfileManagementTest, ValidationSetsDamagedFilesAsideAndKeepsTheSoundCur
     EXPECT_EQ(bytesOf("Bad sum.txt.damaged"), before[0]);
     EXPECT_EQ(bytesOf("Bad sum.txt.2.damaged"), withBadChecksum("Bad sum"));
     EXPECT_FALSE(has("Bad sum.txt"));
-    EXPECT_EQ(text(currentProfile), "Zed") << "its own file was damaged, so the last sound one is current";
+    EXPECT_EQ(text(gameSession().currentProfile), "Zed")
+        << "its own file was damaged, so the last sound one is current";
 
     files.refuseOpen = nullptr;
     put("Locked.txt", profileFile(named("Locked")));
-    currentProfile = "Anna";
+    gameSession().currentProfile = "Anna";
     EXPECT_TRUE(validateProfiles());
-    EXPECT_EQ(text(currentProfile), "Anna");
+    EXPECT_EQ(text(gameSession().currentProfile), "Anna");
 }
 
 TEST_F(ProfileManagementTest, AfterDamageTheLastSoundProfileIsCurrentUnlessTheRememberedOneIsSound) {
@@ -254,9 +256,9 @@ TEST_F(ProfileManagementTest, AfterDamageTheLastSoundProfileIsCurrentUnlessTheRe
         put("Bad.txt", withBadChecksum("Bad"));
         put("Zed.txt", profileFile(named("Zed")));
         put("restore_profile.txt", oneString(c.restoreFile));
-        currentProfile = String(c.current.c_str());
+        gameSession().currentProfile = String(c.current.c_str());
         EXPECT_FALSE(validateProfiles());
-        EXPECT_EQ(text(currentProfile), c.expectedCurrent);
+        EXPECT_EQ(text(gameSession().currentProfile), c.expectedCurrent);
         EXPECT_EQ(bytesOf("restore_profile.txt"), oneString(c.expectedRestoreFile));
         EXPECT_TRUE(has("Bad.txt.damaged"));
         deleteAllProfiles();
@@ -267,7 +269,7 @@ TEST_F(ProfileManagementTest, ValidationWithOnlyDamagedFilesLeavesNoProfileCurre
     put("Bad.txt", withBadChecksum("Bad"));
     setCurrentProfile("Bad");
     EXPECT_FALSE(validateProfiles());
-    EXPECT_TRUE(currentProfile.isEmpty());
+    EXPECT_TRUE(gameSession().currentProfile.isEmpty());
     EXPECT_EQ(bytesOf("restore_profile.txt"), oneString(""));
     EXPECT_EQ(bytesOf("Bad.txt.damaged"), withBadChecksum("Bad"));
 }

@@ -31,7 +31,7 @@ struct EndWatch {
 class SpinAnimationTest : public DisplayFixture {
 protected:
     void TearDown() override {
-        activeSpins.clear();
+        activeSpins().clear();
         DisplayFixture::TearDown();
     }
     DisplayObject* ring(float degrees) {
@@ -85,10 +85,10 @@ TEST_F(SpinAnimationTest, WorkedExamplesEndOnTheirFrameAtTheirAngle) {
         EXPECT_NEAR(r->getRotation(), c.end, 1e-3f) << c.speed;
         frames(3);  // it stays there, and the record idles
         EXPECT_NEAR(r->getRotation(), c.end, 1e-3f);
-        EXPECT_EQ(activeSpins.count(), 1);
-        EXPECT_EQ(activeSpins[0]->speed, 0.0f);
+        EXPECT_EQ(activeSpins().count(), 1);
+        EXPECT_EQ(activeSpins()[0]->speed, 0.0f);
         r->removeFromParent();
-        EXPECT_EQ(activeSpins.count(), 0);
+        EXPECT_EQ(activeSpins().count(), 0);
         watch.ends.clear();
     }
 }
@@ -100,7 +100,7 @@ TEST_F(SpinAnimationTest, EndlessSpinTurnsUntilRemovedAndDoesNotResume) {
     EXPECT_TRUE(watch.ends.empty());
     EXPECT_NEAR(r->getRotation(), std::fmod(600.0f, 360.0f), 1e-2f);
     r->removeFromParent();
-    EXPECT_EQ(activeSpins.count(), 0);
+    EXPECT_EQ(activeSpins().count(), 0);
     driver.stage->addChild(r);
     const float held = r->getRotation();
     frames(5);
@@ -118,7 +118,7 @@ TEST_F(SpinAnimationTest, RestartReusesTheRecordAndEndsAtItsBase) {
     // 90, so it runs 43 frames (from 30 past 450) and settles at 90 again.
     watch.frame = 0;
     startSpin(r, 10.0f, 1.0f, 30.0f);
-    EXPECT_EQ(activeSpins.count(), 1);
+    EXPECT_EQ(activeSpins().count(), 1);
     EXPECT_EQ(r->listenerCount(EVENT_REMOVED), 1);
     runUntilEnd();
     ASSERT_EQ(watch.ends.size(), 2u);
@@ -148,13 +148,13 @@ TEST_F(SpinAnimationTest, AListenerOfTheEndCanRemoveTheObject) {
     startSpin(r, 10.0f, 0.0f, 50.0f);
     runUntilEnd(5);
     EXPECT_EQ(watch.ends.size(), 1u);
-    EXPECT_EQ(activeSpins.count(), 0);
+    EXPECT_EQ(activeSpins().count(), 0);
     EXPECT_NEAR(r->getRotation(), 50.0f, 1e-3f);
 }
 
 TEST_F(SpinAnimationTest, NullObjectsAndStrayEventsDoNothing) {
     startSpin(nullptr, 10.0f, 1.0f, 0.0f);
-    EXPECT_EQ(activeSpins.count(), 0);
+    EXPECT_EQ(activeSpins().count(), 0);
     DisplayObject* other = make<DisplayObject>("other");
     Event frame(EVENT_ENTER_FRAME, other);
     spinStep(&frame);

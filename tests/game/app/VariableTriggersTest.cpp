@@ -5,6 +5,7 @@
 
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Sprite.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/VariableTriggers.h"
 #include "game/minigames/Minigame.h"
@@ -55,13 +56,13 @@ protected:
         }
         screen = new Screen();
         screen->art = new DisplayObjectContainer();
-        currentScreen = screen;
+        gameSession().currentScreen = screen;
     }
     ~VariableTriggersTest() override {
-        currentScreen = nullptr;
+        gameSession().currentScreen = nullptr;
         delete screen->entityPart();
         flushDeletions();
-        currentMinigame = nullptr;
+        gameSession().currentMinigame = nullptr;
         resetGameState();
     }
 
@@ -99,7 +100,7 @@ TEST_F(VariableTriggersTest, ShakeSwitchesPlayTheirKindAndEveryValueIsStoredFirs
 }
 
 TEST_F(VariableTriggersTest, AShakeWithoutALocationOnlyLogs) {
-    currentScreen = nullptr;
+    gameSession().currentScreen = nullptr;
     setVariable("SCREEN_SHAKE", "SHAKE_ELEVATOR");
     EXPECT_TRUE(shakes.empty());
     EXPECT_EQ(log.count("ERROR: Screen inactive."), 1);
@@ -129,18 +130,18 @@ TEST_F(VariableTriggersTest, APageWithoutAHudIsStillAdded) {
 TEST_F(VariableTriggersTest, ThePhoneCallWinsTheRunningPuzzleOnly) {
     setVariable("LX_PHONE_CALL_MADE", "true");  // no puzzle: only stored
     RecordingPuzzle puzzle;
-    currentMinigame = &puzzle;
+    gameSession().currentMinigame = &puzzle;
     setVariable("LX_PHONE_CALL_MADE", "false");
     setVariable("LX_PHONE_CALL", "true");
     EXPECT_EQ(puzzle.wins, 1);
-    currentMinigame = nullptr;
+    gameSession().currentMinigame = nullptr;
 }
 
 TEST_F(VariableTriggersTest, TheEndOfStorySwitchesSaveWithTheSwitchAlreadyStored) {
     setVariable("END_OF_HL_G_LX", "true");
     setVariable("END_OF_HL_G", "false");
     EXPECT_EQ(session.count("saveProfile"), 2);
-    profileWriter = &recordSave;
+    gameSession().profileWriter = &recordSave;
     setVariable("END_OF_HL_G", "later");
     EXPECT_EQ(valueAtSave, "later");
 }

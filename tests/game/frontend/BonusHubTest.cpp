@@ -10,6 +10,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/ProfileFile.h"
 #include "game/session/CustomInventory.h"
@@ -172,12 +173,12 @@ TEST_F(BonusHubTest, TheFirstBonusChapterStartBeginsAtTheGateAndALaterOneResumes
                       {{"floor", 0, 0, 1024, 600}});
     openHub({{"END_OF_HL_G", "true"}, {"BONUS_PLAY", "true"}});
     click(button("play"));
-    ASSERT_TRUE(currentGame);
-    game = currentGame;
+    ASSERT_TRUE(currentGame());
+    game = currentGame();
     EXPECT_EQ(menu(), nullptr) << "the game replaced the menu";
     EXPECT_EQ(text(getVariable("BONUS_PLAY")), "false");
     EXPECT_EQ(text(getVariable("BONUS_CHAPTER")), "true");
-    EXPECT_EQ(text(currentScreen->getScreenId()), "46_NAV_Gate");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "46_NAV_Gate");
     EXPECT_TRUE(isBlockStarted("LX Chapter_472"));
     EXPECT_EQ(getLastScreen().c_str(), std::string("46_NAV_Gate")) << "stored in the bonus chapter's copy";
 
@@ -196,9 +197,9 @@ TEST_F(BonusHubTest, TheFirstBonusChapterStartBeginsAtTheGateAndALaterOneResumes
     menu()->openBonusContent(0);
     wait(600);
     click(button("play"));
-    ASSERT_TRUE(currentGame);
-    game = currentGame;
-    EXPECT_EQ(text(currentScreen->getScreenId()), "49_NAV_Hall");
+    ASSERT_TRUE(currentGame());
+    game = currentGame();
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "49_NAV_Hall");
     CustomInventory* bar = game->getInventory();
     ASSERT_TRUE(bar);
     std::vector<int32_t> order;
@@ -250,7 +251,7 @@ TEST_F(BonusHubTest, OutsideTheMenuAStartOnlyWritesTheVariablesItWritesFirst) {
         click(start);
         EXPECT_EQ(text(getVariable("BONUS_PLAY")), c.bonusPlay);
         EXPECT_EQ(text(getVariable("BONUS_CHAPTER")), c.bonusChapter);
-        EXPECT_EQ(currentGame, nullptr);
+        EXPECT_EQ(currentGame(), nullptr);
         if (viewOf(loose).book) {
             click(findPath(viewOf(loose).book, "close"));
             wait(500);

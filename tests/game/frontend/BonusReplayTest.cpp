@@ -9,6 +9,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/display/EventTypes.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
@@ -78,7 +79,7 @@ protected:
     }
     ~BonusReplayTest() override {
         // A game still running here ends with the kit.
-        game = currentGame;
+        game = currentGame();
         MinigameEntity::clearRegistry();
     }
     static QvfWriter puzzleArt() {
@@ -125,13 +126,13 @@ protected:
     }
     // The game a replay started, known to the kit.
     Game* replayGame() {
-        game = currentGame;
+        game = currentGame();
         return game;
     }
     // What the replay's block would run: the actions in the block of the running replay.
     void runInReplay(const char* blockId, const std::string& actions) {
         ASSERT_TRUE(replayGame());
-        XMLEntity* block = findEntity(currentScreen, "block", blockId);
+        XMLEntity* block = findEntity(gameSession().currentScreen, "block", blockId);
         ASSERT_TRUE(block);
         run(actions, block);
         frame();
@@ -179,7 +180,7 @@ TEST_F(BonusReplayTest, AVariantStartsItsBlockOnTheReplayLocationAfterUnstarting
     click(findPath(entry("puz_2"), "play_3"));
     ASSERT_TRUE(replayGame());
     EXPECT_EQ(menu(), nullptr);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "LX_screen");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "LX_screen");
     EXPECT_TRUE(isBlockStarted("Bonus Content_575"));
     EXPECT_FALSE(isBlockStarted("Bonus Content_592"));
     EXPECT_TRUE(isBlockStarted("Bonus Content_669"));
@@ -193,10 +194,10 @@ TEST_F(BonusReplayTest, AReplayedPuzzleWonReturnsToThePuzzlePageWithTheVariantSo
     openPuzzles({{"END_OF_HL_G", "true"}, {"END_OF_HL_G_LX", "true"}});
     click(findPath(entry("puz_4"), "play_2"));
     runInReplay("Bonus Content_592", R"(<a><startGame id="puzzle"/></a>)");
-    ASSERT_TRUE(currentMinigame);
-    click(findPath(currentMinigame, "button"));
+    ASSERT_TRUE(gameSession().currentMinigame);
+    click(findPath(gameSession().currentMinigame, "button"));
     returned();
-    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentGame(), nullptr);
     ASSERT_TRUE(hub()) << "the menu is back with its bonus content";
     EXPECT_FALSE(menu()->mainClip->visible);
     ASSERT_TRUE(bonus().book);
@@ -225,7 +226,7 @@ TEST_F(BonusReplayTest, HiddenObjectEntriesStartTheirSceneAndTwoScenesShareABloc
         EXPECT_EQ(textOf(play), "GUI_LX_PLAY_BTN");
         click(play);
         ASSERT_TRUE(replayGame());
-        EXPECT_EQ(text(currentScreen->getScreenId()), c.location);
+        EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), c.location);
         EXPECT_TRUE(isBlockStarted(c.block));
         EXPECT_EQ(text(getVariable("BONUS_PLAY")), "true");
         EXPECT_EQ(text(getVariable("BONUS_CHAPTER")), "false");
@@ -253,7 +254,7 @@ TEST_F(BonusReplayTest, AFinishedOrLeftSceneReturnsToTheHiddenObjectPage) {
         openScenes();
         click(findPath(inBook("ho_5"), "play"));
         runInReplay("Bonus Content_679", R"(<a><startHOLevel id="lvl"/></a>)");
-        ASSERT_TRUE(currentHOLevel);
+        ASSERT_TRUE(gameSession().currentHOLevel);
         playMusic("data/audio/music/scene.ogg", "Ambient", true, 1.0f, false);
         if (finish) {
             SessionKit::click("key");
@@ -263,7 +264,7 @@ TEST_F(BonusReplayTest, AFinishedOrLeftSceneReturnsToTheHiddenObjectPage) {
             game->hud->dispatchEvent(&leave);
         }
         returned();
-        EXPECT_EQ(currentGame, nullptr);
+        EXPECT_EQ(currentGame(), nullptr);
         ASSERT_TRUE(hub());
         ASSERT_TRUE(bonus().book);
         EXPECT_TRUE(bonus().hiddenObjectPage->visible);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/Main.h"
 #include "game/frontend/Menu.h"
 #include "game/frontend/MenuMoreGames.h"
@@ -59,7 +60,7 @@ protected:
         panel.sprite("storeOver").shape(0).rect(0, 0, 100, 40, {255, 255, 255, 80});
         writeArt("data/swf/GUI_moregames.qvf", panel);
     }
-    ~MenuMoreGamesTest() override { distributionTag = "Wrenfield"; }
+    ~MenuMoreGamesTest() override { gameSession().distributionTag = "Wrenfield"; }
 
     MenuMoreGames* open() {
         main->showMainMenu();
@@ -97,7 +98,7 @@ TEST_F(MenuMoreGamesTest, EachStoreButtonOpensItsOwnWebLinkOnlyForTheDistributor
     clickStore(2, false);  // the transparent half is not the button
     EXPECT_TRUE(driver->platform.urls.empty());
 
-    distributionTag = "OtherShop";
+    gameSession().distributionTag = "OtherShop";
     clickStore(1, true);
     EXPECT_TRUE(driver->platform.urls.empty());
     DisplayObject* store = findPath(panel, "store_1");

@@ -1,5 +1,3 @@
-#include "game/minigames/ACControls.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +5,9 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/minigames/ACControls.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -174,7 +174,7 @@ TEST_F(ACControlsTest, SwapsLockRightTilesAndTheLastOneWinsAfterAPause) {
 TEST_F(ACControlsTest, TheSkipWinsAtOnce) {
     setVariable(ACControlsRules::kKnobsInserted, "true");
     open();
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(won());
     expectClosed();
 }

@@ -1,11 +1,11 @@
-#include "game/minigames/AuctionRoomDoor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/minigames/AuctionRoomDoor.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -79,7 +79,7 @@ TEST_F(AuctionRoomDoorTest, GemsInsertedEarlierAreInPlaceAndTheButtonsLive) {
     moveTo("Slots");
     EXPECT_EQ(cursorNames().back(), "spyglass");
     QV::String key;
-    currentMinigame->getHintKey(key);
+    gameSession().currentMinigame->getHintKey(key);
     EXPECT_EQ(text(key), "PUZ_AUCTION_ROOMT_DOOR_DEFAULT");
     host()->tearDown();
     expectClosed();
@@ -176,7 +176,7 @@ TEST_F(AuctionRoomDoorTest, ThePatternOpensTheDoorAfterTheEndPicture) {
 TEST_F(AuctionRoomDoorTest, TheSkipWinsAtOnce) {
     allGemsIn();
     ASSERT_TRUE(startPuzzle());
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(won());
     expectClosed();
 }

@@ -8,14 +8,15 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/BombDefuse.h"
 #include "game/minigames/BombDefuseRules.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 using namespace BombDefuseRules;
 using QV::test::Lines;
@@ -196,9 +197,9 @@ protected:
     BombDefuse* open() {
         startPuzzle();
         clearRecords();
-        return dynamic_cast<BombDefuse*>(currentMinigame);
+        return dynamic_cast<BombDefuse*>(gameSession().currentMinigame);
     }
-    BombDefuse* bomb() { return dynamic_cast<BombDefuse*>(currentMinigame); }
+    BombDefuse* bomb() { return dynamic_cast<BombDefuse*>(gameSession().currentMinigame); }
     bool shown(const std::string& path) { return puzzlePart(path) && puzzlePart(path)->visible; }
     float y(const std::string& path) { return puzzlePart(path)->localMatrix.ty; }
     std::vector<float> ballYs() {
@@ -412,7 +413,7 @@ TEST_F(BombDefuseTest, ClosedMidAnimationItGivesBackOnlyItsOwnLockAndStopsItsLoo
     GameHold lock = game->takeHold(HoldKind::inputLock);
     host()->leave();
     frame();
-    EXPECT_EQ(currentMinigame, nullptr);
+    EXPECT_EQ(gameSession().currentMinigame, nullptr);
     EXPECT_EQ(game->inputLockDepth, 1);
     lock.release();
     EXPECT_EQ(text(getVariable("BOMB_LEFT")), "true");

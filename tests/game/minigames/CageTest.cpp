@@ -6,6 +6,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/minigames/Cage.h"
@@ -14,8 +15,8 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 using namespace CageRules;
 using QV::test::Lines;
@@ -139,7 +140,7 @@ protected:
         clearRecords();
         return cage();
     }
-    Cage* cage() { return dynamic_cast<Cage*>(currentMinigame); }
+    Cage* cage() { return dynamic_cast<Cage*>(gameSession().currentMinigame); }
     bool shown(const std::string& path) { return puzzlePart(path) && puzzlePart(path)->visible; }
     void frames(int32_t count) {
         for (int32_t i = 0; i < count; ++i) frame();

@@ -8,6 +8,7 @@
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/minigames/CrapsRules.h"
@@ -16,8 +17,8 @@
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 using namespace CrapsRules;
 using QV::test::Lines;
@@ -163,7 +164,7 @@ protected:
         clearRecords();
         return table();
     }
-    CrapsTable* table() { return dynamic_cast<CrapsTable*>(currentMinigame); }
+    CrapsTable* table() { return dynamic_cast<CrapsTable*>(gameSession().currentMinigame); }
     void frames(int32_t count, uint32_t ms = 33) {
         for (int32_t i = 0; i < count; ++i) frame(ms);
     }
@@ -492,7 +493,7 @@ TEST_F(CrapsTableTest, InTheMiniScreenAChipLandsOnItsSquare) {
     setVariable("CH1_CRAPS_CHIPS_INSERTED", "true");
     ASSERT_TRUE(open("CRAPS_TABLE", "true"));
     // The puzzle drawn away from the stage's corner.
-    currentMinigame->setPosition(40, 30);
+    gameSession().currentMinigame->setPosition(40, 30);
     frame();
     place("white_1", "box_3_3");
     ASSERT_EQ(PuzzleState::board(*table()).at({3, 3}), "white_1");

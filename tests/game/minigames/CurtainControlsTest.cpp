@@ -7,6 +7,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/CurtainControls.h"
 #include "game/session/CustomInventory.h"
@@ -138,9 +139,9 @@ protected:
 TEST_F(CurtainControlsTest, TheCogsAreFittedFromTheInventoryAndStartTheGearsAndTheLoop) {
     ASSERT_TRUE(startPuzzle());
     QV::String key;
-    currentMinigame->getHintKey(key);
+    gameSession().currentMinigame->getHintKey(key);
     EXPECT_EQ(text(key), "PUZ_CURTAIN_CONTROLS_DEFAULT");
-    EXPECT_FALSE(currentMinigame->isReady());
+    EXPECT_FALSE(gameSession().currentMinigame->isReady());
     EXPECT_EQ(gearsFrame(), 0u);
     EXPECT_FALSE(gearsPlaying());
     EXPECT_TRUE(music().empty());

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/FamilyDoor.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
         writeLocation("room", script, {{"door", 100, 100, 80, 160}});
         ASSERT_TRUE(startPuzzle());
     }
-    FamilyDoor* door() { return dynamic_cast<FamilyDoor*>(currentMinigame); }
+    FamilyDoor* door() { return dynamic_cast<FamilyDoor*>(gameSession().currentMinigame); }
     // The click past the filter of the one before.
     void tap(const std::string& path) {
         wait(250);
@@ -249,7 +250,7 @@ TEST_F(FamilyDoorTest, TheSkipOpensTheCrestedDoor) {
     setVariable("CH6_GOT_BUG_SPRAY", "true");
     allSet(kPieceVariables);
     open();
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(opened());
     expectClosed();
 }
@@ -282,7 +283,7 @@ TEST_F(FamilyDoorTest, AfterAChangeOfLocationTheDoorGivesBackNothing) {
     game->showScreen("hall");
     GameHold lock = game->takeHold(HoldKind::inputLock);
     frame();
-    EXPECT_EQ(currentMinigame, nullptr);
+    EXPECT_EQ(gameSession().currentMinigame, nullptr);
     EXPECT_EQ(game->inputLockDepth, 1);
     lock.release();
 }

@@ -8,6 +8,7 @@
 #include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/JewleryBox.h"
 #include "game/script/MinigameEntity.h"
@@ -128,7 +129,7 @@ protected:
         writePuzzleLocation("JEWLERY_BOX", R"(<session id="RING_TAKEN"/>)", "", "", {65, 84, 74});
         ASSERT_TRUE(startPuzzle());
     }
-    JewleryBox* box() { return dynamic_cast<JewleryBox*>(currentMinigame); }
+    JewleryBox* box() { return dynamic_cast<JewleryBox*>(gameSession().currentMinigame); }
     void tap(const std::string& path) {
         wait(250);
         click(path);
@@ -285,7 +286,7 @@ TEST_F(JewleryBoxTest, TheSkipWinsAtOnce) {
     placeAll();
     open();
     pressButton(3);
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(ringTaken());
     expectClosed();
 }

@@ -7,6 +7,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/MachineDisable.h"
 #include "game/session/Game.h"
@@ -170,7 +171,7 @@ protected:
         writeArt(kArt, machineArt());
         writePuzzleLocation("MACHINE_DISABLE", R"(<session id="PRIZE_TAKEN"/>)");
     }
-    MachineDisable* puzzle() { return dynamic_cast<MachineDisable*>(currentMinigame); }
+    MachineDisable* puzzle() { return dynamic_cast<MachineDisable*>(gameSession().currentMinigame); }
     static QV::Timeline* timeline(QV::DisplayObject* o) {
         auto* s = dynamic_cast<QV::Sprite*>(o);
         return s ? s->timeline.get() : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/MapTranslation.h"
 #include "game/script/MinigameEntity.h"
@@ -68,7 +69,7 @@ protected:
         writePuzzleLocation("MAP_TRANSLATION", R"(<session id="PLAN_DONE"/>)");
         ASSERT_TRUE(startPuzzle());
     }
-    MapTranslation* plan() { return dynamic_cast<MapTranslation*>(currentMinigame); }
+    MapTranslation* plan() { return dynamic_cast<MapTranslation*>(gameSession().currentMinigame); }
     void tap(const std::string& path) {
         wait(250);
         click(path);
@@ -161,7 +162,7 @@ TEST_F(MapTranslationTest, TheDecoderAndTheSixCluesStartThePuzzle) {
     EXPECT_EQ(var("PUZZLE_MAP_TRANSLATION_STARTED"), "true");
     plan()->getHintKey(key);
     EXPECT_EQ(text(key), "PLAN_TRANSLATION_HINT");
-    EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(gameSession().currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
     wait(200);
     EXPECT_TRUE(host()->skipMeterStarted);
     EXPECT_EQ(cursorNames().back(), "default");
@@ -231,7 +232,7 @@ TEST_F(MapTranslationTest, TheCodedPlanCannotBeReadAndTheViewWaitsForAClick) {
     EXPECT_FALSE(shown("base"));
     EXPECT_FALSE(shown("Anim_Disintegrate"));
     // Closed once: the wheels answer again and further clicks keep the view shut.
-    EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(gameSession().currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
     arrow(0, true);
     EXPECT_EQ(shownCode(), "1000");
     tap("Anim_Burn");
@@ -288,7 +289,7 @@ TEST_F(MapTranslationTest, AReadThreatBurnsAgainOnReopeningAndThePlanWins) {
 TEST_F(MapTranslationTest, TheSkipSolvesOnlyTheCode) {
     started();
     open();
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_EQ(var("LX_FINAL_PUZ_WIN"), "true");
     EXPECT_EQ(planFrame(), 1u);
     EXPECT_FALSE(done());
@@ -302,7 +303,7 @@ TEST_F(MapTranslationTest, WithoutItsArtThePuzzleIsEmpty) {
     open();
     EXPECT_TRUE(log.contains("Unable to load art"));
     EXPECT_TRUE(PuzzleState::digitWheels(*plan()).empty());
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_FALSE(done());
 }
 

@@ -7,12 +7,12 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/minigames/Minigame.h"
 #include "game/script/MinigameEntity.h"
 #include "game/script/PuzzleRegistration.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -102,7 +102,9 @@ protected:
                             {kGemSection});
         ASSERT_TRUE(startPuzzle());
     }
-    float locationAlpha() const { return currentScreen ? currentScreen->displayPart()->alpha : -1.0f; }
+    float locationAlpha() const {
+        return gameSession().currentScreen ? gameSession().currentScreen->displayPart()->alpha : -1.0f;
+    }
     uint32_t socketFrame() {
         auto* s = dynamic_cast<QV::Sprite*>(puzzlePart("socket"));
         return s && s->timeline.get() ? s->timeline.get()->currentFrame : 99;
@@ -160,12 +162,12 @@ TEST_F(MinigameHostTest, AKeyInAnotherCaseBuildsNothing) {
 
 TEST_F(MinigameHostTest, APuzzlePlaysThroughFromPiecesToTheSkipAndItsPrize) {
     open("TEST_SOCKET", "True");  // not exactly "true": full screen
-    ASSERT_TRUE(currentMinigame);
+    ASSERT_TRUE(gameSession().currentMinigame);
     EXPECT_TRUE(log.contains("Minigame mode True"));
-    EXPECT_EQ(currentMinigame->getParent(), userArea);
+    EXPECT_EQ(gameSession().currentMinigame->getParent(), gameSession().userArea);
     EXPECT_EQ(locationAlpha(), 0.0f);
     ASSERT_TRUE(host()->leaveStrip);
-    EXPECT_EQ(host()->leaveStrip->getParent(), currentMinigame);
+    EXPECT_EQ(host()->leaveStrip->getParent(), gameSession().currentMinigame);
 
     // Not ready: no meter, no puzzle bar.
     wait(1000);
@@ -261,11 +263,11 @@ TEST_F(MinigameHostTest, ADelayInThePrizeOutlivesThePuzzleAndRunsItsActions) {
     writePuzzleLocation("TEST_SOCKET", R"(<delay time="500" lockInput="true"><session id="PRIZE_TAKEN"/></delay>)");
     ASSERT_TRUE(startPuzzle());
     click("button");
-    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(gameSession().pendingDelays, 1);
     EXPECT_EQ(game->inputLockDepth, 1);
     wait(600);
     EXPECT_EQ(text(getVariable("PRIZE_TAKEN")), "true");
-    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(gameSession().pendingDelays, 0);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->pendingOperations, 0u);
     expectClosed();
@@ -274,7 +276,7 @@ TEST_F(MinigameHostTest, ADelayInThePrizeOutlivesThePuzzleAndRunsItsActions) {
 TEST_F(MinigameHostTest, AReplayWinMarksItsVariantAndSaves) {
     setVariable("TEST_GEM_INSERTED", "true");
     open("TEST_SOCKET_2");
-    EXPECT_EQ(static_cast<SocketPuzzle*>(currentMinigame)->variant, 2);
+    EXPECT_EQ(static_cast<SocketPuzzle*>(gameSession().currentMinigame)->variant, 2);
     click("button");
     EXPECT_EQ(text(getVariable("puz_7play_2_completed")), "true");
     EXPECT_GE(saves, 1);
@@ -326,9 +328,9 @@ TEST_F(MinigameHostTest, TheMiniScreenHasAFrameAndItsCloseButtonLeaves) {
     MinigameEntity* h = host();
     ASSERT_TRUE(h->blocker && h->closeButton && h->frameClip);
     EXPECT_EQ(h->leaveStrip, nullptr);
-    EXPECT_EQ(h->closeButton->getParent(), currentMinigame);
-    EXPECT_EQ(h->frameClip->getParent(), currentMinigame);
-    EXPECT_EQ(h->blocker->getParent(), userArea);
+    EXPECT_EQ(h->closeButton->getParent(), gameSession().currentMinigame);
+    EXPECT_EQ(h->frameClip->getParent(), gameSession().currentMinigame);
+    EXPECT_EQ(h->blocker->getParent(), gameSession().userArea);
     EXPECT_FALSE(h->frameClip->mouseEnabled);
     EXPECT_TRUE(h->closeButton->mouseEnabled);
     wait(1000);
@@ -367,7 +369,7 @@ TEST_F(MinigameHostTest, AHintWithoutAPuzzleIsRefusedAndTheInfoPanelOpensOnlyWit
     QV::Event hint(HUD_EVENT_HINT_CLICK);
     game->hud->dispatchEvent(&hint);
     ASSERT_TRUE(host()->infoPanel);
-    EXPECT_EQ(host()->infoPanel->getParent(), currentMinigame);
+    EXPECT_EQ(host()->infoPanel->getParent(), gameSession().currentMinigame);
     click("close");
     EXPECT_EQ(host()->infoPanel, nullptr);
     // The HUD answers the same click with its own box.
@@ -375,7 +377,7 @@ TEST_F(MinigameHostTest, AHintWithoutAPuzzleIsRefusedAndTheInfoPanelOpensOnlyWit
     wait(1000);
 
     run("<a><startGame id=\"puzzle\"/></a>", host()->parent);  // a second start while it runs changes nothing
-    EXPECT_TRUE(currentMinigame);
+    EXPECT_TRUE(gameSession().currentMinigame);
     host()->tearDown();
     expectClosed();
     EXPECT_TRUE(find("hint_btn")->visible);
@@ -389,7 +391,7 @@ TEST_F(MinigameHostTest, AGameThatEndsWithThePuzzleOpenTakesItAlong) {
     int32_t before = main->totalListenerCount();
     open();
     endGame();
-    EXPECT_EQ(currentMinigame, nullptr);
+    EXPECT_EQ(gameSession().currentMinigame, nullptr);
     EXPECT_EQ(main->totalListenerCount(), before);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/MirrorWheel.h"
 #include "game/minigames/NewMirror.h"
@@ -72,7 +73,7 @@ protected:
         wait(1000);
         clearRecords();
     }
-    NewMirror* mirror() { return dynamic_cast<NewMirror*>(currentMinigame); }
+    NewMirror* mirror() { return dynamic_cast<NewMirror*>(gameSession().currentMinigame); }
     const NewMirror::Piece* piece(int32_t number) {
         NewMirror* m = mirror();
         if (!m) return nullptr;
@@ -250,7 +251,7 @@ TEST_F(NewMirrorTest, AWrongSwapSolvesNothing) {
     EXPECT_EQ(text(getVariable("HINT_MIRROR_ACHIEVED")), "false");
     EXPECT_FALSE(anim(2)->visible);
     EXPECT_TRUE(anim(1)->visible);
-    EXPECT_TRUE(currentMinigame);
+    EXPECT_TRUE(gameSession().currentMinigame);
 }
 
 TEST_F(NewMirrorTest, SkippingGrantsTheMirrorAndWins) {

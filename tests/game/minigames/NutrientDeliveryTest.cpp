@@ -1,5 +1,3 @@
-#include "game/minigames/NutrientDelivery.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +6,9 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/minigames/NutrientDelivery.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -173,7 +173,7 @@ TEST_F(NutrientDeliveryTest, TheSkipWinsWithoutThePoison) {
     allItemsIn();
     ASSERT_TRUE(startPuzzle());
     clearRecords();
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(won());
     EXPECT_TRUE(sounds().empty());
     expectClosed();

@@ -5,6 +5,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/PHLevels.h"
 #include "game/session/CustomInventory.h"
@@ -87,7 +88,7 @@ protected:
         setVariable("PH_LEVELS_CHEMICAL_SOLUTION_INSERTED", "true");
         setVariable("PH_LEVELS_CIRCUIT_BOARD_INSERTED", "true");
     }
-    PHLevels* ph() { return dynamic_cast<PHLevels*>(currentMinigame); }
+    PHLevels* ph() { return dynamic_cast<PHLevels*>(gameSession().currentMinigame); }
     // Frames of a thirtieth of a second, as the animations count them.
     void frames(int32_t n) {
         for (int32_t i = 0; i < n; ++i) frame();
@@ -227,7 +228,7 @@ TEST_F(PHLevelsTest, TheGoalAtAnotherPhDrainsTheBoard) {
     Lines played = sounds();
     EXPECT_EQ(std::count(played.begin(), played.end(), kDrain), 1);
     EXPECT_FALSE(won());
-    EXPECT_TRUE(currentMinigame);
+    EXPECT_TRUE(gameSession().currentMinigame);
 }
 
 TEST_F(PHLevelsTest, ACompletedApparatusReplaysItsEndingOnReopening) {

@@ -7,6 +7,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/PartFrames.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/minigames/PhoneBox.h"
@@ -61,7 +62,7 @@ protected:
         writePuzzleLocation("PHONE_BOX", R"(<session id="CALL_DONE"/>)", "", "", {364, 21, 36, 369, 376});
         ASSERT_TRUE(startPuzzle());
     }
-    PhoneBox* phone() { return dynamic_cast<PhoneBox*>(currentMinigame); }
+    PhoneBox* phone() { return dynamic_cast<PhoneBox*>(gameSession().currentMinigame); }
     void tap(const std::string& path) {
         wait(250);
         click(path);
@@ -90,7 +91,9 @@ protected:
             if (!b->mouseEnabled) return false;
         return !PuzzleState::padButtons(*phone()).empty();
     }
-    std::string messageType() { return currentMessage.get() ? text(currentMessage.get()->type) : "(none)"; }
+    std::string messageType() {
+        return gameSession().currentMessage.get() ? text(gameSession().currentMessage.get()->type) : "(none)";
+    }
     void doorOpen() {
         for (const char* v : {"PUZZLE_PHONEBOX_RUST_REMOVED", "PUZZLE_PHONEBOX_DOOR_OPENED", "PUZZLE_PHONEBOX_STARTED"})
             setVariable(v, "true");
@@ -143,14 +146,14 @@ TEST_F(PhoneBoxTest, TheAcidBurnsTheRustAndTheDoorOpensOnTheNextClick) {
     EXPECT_EQ(var("PUZZLE_PHONEBOX_STARTED"), "true");
     EXPECT_TRUE(phone()->isReady());
     EXPECT_EQ(QV::currentLabelOf(puzzlePart("Anim_Door")).view(), "finish");
-    EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
+    EXPECT_EQ(gameSession().currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 0);
     EXPECT_TRUE(padEnabled());
 }
 
 TEST_F(PhoneBoxTest, AnOpenDoorSettlesThePadThreeFramesAfterOpening) {
     doorOpen();
     open();
-    QV::DisplayObject* art = currentMinigame->getChildAt(0);
+    QV::DisplayObject* art = gameSession().currentMinigame->getChildAt(0);
     // The kit's start ran the first frame.
     EXPECT_EQ(art->listenerCount(QV::EVENT_ENTER_FRAME), 1);
     frame();
@@ -219,7 +222,7 @@ TEST_F(PhoneBoxTest, TheCallEndsThePuzzleOnlyOnceBothPiecesAreTaken) {
     EXPECT_EQ(var("PUZZLE_PHONEBOX_MAP_TAKEN"), "true");
     EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{21, 36, 369}));
     // The box now takes the items the call needs.
-    EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 3);
+    EXPECT_EQ(gameSession().currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 3);
     setVariable("LX_PHONE_CALL_MADE", "true");
     EXPECT_TRUE(called());
     expectClosed();
@@ -251,7 +254,7 @@ TEST_F(PhoneBoxTest, TheWiresGoInBeforeTheFieldPhone) {
     EXPECT_TRUE(shown("cable"));
     EXPECT_TRUE(QV::timelineOf(puzzlePart("Anim_FieldPhone"))->playing);
     EXPECT_EQ(sectionsRun(), (std::vector<int32_t>{376}));
-    EXPECT_EQ(currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 2);
+    EXPECT_EQ(gameSession().currentMinigame->getChildAt(0)->listenerCount(QV::EVENT_CLICK), 2);
     setVariable("LX_PHONE_CALL_MADE", "true");
     EXPECT_TRUE(called());
     expectClosed();
@@ -279,7 +282,7 @@ TEST_F(PhoneBoxTest, AnOpenCoverKeepsThePadDeadAndTheSkipHasNothingLeftToDo) {
     wait(200);
     EXPECT_FALSE(padEnabled());
     clearRecords();
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(main->mouseEnabled);
     EXPECT_FALSE(shown("Anim_Cover"));
@@ -289,7 +292,7 @@ TEST_F(PhoneBoxTest, TheSkipDialsTheNumberAndOpensTheCover) {
     doorOpen();
     open();
     pad(2, true);
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_EQ(wheels(), "9462");
     EXPECT_FALSE(main->mouseEnabled);
     frames(12);

@@ -7,6 +7,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/SlotMachine.h"
 #include "game/session/CustomInventory.h"
@@ -50,7 +51,7 @@ protected:
                               "SLOT_MACHINE_SCREWDRIVER_INSERTED"})
             setVariable(v, "true");
     }
-    SlotMachine* machine() { return dynamic_cast<SlotMachine*>(currentMinigame); }
+    SlotMachine* machine() { return dynamic_cast<SlotMachine*>(gameSession().currentMinigame); }
     QV::Timeline* timeline(const std::string& name) {
         auto* s = dynamic_cast<QV::Sprite*>(puzzlePart(name));
         return s ? s->timeline.get() : nullptr;

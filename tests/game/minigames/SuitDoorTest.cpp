@@ -1,5 +1,3 @@
-#include "game/minigames/SuitDoor.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/minigames/SuitDoor.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -237,7 +237,7 @@ TEST_F(SuitDoorTest, ASkippedReplayBoardShowsTheEndPictureMarksItsReplayAndGives
     open("SUITDOOR_2");
     // Something else holds the input already: the door takes a level of its own.
     GameHold lock = game->takeHold(HoldKind::inputLock);
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     EXPECT_EQ(game->inputLockDepth, 2);
     EXPECT_FALSE(won());
     wait(1500);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/Trap_Door.h"
 #include "game/session/CustomInventory.h"
@@ -45,7 +46,7 @@ protected:
                               "PUZZLE_CELLAR_DOOR_PURPLE_PLACED", "PUZZLE_CELLAR_DOOR_STARTED"})
             setVariable(v, "true");
     }
-    Trap_Door* door() { return dynamic_cast<Trap_Door*>(currentMinigame); }
+    Trap_Door* door() { return dynamic_cast<Trap_Door*>(gameSession().currentMinigame); }
     int32_t position(int32_t ring) {
         for (const Trap_Door::RingRecord& r : PuzzleState::rings(*door()))
             if (r.number == ring) return r.ring.position;
@@ -98,7 +99,7 @@ TEST_F(TrapDoorTest, TheSkullsGoInOneByOneAndAWrongItemOnlyWarns) {
     EXPECT_EQ(text(getVariable("PUZZLE_CELLAR_DOOR_STARTED")), "true");
     EXPECT_TRUE(door()->isReady());
     frame();
-    EXPECT_EQ(findPath(currentMinigame, "blocker"), nullptr);
+    EXPECT_EQ(findPath(gameSession().currentMinigame, "blocker"), nullptr);
     // The buttons take presses now (past the release filter of the last click).
     wait(300);
     turn(0);
@@ -111,7 +112,7 @@ TEST_F(TrapDoorTest, ReopeningWithTheSkullsInStartsWithoutTheBlockerAndFreshRing
     EXPECT_TRUE(host()->skipMeterStarted);
     wait(1000);
     EXPECT_EQ(hintText(), "TRAP_DOOR_HINT");
-    EXPECT_EQ(findPath(currentMinigame, "blocker"), nullptr);
+    EXPECT_EQ(findPath(gameSession().currentMinigame, "blocker"), nullptr);
     for (const char* skull : {"green_skullgem_1", "orange_skullgem", "purple_skullgem_1"}) EXPECT_TRUE(visible(skull));
     for (const char* glow : kGlows) EXPECT_FALSE(visible(glow));
     EXPECT_EQ(position(0), 5);

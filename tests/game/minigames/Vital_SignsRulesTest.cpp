@@ -24,15 +24,15 @@ TEST(Vital_SignsRulesTest, TheCounterPicksTheTargetAndSkipsTwo) {
         EXPECT_EQ(t.heights, c.expect.heights) << c.pattern;
         EXPECT_EQ(t.starts, c.expect.starts) << c.pattern;
     }
-    int32_t saved = vitalSignsPattern;
-    vitalSignsPattern = 1;
+    int32_t saved = vitalSignsPattern();
+    vitalSignsPattern() = 1;
     std::vector<int32_t> met;
     for (int i = 0; i < 4; ++i) {
         advancePattern();
-        met.push_back(vitalSignsPattern);
+        met.push_back(vitalSignsPattern());
     }
     EXPECT_EQ(met, (std::vector<int32_t>{3, 4, 5, 6}));
-    vitalSignsPattern = saved;
+    vitalSignsPattern() = saved;
 }
 
 TEST(Vital_SignsRulesTest, TrackColumnsSnapToTheirCentres) {

@@ -1,5 +1,3 @@
-#include "game/minigames/Vital_Signs.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +7,9 @@
 #include "engine/display/PointerPosition.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/minigames/Vital_Signs.h"
 #include "game/script/MinigameEntity.h"
 #include "game/session/Game.h"
 #include "tests/support/session/PuzzleKit.h"
@@ -29,7 +29,7 @@ const std::string kClick = "Sfx data/audio/SFX/LX/sfx_click01.ogg";
 class Vital_SignsTest : public QV::test::PuzzleKit {
 protected:
     Vital_SignsTest() {
-        Vital_SignsRules::vitalSignsPattern = 1;
+        Vital_SignsRules::vitalSignsPattern() = 1;
         // The track spans x 94 to 928; the dials start in columns 3, 7 and 10.
         writePuzzleArt(kArt, {{"overlay_ghost_0", 84, 80, 842, 140},
                               {"overlay_ghost_1", 84, 260, 842, 140},
@@ -44,7 +44,7 @@ protected:
                               PuzzlePart("dial_c", 700, 450, 30, 40).asBitmaps(),
                               {"Anim_GridWin", 300, 60, 400, 100, {}, {}, 20}});
     }
-    ~Vital_SignsTest() override { Vital_SignsRules::vitalSignsPattern = 1; }
+    ~Vital_SignsTest() override { Vital_SignsRules::vitalSignsPattern() = 1; }
     void open(const std::string& key = "RED_VITAL_SIGNS") {
         writePuzzleLocation(key, R"(<session id="MONITOR_DONE"/>)");
         ASSERT_TRUE(startPuzzle());
@@ -156,7 +156,7 @@ TEST_F(Vital_SignsTest, TheMatchingDialsWinAfterTheNextWrapAndTheWinAnimation) {
     EXPECT_FALSE(puzzlePart("overlay_1")->visible);
     EXPECT_TRUE(puzzlePart("overlay_ghost_1")->visible);
     EXPECT_EQ(game->inputLockDepth, 1);
-    EXPECT_EQ(Vital_SignsRules::vitalSignsPattern, 3);
+    EXPECT_EQ(Vital_SignsRules::vitalSignsPattern(), 3);
     EXPECT_FALSE(won());
     wait(700);
     EXPECT_TRUE(won());
@@ -164,7 +164,7 @@ TEST_F(Vital_SignsTest, TheMatchingDialsWinAfterTheNextWrapAndTheWinAnimation) {
 }
 
 TEST_F(Vital_SignsTest, AfterAWinTheNextMonitorWantsTheNextTarget) {
-    Vital_SignsRules::vitalSignsPattern = 3;
+    Vital_SignsRules::vitalSignsPattern() = 3;
     open("BLUE_VITAL_SIGNS");
     // The counter-1 answer is no answer now.
     placeNearlyAll();
@@ -176,11 +176,11 @@ TEST_F(Vital_SignsTest, AfterAWinTheNextMonitorWantsTheNextTarget) {
 TEST_F(Vital_SignsTest, TheSkipPlaysTheWinAnimationOnce) {
     open("GREEN_VITAL_SIGNS");
     clearRecords();
-    currentMinigame->skip();
-    EXPECT_FALSE(currentMinigame->win()) << "a second win changes nothing";
+    gameSession().currentMinigame->skip();
+    EXPECT_FALSE(gameSession().currentMinigame->win()) << "a second win changes nothing";
     EXPECT_EQ(sounds(), (Lines{"Sfx data/audio/SFX/LX/sfx_vital_win.ogg"}));
     EXPECT_EQ(game->inputLockDepth, 1);
-    EXPECT_EQ(Vital_SignsRules::vitalSignsPattern, 3);
+    EXPECT_EQ(Vital_SignsRules::vitalSignsPattern(), 3);
     EXPECT_FALSE(won());
     wait(800);
     EXPECT_TRUE(won());
@@ -189,7 +189,7 @@ TEST_F(Vital_SignsTest, TheSkipPlaysTheWinAnimationOnce) {
 
 TEST_F(Vital_SignsTest, LeavingDuringTheWinAnimationGivesTheInputBack) {
     open("YELLOW_VITAL_SIGNS");
-    currentMinigame->skip();
+    gameSession().currentMinigame->skip();
     ASSERT_EQ(game->inputLockDepth, 1);
     host()->leave();
     expectClosed();

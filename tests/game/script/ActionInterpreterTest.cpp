@@ -8,10 +8,10 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/SectionEntity.h"
 #include "game/script/SpeechEntity.h"
 #include "game/script/StoryBlockEntities.h"
@@ -67,7 +67,7 @@ protected:
         endGame();
         resetGameState();
         markBlockStarted("hall");
-        cursorName = "";
+        gameSession().cursorName = "";
         showLocation("hall", kHall, kLevels);
         log.clear();
     }
@@ -178,7 +178,7 @@ TEST_F(ActionInterpreterTest, EachActionListChangesTheGameStateAndTheSession) {
          500,
          "at:cellar"},
         {"openWindow keeps a held item in hand; a window without art gives its operation back",
-         R"(<a><openWindow id="closeup"/></a>)", 1, "keep", [] { cursorName = "key"; }, 0, "",
+         R"(<a><openWindow id="closeup"/></a>)", 1, "keep", [] { gameSession().cursorName = "key"; }, 0, "",
          "ERROR: The window 'closeup' has no art."},
         {"actions on elements not built yet log and go on",
          R"(<a><startCutscene id="film"/><startDialog id="chat"/>
@@ -301,7 +301,7 @@ TEST_F(ActionInterpreterTest, ARunWhoseScopeIsDestroyedStopsAfterThatAction) {
     auto row = std::make_unique<EntityTypeRecord>();
     row->name = "block";
     row->creator = &createEntity<DroppingBlock>;
-    entityTypeTable.insertAt(0, std::move(row));
+    entityTypeTable().insertAt(0, std::move(row));
     resetGameState();
     markBlockStarted("vault");
     showLocation("vault",
@@ -342,9 +342,9 @@ TEST_F(ActionInterpreterTest, ADelayStartsFromTheFrozenClockAndWaitsWhileItIsPau
 
 TEST_F(ActionInterpreterTest, AZoomingPortalGrowsTheLocationAboutThePointerThenFadesTheNextIn) {
     freshHall();
-    pointerX = 100.0f;
-    pointerY = 50.0f;
-    QV::DisplayObjectContainer* layer = currentScreen->getDisplayContainer();
+    gameSession().pointerX = 100.0f;
+    gameSession().pointerY = 50.0f;
+    QV::DisplayObjectContainer* layer = gameSession().currentScreen->getDisplayContainer();
     ASSERT_TRUE(layer);
     EXPECT_EQ(run(hall(), R"(<a><portal target="cellar" effect="zoomIn"/><goal value="never"/></a>)"), 0);
     EXPECT_EQ(text(hall()->portalTarget), "cellar");
@@ -352,9 +352,9 @@ TEST_F(ActionInterpreterTest, AZoomingPortalGrowsTheLocationAboutThePointerThenF
     EXPECT_NEAR(layer->getScaleX(), 1.1f, 0.01f);
     EXPECT_NEAR(layer->localMatrix.tx, -10.0f, 0.5f);
     EXPECT_NEAR(layer->localMatrix.ty, -5.0f, 0.5f);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "hall");
     wait(500);
-    ASSERT_EQ(text(currentScreen->getScreenId()), "cellar");
+    ASSERT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(effects(), "save at:cellar");
 }
 
@@ -364,8 +364,8 @@ TEST_F(ActionInterpreterTest, AZoomEndsOnTheTargetFadingIn) {
     writeScript("cellar", "<screen><location/></screen>");
     run(hall(), R"(<a><portal target="cellar" effect="zoomIn"/></a>)");
     wait(1000);
-    ASSERT_EQ(text(currentScreen->getScreenId()), "cellar");
-    QV::DisplayObjectContainer* arrived = currentScreen->getDisplayContainer();
+    ASSERT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
+    QV::DisplayObjectContainer* arrived = gameSession().currentScreen->getDisplayContainer();
     ASSERT_TRUE(arrived);
     EXPECT_LT(arrived->alpha, 0.5f);
     wait(600);
@@ -384,7 +384,7 @@ TEST_F(ActionInterpreterTest, ShakeSessionsShakeTheLocationAndSetTheirVariable) 
         return overlay;
     });
     freshHall();
-    QV::DisplayObjectContainer* layer = currentScreen->getDisplayContainer();
+    QV::DisplayObjectContainer* layer = gameSession().currentScreen->getDisplayContainer();
     ASSERT_TRUE(layer);
     int32_t before = layer->children.count();
     EXPECT_EQ(run(hall(), R"(<a><session id="SHAKE_SCREEN"/><session id="SHAKE_ELEVATOR"/></a>)"), 1);
@@ -441,7 +441,7 @@ TEST_F(ActionInterpreterTest, AnUnknownActionRunsNothingAndItsNameIsLoggedOncePe
 
 TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
     freshHall();
-    currentGame = nullptr;
+    gameSession().runningSession = nullptr;
     EXPECT_EQ(
         run(hall(), R"(<a><item id="key"/><item id="old" remove="true"/><session id="A"/><openWindow id="closeup"/>
         <startCompleteBlock id="done"/><dialogText/><cinematic/><startSpeech id="talk"/><setSection id="greet"/>
@@ -449,7 +449,7 @@ TEST_F(ActionInterpreterTest, WithoutARunningGameEveryActionIsHarmless) {
         0);
     EXPECT_EQ(run(hall(), R"(<a><delay time="100"><goal value="late"/></delay></a>)"), 1);
     wait(100);
-    currentGame = game;
+    gameSession().runningSession = game;
     game->clearSavePending();
     // Without the game's story graph, completing the hall starts nothing.
     EXPECT_EQ(effects(), "A=true goal:completeActions goal:greeted goal:passed goal:late unstarted:hall complete:hall");
@@ -499,18 +499,18 @@ TEST_F(ActionInterpreterTest, RunningDelaysAreTheOnesStillScheduled) {
       </block></location></screen>)");
     addLocationArt("yard");
     game->showScreen("yard");
-    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(gameSession().pendingDelays, 1);
     // The hall's entities go at the end of the frame; the yard's delay still runs.
     frame();
-    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(gameSession().pendingDelays, 1);
     wait(500);
-    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(gameSession().pendingDelays, 0);
     EXPECT_EQ(text(getGoals()[static_cast<int32_t>(getGoals().count()) - 1].value), "late");
 
     // A delay whose location goes before it ends no longer counts.
     game->showScreen("yard");
-    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(gameSession().pendingDelays, 1);
     game->showScreen("hall");
     frame();
-    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(gameSession().pendingDelays, 0);
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/EngineClock.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/ActionInterpreter.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -21,16 +21,16 @@ namespace QV::test {
 class ScriptRunFixture : public SessionFixture {
 protected:
     ScriptRunFixture() {
-        pendingDelays = 0;
-        keepHeldItem = false;
+        gameSession().pendingDelays = 0;
+        gameSession().keepHeldItem = false;
         cursor = std::make_unique<Cursor>(nullptr);
-        cursorObject = cursor.get();
+        gameSession().cursorObject = cursor.get();
     }
     ~ScriptRunFixture() override {
         endGame();
         cursor.reset();
-        keepHeldItem = false;
-        pendingDelays = 0;
+        gameSession().keepHeldItem = false;
+        gameSession().pendingDelays = 0;
     }
 
     // Starts a game whose level file holds these blocks, and shows the location.
@@ -45,13 +45,13 @@ protected:
         game->showScreen(id.c_str());
         frame();
         game->clearSavePending();
-        keepHeldItem = false;
+        gameSession().keepHeldItem = false;
         takeBaseline();
     }
 
     // The first entity of that element name and id in the location.
     XMLEntity* entity(const char* element, const char* id) {
-        XMLEntity* found = currentScreen ? findEntity(currentScreen, element, id) : nullptr;
+        XMLEntity* found = gameSession().currentScreen ? findEntity(gameSession().currentScreen, element, id) : nullptr;
         EXPECT_TRUE(found) << "no " << element << " " << id;
         return found;
     }
@@ -89,10 +89,10 @@ protected:
                 add("due+" + std::to_string(static_cast<uint32_t>(game->saveDueTime - EngineClock::now())));
             if (game->inputLockDepth) add("lock=" + std::to_string(game->inputLockDepth));
         }
-        if (pendingDelays) add("delays=" + std::to_string(pendingDelays));
-        if (keepHeldItem) add("keep");
-        if (currentScreen && !currentScreen->getScreenId().equals(baseScreen.c_str()))
-            add("at:" + text(currentScreen->getScreenId()));
+        if (gameSession().pendingDelays) add("delays=" + std::to_string(gameSession().pendingDelays));
+        if (gameSession().keepHeldItem) add("keep");
+        if (gameSession().currentScreen && !gameSession().currentScreen->getScreenId().equals(baseScreen.c_str()))
+            add("at:" + text(gameSession().currentScreen->getScreenId()));
         for (const auto& [name, value] : gameState().variables) {
             auto it = baseVariables.find(name);
             if (it == baseVariables.end() || !(it->second == value)) add(text(name) + "=" + text(value));

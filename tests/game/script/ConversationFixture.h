@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/session/Game.h"
@@ -63,7 +64,9 @@ protected:
     void clickBeside() { clickPoint(900, 60); }
     void clickDoor() { clickPoint(140, 480); }
 
-    DisplayObjectContainer* locationArt() { return currentScreen ? currentScreen->getDisplayContainer() : nullptr; }
+    DisplayObjectContainer* locationArt() {
+        return gameSession().currentScreen ? gameSession().currentScreen->getDisplayContainer() : nullptr;
+    }
     std::vector<std::string> goals() {
         std::vector<std::string> out;
         for (const Goal& g : getGoals()) out.push_back(text(g.value));

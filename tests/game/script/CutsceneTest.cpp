@@ -12,6 +12,7 @@
 #include "engine/display/Tween.h"
 #include "engine/media/OggVideoManager.h"
 #include "engine/media/VideoManager.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/SceneObjectEntities.h"
@@ -241,7 +242,7 @@ TEST_F(CutsceneTest, SkipEndsAFilmWithoutPictureAtOnceAndItsActionsRunOnce) {
 
     DisplayObject sparkle;
     sparkle.alpha = 0.2f;
-    sparkleClips.push(Handle<DisplayObject>(&sparkle));
+    gameSession().sparkleClips.push(Handle<DisplayObject>(&sparkle));
     play(3000);
     EXPECT_FALSE(c->fadeOverlay) << "without a picture only Skip ends it";
     click(skip);

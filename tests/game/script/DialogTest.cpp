@@ -8,6 +8,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Tooltip.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/script/DialogEntity.h"
@@ -124,7 +125,7 @@ protected:
     // What the conversation may leave on the game and the stage.
     void expectNothingLeft(DialogEntity* d) {
         EXPECT_EQ(driver->stage->listenerCount(QV::EVENT_CLICK), stageClicks);
-        EXPECT_FALSE(userArea->hasEventListener(QV::EVENT_CLICK));
+        EXPECT_FALSE(gameSession().userArea->hasEventListener(QV::EVENT_CLICK));
         if (d) {
             EXPECT_FALSE(d->isShowing());
             EXPECT_FALSE(d->dimLayer.get());
@@ -299,7 +300,7 @@ TEST_F(DialogTest, ALocationChangeCutsTheConversationShortWithoutLeavingItsChoic
     clickBeside();
     ASSERT_EQ(lines(d).size(), 4u);
     steps(5);
-    ASSERT_TRUE(userArea->hasEventListener(QV::EVENT_CLICK));
+    ASSERT_TRUE(gameSession().userArea->hasEventListener(QV::EVENT_CLICK));
     QV::Handle<QV::DisplayObjectContainer> choices = d->optionsClip;
 
     goToCellar();
@@ -333,7 +334,7 @@ TEST_F(DialogTest, AChoiceWhoseActionsLeaveTheLocationEndsTheConversationThere) 
     clickBeside();
     clickLine(0);
     steps(3);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(goals(), (std::vector<std::string>{"went"}));
     EXPECT_EQ(game->currentDialog, nullptr);
     EXPECT_EQ(game->children.count(), gameLayers);

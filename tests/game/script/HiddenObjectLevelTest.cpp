@@ -11,8 +11,9 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
-#include "game/app/Main.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
+#include "game/app/Main.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/FoundItemQueue.h"
@@ -134,12 +135,12 @@ protected:
         run(R"(<a><startHOLevel id="lvl"/></a>)", entity("block", "start"));
         frame();
     }
-    NewHiddenObjectEntity* level() { return currentHOLevel; }
+    NewHiddenObjectEntity* level() { return gameSession().currentHOLevel; }
     // The running level's list and reserve.
     const HOItemList& items() { return HiddenObjectReader::items(*level()); }
     const HOItemList& reserve() { return HiddenObjectReader::reserve(*level()); }
     CustomInventory* hud() { return game->hud; }
-    QV::DisplayObjectContainer* sceneArtRoot() { return currentScreen->getDisplayContainer(); }
+    QV::DisplayObjectContainer* sceneArtRoot() { return gameSession().currentScreen->getDisplayContainer(); }
     QV::DisplayObject* object(const std::string& name) {
         return sceneArtRoot()->getChildByName(name.c_str(), true);
     }
@@ -396,7 +397,7 @@ TEST_F(HiddenObjectLevelTest, LeavingAndComingBackKeepsTheFinds) {
     game->showScreen("street");
     frame();
     // Leaving tore the level down.
-    EXPECT_EQ(currentHOLevel, nullptr);
+    EXPECT_EQ(gameSession().currentHOLevel, nullptr);
     EXPECT_FALSE(hud()->hiddenObjectActive);
     EXPECT_FALSE(hud()->hoBar->hasEventListener(QV::EVENT_CLICK));
     game->showScreen("hall");
@@ -547,7 +548,7 @@ TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
     NewHiddenObjectEntity* running = level();
     game->showScreen("street");
     frame();
-    EXPECT_EQ(currentHOLevel, nullptr);
+    EXPECT_EQ(gameSession().currentHOLevel, nullptr);
     EXPECT_TRUE(running != nullptr);
     // The flying clip went with the level, and no call of it is left.
     wait(3000);

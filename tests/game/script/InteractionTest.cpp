@@ -7,6 +7,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/InteractionEntity.h"
 #include "game/script/ScriptTargets.h"
@@ -120,7 +121,8 @@ protected:
         return nullptr;
     }
     InteractionEntity* interaction(const char* id) {
-        InteractionEntity* found = currentScreen ? findInteraction(currentScreen, id) : nullptr;
+        InteractionEntity* found =
+            gameSession().currentScreen ? findInteraction(gameSession().currentScreen, id) : nullptr;
         EXPECT_TRUE(found) << "no interaction " << id;
         return found;
     }
@@ -129,7 +131,9 @@ protected:
             entity("block", "cellar"));
     }
     DisplayObject* clipNamed(const char* name) { return find(std::string("cellar/") + name); }
-    DisplayObjectContainer* locationArt() { return currentScreen ? currentScreen->getDisplayContainer() : nullptr; }
+    DisplayObjectContainer* locationArt() {
+        return gameSession().currentScreen ? gameSession().currentScreen->getDisplayContainer() : nullptr;
+    }
     std::vector<std::string> goals() {
         std::vector<std::string> out;
         for (const Goal& g : getGoals()) out.push_back(text(g.value));
@@ -169,7 +173,7 @@ TEST_F(InteractionTest, ADraggedObjectIsCarriedAsTheHeldItemAndPutBackByTheNextC
     int32_t moves = stageListeners(QV::EVENT_MOUSE_MOVE);
     click("cellar/crate");
     // Picked up: carried in the user area, centred on the pointer, as the held item.
-    EXPECT_EQ(crate->getParent(), userArea);
+    EXPECT_EQ(crate->getParent(), gameSession().userArea);
     EXPECT_EQ(text(cursor->getCursorName()), "crate");
     EXPECT_FALSE(crate->mouseEnabled);
     moveTo(400, 420);
@@ -190,7 +194,7 @@ TEST_F(InteractionTest, ADraggedObjectIsCarriedAsTheHeldItemAndPutBackByTheNextC
 
     // It can be picked up again from where it went back to.
     clickAtPoint(130, 130);
-    EXPECT_EQ(crate->getParent(), userArea);
+    EXPECT_EQ(crate->getParent(), gameSession().userArea);
 }
 
 TEST_F(InteractionTest, LeavingWhileCarryingTakesTheObjectAndTheListenersAway) {
@@ -199,7 +203,7 @@ TEST_F(InteractionTest, LeavingWhileCarryingTakesTheObjectAndTheListenersAway) {
     int32_t moves = stageListeners(QV::EVENT_MOUSE_MOVE);
     int32_t clicks = stageListeners(QV::EVENT_CLICK);
     click("cellar/crate");
-    ASSERT_EQ(crate->getParent(), userArea);
+    ASSERT_EQ(crate->getParent(), gameSession().userArea);
     game->showScreen("cellar");
     frame();
     EXPECT_EQ(carried.get(), nullptr);
@@ -428,7 +432,7 @@ TEST_F(RotatorTest, AnObjectCarriedOutOfAWindowThatClosesIsLetGo) {
     int32_t clicks = stageListeners(QV::EVENT_CLICK);
     QV::Handle<DisplayObject> token(find("token"));
     click("token");
-    ASSERT_EQ(token.get()->getParent(), userArea);
+    ASSERT_EQ(token.get()->getParent(), gameSession().userArea);
     EXPECT_EQ(text(cursor->getCursorName()), "token");
     // The window goes: what was carried out of it goes too.
     closeWindow("valve");

@@ -7,10 +7,10 @@
 #include "engine/display/Graphics.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/StringTable.h"
 #include "game/script/MessageEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 #include "tests/game/script/SceneTestSupport.h"
 
@@ -43,7 +43,7 @@ protected:
         loadStrings("data/xml/language.xml");
         markBlockStarted("hall");
         showScene("hall", kHall);
-        currentMessage.release();
+        gameSession().currentMessage.release();
     }
     ~MessageBoxTest() override { clearStrings(); }
 
@@ -68,8 +68,8 @@ protected:
         int n = 0;
         for (const QV::Handle<QV::DisplayObject>& h : game->children) {
             QV::DisplayObjectContainer* c = h.get() ? h->asContainer() : nullptr;
-            if (c && c->children.count() > 0 && dynamic_cast<QV::Sprite*>(c->getChildAt(0)) && c != userArea &&
-                !c->getChildByName("hint_btn", true))
+            if (c && c->children.count() > 0 && dynamic_cast<QV::Sprite*>(c->getChildAt(0)) &&
+                c != gameSession().userArea && !c->getChildByName("hint_btn", true))
                 ++n;
         }
         return n;
@@ -79,13 +79,13 @@ protected:
 }  // namespace
 
 TEST_F(MessageBoxTest, ABoxStretchesOpenShowsItsTextAndClosesOnAClickAfterShrinking) {
-    int32_t shows = messageShowCount;
+    int32_t shows = gameSession().messageShowCount;
     int savesBefore = saves;
     setVariable("SAVE_OWED", "true");
     show("hello");
     MessageEntity* hello = message("hello");
-    EXPECT_EQ(messageShowCount, shows + 1);
-    EXPECT_EQ(currentMessage.get(), hello);
+    EXPECT_EQ(gameSession().messageShowCount, shows + 1);
+    EXPECT_EQ(gameSession().currentMessage.get(), hello);
     EXPECT_EQ(game->currentMessageBox, hello);
     EXPECT_EQ(game->pendingOperations, 1u);
 
@@ -131,7 +131,7 @@ TEST_F(MessageBoxTest, ABoxStretchesOpenShowsItsTextAndClosesOnAClickAfterShrink
     EXPECT_EQ(goals(), std::vector<std::string>{"closedHello"});
     EXPECT_FALSE(hello->container.get());
     EXPECT_EQ(boxesShown(), 0);
-    EXPECT_FALSE(currentMessage.get());
+    EXPECT_FALSE(gameSession().currentMessage.get());
     EXPECT_EQ(game->pendingOperations, 0u);
     step();
     EXPECT_EQ(saves, savesBefore + 1);
@@ -176,7 +176,7 @@ TEST_F(MessageBoxTest, ShowingAnotherBoxClosesTheFirstAtOnceAndKeepsOnePendingOp
     EXPECT_EQ(goals(), std::vector<std::string>{"closedHello"});
     EXPECT_FALSE(message("hello")->container.get());
     MessageEntity* other = message("other");
-    EXPECT_EQ(currentMessage.get(), other);
+    EXPECT_EQ(gameSession().currentMessage.get(), other);
     // No stretch: the text is there at once.
     EXPECT_FLOAT_EQ(other->box->getScaleX(), 1.0f);
     EXPECT_EQ(other->textField->getParent(), other->container.get());
@@ -189,10 +189,10 @@ TEST_F(MessageBoxTest, ShowingAnotherBoxClosesTheFirstAtOnceAndKeepsOnePendingOp
 TEST_F(MessageBoxTest, APuzzleWarningShownTwiceKeepsOneBoxAndOnePendingOperation) {
     auto warning = std::make_unique<MessageEntity>();
     warning->setType("warning");
-    int32_t shows = messageShowCount;
+    int32_t shows = gameSession().messageShowCount;
     warning->show("MSG_STAY");
     warning->show("MSG_HELLO");
-    EXPECT_EQ(messageShowCount, shows + 2);
+    EXPECT_EQ(gameSession().messageShowCount, shows + 2);
     step();
     EXPECT_EQ(boxesShown(), 1);
     EXPECT_EQ(game->pendingOperations, 1u);
@@ -208,11 +208,11 @@ TEST_F(MessageBoxTest, ABoxShownAgainByTheBoxItReplacesHoldsOneOperationAndGives
     steps(10);
     // The first box's close actions show the second again while it replaces the first.
     show("second");
-    EXPECT_EQ(currentMessage.get(), message("second"));
+    EXPECT_EQ(gameSession().currentMessage.get(), message("second"));
     EXPECT_EQ(game->pendingOperations, 1u);
     clickStage();
     steps(30);
-    EXPECT_FALSE(currentMessage.get());
+    EXPECT_FALSE(gameSession().currentMessage.get());
     EXPECT_EQ(game->pendingOperations, 0u);
 }
 
@@ -238,7 +238,7 @@ TEST_F(MessageBoxTest, OnlyABoxThatHoldsThePendingOperationGivesItBack) {
     EXPECT_EQ(game->pendingOperations, 1u);
     EXPECT_EQ(goals(), std::vector<std::string>{});
     EXPECT_EQ(boxesShown(), 0);
-    EXPECT_FALSE(currentMessage.get());
+    EXPECT_FALSE(gameSession().currentMessage.get());
     EXPECT_EQ(game->currentMessageBox, nullptr);
 }
 
@@ -247,7 +247,7 @@ TEST_F(MessageBoxTest, TheClickThatOpensABoxDoesNotCloseIt) {
     // the listener the box adds waits for the next click.
     clickAt(clipNamed("door"));
     MessageEntity* hello = message("hello");
-    ASSERT_EQ(currentMessage.get(), hello);
+    ASSERT_EQ(gameSession().currentMessage.get(), hello);
     steps(10);
     EXPECT_TRUE(hello->textField.get());
     EXPECT_EQ(hello->textField->getParent(), hello->container.get());

@@ -6,9 +6,9 @@
 
 #include "engine/display/EventTypes.h"
 #include "engine/display/Tooltip.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/SceneTestSupport.h"
@@ -122,10 +122,10 @@ TEST_F(SceneObjectTest, AFirstVisitStoresEachFirstStateAndARevisitRestoresTheSto
     EXPECT_EQ(stored("chest"), "");
     EXPECT_EQ(stateOn(clipNamed("chest")), "");
 
-    int32_t uses = itemUseCount;
+    int32_t uses = gameSession().itemUseCount;
     setState("door", "ajar");
     setState("lamp", "on");
-    EXPECT_EQ(itemUseCount, uses + 2);
+    EXPECT_EQ(gameSession().itemUseCount, uses + 2);
     EXPECT_EQ(stored("door"), "hall_ajar");
     EXPECT_EQ(stored("lamp"), "hall_on");
 
@@ -152,10 +152,10 @@ TEST_F(SceneObjectTest, AnObjectTheArtLacksStaysUnboundAndIgnoresSetState) {
     EXPECT_TRUE(log.contains("ERROR: Unable to find object 'ghost'"));
     auto* ghost = dynamic_cast<ObjectEntity*>(entity("object", "ghost"));
     ASSERT_TRUE(ghost);
-    int32_t uses = itemUseCount;
+    int32_t uses = gameSession().itemUseCount;
     setState("ghost", "s");
     EXPECT_EQ(ghost->currentState, nullptr);
-    EXPECT_EQ(itemUseCount, uses);
+    EXPECT_EQ(gameSession().itemUseCount, uses);
     EXPECT_EQ(stored("ghost"), "");
 }
 
@@ -227,11 +227,11 @@ TEST_F(SceneObjectTest, EachStateStylesTheClipAndTheNextOneUndoesIt) {
     // timeline's catch-up keeps the whole frames it steps through.
     EXPECT_GE(lamp->timeline->position - lampBefore, 2.0f);
     EXPECT_LE(lamp->timeline->position - lampBefore, 3.6f);
-    ASSERT_EQ(sparkleClips.count(), 1);
-    QV::DisplayObject* sparkle = sparkleClips[0].get();
+    ASSERT_EQ(gameSession().sparkleClips.count(), 1);
+    QV::DisplayObject* sparkle = gameSession().sparkleClips[0].get();
     ASSERT_TRUE(sparkle);
     EXPECT_EQ(text(sparkle->name), "sparkle");
-    EXPECT_EQ(sparkle->getParent(), userArea);
+    EXPECT_EQ(sparkle->getParent(), gameSession().userArea);
     EXPECT_FLOAT_EQ(sparkle->localMatrix.tx, 600.0f);
     EXPECT_FLOAT_EQ(sparkle->localMatrix.ty, 300.0f);
     EXPECT_EQ(sparkle->mouseEnabled, 0);
@@ -243,18 +243,18 @@ TEST_F(SceneObjectTest, EachStateStylesTheClipAndTheNextOneUndoesIt) {
     // "default" makes no sparkle and takes the old one away.
     QV::Handle<QV::DisplayObject> old(sparkle);
     setState("lamp", "plain");
-    EXPECT_EQ(sparkleClips.count(), 0);
+    EXPECT_EQ(gameSession().sparkleClips.count(), 0);
     EXPECT_EQ(old->getParent(), nullptr);
     step();
     EXPECT_FALSE(old.get());
 
     // A sparkle removed by someone else is forgotten.
     setState("lamp", "on");
-    ASSERT_EQ(sparkleClips.count(), 1);
-    QV::DisplayObject* taken = sparkleClips[0].get();
+    ASSERT_EQ(gameSession().sparkleClips.count(), 1);
+    QV::DisplayObject* taken = gameSession().sparkleClips[0].get();
     taken->removeFromParent();
     QV::deleteLater(taken);
-    EXPECT_EQ(sparkleClips.count(), 0);
+    EXPECT_EQ(gameSession().sparkleClips.count(), 0);
     EXPECT_FALSE(stateByDisplay(lamp)->sparkleClip.get());
 }
 
@@ -335,11 +335,11 @@ TEST_F(SceneObjectTest, AStateGivesBackOnlyTheLocksItTook) {
 TEST_F(SceneObjectTest, SettingTheSameStateAgainReenablesItWithoutDoublingItsListeners) {
     showHall();
     QV::Sprite* door = clipNamed("door");
-    int32_t uses = itemUseCount;
+    int32_t uses = gameSession().itemUseCount;
     setScreenValue("hall", "door", "");
     setState("door", "closed");
     setState("door", "closed");
-    EXPECT_EQ(itemUseCount, uses + 2);
+    EXPECT_EQ(gameSession().itemUseCount, uses + 2);
     EXPECT_EQ(stored("door"), "hall_closed");
     EXPECT_EQ(door->listenerCount(QV::EVENT_CLICK), 1);
     EXPECT_EQ(door->listenerCount(QV::EVENT_ENTER_FRAME), 1);

@@ -8,8 +8,8 @@
 #include "engine/display/Library.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Screen.h"
 #include "tests/game/script/ActionTestSupport.h"
 #include "tests/support/QvfWriter.h"
@@ -62,7 +62,9 @@ protected:
     }
 
     // The current location's art clip and its child of that name.
-    DisplayObjectContainer* locationArt() { return currentScreen ? currentScreen->getDisplayContainer() : nullptr; }
+    DisplayObjectContainer* locationArt() {
+        return gameSession().currentScreen ? gameSession().currentScreen->getDisplayContainer() : nullptr;
+    }
     Sprite* clipNamed(const char* name) {
         DisplayObjectContainer* a = locationArt();
         return a ? dynamic_cast<Sprite*>(a->getChildByName(name, true)) : nullptr;

@@ -5,8 +5,8 @@
 
 #include "engine/display/DeletionQueue.h"
 #include "engine/display/Sprite.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
@@ -107,9 +107,9 @@ TEST_F(ScriptSceneQueriesTest, HidingFadesTheWindowsThatHaveTheirLayers) {
     EXPECT_EQ(a->root->mouseEnabled, 1);
     EXPECT_FLOAT_EQ(a->blocker->alpha, 0.6f);
     // None of them is open: asked to close at once, they only fade their dimming.
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     closeActiveWindows();
-    animatedWindows = true;
+    gameSession().animatedWindows = true;
     wait(200);
     EXPECT_FLOAT_EQ(a->blocker->alpha, 0.0f);
     EXPECT_EQ(a->root->mouseEnabled, 0);

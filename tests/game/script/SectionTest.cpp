@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/SectionEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
@@ -78,17 +78,17 @@ TEST_F(SectionTest, RequirementsOfEveryKind) {
         {"task_complete: none removed", R"(<requirement type="task_complete" id="t1" value="true"/>)", false},
         {"task_complete false: not removed", R"(<requirement type="task_complete" id="t1" value="false"/>)", true},
         {"holding_item: held", R"(<requirement type="holding_item" id="key" value="true"/>)", true,
-         [] { cursorName = "key"; }},
+         [] { gameSession().cursorName = "key"; }},
         {"holding_item: another item", R"(<requirement type="holding_item" id="key" value="true"/>)", false,
-         [] { cursorName = "coin"; }},
+         [] { gameSession().cursorName = "coin"; }},
         {"holding_item false: nothing held", R"(<requirement type="holding_item" id="key" value="false"/>)", true},
         {"holding_item false: another item", R"(<requirement type="holding_item" id="key" value="false"/>)", true,
-         [] { cursorName = "coin"; }},
+         [] { gameSession().cursorName = "coin"; }},
         {"holding_item false: held", R"(<requirement type="holding_item" id="key" value="false"/>)", false,
-         [] { cursorName = "key"; }},
+         [] { gameSession().cursorName = "key"; }},
         {"holding_item with no value never holds", R"(<requirement type="holding_item" id=""/>)", false},
         {"holding_item with another value never holds", R"(<requirement type="holding_item" id="key" value="yes"/>)",
-         false, [] { cursorName = "key"; }},
+         false, [] { gameSession().cursorName = "key"; }},
         {"session: equal", R"(<requirement type="session" id="V" value="3"/>)", true, [] { setVariable("V", "3"); }},
         {"session: different", R"(<requirement type="session" id="V" value="3"/>)", false,
          [] { setVariable("V", "4"); }},
@@ -119,7 +119,7 @@ TEST_F(SectionTest, RequirementsOfEveryKind) {
     for (const RequirementRow& row : rows) {
         SCOPED_TRACE(row.label);
         resetGameState();
-        cursorName = "";
+        gameSession().cursorName = "";
         if (row.setup) row.setup();
         std::unique_ptr<QV::XML> section = tables.parse(std::string("<section>") + row.requirements + "</section>");
         EXPECT_EQ(checkRequirements(section.get()), row.holds);
@@ -174,7 +174,7 @@ TEST_F(SectionTest, HeldRequirementsRunTheOwnActionsAndPassed) {
     EXPECT_EQ(effects(), "save goal:passed");
     EXPECT_EQ(runNamed("bare"), 1);
     EXPECT_EQ(effects(), "save goal:passed goal:own");
-    EXPECT_FALSE(keepHeldItem);
+    EXPECT_FALSE(gameSession().keepHeldItem);
     EXPECT_EQ(runNamed("locking"), 1);
     EXPECT_EQ(effects(), "save keep goal:passed goal:own goal:own goal:passed");
 }

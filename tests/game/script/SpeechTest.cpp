@@ -11,8 +11,8 @@
 #include "engine/display/Timeline.h"
 #include "engine/media/OpenALManager.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
 #include "game/app/StringTable.h"
 #include "game/script/SpeechEntity.h"
 #include "game/session/CustomInventory.h"
@@ -83,7 +83,7 @@ protected:
         QV::releaseAllMusic();
         QV::soundSettings().MusicGroups.clear();
         QV::soundSettings().SoundGroups.clear();
-        voiceOption = true;
+        gameSession().voiceOption = true;
     }
 
     SpeechEntity* speech(const char* id) { return dynamic_cast<SpeechEntity*>(entity("speech", id)); }
@@ -216,7 +216,7 @@ TEST_F(SpeechTest, AScriptThatLocksTheInputAndStartsASpeechIsNotLeftLocked) {
 
 TEST_F(SpeechTest, WithTheVoiceOffNoVoicePlaysButTheMusicIsStillDucked) {
     ASSERT_TRUE(output.ready());
-    voiceOption = false;
+    gameSession().voiceOption = false;
     SpeechEntity* s = speech("short");
     start("short");
     wait(700);
@@ -274,7 +274,7 @@ TEST_F(SpeechTest, FinishActionsThatLeaveTheLocationLeaveNoBlackLayerBehind) {
     clickBeside();
     wait(1400);
     EXPECT_EQ(goals(), (std::vector<std::string>{"away"}));
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     expectNothingLeft();
     clickDoor();
     EXPECT_EQ(goals(), (std::vector<std::string>{"away", "cellarDoor"}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/script/WindowEntity.h"
@@ -105,7 +106,7 @@ TEST_F(StoryBlockTest, StartAndExitBlocksEnableEveryBlockOfTheirId) {
     run(block("hall"), R"(<a><startExitBlock id="peek"/></a>)");
     EXPECT_EQ(effects(), "save goal:twinA goal:twinB");
     block("twin")->disable();
-    for (XMLEntity* b : findEntitiesByTag(currentScreen, "block")) b->disable();
+    for (XMLEntity* b : findEntitiesByTag(gameSession().currentScreen, "block")) b->disable();
     takeBaseline();
     run(block("hall"), R"(<a><startStartBlock id="go"/></a>)");
     EXPECT_EQ(effects(), "save goal:twinA goal:twinB goal:started started:twin");

@@ -8,11 +8,10 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
-#include "game/app/ProfileOptions.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptSceneQueries.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
@@ -62,7 +61,7 @@ constexpr const char* kHall = R"(<screen><location>
 class WindowEntityTest : public WindowKit {
 protected:
     WindowEntityTest() {
-        animatedWindows = true;
+        gameSession().animatedWindows = true;
         writeLevels(R"(<block id="hall"/><block id="Chapter 5_555"/>)");
         writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
         writeLocation("cellar", "<screen><location/></screen>", {{"floor", 0, 0, 1024, 600}});
@@ -74,9 +73,9 @@ protected:
         driver->movePointer(500, 400);
         frame();
         // Where the cursor saw the pointer last: Main, whose moves it follows, is not the stage here.
-        pointerX = 500.0f;
-        pointerY = 400.0f;
-        layers = userArea->children.count();
+        gameSession().pointerX = 500.0f;
+        gameSession().pointerY = 400.0f;
+        layers = gameSession().userArea->children.count();
         clearRecords();
     }
     XMLEntity* hall() { return entity("block", "hall"); }
@@ -154,11 +153,11 @@ TEST_F(WindowEntityTest, OpenedFromAScriptItZoomsOutOfThePointerRunsItsActionsOn
     steps(8);
     EXPECT_EQ(goals(), (Lines{"entered", "opened", "closed"}));
     watch.expectClosedClean(stage());
-    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_EQ(gameSession().userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, WithoutTheAnimationOptionTheWindowOpensAndClosesAtOnceAndTheBlockerClosesIt) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     open("closeup");
     WindowEntity* w = window("closeup");
@@ -181,7 +180,7 @@ TEST_F(WindowEntityTest, WithoutTheAnimationOptionTheWindowOpensAndClosesAtOnceA
 
 TEST_F(WindowEntityTest, ARectangularWindowSitsInItsFixedPlaceWithItsContentCutTo640By480) {
     showHall();
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     WindowEntity* w = openWindow("wide");
     ASSERT_TRUE(w->root);
     EXPECT_FLOAT_EQ(w->root->localMatrix.tx, 192.0f);
@@ -219,7 +218,7 @@ TEST_F(WindowEntityTest, AWindowThatClosesItselfDuringItsOpenActionsStopsOpening
         EXPECT_EQ(game->pendingOperations, 0u);
         steps(10);
         EXPECT_TRUE(stage()->mouseEnabled);
-        EXPECT_EQ(userArea->children.count(), layers);
+        EXPECT_EQ(gameSession().userArea->children.count(), layers);
     }
 }
 
@@ -235,13 +234,13 @@ TEST_F(WindowEntityTest, AWindowWithoutArtIsLoggedAndStaysClosedWhileTheLocation
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->openWindow, nullptr);
     // Only the location's layers are left in the user area, and its art still takes clicks.
-    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_EQ(gameSession().userArea->children.count(), layers);
     EXPECT_TRUE(find("user area/hall/wall")->visible);
     EXPECT_TRUE(game->mouseEnabled);
 }
 
 TEST_F(WindowEntityTest, AWindowOpensAgainAfterClosingAndASecondOpenWhileOpenChangesNothing) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     WindowEntity* w = openWindow("closeup");
     QV::DisplayObjectContainer* firstRoot = w->root;
@@ -280,11 +279,11 @@ TEST_F(WindowEntityTest, ASecondWindowOpenedOverTheFirstAddsNoDimmingAndNoZoom) 
     run(R"(<a><closeWindow id="wide"/><closeWindow id="closeup"/></a>)", hall());
     frame();
     EXPECT_EQ(getActiveWindows().count(), 0);
-    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_EQ(gameSession().userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     WindowEntity* w = openWindow("closeup");
     hideActiveWindows();
@@ -302,7 +301,7 @@ TEST_F(WindowEntityTest, HiddenForAPopupTheWindowComesBackWithItsDimming) {
 }
 
 TEST_F(WindowEntityTest, AFoundItemsPopupHidesTheOpenWindowUntilTheItemIsTaken) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     writeArt("data/swf/GUI_InventoryPopUp.qvf", QV::test::foundPopupArt());
     folder.write("data/images/items/INV_key_Large.png", QV::test::solidPng(180, 180, 0xff3080c0));
     showHall();
@@ -327,11 +326,11 @@ TEST_F(WindowEntityTest, AFoundItemsPopupHidesTheOpenWindowUntilTheItemIsTaken) 
 }
 
 TEST_F(WindowEntityTest, ClosingCancelsTheHeldItemsDrag) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     cursor->setCursorName(true, "key");
     openWindow("closeup");
-    EXPECT_TRUE(keepHeldItem);
+    EXPECT_TRUE(gameSession().keepHeldItem);
     // An item dragged inside the window: the cursor waits to see what the click did.
     int32_t listeners = main->listenerCount(QV::EVENT_CLICK);
     main->addEventListener(QV::EVENT_CLICK, cursor.get(), &Cursor::onStageClickWhileDragging);
@@ -341,21 +340,21 @@ TEST_F(WindowEntityTest, ClosingCancelsTheHeldItemsDrag) {
     EXPECT_EQ(main->listenerCount(QV::EVENT_CLICK), listeners);
     wait(500);
     // The check after the click never came.
-    EXPECT_TRUE(keepHeldItem);
+    EXPECT_TRUE(gameSession().keepHeldItem);
     EXPECT_EQ(cursorNames(), Lines{});
 }
 
 TEST_F(WindowEntityTest, TheSparklesHideWhileAWindowIsOpen) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     auto* sparkle = new QV::DisplayObjectContainer();
-    userArea->addChild(sparkle);
-    sparkleClips.push(QV::Handle<QV::DisplayObject>(sparkle));
+    gameSession().userArea->addChild(sparkle);
+    gameSession().sparkleClips.push(QV::Handle<QV::DisplayObject>(sparkle));
     openWindow("closeup");
     EXPECT_FLOAT_EQ(sparkle->alpha, 0.0f);
     closeWindow("closeup");
     EXPECT_FLOAT_EQ(sparkle->alpha, 1.0f);
-    sparkleClips.clear();
+    gameSession().sparkleClips.clear();
     sparkle->removeAndDeleteLater();
 }
 
@@ -370,18 +369,18 @@ TEST_F(WindowEntityTest, LeavingTheLocationDuringTheOpeningTakesTheWindowAwayAnd
     EXPECT_FALSE(watch.root.get());
     EXPECT_FALSE(watch.blocker.get());
     EXPECT_EQ(game->openWindow, nullptr);
-    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_EQ(gameSession().userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, AWindowWhoseActionsLeaveTheLocationIsGoneWithIt) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     openWindow("walkaway");
     steps(3);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_TRUE(stage()->mouseEnabled);
     EXPECT_EQ(game->openWindow, nullptr);
-    EXPECT_EQ(userArea->children.count(), layers);
+    EXPECT_EQ(gameSession().userArea->children.count(), layers);
 }
 
 TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlashlightIsUsed) {
@@ -390,7 +389,7 @@ TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlas
         const char* flashLight;
         bool called;
     };
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     for (const Case& c : {Case{"true", "false", true}, Case{"true", "true", false}, Case{"false", "false", false}}) {
         SCOPED_TRACE(std::string(c.gotBell) + " " + c.flashLight);
         resetGameState();
@@ -405,7 +404,7 @@ TEST_F(WindowEntityTest, ClosingTheBellWindowCallsTheBellsStoryBlockUntilTheFlas
 }
 
 TEST_F(WindowEntityTest, TheBellsBlockCompletedByTheClosingIsSavedWithinTheAutosavesDelay) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     setVariable("GOT_BELL", "true");
     openWindow("6");
@@ -427,7 +426,7 @@ TEST_F(WindowEntityTest, ACloseUpOpenAtTheEndIsSavedClosedWithItsCloseActions) {
 }
 
 TEST_F(WindowEntityTest, ACinematicStateInAnOpenWindowLeavesCinematicModeWithItsLocation) {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     showHall();
     openWindow("film");
     EXPECT_EQ(game->cinematicDepth, 1);
@@ -436,7 +435,7 @@ TEST_F(WindowEntityTest, ACinematicStateInAnOpenWindowLeavesCinematicModeWithIts
     QV::test::EventLog hudSlides;
     hudSlides.watch(game->hud, "hud", {HUD_EVENT_SLIDE_IN});
     run(R"(<a><portal target="cellar"/></a>)", hall());
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(game->inputLockDepth, 0);
     // The mode goes 1500 ms after the change, as the state's own leaving would.
     EXPECT_EQ(game->cinematicDepth, 1);

@@ -6,6 +6,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/script/AudioFadeEntities.h"
 #include "game/script/CutsceneEntity.h"
 #include "game/script/DialogEntity.h"
@@ -14,16 +15,15 @@
 #include "game/script/MinigameEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
 #include "game/script/SceneObjectEntities.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/ScriptNumbers.h"
 #include "game/script/SectionEntity.h"
 #include "game/script/SpeechEntity.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/script/TutorialEntity.h"
 #include "game/script/WindowEntity.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/session/HiddenObjectReader.h"
 #include "tests/support/session/ScriptTestSupport.h"
-#include "tests/support/FakeClock.h"
 
 using QV::String;
 using QV::test::dumpChildren;
@@ -255,16 +255,16 @@ TEST_F(XMLEntityTest, AbsentAttributesTakeTheirDefaults) {
 }
 
 TEST_F(XMLEntityTest, ChildrenAreCompleteBeforeTheirParentReadsItsAttributes) {
-    addEntityType(entityTypeTable, "probe", &createEntity<Probe>);
+    addEntityType(entityTypeTable(), "probe", &createEntity<Probe>);
     parseOrder.clear();
     load(R"(<location><probe id="outer"><probe id="a"><probe id="a1"/></probe><probe id="b"/></probe></location>)");
     EXPECT_EQ(parseOrder, (std::vector<std::string>{"a1:", "a: a1=ready", "b:", "outer: a=ready b=ready"}));
 }
 
 TEST_F(XMLEntityTest, TablesAreSearchedClassFirstAndTheFirstMatchingRowWins) {
-    EXPECT_EQ(entityTypeTable.count(), 19);
+    EXPECT_EQ(entityTypeTable().count(), 19);
     std::vector<std::string> names;
-    for (const auto& row : entityTypeTable) names.push_back(text(row->name));
+    for (const auto& row : entityTypeTable()) names.push_back(text(row->name));
     EXPECT_EQ(names, (std::vector<std::string>{"block", "startBlock", "exitBlock", "object", "section", "minigame",
                                                "completeBlock", "window", "speech", "minigame", "interaction", "audio",
                                                "tutorial", "HOLevel", "closeWindow", "dialog", "message", "cutscene",
@@ -272,21 +272,21 @@ TEST_F(XMLEntityTest, TablesAreSearchedClassFirstAndTheFirstMatchingRowWins) {
 
     // A row ahead of the real one takes the name; a row without a creator
     // makes nothing, so the element is skipped.
-    entityTypeTable.insertAt(0, nullptr);
+    entityTypeTable().insertAt(0, nullptr);
     auto first = std::make_unique<EntityTypeRecord>();
     first->name = "object";
     first->creator = &createEntity<Probe>;
-    entityTypeTable.insertAt(0, std::move(first));
+    entityTypeTable().insertAt(0, std::move(first));
     auto empty = std::make_unique<EntityTypeRecord>();
     empty->name = "audio";
-    entityTypeTable.insertAt(0, std::move(empty));
+    entityTypeTable().insertAt(0, std::move(empty));
     load(R"(<location><object id="p"/><audio id="a"/><block id="b"/></location>)");
     ASSERT_EQ(root.children.count(), 2);
     EXPECT_TRUE(dynamic_cast<Probe*>(root.children[0]));
     EXPECT_TRUE(dynamic_cast<BlockEntity*>(root.children[1]));
 
-    clearEntityTypeTable(entityTypeTable);
-    EXPECT_TRUE(entityTypeTable.empty());
+    clearEntityTypeTable(entityTypeTable());
+    EXPECT_TRUE(entityTypeTable().empty());
 }
 
 TEST_F(XMLEntityTest, AClassRowWithoutACreatorFallsBackToTheProgramTable) {
@@ -378,9 +378,9 @@ TEST_F(XMLEntityTest, DeletingAnEntityDeletesItsTreeAndCancelsItsDelayedCalls) {
     QV::Handle<XMLEntity> childHandle(child);
     QV::Handle<XMLEntity> grandchildHandle(grandchild);
 
-    pendingDelays = 3;
+    gameSession().pendingDelays = 3;
     delete doomed;
-    EXPECT_EQ(pendingDelays, 0);
+    EXPECT_EQ(gameSession().pendingDelays, 0);
     EXPECT_FALSE(childHandle.get());
     EXPECT_FALSE(grandchildHandle.get());
 

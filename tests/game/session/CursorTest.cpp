@@ -8,10 +8,10 @@
 #include "engine/display/DragCursor.h"
 #include "engine/display/Event.h"
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/script/MessageEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -36,8 +36,8 @@ protected:
     CursorTest() {
         stage.name = "main";
         cursor = std::make_unique<Cursor>(&stage);
-        cursorObject = cursor.get();
-        keepHeldItem = false;
+        gameSession().cursorObject = cursor.get();
+        gameSession().keepHeldItem = false;
     }
     ~CursorTest() override { cursor.reset(); }
 
@@ -60,7 +60,7 @@ protected:
         addLocationArt("hall");
         startGame();
         game->showScreen("hall");
-        return currentScreen->getDisplayContainer();
+        return gameSession().currentScreen->getDisplayContainer();
     }
 
     QV::test::TestPlatform platform;
@@ -94,9 +94,9 @@ TEST_F(CursorTest, AReleasedNameIsClearedAfter150Ms) {
 
     cursor->setCursorName(true, "rope");
     step(1000);
-    EXPECT_EQ(text(cursorName), "rope");
+    EXPECT_EQ(text(gameSession().cursorName), "rope");
     cursor->resetName();
-    EXPECT_EQ(text(cursorName), "");
+    EXPECT_EQ(text(gameSession().cursorName), "");
 }
 
 TEST_F(CursorTest, NamedCursorsComeFromTheirDefinitionsAndFallBackToHand) {
@@ -127,9 +127,11 @@ TEST_F(CursorTest, NamedCursorsComeFromTheirDefinitionsAndFallBackToHand) {
 TEST_F(CursorTest, EveryProgramCursorShowsItsFileOfTheChosenSet) {
     const char* const names[] = {"default", "hand", "spyglass", "puzzle", "speech", "north",
                                  "south",   "east", "west",     "ne",     "nw"};
+    // The test's own application object, which goes with it.
+    std::unique_ptr<Main> application(Main::getInstance());
+    ASSERT_TRUE(application);
     for (bool custom : {true, false}) {
-        ASSERT_TRUE(Main::getInstance());
-        Main::getInstance()->loadCursors(custom);
+        application->loadCursors(custom);
         std::string prefix = custom ? "data//images//cursors//cursor_" : "data//images//cursors//system_cursor_";
         for (const char* name : names) {
             cursor->setCursor(name);
@@ -168,8 +170,8 @@ TEST_F(CursorTest, TheCursorLayerFollowsThePointer) {
     EXPECT_EQ(text(cursor->cursorArea->name), "_cursorArea");
     EXPECT_EQ(cursor->cursorArea->mouseEnabled, 0);
     moveTo(120, 340);
-    EXPECT_EQ(pointerX, 120.0f);
-    EXPECT_EQ(pointerY, 340.0f);
+    EXPECT_EQ(gameSession().pointerX, 120.0f);
+    EXPECT_EQ(gameSession().pointerY, 340.0f);
     step(16);
     EXPECT_EQ(cursor->cursorArea->localMatrix.tx, 120.0f);
     EXPECT_EQ(cursor->cursorArea->localMatrix.ty, 340.0f);
@@ -200,19 +202,19 @@ TEST_F(CursorTest, AClickWithAHeldItemThatDidNothingEndsInARemark) {
     for (const Case& c : cases) {
         log.clear();
         platform.cursors.clear();
-        keepHeldItem = c.kept;
+        gameSession().keepHeldItem = c.kept;
         moveTo(400, c.y);
         cursor->onStageClickWhileDragging(nullptr);
-        if (c.useItem) ++itemUseCount;
-        if (c.showMessage) ++messageShowCount;
+        if (c.useItem) ++gameSession().itemUseCount;
+        if (c.showMessage) ++gameSession().messageShowCount;
         step(99);
         EXPECT_TRUE(platform.cursors.empty()) << c.name;
         step(1);
-        MessageEntity* remark = currentMessage.get();
+        MessageEntity* remark = gameSession().currentMessage.get();
         EXPECT_EQ(remark && remark->type.equals("ITEM_FAIL"), c.remark) << c.name;
         if (remark) remark->close();
         EXPECT_EQ(lastPlatformCursor(), c.cursorReset ? "default.ani" : "") << c.name;
-        EXPECT_FALSE(keepHeldItem) << c.name;
+        EXPECT_FALSE(gameSession().keepHeldItem) << c.name;
     }
 }
 
@@ -281,7 +283,7 @@ TEST_F(CursorTest, DestroyingTheCursorLetsGoOfItsParent) {
     QV::Handle<QV::DisplayObject> area(cursor->cursorArea);
     cursor->onStageClickWhileDragging(nullptr);
     cursor.reset();
-    EXPECT_EQ(cursorObject, nullptr);
+    EXPECT_EQ(gameSession().cursorObject, nullptr);
     EXPECT_EQ(stage.listenerCount(QV::EVENT_ENTER_FRAME), 0);
     EXPECT_EQ(stage.listenerCount(QV::EVENT_MOUSE_MOVE), 0);
     step(200);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Game.h"
 #include "game/session/GameHold.h"
 #include "game/session/Screen.h"
@@ -105,11 +105,11 @@ TEST_F(GameHoldTest, ADelayThatWalksAwayTakesNothingOfTheNewLocationsHolds) {
     click("door");
     EXPECT_EQ(game->inputLockDepth, 1);
     wait(600);
-    ASSERT_EQ(text(currentScreen->getScreenId()), "cellar");
+    ASSERT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(game->inputLockDepth, 1) << "the cellar's intro still holds the input";
     EXPECT_EQ(game->mouseEnabled, 0);
     EXPECT_EQ(game->pendingOperations, 1u) << "the cellar's delay still runs";
-    EXPECT_EQ(pendingDelays, 1);
+    EXPECT_EQ(gameSession().pendingDelays, 1);
     wait(2000);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(game->pendingOperations, 0u);

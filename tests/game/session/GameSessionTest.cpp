@@ -8,6 +8,7 @@
 #include "engine/display/Library.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/script/StoryBlockEntities.h"
@@ -42,11 +43,11 @@ TEST_F(GameSessionTest, ANewGameStartsItsFirstBlockAndShowsItsLocation) {
     writeLocation("hall", kHallScript, {{"door", 100, 200, 80, 160}, {"lamp_full", 10, 10, 5, 5}});
     startGame("hall", "start");
 
-    ASSERT_EQ(currentGame, game);
+    ASSERT_EQ(currentGame(), game);
     EXPECT_TRUE(isBlockStarted("start"));
     EXPECT_FALSE(isBlockStarted("next"));
-    ASSERT_TRUE(currentScreen);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
+    ASSERT_TRUE(gameSession().currentScreen);
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "hall");
     EXPECT_EQ(text(getLastScreen()), "hall");
     // The art comes from its file, in the user area, drawn.
     QV::DisplayObject* door = find("user area/hall/door");
@@ -64,8 +65,8 @@ TEST_F(GameSessionTest, AMissingLocationShowsTheMessageBoxesAndTheGameGoesOn) {
     startGame("nowhere", "start");
     EXPECT_EQ(messageBoxes, (Lines{"Failed to load screen | data//swf//screens//nowhere.qvf",
                                    "Failed to load xml or it is empty | "}));
-    ASSERT_TRUE(currentScreen);
-    EXPECT_EQ(currentScreen->art, nullptr);
+    ASSERT_TRUE(gameSession().currentScreen);
+    EXPECT_EQ(gameSession().currentScreen->art, nullptr);
 }
 
 TEST_F(GameSessionTest, AWalkFadesOutSwitchesLocationsUnloadingTheOldArtAndFadesBackIn) {
@@ -79,11 +80,11 @@ TEST_F(GameSessionTest, AWalkFadesOutSwitchesLocationsUnloadingTheOldArtAndFades
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/Footsteps/sfx_footsteps.ogg"}));
     EXPECT_EQ(main->mouseEnabled, 0);
     wait(300);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "hall");
     EXPECT_GT(game->fadeOverlay->alpha, 0.5f);
     wait(200);
     // Faded out: the cellar is shown and the hall's art is gone after the frame.
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(text(getPreviousScreen()), "hall");
     EXPECT_FALSE(hallArt.get());
     EXPECT_EQ(librariesOf("hall"), 0);
@@ -97,7 +98,7 @@ TEST_F(GameSessionTest, AWalkFadesOutSwitchesLocationsUnloadingTheOldArtAndFades
     // Without a target the walk fades out and in and stays.
     game->walkToScreen("");
     wait(1300);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(main->mouseEnabled, 1);
 
     // Leaving the game during a walk leaves the stage its mouse.
@@ -275,7 +276,7 @@ TEST_F(GameSessionTest, AClickOnASceneObjectRunsItsStateAndWalksToTheNextLocatio
     EXPECT_TRUE(getVariable("KNOCKED").equals("true"));
     EXPECT_EQ(sounds(), (Lines{"sfx data/audio/Footsteps/sfx_footsteps.ogg"}));
     wait(1300);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
 }
 
 TEST_F(GameSessionTest, APortalToTheEndLeavesTheGameAndRunsNothingAfterIt) {
@@ -290,12 +291,12 @@ TEST_F(GameSessionTest, APortalToTheEndLeavesTheGameAndRunsNothingAfterIt) {
     click("door");
     EXPECT_TRUE(getVariable("KNOCKED").equals("true"));
     EXPECT_FALSE(getVariable("AFTER").equals("true"));
-    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentGame(), nullptr);
     // Queued, not deleted under the running click; gone after the frame.
     game = nullptr;
     frame();
     EXPECT_EQ(left.get(), nullptr);
-    EXPECT_EQ(currentScreen, nullptr);
+    EXPECT_EQ(gameSession().currentScreen, nullptr);
 }
 
 TEST_F(GameSessionTest, EveryTenSecondsASparkleClipPlaysItsSparkle) {

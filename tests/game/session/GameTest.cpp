@@ -7,6 +7,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Tooltip.h"
 #include "engine/media/SurveyTracker.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/DialogEntity.h"
 #include "game/script/NewHiddenObjectEntity.h"
@@ -128,12 +129,12 @@ TEST_F(GameTest, ALocationSwitchIsASurveyItemOnlyInSurveyBuilds) {
 
 TEST_F(GameTest, AnEmptyLocationIdOnlyEndsTheHoldsOfTheVisit) {
     game->showScreen("hall");
-    Screen* hall = currentScreen;
+    Screen* hall = gameSession().currentScreen;
     game->clearSavePending();
     GameHold operation = game->takeHold(HoldKind::pendingOperation);
     GameHold lock = game->takeHold(HoldKind::inputLock);
     EXPECT_FALSE(game->showScreen(""));
-    EXPECT_EQ(currentScreen, hall);
+    EXPECT_EQ(gameSession().currentScreen, hall);
     EXPECT_EQ(game->pendingOperations, 0u);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_FALSE(game->savePending);
@@ -143,21 +144,21 @@ TEST_F(GameTest, SwitchingLocationsRecordsThemAndDeletesTheOldOneAtTheEndOfTheFr
     addLocationArt("hall");
     addLocationArt("cellar");
     game->showScreen("hall");
-    Screen* hall = currentScreen;
+    Screen* hall = gameSession().currentScreen;
     QV::Handle<XMLEntity> hallEntity(hall->entityPart());
     QV::Handle<QV::DisplayObject> hallArt(hall->art);
-    EXPECT_EQ(hall->art->getParent(), userArea);
+    EXPECT_EQ(hall->art->getParent(), gameSession().userArea);
     EXPECT_EQ(text(getLastScreen()), "hall");
 
     game->showScreen("cellar");
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_EQ(text(getPreviousScreen()), "hall");
     EXPECT_EQ(text(getLastScreen()), "cellar");
     EXPECT_TRUE(hallEntity.get());
     frame();
     EXPECT_FALSE(hallEntity.get());
     EXPECT_FALSE(hallArt.get());
-    EXPECT_EQ(userArea->children.count(), 1);
+    EXPECT_EQ(gameSession().userArea->children.count(), 1);
 
     // A bonus replay keeps the last location of the story.
     setVariable("BONUS_PLAY", "true");
@@ -172,7 +173,7 @@ TEST_F(GameTest, ALocationSwitchLeavesNoTooltipOnScreen) {
     });
     addLocationArt("cellar");
     game->showScreen("hall");
-    QV::DisplayObjectContainer* hallArt = currentScreen->getDisplayContainer();
+    QV::DisplayObjectContainer* hallArt = gameSession().currentScreen->getDisplayContainer();
     QV::DisplayObject* door = hallArt->getChildByName("door", true);
     QV::DisplayObject* sign = hallArt->getChildByName("sign", true);
     QV::Tooltip::add(door, "TXT_DOOR");
@@ -184,14 +185,14 @@ TEST_F(GameTest, ALocationSwitchLeavesNoTooltipOnScreen) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getParent(), game);
     EXPECT_EQ(text(box->text), "TXT_DOOR");
-    EXPECT_EQ(QV::Tooltip::itemOf(sign)->panel.get()->getParent(), userArea);
+    EXPECT_EQ(QV::Tooltip::itemOf(sign)->panel.get()->getParent(), gameSession().userArea);
     QV::Handle<QV::DisplayObject> shown(box);
 
     game->showScreen("cellar");
     EXPECT_TRUE(QV::Tooltip::items().empty());
     frame();
     EXPECT_FALSE(shown.get());
-    EXPECT_EQ(userArea->children.count(), 1);  // the cellar's art alone
+    EXPECT_EQ(gameSession().userArea->children.count(), 1);  // the cellar's art alone
 }
 
 TEST_F(GameTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
@@ -199,8 +200,8 @@ TEST_F(GameTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
     game->showScreen("desk");
     QV::Event leave(HUD_EVENT_HO_LEAVE, game->hud);
     game->hud->dispatchEvent(&leave);
-    EXPECT_EQ(text(currentScreen->getScreenId()), "hall");
-    EXPECT_EQ(currentGame, game) << "outside a bonus replay the game goes on";
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "hall");
+    EXPECT_EQ(currentGame(), game) << "outside a bonus replay the game goes on";
 }
 
 TEST_F(GameTest, MissingPartsAreLoggedAndAnsweredWithNull) {
@@ -210,22 +211,22 @@ TEST_F(GameTest, MissingPartsAreLoggedAndAnsweredWithNull) {
     game->removeScreen();
     EXPECT_EQ(game->getInventory(), nullptr);
     EXPECT_EQ(log.count("ERROR: Unable to find inventory."), 1);
-    EXPECT_EQ(userArea, nullptr);
+    EXPECT_EQ(gameSession().userArea, nullptr);
     // A second teardown finds nothing left.
     game->removeScreen();
     frame();
 }
 
 TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
-    EXPECT_EQ(runningSession, game);
-    EXPECT_EQ(runningSession->getHud(), game->hud);
-    EXPECT_FALSE(runningSession->hasScreen());
-    EXPECT_EQ(text(runningSession->getDialogId()), "");
-    EXPECT_EQ(text(runningSession->getCurrentHOLevelId()), "");
+    EXPECT_EQ(gameSession().runningSession, game);
+    EXPECT_EQ(gameSession().runningSession->getHud(), game->hud);
+    EXPECT_FALSE(gameSession().runningSession->hasScreen());
+    EXPECT_EQ(text(gameSession().runningSession->getDialogId()), "");
+    EXPECT_EQ(text(gameSession().runningSession->getCurrentHOLevelId()), "");
 
     game->showScreen("hall");
-    EXPECT_TRUE(runningSession->hasScreen());
-    EXPECT_EQ(text(runningSession->getScreenName()), "hall");
+    EXPECT_TRUE(gameSession().runningSession->hasScreen());
+    EXPECT_EQ(text(gameSession().runningSession->getScreenName()), "hall");
     DialogEntity dialog;
     dialog.id = "butler";
     game->showing(&dialog);
@@ -234,9 +235,9 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
     game->gone(&dialog);
     NewHiddenObjectEntity level;
     level.load(tables.parse(R"(<HOLevel id="desk"/>)").get());
-    currentHOLevel = &level;
-    EXPECT_EQ(text(runningSession->getCurrentHOLevelId()), "desk");
-    currentHOLevel = nullptr;
+    gameSession().currentHOLevel = &level;
+    EXPECT_EQ(text(gameSession().runningSession->getCurrentHOLevelId()), "desk");
+    gameSession().currentHOLevel = nullptr;
 
     // Starting the new-game block writes the profile at once and clears the pending save.
     setVariable("SAVE_OWED", "true");
@@ -246,12 +247,12 @@ TEST_F(GameTest, TheGameIsTheSessionTheStoreCallsWhileItRuns) {
 
     // Leaving the game (quit to the menu) ends the session at once, before the
     // Game itself is deleted at the end of the frame.
-    currentGame = nullptr;
-    EXPECT_EQ(runningSession, nullptr);
-    currentGame = game;
-    EXPECT_EQ(runningSession, game);
+    gameSession().runningSession = nullptr;
+    EXPECT_EQ(gameSession().runningSession, nullptr);
+    gameSession().runningSession = game;
+    EXPECT_EQ(gameSession().runningSession, game);
     endGame();
-    EXPECT_EQ(runningSession, nullptr);
-    EXPECT_EQ(currentGame, nullptr);
-    EXPECT_EQ(currentScreen, nullptr);
+    EXPECT_EQ(gameSession().runningSession, nullptr);
+    EXPECT_EQ(currentGame(), nullptr);
+    EXPECT_EQ(gameSession().currentScreen, nullptr);
 }

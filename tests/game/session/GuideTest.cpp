@@ -5,6 +5,7 @@
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/PersistentInt.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -89,7 +90,7 @@ protected:
         auto* guide = new Guide();
         guide->build();
         game->hud->addChild(guide);
-        userArea->alpha = 0.0f;
+        gameSession().userArea->alpha = 0.0f;
         frame();
         return guide;
     }
@@ -229,7 +230,7 @@ TEST_F(GuideTest, TheGuideReopensWhereItWasClosedAndClosingShowsTheLocation) {
     click("guide/nav_forward");
     click("guide/nav_forward");
     click("guide/close");
-    EXPECT_FLOAT_EQ(userArea->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(gameSession().userArea->alpha, 1.0f);
     EXPECT_EQ(game->hud->getChildIndex(g), -1);
 
     reloadProfile();

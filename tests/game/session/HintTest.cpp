@@ -7,15 +7,16 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/minigames/Minigame.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/session/HudHints.h"
 #include "game/session/Screen.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/session/HudArt.h"
 #include "tests/support/session/SessionKit.h"
-#include "tests/support/DisplayFixture.h"
 
 using QV::test::Lines;
 using QV::test::SessionKit;
@@ -58,7 +59,7 @@ protected:
     ~HintTest() override {
         // A warning shown holds the game until it goes by itself.
         if (game && game->currentMessageBox) wait(7000);
-        currentMinigame = nullptr;
+        gameSession().currentMinigame = nullptr;
         hostedPuzzle = nullptr;
     }
 
@@ -77,7 +78,7 @@ protected:
     uint32_t buttonFrame() { return hints().hintButton->timeline->currentFrame; }
     QV::DisplayObject* pointer() { return hints().hintPointer.get(); }
     void runPuzzle() {
-        currentMinigame = &puzzle;
+        gameSession().currentMinigame = &puzzle;
         game->hud->addEventListenerFunction(HUD_EVENT_HINT_CLICK, &puzzleHearsHint);
     }
 
@@ -143,7 +144,7 @@ TEST_F(HintTest, OnALocationTheHintPointsAtTheFirstOpenGoalsTargetAndRecharges) 
     click("hint_btn");
     // The target's name matches whatever its case.
     ASSERT_TRUE(pointer());
-    EXPECT_EQ(pointer()->getParent(), currentScreen->getDisplayContainer());
+    EXPECT_EQ(pointer()->getParent(), gameSession().currentScreen->getDisplayContainer());
     EXPECT_FLOAT_EQ(pointer()->localMatrix.tx, 100.0f);
     EXPECT_FLOAT_EQ(pointer()->localMatrix.ty, 200.0f);
     EXPECT_EQ(pointer()->mouseEnabled, 0);
@@ -326,5 +327,5 @@ TEST_F(HintTest, AGameEndingDuringTheRechargeOrTheRevealLeavesNothingRunning) {
     frame();
     endGame();
     wait(1000);
-    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentGame(), nullptr);
 }

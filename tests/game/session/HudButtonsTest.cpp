@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/PersistentInt.h"
@@ -46,9 +47,9 @@ protected:
         click("nav_guide");
         if (auto* opened = dynamic_cast<Guide*>(hud()->guide.get())) {
             add("guide");
-            EXPECT_EQ(userArea->alpha, 0.0f);
+            EXPECT_EQ(gameSession().userArea->alpha, 0.0f);
             hud()->closeGuide(opened);
-            EXPECT_EQ(userArea->alpha, 1.0f);
+            EXPECT_EQ(gameSession().userArea->alpha, 1.0f);
             frame();
         }
         click("book");
@@ -113,8 +114,8 @@ TEST_F(HudButtonsTest, TheButtonsDoNothingWhileTheGameCannotTakeClicks) {
              setVariable("VIEWED_HAND_TUTORIAL", "false");
          },
          [](Game*) { setVariable("VIEWED_HAND_TUTORIAL", "true"); }},
-        {"the user area refuses the mouse", [](Game*) { userArea->mouseEnabled = 0; },
-         [](Game*) { userArea->mouseEnabled = 1; }},
+        {"the user area refuses the mouse", [](Game*) { gameSession().userArea->mouseEnabled = 0; },
+         [](Game*) { gameSession().userArea->mouseEnabled = 1; }},
         {"the input lock is held", [&](Game* g) { lock = g->takeHold(HoldKind::inputLock); },
          [&](Game*) { lock.release(); }},
         {"cinematic mode", [](Game*) { Main::getInstance()->setEnabled(false, true); },

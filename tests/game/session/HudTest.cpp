@@ -6,6 +6,7 @@
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/FoundItemQueue.h"
@@ -71,7 +72,7 @@ TEST_F(HudTest, TheArtIsBuiltFromItsFileAndTheHiddenBarsMoveBelowThemselves) {
     ASSERT_TRUE(h->hudArt);
     EXPECT_EQ(h->getParent(), game);
     // Directly above the user area.
-    EXPECT_EQ(game->getChildIndex(h), game->getChildIndex(userArea) + 1);
+    EXPECT_EQ(game->getChildIndex(h), game->getChildIndex(gameSession().userArea) + 1);
     EXPECT_EQ(h->hudArt->hitTestMode, 1);
     EXPECT_EQ(find("masks")->mouseEnabled, 0);
     EXPECT_EQ(find("hint_btn")->mouseEnabled, 1);
@@ -211,5 +212,5 @@ TEST_F(HudTest, LeavingAHiddenObjectSceneReturnsToThePreviousLocation) {
     QV::Event complete(HUD_EVENT_HO_LEVEL_COMPLETE, hud());
     hud()->dispatchEvent(&complete);
     EXPECT_EQ(text(game->getScreenName()), "hall") << "outside a bonus replay a finished scene changes nothing";
-    EXPECT_EQ(currentGame, game);
+    EXPECT_EQ(currentGame(), game);
 }

@@ -5,10 +5,10 @@
 
 #include "engine/display/EventTypes.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/script/MessageEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
@@ -48,7 +48,7 @@ protected:
     InventoryItemTest() {
         // The cursor of the application object, which sees the stage's clicks.
         cursor = std::make_unique<Cursor>(driver->stage);
-        cursorObject = cursor.get();
+        gameSession().cursorObject = cursor.get();
         for (const char* name : {"default", "hand"})
             cursor->addCursorDef(CursorDef{name, std::string(name).append(".ani").c_str()});
 
@@ -101,9 +101,11 @@ protected:
     }
 
     static QV::DisplayObject* iconOf(InventoryItem* item) { return item->icon.get(); }
-    bool inHand(InventoryItem* item) { return dragItem == item && iconOf(item)->getParent() == cursor->cursorArea; }
+    bool inHand(InventoryItem* item) {
+        return gameSession().dragItem == item && iconOf(item)->getParent() == cursor->cursorArea;
+    }
     bool inSlot(InventoryItem* item) {
-        return dragItem != item && iconOf(item)->getParent() == item && !item->ghost.get();
+        return gameSession().dragItem != item && iconOf(item)->getParent() == item && !item->ghost.get();
     }
     void pickUp(InventoryItem* item) {
         steps(7);
@@ -119,7 +121,7 @@ protected:
     }
     std::string lastCursor() const { return driver->platform.cursors.empty() ? "" : driver->platform.cursors.back(); }
     std::string remarkShown() {
-        MessageEntity* box = currentMessage.get();
+        MessageEntity* box = gameSession().currentMessage.get();
         return box && box->type.equals("ITEM_FAIL") && box->textField.get() ? text(box->textField->getText()) : "";
     }
 
@@ -165,11 +167,11 @@ TEST_F(InventoryItemTest, ATargetThatTakesTheItemRunsItsUseAndShowsNoRemark) {
     showHall();
     InventoryItem* key = addSlot("key");
     pickUp(key);
-    int32_t uses = itemUseCount;
+    int32_t uses = gameSession().itemUseCount;
     dropOn("lock");
     EXPECT_EQ(getVariable("UNLOCKED"), "true");
     EXPECT_EQ(stateOn(clipNamed("lock")), "open");
-    EXPECT_GT(itemUseCount, uses);
+    EXPECT_GT(gameSession().itemUseCount, uses);
     EXPECT_EQ(remarkShown(), "");
     // Still held by the player, so back in the bar.
     EXPECT_TRUE(inSlot(key));
@@ -213,7 +215,7 @@ TEST_F(InventoryItemTest, AScriptThatKeepsTheItemCarriesItIntoTheNextLocation) {
     dropOn("crate");
     EXPECT_EQ(getVariable("CARRIED"), "true");
     EXPECT_TRUE(inHand(key));
-    EXPECT_FALSE(keepHeldItem);
+    EXPECT_FALSE(gameSession().keepHeldItem);
 
     game->showScreen("cellar");
     steps(2);
@@ -231,7 +233,7 @@ TEST_F(InventoryItemTest, LeavingThroughAPortalCancelsTheDrag) {
     pickUp(key);
     driver->platform.cursors.clear();
     dropOn("door");
-    EXPECT_EQ(text(currentScreen->getScreenId()), "cellar");
+    EXPECT_EQ(text(gameSession().currentScreen->getScreenId()), "cellar");
     EXPECT_TRUE(inSlot(key));
     EXPECT_EQ(text(cursor->getCursorName()), "");
     EXPECT_EQ(remarkShown(), "");
@@ -244,7 +246,7 @@ TEST_F(InventoryItemTest, AWindowOpenedWithTheItemKeepsItInHandUntilTheDragIsCan
     pickUp(key);
     dropOn("safe");
     EXPECT_TRUE(inHand(key));
-    EXPECT_FALSE(keepHeldItem);
+    EXPECT_FALSE(gameSession().keepHeldItem);
 
     // Closing the window, or the menu button, cancels the drag.
     cursor->onStageClickWhileDragging(nullptr);
@@ -261,7 +263,7 @@ TEST_F(InventoryItemTest, DestroyingTheDraggedSlotEndsTheDragCleanly) {
     pickUp(key);
     QV::Handle<QV::DisplayObject> icon(iconOf(key));
     delete key;
-    EXPECT_EQ(dragItem, nullptr);
+    EXPECT_EQ(gameSession().dragItem, nullptr);
     step();
     EXPECT_FALSE(icon.get());
     EXPECT_EQ(cursor->cursorArea->children.count(), 0);
@@ -289,10 +291,10 @@ TEST_F(InventoryItemTest, PiecedItemsCountTheirPiecesAndRefuseToBePickedUpShort)
 
     steps(7);
     clickAt(iconOf(key));
-    EXPECT_EQ(dragItem, nullptr);
+    EXPECT_EQ(gameSession().dragItem, nullptr);
     ASSERT_TRUE(key->warning);
     EXPECT_TRUE(key->warning->type.equals("warning"));
-    EXPECT_EQ(currentMessage.get(), key->warning.get());
+    EXPECT_EQ(gameSession().currentMessage.get(), key->warning.get());
     EXPECT_EQ(text(key->warning->textField->getText()), "KEY_NOTENOUGH");
 
     game->hud->addItem("key");
@@ -363,7 +365,7 @@ TEST_F(InventoryItemTest, TheCursorGoingFirstAtShutdownGivesTheIconBack) {
     InventoryItem* key = addSlot("key");
     pickUp(key);
     cursor.reset();
-    EXPECT_EQ(dragItem, nullptr);
+    EXPECT_EQ(gameSession().dragItem, nullptr);
     EXPECT_EQ(iconOf(key)->getParent(), key);
     // The slot's end then touches no cursor.
     delete key;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/script/MessageEntity.h"
 #include "game/session/Game.h"
 #include "game/session/ItemUseRemark.h"
@@ -27,7 +28,7 @@ TEST_F(ItemUseRemarkTest, RemarksNeverRepeatTheLastOneAndAllTenOccur) {
         previous = n;
         seen.insert(n);
         MessageEntity* box = game->itemUseRemark.message.get();
-        ASSERT_EQ(currentMessage.get(), box);
+        ASSERT_EQ(gameSession().currentMessage.get(), box);
         EXPECT_TRUE(box->type.equals("ITEM_FAIL"));
         EXPECT_EQ(text(box->textField->getText()), "ITEM_USE_FAIL_" + std::to_string(n));
     }

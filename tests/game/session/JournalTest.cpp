@@ -5,9 +5,9 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
-#include "game/app/ProfileOptions.h"
 #include "game/session/Game.h"
 #include "game/session/Journal.h"
 #include "tests/support/DisplayFixture.h"
@@ -130,7 +130,7 @@ TEST_F(JournalTest, PageVariablesAddEntriesAndTheBookOpensOnTheNewestSpread) {
     EXPECT_EQ(spread(), "page5 GUI_JOURNAL_TEXT_5 | page6 GUI_JOURNAL_TEXT_6");
     EXPECT_EQ(visiblePages(j->cluesSection) + visiblePages(j->rightPages), 2);
     EXPECT_EQ(j->page, 5);
-    EXPECT_EQ(journalPage, 5);
+    EXPECT_EQ(gameSession().journalPage, 5);
     EXPECT_EQ(PersistentInt("JOURNAL_PAGES", 0).getValue(), 6);
     // The last entry is on the right: nothing further to turn to.
     EXPECT_EQ(liveButtons(), "p");
@@ -226,14 +226,14 @@ TEST_F(JournalTest, ThePageCountersReachTheProfileWithinTheAutosavesDelay) {
     wait(3100);
     readSavedProfile();
     EXPECT_EQ(PersistentInt("JOURNAL_PAGES", 0).getValue(), 3);
-    EXPECT_EQ(journalPage, 3);
+    EXPECT_EQ(gameSession().journalPage, 3);
 
     open();
     click("previous");
-    ASSERT_EQ(journalPage, 1);
+    ASSERT_EQ(gameSession().journalPage, 1);
     wait(3100);
     readSavedProfile();
-    EXPECT_EQ(journalPage, 1);
+    EXPECT_EQ(gameSession().journalPage, 1);
 }
 
 TEST_F(JournalTest, WithoutItsArtTheJournalIsOnlyTheDimLayer) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
 #include "game/session/Game.h"
@@ -29,7 +30,7 @@ TEST_F(ProgressSaveTest, EachChangeOfSavedStateReachesTheProfileWithinTheAutosav
                    {"HICO_OBJ_8", 600, 300, 40, 40}});
     startGame("hall", "start");
     wait(100);
-    const QV::String location = currentScreen->getDisplayContainer()->name;
+    const QV::String location = gameSession().currentScreen->getDisplayContainer()->name;
     struct Row {
         const char* change;
         std::function<void()> make;

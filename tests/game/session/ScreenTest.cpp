@@ -6,6 +6,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Timeout.h"
 #include "engine/display/Tween.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/StoryBlockEntities.h"
 #include "game/session/CustomInventory.h"
@@ -55,7 +56,7 @@ protected:
         auto row = std::make_unique<EntityTypeRecord>();
         row->name = "block";
         row->creator = &createEntity<RecordingBlock>;
-        entityTypeTable.insertAt(0, std::move(row));
+        entityTypeTable().insertAt(0, std::move(row));
     }
 
     static constexpr const char* kHall = R"(<screen>
@@ -75,7 +76,8 @@ TEST_F(ScreenTest, TheScriptsFirstElementBecomesTheEntityTreeWithTheStartedBlock
     writeScript("hall", kHall);
     markBlockStarted("later");
     game->showScreen("hall");
-    EXPECT_EQ(dumpChildren(currentScreen), "block(intro)[object(door), enterScreen(e)], block(later)[object(lamp)]");
+    EXPECT_EQ(dumpChildren(gameSession().currentScreen),
+              "block(intro)[object(door), enterScreen(e)], block(later)[object(lamp)]");
     EXPECT_EQ(blockCalls, (std::vector<std::string>{"disable intro", "enable later"}));
     EXPECT_TRUE(log.contains("later"));
 
@@ -97,7 +99,7 @@ TEST_F(ScreenTest, LoadingPreparesTheArtAndShowsTheInventoryBar) {
     startGame();
     writeScript("hall", kHall);
     game->showScreen("hall");
-    QV::DisplayObjectContainer* hallArt = currentScreen->getDisplayContainer();
+    QV::DisplayObjectContainer* hallArt = gameSession().currentScreen->getDisplayContainer();
     ASSERT_TRUE(hallArt);
     EXPECT_EQ(text(hallArt->name), "hall");
     EXPECT_EQ(hallArt->mouseEnabled, 1);
@@ -109,23 +111,23 @@ TEST_F(ScreenTest, LoadingPreparesTheArtAndShowsTheInventoryBar) {
     EXPECT_EQ(shown, (std::vector<std::string>{"_full", "lamp", "key", "fullness"}));
     EXPECT_EQ(log.count("key"), 1);
     EXPECT_EQ(text(game->hud->mode), "inventory");
-    EXPECT_EQ(text(currentScreen->displayPart()->name), "Screen");
+    EXPECT_EQ(text(gameSession().currentScreen->displayPart()->name), "Screen");
 }
 
 TEST_F(ScreenTest, MissingArtOrScriptLeavesAnEmptyLocation) {
     writeScript("hall", kHall);
     game->showScreen("hall");
-    EXPECT_FALSE(currentScreen->getDisplayContainer());
-    EXPECT_TRUE(currentScreen->entityPart()->children.empty());
+    EXPECT_FALSE(gameSession().currentScreen->getDisplayContainer());
+    EXPECT_TRUE(gameSession().currentScreen->entityPart()->children.empty());
     EXPECT_TRUE(log.contains("Unable to load art: data//swf//screens//hall.qvf"));
     EXPECT_EQ(log.count("Failed to load screen"), 1);
     EXPECT_EQ(log.count("data//swf//screens//hall.qvf"), 1);
     EXPECT_EQ(log.count("Failed to load xml or it is empty"), 1);
-    EXPECT_EQ(userArea->children.count(), 0);
+    EXPECT_EQ(gameSession().userArea->children.count(), 0);
 
     addLocationArt("cellar");
     game->showScreen("cellar");
-    EXPECT_TRUE(currentScreen->getDisplayContainer());
+    EXPECT_TRUE(gameSession().currentScreen->getDisplayContainer());
     EXPECT_EQ(log.count("Failed to load xml or it is empty"), 2);
     addLocationArt("attic");
     writeScript("attic", "<screen/>");
@@ -202,7 +204,7 @@ TEST_F(ScreenTest, EachShakeKindPlaysItsOwnOverlay) {
     writeScript("hall", kHall);
     game->showScreen("hall");
     log.clear();
-    for (const char* kind : {"SHAKE_ELEVATOR", "loop", "elevator", "screen"}) currentScreen->shake(kind);
+    for (const char* kind : {"SHAKE_ELEVATOR", "loop", "elevator", "screen"}) gameSession().currentScreen->shake(kind);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Unable to load art: data//swf//GUI_ElevatorShake.qvf",
                                                      "Unable to load art: data//swf//GUI_ScreenShake_loop.qvf",
                                                      "Unable to load art: data//swf//GUI_ScreenShake.qvf",
@@ -210,6 +212,6 @@ TEST_F(ScreenTest, EachShakeKindPlaysItsOwnOverlay) {
     // A location without art does not look for the overlay.
     game->showScreen("cellar");
     log.clear();
-    currentScreen->shake("loop");
+    gameSession().currentScreen->shake("loop");
     EXPECT_TRUE(log.lines().empty());
 }

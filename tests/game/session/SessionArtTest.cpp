@@ -1,8 +1,8 @@
-#include "game/session/SessionArt.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "game/app/GameSession.h"
+#include "game/session/SessionArt.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/QvfWriter.h"
 
@@ -13,7 +13,7 @@ class SessionArtTest : public QV::test::LibraryFixture {};
 }  // namespace
 
 TEST_F(SessionArtTest, TheProgramLoadsArtFilesThroughItsImageLoader) {
-    ASSERT_EQ(artLoader, &loadArtFile);
+    ASSERT_EQ(gameSession().artLoader, nullptr) << "no loader put in: the image loader's turn";
     QV::test::QvfWriter art;
     art.sprite("content").child("door", "door");
     art.sprite("door");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/session/Game.h"
 #include "game/session/StoryGraph.h"
@@ -18,8 +19,8 @@ namespace {
 class StoryGraphTest : public SessionFixture {
 protected:
     ~StoryGraphTest() override {
-        storyIgnoredBlocks.clear();
-        storyRequiredBlocks.clear();
+        gameSession().storyIgnoredBlocks.clear();
+        gameSession().storyRequiredBlocks.clear();
     }
 
     // A graph of the text's "level" elements.
@@ -71,14 +72,14 @@ TEST_F(StoryGraphTest, BlocksOfEveryLevelAreLinkedOncePerConnection) {
     EXPECT_FALSE(graph.findBlock("ghost"));
     EXPECT_EQ(text(StoryGraph::getBlockId(nullptr)), "ERROR: Unable to find ID.");
     // "undefined" names are not collected.
-    EXPECT_EQ(storyIgnoredBlocks.count(), 1);
-    EXPECT_EQ(text(storyIgnoredBlocks[0]), "skip");
-    EXPECT_TRUE(storyRequiredBlocks.empty());
+    EXPECT_EQ(gameSession().storyIgnoredBlocks.count(), 1);
+    EXPECT_EQ(text(gameSession().storyIgnoredBlocks[0]), "skip");
+    EXPECT_TRUE(gameSession().storyRequiredBlocks.empty());
 }
 
 TEST_F(StoryGraphTest, ABlockStartsWhenItsLastPredecessorCompletes) {
     build(kStory);
-    storyIgnoredBlocks.clear();
+    gameSession().storyIgnoredBlocks.clear();
     StoryGraph::completeBlock(&graph, "X");
     EXPECT_TRUE(started().empty());
     EXPECT_EQ(log.count("Required block is incomplete"), 1);
@@ -117,13 +118,13 @@ TEST_F(StoryGraphTest, EachGraphCollectsTheIgnoredAndRequiredNamesAfresh) {
         QV::Array<QV::XML*> list = root->getChildrenByName("level");
         next.load(list);
         for (QV::XML* level : list) delete level;
-        EXPECT_EQ(storyIgnoredBlocks.count(), 1);
-        EXPECT_EQ(storyRequiredBlocks.count(), 1);
+        EXPECT_EQ(gameSession().storyIgnoredBlocks.count(), 1);
+        EXPECT_EQ(gameSession().storyRequiredBlocks.count(), 1);
     }
     // A graph whose blocks name none forgets the names of the one before.
     build("<level><block id=\"B\"/></level>");
-    EXPECT_TRUE(storyIgnoredBlocks.empty());
-    EXPECT_TRUE(storyRequiredBlocks.empty());
+    EXPECT_TRUE(gameSession().storyIgnoredBlocks.empty());
+    EXPECT_TRUE(gameSession().storyRequiredBlocks.empty());
     markBlockStarted("B");
     EXPECT_TRUE(isBlockStarted("B"));
 }

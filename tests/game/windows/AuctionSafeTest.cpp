@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/script/MessageEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
 #include "game/session/CustomInventory.h"
 #include "game/session/Game.h"
 #include "game/windows/AuctionSafe.h"
-#include "tests/support/session/WindowKit.h"
 #include "tests/support/session/PuzzleState.h"
+#include "tests/support/session/WindowKit.h"
 
 using QV::test::Lines;
 using QV::test::PuzzleState;
@@ -102,21 +102,21 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     moveTo("safedoor");
     EXPECT_EQ(cursorNames(), (Lines{"spyglass"}));
 
-    int32_t shown = messageShowCount;
+    int32_t shown = gameSession().messageShowCount;
     clickContent();
     MessageEntity* box = safe()->message;
     ASSERT_TRUE(box);
-    EXPECT_EQ(messageShowCount, shown + 1);
+    EXPECT_EQ(gameSession().messageShowCount, shown + 1);
     clickContent();
     EXPECT_EQ(safe()->message, box);
-    EXPECT_EQ(messageShowCount, shown + 2);
+    EXPECT_EQ(gameSession().messageShowCount, shown + 2);
     EXPECT_EQ(getVariable("CH2_SAFE_DIAL_INSERTED"), "false");
     EXPECT_EQ(sounds(), Lines{});
 
     game->hud->addItem("SafeDial");
     cursor->setCursorName(true, "SafeDial");
     clickContent();
-    EXPECT_EQ(messageShowCount, shown + 2);
+    EXPECT_EQ(gameSession().messageShowCount, shown + 2);
     EXPECT_EQ(sounds(), (Lines{kClick}));
     EXPECT_EQ(getVariable("CH2_SAFE_DIAL_INSERTED"), "true");
     EXPECT_EQ(game->hud->itemCount("SafeDial"), 0);
@@ -130,7 +130,7 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     // The dial is in: the clip asks for nothing any more.
     cursor->setCursorName(true, "");
     clickContent();
-    EXPECT_EQ(messageShowCount, shown + 2);
+    EXPECT_EQ(gameSession().messageShowCount, shown + 2);
     closeClean();
 }
 

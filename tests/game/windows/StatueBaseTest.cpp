@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Game.h"
 #include "game/windows/StatueBase.h"
@@ -77,10 +77,10 @@ protected:
 };
 
 TEST_F(StatueBaseTest, EachPieceGoesOnlyOnItsOwnPlaceAndTheFourthRunsTheSectionOnce) {
-    int32_t before = messageShowCount;
+    int32_t before = gameSession().messageShowCount;
     open();
     EXPECT_EQ(shownMessage(), "MINI_STATUE_BASE_ACTIVE");
-    EXPECT_GT(messageShowCount, before);
+    EXPECT_GT(gameSession().messageShowCount, before);
     for (const char* o : kObjects) expectPlaced(o, false);
 
     place("hose", "bag_target");

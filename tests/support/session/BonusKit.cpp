@@ -223,7 +223,7 @@ BonusKit::~BonusKit() {
     if (main) {
         // Starting a game is the one way the application object lets its menu go.
         if (menu()) main->startGame();
-        game = currentGame;
+        game = currentGame();
         endGame();
         if (main->gameArea) {
             main->gameArea->removeAndDeleteLater();

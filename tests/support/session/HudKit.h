@@ -87,7 +87,7 @@ protected:
         wait(300);
         click("Quit");
         click("GUI_MessagePopup/left");
-        EXPECT_EQ(currentGame, nullptr);
+        EXPECT_EQ(currentGame(), nullptr);
         // Quit through the application: the game is gone after the frame.
         game = nullptr;
         frame();

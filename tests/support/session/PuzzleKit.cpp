@@ -7,6 +7,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/Timeline.h"
 #include "engine/display/Timeout.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/minigames/Minigame.h"
@@ -160,17 +161,17 @@ Minigame* PuzzleKit::startPuzzle() {
     if (!h) return nullptr;
     // The action as the host's block runs it.
     run(std::string("<a><startGame id=\"") + kHostId + "\"/></a>", h->parent);
-    puzzle = currentMinigame;
+    puzzle = gameSession().currentMinigame;
     frame();
-    return currentMinigame;
+    return gameSession().currentMinigame;
 }
 
 MinigameEntity* PuzzleKit::host() { return dynamic_cast<MinigameEntity*>(entity("minigame", kHostId)); }
 
 DisplayObject* PuzzleKit::puzzlePart(const std::string& path) {
-    EXPECT_TRUE(currentMinigame) << "no puzzle runs";
-    DisplayObject* part = currentMinigame ? findPath(currentMinigame, path) : nullptr;
-    EXPECT_TRUE(part || !currentMinigame) << "nothing at " << path;
+    EXPECT_TRUE(gameSession().currentMinigame) << "no puzzle runs";
+    DisplayObject* part = gameSession().currentMinigame ? findPath(gameSession().currentMinigame, path) : nullptr;
+    EXPECT_TRUE(part || !gameSession().currentMinigame) << "nothing at " << path;
     return part;
 }
 
@@ -178,8 +179,8 @@ void PuzzleKit::hold(const std::string& item, int32_t copies) {
     CustomInventory* hud = game ? game->hud : nullptr;
     ASSERT_TRUE(hud);
     for (int32_t i = 0; i < copies; ++i) hud->addItem(item.c_str());
-    ASSERT_TRUE(cursorObject);
-    cursorObject->setCursorName(true, item.c_str());
+    ASSERT_TRUE(gameSession().cursorObject);
+    gameSession().cursorObject->setCursorName(true, item.c_str());
 }
 
 void PuzzleKit::roll(const std::string& path) {
@@ -215,9 +216,9 @@ std::vector<int32_t> PuzzleKit::sectionsRun() const {
 
 void PuzzleKit::expectClosed() {
     frame();
-    EXPECT_EQ(currentMinigame, nullptr) << "the puzzle still runs";
+    EXPECT_EQ(gameSession().currentMinigame, nullptr) << "the puzzle still runs";
     EXPECT_FALSE(puzzle.get()) << "the puzzle was not deleted";
-    if (MinigameEntity* h = currentScreen ? host() : nullptr) {
+    if (MinigameEntity* h = gameSession().currentScreen ? host() : nullptr) {
         EXPECT_EQ(h->leaveStrip, nullptr);
         EXPECT_EQ(h->blocker, nullptr);
         EXPECT_EQ(h->infoPanel, nullptr);
@@ -234,9 +235,10 @@ void PuzzleKit::expectClosed() {
 }
 
 void PuzzleKit::expectPuzzleClean() {
-    if (!puzzle.get() && !currentMinigame) return;
+    if (!puzzle.get() && !gameSession().currentMinigame) return;
     // A test that ends with the puzzle open leaves it, as the player would.
-    if (currentMinigame && currentMinigame->getHost()) currentMinigame->getHost()->tearDown();
+    if (gameSession().currentMinigame && gameSession().currentMinigame->getHost())
+        gameSession().currentMinigame->getHost()->tearDown();
     expectClosed();
 }
 

@@ -18,7 +18,7 @@ inline std::string text(const String& s) { return std::string(s.c_str(), static_
 class ScriptTables {
 public:
     ScriptTables() { registerEntityTypes(); }
-    ~ScriptTables() { clearEntityTypeTable(entityTypeTable); }
+    ~ScriptTables() { clearEntityTypeTable(entityTypeTable()); }
     ScriptTables(const ScriptTables&) = delete;
     ScriptTables& operator=(const ScriptTables&) = delete;
 

@@ -12,6 +12,7 @@
 #include "engine/display/PointerPosition.h"
 #include "engine/display/TextField.h"
 #include "engine/media/SoundFacade.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
 #include "game/app/ProfileFile.h"
@@ -20,7 +21,6 @@
 #include "game/frontend/Menu.h"
 #include "game/script/ActionInterpreter.h"
 #include "game/script/MessageEntity.h"
-#include "game/script/ScriptGlobals.h"
 #include "game/session/Cursor.h"
 #include "game/session/Game.h"
 #include "game/session/Screen.h"
@@ -35,15 +35,6 @@ constexpr const char* kProfile = "Tester";
 const char* const kCursorNames[] = {"default", "hand", "south", "north", "east", "west", "spyglass", "magnifier"};
 
 }  // namespace
-
-void resetSessionState() {
-    resetGameState();
-    storyIgnoredBlocks.clear();
-    storyRequiredBlocks.clear();
-    pendingDelays = 0;
-    keepHeldItem = false;
-    cursorName = "";
-}
 
 namespace {
 
@@ -104,7 +95,6 @@ void AudioRecorder::note(const char* what, int32_t id) {
 SessionKit::SessionKit()
     : cwd(tables.folder.path()), dataHome("XDG_DATA_HOME", tables.folder / "user") {
     current = this;
-    resetSessionState();
     {
         // One thread draws, as with any count: `exitProgram` forks, which a
         // process running band workers may not.
@@ -115,40 +105,39 @@ SessionKit::SessionKit()
     driver = std::make_unique<FrameDriver>();
     previousAudio = services().audioManager;
     services().audioManager = &audio;
-    previousMessageBox = messageBoxShower;
-    messageBoxShower = &recordMessageBox;
+    gameSession().messageBoxShower = &recordMessageBox;
     createDirectories(profileFolder());
     EXPECT_TRUE(createProfile(kProfile));
-    previousWriter = profileWriter;
-    profileWriter = &recordSave;
+    gameSession().profileWriter = &recordSave;
     writeLevels("");
 
-    // The application object lives once per process and never comes back after its shutdown.
+    // The application object of the test's game session.
     main = Main::getInstance();
     if (!main) {
-        ADD_FAILURE() << "the application object has been shut down in this process";
+        ADD_FAILURE() << "the application object has been shut down in this test";
         return;
     }
     main->name = "main";
     main->setEnabled(true, false);
     driver->stage->addChild(main);
     cursor = std::make_unique<Cursor>(main);
-    cursorObject = cursor.get();
+    gameSession().cursorObject = cursor.get();
     for (const char* name : kCursorNames) cursor->addCursorDef(CursorDef{name, String(name).concat(".ani"), 0, 0});
 }
 
 SessionKit::~SessionKit() {
     expectNothingLeft();
-    if (main) main->removeFromParent();
+    // The application object belongs to the test's game session, which goes after the test.
+    if (main) {
+        main->removeFromParent();
+        delete main;
+        main = nullptr;
+    }
     driver.reset();
     flushDeletions();
     Library::deleteAll();
     ImageLoader::deleteAll();
-    profileWriter = previousWriter;
-    messageBoxShower = previousMessageBox;
     services().audioManager = previousAudio;
-    currentProfile = String();
-    resetSessionState();
     current = nullptr;
 }
 
@@ -172,7 +161,7 @@ void SessionKit::writeArt(const std::string& path, const QvfWriter& art) { art.s
 // A started Game, current and on `Main`, as the front end makes one.
 void SessionKit::newGame() {
     game = new Game();
-    currentGame = game;
+    gameSession().runningSession = game;
     game->start();
     if (main) main->addChild(game);
 }
@@ -197,7 +186,7 @@ Game* SessionKit::continueGame() {
 
 void SessionKit::endGame() {
     if (!game) return;
-    currentGame = nullptr;
+    gameSession().runningSession = nullptr;
     game->removeAndDeleteLater();
     game = nullptr;
     frame();
@@ -232,12 +221,12 @@ void SessionKit::exitProgram() {
 int32_t SessionKit::run(const std::string& actions, XMLEntity* scope) {
     std::unique_ptr<XML> list = tables.parse(actions);
     EXPECT_TRUE(list) << actions;
-    if (!scope) scope = currentScreen;
+    if (!scope) scope = gameSession().currentScreen;
     return list && scope ? evaluateActions(scope, list.get(), 0) : 0;
 }
 
 XMLEntity* SessionKit::entity(const char* element, const char* id) {
-    XMLEntity* found = currentScreen ? findEntity(currentScreen, element, id) : nullptr;
+    XMLEntity* found = gameSession().currentScreen ? findEntity(gameSession().currentScreen, element, id) : nullptr;
     EXPECT_TRUE(found) << "no " << element << " " << id;
     return found;
 }
@@ -346,7 +335,7 @@ Lines SessionKit::cursorNames() const {
 }
 
 std::string SessionKit::shownMessage() const {
-    MessageEntity* box = currentMessage.get();
+    MessageEntity* box = gameSession().currentMessage.get();
     TextField* field = box ? box->textField.get() : nullptr;
     return field ? text(field->getText()) : "";
 }
@@ -368,7 +357,7 @@ void SessionKit::expectNothingLeft() {
     }
     endGame();
     if (cursor) {
-        cursorObject = nullptr;
+        gameSession().cursorObject = nullptr;
         cursor.reset();
     }
     if (main) {

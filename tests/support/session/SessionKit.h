@@ -29,8 +29,9 @@
 // - at the end, checks that the game left nothing behind: input lock depth
 //   0, no pending operation, no cinematic entry, no listener on `Main`.
 //
-// Element tables are filled as at start-up, and the game state, tweens and
-// delayed calls start and end empty.
+// Element tables are filled as at start-up. The game state and the rest of
+// the game session, tweens and delayed calls are the test's own: they start
+// empty and go with it.
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,6 @@ struct ArtObject {
     float height = 10.0f;
     QvfColour colour{200, 120, 40, 255};
 };
-
-// Empties what outlives a game: the game state, tweens, delayed calls, the
-// story's block names, the script values, the held item and the sound groups;
-// the sound volumes and pause flag go back to their start-up values.
-void resetSessionState();
 
 // Location art whose "content" sprite holds one child per object, in order.
 QvfWriter locationArt(const std::vector<ArtObject>& objects);
@@ -189,8 +185,6 @@ private:
     void at(const std::string& path);
     void at(DisplayObject* object);
     AudioManager* previousAudio = nullptr;
-    void (*previousMessageBox)(const String&, const String&) = nullptr;
-    void (*previousWriter)() = nullptr;
     static void recordMessageBox(const String& text, const String& caption);
     static void recordSave();
     static inline SessionKit* current = nullptr;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/display/EventTypes.h"
+#include "game/app/GameSession.h"
 #include "game/app/GameState.h"
-#include "game/app/ProfileOptions.h"
 #include "game/script/PuzzleRegistration.h"
 #include "game/script/WindowEntity.h"
 #include "game/session/Cursor.h"
@@ -115,11 +115,11 @@ void WindowWatch::expectClosedClean(DisplayObjectContainer* stage) const {
     EXPECT_FALSE(content.get()) << "content clip left";
     EXPECT_FALSE(blocker.get()) << "blocker left";
     EXPECT_FALSE(frame.get()) << "frame left";
-    if (currentGame) {
-        EXPECT_EQ(currentGame->openWindow, nullptr);
-        EXPECT_EQ(currentGame->inputLockDepth, 0);
-        EXPECT_EQ(currentGame->pendingOperations, 0u);
-        EXPECT_TRUE(currentGame->mouseEnabled);
+    if (currentGame()) {
+        EXPECT_EQ(currentGame()->openWindow, nullptr);
+        EXPECT_EQ(currentGame()->inputLockDepth, 0);
+        EXPECT_EQ(currentGame()->pendingOperations, 0u);
+        EXPECT_TRUE(currentGame()->mouseEnabled);
     }
     if (stage) {
         EXPECT_TRUE(stage->mouseEnabled) << "the stage still ignores the mouse";
@@ -129,7 +129,7 @@ void WindowWatch::expectClosedClean(DisplayObjectContainer* stage) const {
 }
 
 WindowKit::WindowKit() {
-    animatedWindows = false;
+    gameSession().animatedWindows = false;
     registerPuzzles();
     writeArt("data/swf/GUI_MiniscreenCircular.qvf", circularFrameArt());
     writeArt("data/swf/GUI_MiniscreenRect.qvf", rectangularFrameArt());
@@ -137,7 +137,7 @@ WindowKit::WindowKit() {
 
 WindowKit::~WindowKit() {
     clearPuzzleRegistries();
-    animatedWindows = true;
+    gameSession().animatedWindows = true;
 }
 
 void WindowKit::writeWindowArt(const std::string& src, const std::vector<WindowPart>& parts) {
