@@ -38,8 +38,8 @@ DisplayObject* artOfAnyPath(const String&) {
     return art;
 }
 
-struct Setup {
-    Setup() {
+struct ScriptSetup {
+    ScriptSetup() {
         fuzzEngine();
         registerEntityTypes();
         artLoader = &artOfAnyPath;
@@ -59,7 +59,7 @@ void settle() {
 }  // namespace
 
 bool runSceneScriptInput(const uint8_t* data, size_t size) {
-    static Setup once;
+    static ScriptSetup once;
     fuzzEngine().files[SCRIPT_PATH].assign(reinterpret_cast<const char*>(data), size);
     settle();
     auto* game = new Game();
