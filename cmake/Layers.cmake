@@ -18,8 +18,8 @@
 #            (another layer lists them)
 #   USES     the layers beneath it that it links and may include
 # Folders and names are relative to the calling CMakeLists.txt's folder.
-# Only the .cpp files are compiled; libraries outside the project are linked
-# with target_link_libraries as usual.
+# Only the .cpp files are compiled, in batches (qv_unity_build); libraries
+# outside the project are linked with target_link_libraries as usual.
 function(qv_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 LAYER "PROGRAM" "" "FOLDERS;FILES;EXCLUDE;USES")
   if(LAYER_UNPARSED_ARGUMENTS)
@@ -82,6 +82,7 @@ function(qv_layer name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${LAYER_USES})
   endif()
+  qv_unity_build(${name})
 
   set_property(GLOBAL APPEND PROPERTY QV_LAYERS ${name})
   set_property(GLOBAL PROPERTY QV_LAYER_USES:${name} ${LAYER_USES})

@@ -30,7 +30,6 @@ constexpr int32_t SIGNATURE[3] = {'Q', 'V', 'F'};
 constexpr float BLOCKS_VERSION = 0.2f;
 constexpr float FRAME_ALPHA_VERSION = 0.12f;
 constexpr char EMBEDDED_TEXTURE_NAME[] = "texture.qvp";
-constexpr char EFFECT_PREFIX[] = "pyro_";
 // Symbols within symbols, deeper than any art goes; instancing recurses.
 constexpr int32_t MAX_NESTING = 64;
 

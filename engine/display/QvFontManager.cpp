@@ -26,7 +26,7 @@ constexpr int32_t kFontExtensionChars = 5;
 constexpr int32_t kGlyphsPerDraw = MAX_PRIMITIVE_VERTICES / 6;
 constexpr int32_t kCaretHiddenAfterMs = 600;
 
-void logWithPath(const char* text, const String& path) {
+void logQuotedPath(const char* text, const String& path) {
     String line(text);
     line.append(path);
     line.append("'");
@@ -50,12 +50,12 @@ QvFontManager::~QvFontManager() {
 bool QvFontManager::loadFont(const String& path, const String& name) {
     const int32_t chars = path.length();
     if (chars < kFontExtensionChars) {
-        logWithPath("Font path too short for its extension: '", path);
+        logQuotedPath("Font path too short for its extension: '", path);
         return false;
     }
     std::FILE* stream = fileOpenStream(path, String("rb"));
     if (!stream) {
-        logWithPath("Could not open font file '", path);
+        logQuotedPath("Could not open font file '", path);
         return false;
     }
     std::unique_ptr<BitmapFont> font = BitmapFont::read(stream, path);
@@ -67,7 +67,7 @@ bool QvFontManager::loadFont(const String& path, const String& name) {
     font->atlas.reset(dynamic_cast<Bitmap*>(loaded));
     if (!font->atlas) {
         delete loaded;
-        logWithPath("Font atlas did not load as a bitmap: '", atlasPath);
+        logQuotedPath("Font atlas did not load as a bitmap: '", atlasPath);
         return false;
     }
     registerFont(name, std::move(font));

@@ -10,7 +10,6 @@
 namespace QV {
 
 namespace {
-constexpr char EFFECT_PREFIX[] = "pyro_";
 constexpr int32_t EFFECT_PREFIX_LENGTH = sizeof EFFECT_PREFIX - 1;
 }  // namespace
 

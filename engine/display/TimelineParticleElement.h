@@ -4,6 +4,9 @@
 
 namespace QV {
 
+// What a symbol's name holds before the name of its particle effect.
+inline constexpr char EFFECT_PREFIX[] = "pyro_";
+
 // A track whose symbol names a particle effect after "pyro_": it shows the
 // effect and drives its play time from the playhead. A symbol without
 // "pyro_" is shown as a plain instance.

@@ -22,14 +22,14 @@ constexpr float PANEL_HEIGHT = 600.0f;
 constexpr uint32_t DROP_DOWN_MS = 5000;
 
 Array<Tooltip::TooltipItem*> itemList;
-TooltipServices services;
+TooltipServices installedServices;
 
 DisplayObjectContainer* layerOr(DisplayObjectContainer* (*layer)()) {
     DisplayObjectContainer* found = layer ? layer() : nullptr;
     return found ? found : stageObject();
 }
 
-String lookUp(const String& id) { return services.lookUp ? services.lookUp(id) : id; }
+String lookUp(const String& id) { return installedServices.lookUp ? installedServices.lookUp(id) : id; }
 
 TextStyle boxStyle() { return TextStyle(String("Main"), 1.0f, 1.0f, 1.0f, 1.0f, 12.0f); }
 
@@ -91,7 +91,7 @@ void removeItemAt(int32_t index) {
 
 }  // namespace
 
-void setTooltipServices(const TooltipServices& installed) { services = installed; }
+void setTooltipServices(const TooltipServices& installed) { installedServices = installed; }
 
 const Array<Tooltip::TooltipItem*>& Tooltip::items() { return itemList; }
 
@@ -178,10 +178,10 @@ void Tooltip::show(TooltipItem* item) {
         field->setY(PANEL_HEIGHT - field->getHeight() - 3.0f);
         tweenTo(panel, 0.2f, TWEEN_Y, 3.0f - field->localMatrix.ty);
         setTimeout(item, DROP_DOWN_MS, &TooltipItem::hideLater);
-        if (DisplayObjectContainer* layer = layerOr(services.userArea)) layer->addChild(panel);
+        if (DisplayObjectContainer* layer = layerOr(installedServices.userArea)) layer->addChild(panel);
     } else if (item->style.equals("cursor_text")) {
         field = darkBox(pointer.x + 60.0f, pointer.y + 30.0f, lookUp(item->text));
-        if (DisplayObjectContainer* layer = layerOr(services.gameLayer)) layer->addChild(field);
+        if (DisplayObjectContainer* layer = layerOr(installedServices.gameLayer)) layer->addChild(field);
         if (target) target->addEventListener(EVENT_MOUSE_MOVE, item, &TooltipItem::followCursor);
     } else if (item->style.equals("nav")) {
         const bool right = pointer.x < 512.0f;

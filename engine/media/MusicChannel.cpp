@@ -10,16 +10,10 @@ namespace QV {
 
 namespace {
 
-constexpr float kEndMargin = 0.15f;
+constexpr float kMusicEndMargin = 0.15f;
 
 float durationOf(int32_t id) { return services().audioManager ? services().audioManager->getDuration(id) : 0.0f; }
 float timeOf(int32_t id) { return services().audioManager ? services().audioManager->getCurrentTime(id) : 0.0f; }
-void setGain(int32_t id, float gain) {
-    if (services().audioManager) services().audioManager->setVolume(id, gain);
-}
-void closeSound(int32_t id) {
-    if (services().audioManager) services().audioManager->close(id);
-}
 
 }  // namespace
 
@@ -67,7 +61,7 @@ void MusicChannel::fadeOut(float seconds) {
 // multiplying by it again would lower the music at every fade and resume.
 void MusicChannel::update() {
     float duration = durationOf(soundId);
-    if (duration - timeOf(soundId) < kEndMargin) {
+    if (duration - timeOf(soundId) < kMusicEndMargin) {
         closeSound(soundId);
         finished = true;
     }

@@ -8,7 +8,7 @@
 namespace QV {
 
 namespace {
-constexpr float kEndMargin = 0.07f;
+constexpr float kEffectEndMargin = 0.07f;
 constexpr float kShortEffectSeconds = 3.0f;
 }  // namespace
 
@@ -24,7 +24,7 @@ double SoundChannel::fadeClock() const {
 void SoundChannel::update() {
     AudioManager* manager = services().audioManager;
     float left = manager ? manager->getDuration(soundId) - manager->getCurrentTime(soundId) : 0.0f;
-    if (left <= kEndMargin) {
+    if (left <= kEffectEndMargin) {
         finished = true;
         if (manager) manager->close(soundId);
         return;

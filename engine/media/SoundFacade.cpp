@@ -44,14 +44,6 @@ void resumeAt(int32_t id, float gain) {
     services().audioManager->setVolume(id, gain);
 }
 
-void setGain(int32_t id, float gain) {
-    if (services().audioManager) services().audioManager->setVolume(id, gain);
-}
-
-void closeSound(int32_t id) {
-    if (services().audioManager) services().audioManager->close(id);
-}
-
 void releaseSoundChannels(std::vector<std::unique_ptr<SoundChannel>>& channels) {
     auto released = std::move(channels);
     channels.clear();
@@ -70,6 +62,14 @@ void releaseMusicChannels(std::vector<std::unique_ptr<MusicChannel>>& channels) 
 }  // namespace
 
 int32_t loadSound(String file) { return services().audioManager ? services().audioManager->open(std::move(file)) : 0; }
+
+void setGain(int32_t id, float gain) {
+    if (services().audioManager) services().audioManager->setVolume(id, gain);
+}
+
+void closeSound(int32_t id) {
+    if (services().audioManager) services().audioManager->close(id);
+}
 
 void playSound(String file, String group, float volume) {
     if (file.isEmpty()) return;

@@ -72,5 +72,8 @@ String musicGroupName(int32_t index);
 void updateSounds();
 // The audio manager's open; 0 without one.
 int32_t loadSound(String file);
+// The audio manager's volume and close of a sound; nothing without one.
+void setGain(int32_t id, float gain);
+void closeSound(int32_t id);
 
 }  // namespace QV

@@ -18,8 +18,6 @@ namespace {
 
 using LocationValues = std::map<String, std::map<String, String>>;
 
-void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
-
 // Writing, item by item. Maps go in key order, lists in their own.
 
 void writeList(const StringList& list) {

@@ -24,6 +24,8 @@ void logWithPath(const char* message, const String& path) {
 
 }  // namespace
 
+void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
+
 bool openForReading(const String& path) { return QV::fileOpen(path, false); }
 
 void close() {

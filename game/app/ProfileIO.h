@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/String.h"
 
@@ -9,6 +10,9 @@
 // tests for a manager first; without one reads answer 0 or empty and writes do
 // nothing.
 namespace profile_io {
+
+// One line into the debug log.
+void logLine(const std::string& line);
 
 bool openForReading(const QV::String& path);
 void close();

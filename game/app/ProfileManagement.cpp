@@ -28,8 +28,6 @@ const char* const kSetAsideSuffix = ".damaged";
 // Set-aside copies of one file name: "Anna.txt.damaged", "Anna.txt.2.damaged", ...
 constexpr int32_t kSetAsideCopies = 99;
 
-void logLine(const std::string& line) { QV::debugLog(line.c_str()); }
-
 // Whether a file of the listing is one of the two bookkeeping files, or
 // a profile whose name contains theirs; those are never examined or removed.
 bool isBookkeeping(const String& fileName) {

@@ -18,6 +18,8 @@ QV::DisplayObjectContainer* loadArtClip(const char* path, const char* missingLin
 // The front end's button sounds, played in the effects group "GUI".
 inline constexpr const char* menuClickSound = "data//audio//SFX//GUI//sfx_menu_click.ogg";
 inline constexpr const char* menuSelectSound = "data//audio//SFX//GUI//sfx_menu_select.ogg";
+// The menu's music, played looping in the music group "MENU".
+inline constexpr const char* menuMusic = "data//audio//Music//MUS_Searching.ogg";
 
 // Unavailable buttons are drawn grey, available ones in their own colours.
 void setDimmed(QV::DisplayObject* object, bool dimmed);

@@ -19,7 +19,6 @@ const char* const kLoadingArt = "data//swf//GUI_LoadingScreen.qvf";
 const char* const kOpeningLoop = "data//audio//Music//sfx_opening_loop.ogg";
 const char* const kLightning = "data//audio//SFX//Game//sfx_opening_lightning.ogg";
 const char* const kLaugh = "data//audio//SFX//Game//sfx_opening_laugh.ogg";
-const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
 
 void startMenuMusic(const char* file, float fadeOutSeconds) {
     QV::stopAllMusic();
@@ -118,7 +117,7 @@ void Menu::onLoadingFadedOut() {
     overlay->removeFromParent();
     QV::deleteLater(overlay);
     overlay = nullptr;
-    startMenuMusic(kMenuMusic, 15.0f);
+    startMenuMusic(menuMusic, 15.0f);
     if (mainClip) mainClip->setEnabled(true, false);
     debugLog("Loading screen over; the menu takes input");
 }

@@ -34,7 +34,6 @@ namespace {
 
 const char* const kMenuArt = "data//swf//GUI_MainMenu.qvf";
 const char* const kSneakPeekArt = "data/swf/GUI_sneakpeek.qvf";
-const char* const kMenuMusic = "data//audio//Music//MUS_Searching.ogg";
 constexpr int32_t kDesignWidth = 1024;
 constexpr int32_t kDesignHeight = 768;
 constexpr float kInactiveAlpha = 0.4f;
@@ -208,7 +207,7 @@ void Menu::onButtonOut(QV::Event* event) { QV::setOverVisible(event ? event->tar
 void Menu::playMenuMusic(int32_t musicPlaying) {
     if (!musicPlaying) {
         QV::stopAllMusic();
-        QV::playMusic(kMenuMusic, "MENU", true, 1.0f, false);
+        QV::playMusic(menuMusic, "MENU", true, 1.0f, false);
         QV::setMusicGroupFadeOut("MENU", 15.0f);
     }
     setButtonsActive(true);

@@ -17,7 +17,7 @@ using namespace ACControlsRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/23_PUZ_ACControls.qvf";
+constexpr const char* kACControlsArt = "data/swf/minigames/23_PUZ_ACControls.qvf";
 constexpr uint32_t kSwapDelayMs = 500;
 constexpr uint32_t kSolvedDelayMs = 800;
 constexpr float kSwapSeconds = 0.7f;
@@ -27,7 +27,7 @@ constexpr float kSwapSeconds = 0.7f;
 Minigame* ACControls::create(MinigameEntity* host) { return new ACControls(host); }
 
 ACControls::ACControls(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kACControlsArt)) return;
     artClip->setChildrenEnabled(false);
     showChild(artClip, "Electric_Current", false);
     tiles = containerPart("Tiles");

@@ -12,28 +12,29 @@ using namespace AuctionRoomDoorRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
-constexpr float kTurnSeconds = 0.5f;
-constexpr uint32_t kTurnMs = 500;
+constexpr const char* kAuctionRoomDoorArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
+constexpr float kAuctionRoomDoorTurnSeconds = 0.5f;
+constexpr uint32_t kAuctionRoomDoorTurnMs = 500;
 constexpr uint32_t kEndPictureDelayMs = 500;
 constexpr uint32_t kWinDelayMs = 1000;
-constexpr float kFadeSeconds = 0.3f;
+constexpr float kAuctionRoomDoorFadeSeconds = 0.3f;
 
 }  // namespace
 
 Minigame* AuctionRoomDoor::create(MinigameEntity* host) { return new AuctionRoomDoor(host); }
 
 AuctionRoomDoor::AuctionRoomDoor(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kAuctionRoomDoorArt)) return;
     artClip->setChildrenEnabled(false);
     gems = containerPart("Gems");
     buttons = containerPart("Buttons");
     if (QV::DisplayObject* end = part("puzzle_end")) end->visible = 0;
     pieces.addButtons(buttons, [this](const QV::String& name) {
-        auto place = readButtonName(name);
-        if (place) addButton(board, *place, [this](int32_t row, int32_t position) {
-            return pieces.findTile(gems, "gem_", row, position, kColours);
-        });
+        auto place = AuctionRoomDoorRules::readButtonName(name);
+        if (place)
+            addButton(board, *place, [this](int32_t row, int32_t position) {
+                return pieces.findTile(gems, "gem_", row, position, kColours);
+            });
         return place.has_value();
     });
     listenToBoard(true);
@@ -103,11 +104,11 @@ void AuctionRoomDoor::onButtonClick(QV::Event* event) {
     if (index < 0) return;
     playEffect("data//audio//SFX//CH1//sfx_suit_pieces.ogg", "Sound");
     BoardPieces::showStates(button, "default", true, true);
-    QV::tweenTo(button, kTurnSeconds, QV::TWEEN_ROTATION, button->getRotation() + 120.0f);
+    QV::tweenTo(button, kAuctionRoomDoorTurnSeconds, QV::TWEEN_ROTATION, button->getRotation() + 120.0f);
     debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
     busy = true;
-    QV::setTimeout(this, kTurnMs, &AuctionRoomDoor::onTurnDone);
-    pieces.turn(board, index, kTurnSeconds);
+    QV::setTimeout(this, kAuctionRoomDoorTurnMs, &AuctionRoomDoor::onTurnDone);
+    pieces.turn(board, index, kAuctionRoomDoorTurnSeconds);
     debugLog(QV::String("DEBUG: ").concat(pieces.ringNames(board, index)).c_str());
 }
 
@@ -128,7 +129,8 @@ void AuctionRoomDoor::checkSolution() {
 void AuctionRoomDoor::onSolved(int32_t) {
     QV::clearTimeoutsOf(this);
     playEffect("data//audio//SFX//CH1//sfx_suit_door_win.ogg", "SOUND");
-    QV::tweenToCallback(part("puzzle_end"), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &AuctionRoomDoor::onDoorShown);
+    QV::tweenToCallback(part("puzzle_end"), kAuctionRoomDoorFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this,
+                        &AuctionRoomDoor::onDoorShown);
 }
 
 void AuctionRoomDoor::onDoorShown() { QV::setTimeout(this, kWinDelayMs, &AuctionRoomDoor::onWinDelay); }

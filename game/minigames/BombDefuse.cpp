@@ -17,12 +17,12 @@ using namespace BombDefuseRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
+constexpr const char* kBombDefuseArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
 constexpr const char* kLidOpened = "BOMB_DEFUSE_LID_OPENED";
 constexpr const char* kMiddleCompleted = "BOMB_DEFUSE_MIDDLE_COMPLETED";
 constexpr const char* kLoop = "data/audio/SFX/CH3/sfx_bombloop1.ogg";
 constexpr uint32_t kClampPauseMs = 400;
-constexpr uint32_t kWinDelayMs = 1000;
+constexpr uint32_t kBombDefuseWinDelayMs = 1000;
 constexpr uint32_t kElectricEndFrame = 73;
 constexpr float kBallSeconds = 0.6f;
 constexpr float kPlugStepSeconds = 0.3f;
@@ -35,7 +35,7 @@ QV::String buttonName(int32_t n) { return QV::String("button_").concatInt(n); }
 Minigame* BombDefuse::create(MinigameEntity* host) { return new BombDefuse(host); }
 
 BombDefuse::BombDefuse(MinigameEntity* host) : Minigame(host) {
-    loadArtClip(kArt);
+    loadArtClip(kBombDefuseArt);
     electricAnim = dynamic_cast<QV::Sprite*>(part("Anim_Electric"));
     for (const PlugGoal& goal : kGoals)
         if (QV::DisplayObject* bulb = part(goal.bulb)) bulb->visible = 0;
@@ -402,7 +402,7 @@ void BombDefuse::checkPlugs() {
         if (QV::DisplayObject* bulb = part(kGoals[i].bulb)) bulb->visible = met[i] ? 1 : 0;
     if (!slots.solved() || winPending) return;
     winPending = true;
-    QV::setTimeout(this, kWinDelayMs, &BombDefuse::winLater);
+    QV::setTimeout(this, kBombDefuseWinDelayMs, &BombDefuse::winLater);
 }
 
 void BombDefuse::winLater(int32_t) { onWinEvent(nullptr); }

@@ -26,7 +26,7 @@ using namespace CageRules;
 
 namespace {
 
-constexpr const char* kArt = "data//swf//minigames//53_PUZ_Cage.qvf";
+constexpr const char* kCageArt = "data//swf//minigames//53_PUZ_Cage.qvf";
 constexpr const char* kStarted = "PUZZLE_CAGE_STARTED";
 constexpr const char* kInstructions = "PUZZLE_ALTER_CAGE_INSTRUCTIONS";
 constexpr float kCellWidth = 60.0f, kCellHeight = 59.0f;
@@ -47,7 +47,7 @@ Minigame* Cage::create(MinigameEntity* host) { return new Cage(host); }
 
 Cage::Cage(MinigameEntity* host) : Minigame(host) {
     variant = CageRules::variantOf(host->src.view());
-    if (loadArtClip(kArt)) QV::DisplayObjectContainer::dumpTree(artClip, 0);
+    if (loadArtClip(kCageArt)) QV::DisplayObjectContainer::dumpTree(artClip, 0);
     if (QV::DisplayObject* foreground = part("foreground")) foreground->setEnabled(false, false);
     buildGrid();
 

@@ -24,7 +24,7 @@ using namespace CrapsRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/06_PUZ_Craps.qvf";
+constexpr const char* kCrapsTableArt = "data/swf/minigames/06_PUZ_Craps.qvf";
 constexpr const char* kChipsInserted = "CH1_CRAPS_CHIPS_INSERTED";
 constexpr const char* kSolved = "CH1_PUZ_CRAPS_SOLVED";
 constexpr const char* kDialog1Started = "DIALOG_1_AFTER_PUZZLE_STARTED";
@@ -52,7 +52,7 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     board = CrapsBoard(variant >= 1 ? variant : 0);
     if (!gameSession().currentScreen) debugLog("ERROR: Screen inactive.");
     onReplayLocation = onReplayScreen();
-    loadArtClip(kArt);
+    loadArtClip(kCrapsTableArt);
     if (artClip) artClip->setChildrenEnabled(false);
 
     squares = QV::containerOf(part("squares"));
@@ -91,8 +91,8 @@ CrapsTable::CrapsTable(MinigameEntity* host) : Minigame(host) {
     }
     if (versions) versions->visible = variant >= 1 ? 1 : 0;
 
-    for (int32_t row = 1; row <= kSize; ++row)
-        for (int32_t column = 1; column <= kSize; ++column) {
+    for (int32_t row = 1; row <= CrapsRules::kSize; ++row)
+        for (int32_t column = 1; column <= CrapsRules::kSize; ++column) {
             QV::DisplayObject* box = square({row, column});
             if (!box) continue;
             box->setAlpha(0.0f);
@@ -244,8 +244,8 @@ void CrapsTable::onBoxRollOver(QV::Event* event) {
 void CrapsTable::onBoxRollOut(QV::Event*) { clearHighlights(); }
 
 void CrapsTable::clearHighlights() {
-    for (int32_t row = 1; row <= kSize; ++row)
-        for (int32_t column = 1; column <= kSize; ++column)
+    for (int32_t row = 1; row <= CrapsRules::kSize; ++row)
+        for (int32_t column = 1; column <= CrapsRules::kSize; ++column)
             if (QV::DisplayObject* box = square({row, column})) box->setAlpha(0.0f);
     for (int32_t n = 1; n <= kChips; ++n) {
         QV::tint(part(numbered("white_", n).c_str()), 1.0f, 1.0f, 1.0f);

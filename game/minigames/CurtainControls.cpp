@@ -46,10 +46,10 @@ using namespace CurtainControlsRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/34_PUZ_CurtainControls.qvf";
+constexpr const char* kCurtainControlsArt = "data/swf/minigames/34_PUZ_CurtainControls.qvf";
 constexpr const char* kMissingHint = "PUZ_CURTAIN_CONTROLS_DEFAULT";
 constexpr const char* kReadyHint = "PUZ_CURTAIN_CONTROLS_HINT";
-constexpr const char* kLoop = "data/audio/SFX/CH5/sfx_puz34_loop.ogg";
+constexpr const char* kCurtainControlsLoop = "data/audio/SFX/CH5/sfx_puz34_loop.ogg";
 constexpr const char* kMusicGroup = "puzzle";
 constexpr float kDegree = 3.14159265f / 180.0f;
 
@@ -60,7 +60,7 @@ QV::String numbered(const char* name, size_t index) { return QV::String(name).co
 Minigame* CurtainControls::create(MinigameEntity* host) { return new CurtainControls(host); }
 
 CurtainControls::CurtainControls(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kCurtainControlsArt)) return;
     for (const QV::Handle<QV::DisplayObject>& h : artClip->children)
         if (QV::DisplayObject* child = h.get()) child->setEnabled(false, false);
     artClip->setEnabled(true, false);
@@ -104,7 +104,7 @@ void CurtainControls::startGears() {
 
 // Each pass of the loop fades over its last two seconds.
 void CurtainControls::startLoop() {
-    QV::playMusic(kLoop, kMusicGroup, true, 1.0f, false);
+    QV::playMusic(kCurtainControlsLoop, kMusicGroup, true, 1.0f, false);
     QV::setMusicGroupFadeOut(kMusicGroup, 2.0f);
 }
 

@@ -52,7 +52,7 @@ using namespace FamilyDoorRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/42_PUZ_FamilyDoor.qvf";
+constexpr const char* kFamilyDoorArt = "data/swf/minigames/42_PUZ_FamilyDoor.qvf";
 constexpr const char* kBugSprayTaken = "CH6_GOT_BUG_SPRAY";
 constexpr const char* kBugSpraySection = "18";
 constexpr float kMasksOpenSeconds = 0.4f;
@@ -69,7 +69,7 @@ size_t indexIn(std::span<const PuzzlePiece> table, const PuzzlePiece* piece) {
 Minigame* FamilyDoor::create(MinigameEntity* host) { return new FamilyDoor(host); }
 
 FamilyDoor::FamilyDoor(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kFamilyDoorArt)) return;
     maskPlate = QV::containerOf(part("MaskPlate"));
     portrait = QV::containerOf(part("Portrait"));
     familyCrest = QV::containerOf(part("FamilyCrest"));

@@ -67,7 +67,7 @@ using namespace FloorSelectionRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/27_PUZ_FloorSelection.qvf";
+constexpr const char* kFloorSelectionArt = "data/swf/minigames/27_PUZ_FloorSelection.qvf";
 
 struct Bell {
     uint32_t frame;
@@ -91,7 +91,7 @@ QV::String point(const char* before, const QV::Point& p) {
 Minigame* FloorSelection::create(MinigameEntity* host) { return new FloorSelection(host); }
 
 FloorSelection::FloorSelection(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kFloorSelectionArt)) return;
     if (QV::DisplayObject* thirteen = part("number13")) thirteen->visible = 0;
     rod = dynamic_cast<QV::Sprite*>(part("rrod"));
     if (rod) {

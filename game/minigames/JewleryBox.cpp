@@ -63,13 +63,13 @@ using namespace JewleryBoxRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/30_PUZ_JewelryBox.qvf";
+constexpr const char* kJewleryBoxArt = "data/swf/minigames/30_PUZ_JewelryBox.qvf";
 constexpr const char* kCompleted = "JEWELRY_BOX_COMPLETED";
 constexpr const char* kClack = "data/audio/SFX/CH4/SFX_clack.ogg";
 constexpr const char* kLidOpens = "data/audio/SFX/CH4/sfx_bgpuz_open.ogg";
 constexpr const char* kTileSwap = "data/audio/SFX/CH4/sfx_ac_tile_swap.ogg";
 constexpr const char* kDrawer = "data/audio/SFX/CH4/sfx_drawer.ogg";
-constexpr uint32_t kTurnMs = 500;
+constexpr uint32_t kJewleryBoxTurnMs = 500;
 constexpr float kDrawerSeconds = 0.5f;
 
 std::string indexed(const char* stem, size_t i) { return stem + std::to_string(i); }
@@ -79,7 +79,7 @@ std::string indexed(const char* stem, size_t i) { return stem + std::to_string(i
 Minigame* JewleryBox::create(MinigameEntity* host) { return new JewleryBox(host); }
 
 JewleryBox::JewleryBox(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kJewleryBoxArt)) return;
     inputBlocker = new QV::Sprite();
     inputBlocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     inputBlocker->graphics->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
@@ -230,7 +230,7 @@ void JewleryBox::turnTile(int32_t tile, bool forward) {
     if (int32_t position = positionOfLabel(QV::currentLabelOf(sprite)))
         QV::playFrom(sprite, turnLabel(position, forward).c_str());
     QV::setShown(inputBlocker, true);
-    QV::setTimeout(this, kTurnMs, &JewleryBox::onTurnDone);
+    QV::setTimeout(this, kJewleryBoxTurnMs, &JewleryBox::onTurnDone);
 }
 
 void JewleryBox::onTurnDone(int32_t) {

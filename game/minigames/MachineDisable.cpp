@@ -120,7 +120,7 @@ using namespace MachineDisableRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/45_PUZ_MachineDisable.qvf";
+constexpr const char* kMachineDisableArt = "data/swf/minigames/45_PUZ_MachineDisable.qvf";
 constexpr const char* kPipeSymbol = "pipe\\69";
 constexpr float kLeft = 287.0f;
 constexpr float kTop = 120.0f;
@@ -158,14 +158,14 @@ void drainPiece(QV::Sprite* piece) {
         if (onLastFrame(connector)) QV::timelineOf(connector)->gotoAndStop(0u);
 }
 
-int32_t packed(Place p) { return p.row * kSize + p.column; }
+int32_t packed(Place p) { return p.row * MachineDisableRules::kSize + p.column; }
 
 }  // namespace
 
 Minigame* MachineDisable::create(MinigameEntity* host) { return new MachineDisable(host); }
 
 MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kMachineDisableArt)) return;
     gears = dynamic_cast<QV::Sprite*>(part("Anim_GearsOfIron"));
     steam = dynamic_cast<QV::Sprite*>(part("Anim_SteamPunk"));
     QV::stopAt(gears, 0u);
@@ -181,8 +181,8 @@ MachineDisable::MachineDisable(MinigameEntity* host) : Minigame(host) {
         debugLog("ERROR: The pipe pieces cannot be made");
         return;
     }
-    for (int32_t row = 0; row < kSize; ++row) {
-        for (int32_t column = 0; column < kSize; ++column) {
+    for (int32_t row = 0; row < MachineDisableRules::kSize; ++row) {
+        for (int32_t column = 0; column < MachineDisableRules::kSize; ++column) {
             QV::DisplayObject* made = library->createInstance(kPipeSymbol);
             auto* piece = dynamic_cast<QV::Sprite*>(made);
             if (!piece) {
@@ -209,8 +209,8 @@ bool MachineDisable::win() {
 }
 
 bool MachineDisable::placeOf(const QV::DisplayObject* piece, Place& place) const {
-    for (int32_t row = 0; row < kSize; ++row)
-        for (int32_t column = 0; column < kSize; ++column)
+    for (int32_t row = 0; row < MachineDisableRules::kSize; ++row)
+        for (int32_t column = 0; column < MachineDisableRules::kSize; ++column)
             if (piece && pieces[row][column] == piece) {
                 place = {row, column};
                 return true;
@@ -269,8 +269,8 @@ void MachineDisable::rotateBlock(Place clicked) {
         for (QV::Sprite* connector : connectorsIn(pieces[p.row][p.column])) names.push_back(connector->name);
         return names;
     });
-    for (int32_t row = 0; row < kSize; ++row)
-        for (int32_t column = 0; column < kSize; ++column)
+    for (int32_t row = 0; row < MachineDisableRules::kSize; ++row)
+        for (int32_t column = 0; column < MachineDisableRules::kSize; ++column)
             if (std::find(reached.begin(), reached.end(), Place{row, column}) == reached.end())
                 drainPiece(pieces[row][column]);
     if (solved(reached, [this](Place p) { return static_cast<int32_t>(frameOf(pieces[p.row][p.column])); }))
@@ -358,7 +358,7 @@ void MachineDisable::propagateFlow(QV::Sprite* connector) {
 void MachineDisable::afterRotation(int32_t packedCorner) {
     QV::clearTimeoutsOf(this);
     startFlow(kEnds[0].place, 1);
-    Place c{packedCorner / kSize, packedCorner % kSize};
+    Place c{packedCorner / MachineDisableRules::kSize, packedCorner % MachineDisableRules::kSize};
     for (Place p : {c, Place{c.row, c.column + 1}, Place{c.row + 1, c.column + 1}, Place{c.row + 1, c.column}})
         refillPiece(p);
 }

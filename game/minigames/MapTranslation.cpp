@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr const char* kArt = "data//swf//minigames//56_PUZ_PlanTranslation.qvf";
+constexpr const char* kMapTranslationArt = "data//swf//minigames//56_PUZ_PlanTranslation.qvf";
 constexpr const char* kDecoder = "Decoder";
 constexpr const char* kDecoderPlaced = "PUZZLE_MAP_DECODER_PLACED";
-constexpr const char* kStarted = "PUZZLE_MAP_TRANSLATION_STARTED";
+constexpr const char* kMapTranslationStarted = "PUZZLE_MAP_TRANSLATION_STARTED";
 constexpr const char* kCodeRight = "LX_FINAL_PUZ_WIN";
 constexpr const char* kThreatRead = "LX_FINAL_THREAT_WAS_READ";
 constexpr const char* kThreatPage = "PAGE_72";
@@ -55,7 +55,7 @@ void hideAllChildren(QV::DisplayObject* parent) {
 Minigame* MapTranslation::create(MinigameEntity* host) { return new MapTranslation(host); }
 
 MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kMapTranslationArt)) return;
     decoderPlaced = notFalse(kDecoderPlaced);
 
     outerRing = part("outerRing");
@@ -85,7 +85,7 @@ MapTranslation::MapTranslation(MinigameEntity* host) : Minigame(host) {
     else if (isSet(kCodeRight))
         QV::stopAt(plan, kTranslatedFrame);
 
-    started = notFalse(kStarted);
+    started = notFalse(kMapTranslationStarted);
     for (const char* name : {"Anim_Disintegrate", "en", "base"}) {
         QV::setShown(part(name), false);
         QV::setMouse(part(name), false);
@@ -168,7 +168,7 @@ void MapTranslation::onPuzzleClick(QV::Event*) {
         if (!clue) return;
     if (!decoderPlaced) return;
     started = true;
-    setVariable(kStarted, "true");
+    setVariable(kMapTranslationStarted, "true");
     listenBeforeStart(false);
     listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &MapTranslation::onStartedFrame);
 }

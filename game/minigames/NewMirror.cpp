@@ -20,7 +20,7 @@ using namespace MirrorWheel;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/01_PUZ_Mirror.qvf";
+constexpr const char* kNewMirrorArt = "data/swf/minigames/01_PUZ_Mirror.qvf";
 constexpr const char* kSfx = "data//audio//SFX//CH1//";
 
 void playMirrorSound(const char* file) { QV::playSound(QV::String(kSfx).concat(file), "Sound", 1.0f); }
@@ -42,7 +42,7 @@ Minigame* NewMirror::create(MinigameEntity* host) { return new NewMirror(host); 
 
 NewMirror::NewMirror(MinigameEntity* host) : Minigame(host) {
     showWarning("CH1_MIRROR_START");
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kNewMirrorArt)) return;
     QV::DisplayObjectContainer::dumpTree(artClip, 0);
     setUpPieces();
     foreground = part("foreground");

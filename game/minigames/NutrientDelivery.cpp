@@ -15,7 +15,7 @@ using namespace NutrientDeliveryRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
+constexpr const char* kNutrientDeliveryArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
 constexpr int32_t kPoisonSection = 402;
 constexpr std::array<const char*, kColourCount> kDialNames{"GreenDial", "RedDial", "BlueDial", "OrangeDial"};
 constexpr std::array<const char*, kColourCount> kValveNames{"green", "red", "blue", "orange"};
@@ -26,7 +26,7 @@ constexpr std::array<const char*, kColourCount> kBatteries{"green_1", "red_1", "
 Minigame* NutrientDelivery::create(MinigameEntity* host) { return new NutrientDelivery(host); }
 
 NutrientDelivery::NutrientDelivery(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kNutrientDeliveryArt)) return;
     artClip->setChildrenEnabled(false);
     area = part("area");
     if (area) {
@@ -116,9 +116,9 @@ void NutrientDelivery::turn(Colour clicked) {
     if (!own || !linked) return;
     playEffect("data/audio/SFX/CH2/sfx_batteryturn.ogg", "sfx");
     openValves.startTurn(clicked);
-    QV::tweenTo(own, kTurnSeconds, QV::TWEEN_ROTATION, own->getRotation() + link.ownTurn);
-    QV::tweenToCallback(linked, kTurnSeconds, QV::TWEEN_ROTATION, linked->getRotation() + link.linkedTurn, this,
-                        &NutrientDelivery::checkValves);
+    QV::tweenTo(own, NutrientDeliveryRules::kTurnSeconds, QV::TWEEN_ROTATION, own->getRotation() + link.ownTurn);
+    QV::tweenToCallback(linked, NutrientDeliveryRules::kTurnSeconds, QV::TWEEN_ROTATION,
+                        linked->getRotation() + link.linkedTurn, this, &NutrientDelivery::checkValves);
     busy = true;
 }
 

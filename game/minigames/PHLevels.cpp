@@ -17,12 +17,12 @@ using namespace PHBoard;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/14_PUZ_PHLevels.qvf";
-constexpr const char* kSolution = "ChemicalSolution";
+constexpr const char* kPHLevelsArt = "data/swf/minigames/14_PUZ_PHLevels.qvf";
+constexpr const char* kPHLevelsSolution = "ChemicalSolution";
 constexpr const char* kSolutionIn = "PH_LEVELS_CHEMICAL_SOLUTION_INSERTED";
 constexpr const char* kBoard = "CircuitBoard";
 constexpr const char* kBoardIn = "PH_LEVELS_CIRCUIT_BOARD_INSERTED";
-constexpr const char* kCompleted = "PH_LEVELS_COMPLETED";
+constexpr const char* kPHLevelsCompleted = "PH_LEVELS_COMPLETED";
 constexpr const char* kNeedItems = "MG_PH_LEVELS_NEED_ITEMS";
 constexpr float kStepSeconds = 0.3f;
 constexpr uint32_t kCoverStartSoundFrame = 68;
@@ -41,7 +41,7 @@ bool labelIs(QV::Sprite* sprite, const char* label) {
 Minigame* PHLevels::create(MinigameEntity* host) { return new PHLevels(host); }
 
 PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kPHLevelsArt)) return;
     artClip->setChildrenEnabled(false);
     liquid = dynamic_cast<QV::Sprite*>(part("Anim_Liquid"));
     cover = dynamic_cast<QV::Sprite*>(part("Cover"));
@@ -73,7 +73,7 @@ PHLevels::PHLevels(MinigameEntity* host) : Minigame(host) {
         hideOverlay();
         showArrows();
     }
-    if (isSet(kCompleted)) finish();
+    if (isSet(kPHLevelsCompleted)) finish();
 }
 
 PHLevels::~PHLevels() {
@@ -116,8 +116,8 @@ void PHLevels::hideOverlay() {
 
 void PHLevels::onOverlayClick(QV::Event*) {
     const QV::String held = heldItem();
-    if (held.equals(kSolution)) {
-        if (takePiece(kSolution, kSolutionIn, kNeedItems)) {
+    if (held.equals(kPHLevelsSolution)) {
+        if (takePiece(kPHLevelsSolution, kSolutionIn, kNeedItems)) {
             playEffect("data//audio//SFX//CH2//sfx_glass_put.ogg", "Sound");
             playEffect("data//audio//SFX//CH3//sfx_14suckup.ogg", "Sound");
             QV::stopAt(liquid, "beakerPlaced");
@@ -263,7 +263,7 @@ void PHLevels::stepMove() {
     }
     if (finalReached) {
         if (pH == kGoalPh) {
-            setVariable(kCompleted, "true");
+            setVariable(kPHLevelsCompleted, "true");
             finish();
             return;
         }

@@ -27,22 +27,22 @@
 
 namespace {
 
-constexpr const char* kArt = "data//swf//minigames//51_PUZ_PhoneBox.qvf";
+constexpr const char* kPhoneBoxArt = "data//swf//minigames//51_PUZ_PhoneBox.qvf";
 constexpr const char* kRustRemoved = "PUZZLE_PHONEBOX_RUST_REMOVED";
 constexpr const char* kDoorOpened = "PUZZLE_PHONEBOX_DOOR_OPENED";
-constexpr const char* kStarted = "PUZZLE_PHONEBOX_STARTED";
+constexpr const char* kPhoneBoxStarted = "PUZZLE_PHONEBOX_STARTED";
 constexpr const char* kCoverOpened = "PUZZLE_PHONEBOX_COVER_OPENED";
 constexpr const char* kKeyTaken = "PUZZLE_PHONEBOX_KEY_TAKEN";
 constexpr const char* kMapTaken = "PUZZLE_PHONEBOX_MAP_TAKEN";
 constexpr const char* kWiresPlaced = "WIRES_PLACED";
 constexpr const char* kFieldPhonePlaced = "FIELD_PHONE_PLACED";
 constexpr const char* kNeedAcid = "LX_PUZ_PHONEBOX_NEED_ACID";
-constexpr const char* kInstructions = "LX_PUZ_PHONEBOX_INSTRUCTIONS";
+constexpr const char* kPhoneBoxInstructions = "LX_PUZ_PHONEBOX_INSTRUCTIONS";
 constexpr uint32_t kRustGoneFrame = 72;
 constexpr uint32_t kHandOverMs = 50;
 constexpr int32_t kPadSettleFrames = 3;
 constexpr float kFirstWheelX = 403.0f;
-constexpr float kWheelSpacing = 59.0f;
+constexpr float kPhoneBoxWheelSpacing = 59.0f;
 constexpr float kWheelY = 150.0f;
 constexpr int32_t kAcidSection = 364;
 constexpr int32_t kKeySection = 21;
@@ -59,7 +59,7 @@ void play(const char* name) { QV::playSound((std::string("data/audio/SFX/LX/") +
 Minigame* PhoneBox::create(MinigameEntity* host) { return new PhoneBox(host); }
 
 PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kPhoneBoxArt)) return;
     rust = dynamic_cast<QV::Sprite*>(part("Anim_Rust"));
     cover = dynamic_cast<QV::Sprite*>(part("Anim_Cover"));
     door = dynamic_cast<QV::Sprite*>(part("Anim_Door"));
@@ -124,7 +124,7 @@ PhoneBox::PhoneBox(MinigameEntity* host) : Minigame(host) {
     QV::setShown(part("Anim_Sparks"), !wired);
     QV::setShown(part("fixed"), wired);
 
-    started = notFalse(kStarted);
+    started = notFalse(kPhoneBoxStarted);
     if (started) {
         listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
     } else {
@@ -143,7 +143,7 @@ void PhoneBox::buildWheels() {
         QV::DisplayObject* wheel = library->createInstance(model->name.c_str());
         if (!wheel) continue;
         QV::stopAt(wheel, 0u);
-        wheel->setPosition(kFirstWheelX + kWheelSpacing * static_cast<float>(i - 1), kWheelY);
+        wheel->setPosition(kFirstWheelX + kPhoneBoxWheelSpacing * static_cast<float>(i - 1), kWheelY);
         wheel->name = ("number_" + std::to_string(i)).c_str();
         QV::setMouse(wheel, false);
         artClip->addChild(wheel);
@@ -168,7 +168,7 @@ bool PhoneBox::win() {
     return false;
 }
 
-void PhoneBox::getHintKey(QV::String& key) { pickHintKey(key, kNeedAcid, kInstructions); }
+void PhoneBox::getHintKey(QV::String& key) { pickHintKey(key, kNeedAcid, kPhoneBoxInstructions); }
 
 void PhoneBox::skip() {
     // Once the cover is open there is nothing left for the pad to do.
@@ -246,7 +246,7 @@ void PhoneBox::onDoorFrame(QV::Event*) {
     listeners.remove(door, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onDoorFrame);
     started = true;
     doorOpened = true;
-    setVariable(kStarted, "true");
+    setVariable(kPhoneBoxStarted, "true");
     listenToBox(false);
     listeners.add(artClip, QV::EVENT_ENTER_FRAME, this, &PhoneBox::onStartFrame);
 }

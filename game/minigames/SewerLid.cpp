@@ -48,7 +48,7 @@ using namespace SewerLidRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/38_PUZ_ManholeCover.qvf";
+constexpr const char* kSewerLidArt = "data/swf/minigames/38_PUZ_ManholeCover.qvf";
 
 // The location's display object names the store; there is always one while
 // a puzzle runs, and it is always "Screen".
@@ -69,7 +69,7 @@ QV::String SewerLid::storeOf(int32_t ring) const { return prefix.concat("SewerRi
 SewerLid::SewerLid(MinigameEntity* host) : Minigame(host) {
     ready = true;
     prefix = storePrefix();
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kSewerLidArt)) return;
     for (int32_t i = 0; i < 5; ++i) {
         PersistentInt stored(storeOf(i), 0);
         QV::DisplayObject* ring = part(QV::String("ring").concatInt(i).c_str());

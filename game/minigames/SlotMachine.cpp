@@ -19,7 +19,7 @@ using namespace SlotMachineDials;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/05_PUZ_SlotMachine.qvf";
+constexpr const char* kSlotMachineArt = "data/swf/minigames/05_PUZ_SlotMachine.qvf";
 constexpr const char* kTokenIn = "SLOT_MACHINE_SLOT_TOKEN_INSERTED";
 constexpr const char* kHandlePulled = "SLOT_MACHINE_HANDLE_PULLED";
 constexpr const char* kScrewdriverIn = "SLOT_MACHINE_SCREWDRIVER_INSERTED";
@@ -27,15 +27,15 @@ constexpr const char* kStartedRotating = "MG_SLOTS_STARTED_ROTATING";
 constexpr const char* kNeedCoin = "MG_SLOT_MACHINE_NEED_COIN";
 constexpr const char* kPullHandle = "MG_SLOT_MACHINE_PULL_THE_HANDLE";
 constexpr const char* kRemovePanel = "MG_SLOT_MACHINE_REMOVE_PANEL";
-constexpr const char* kSfx = "data//audio//SFX//CH1//";
+constexpr const char* kSlotMachineSfx = "data//audio//SFX//CH1//";
 constexpr int32_t kStorySection = 71;
 constexpr uint32_t kPayoutDelayMs = 2500;
 // Seconds: the jammed reels fade over a very long time on purpose.
 constexpr float kJamFadeSeconds = 2000.0f;
 
-void play(const char* file, const char* group) { QV::playSound(QV::String(kSfx).concat(file), group, 1.0f); }
+void play(const char* file, const char* group) { QV::playSound(QV::String(kSlotMachineSfx).concat(file), group, 1.0f); }
 
-int64_t frameOf(QV::Sprite* sprite) {
+int64_t reelFrame(QV::Sprite* sprite) {
     QV::Timeline* t = QV::timelineOf(sprite);
     return t ? static_cast<int64_t>(t->currentFrame) : -1;
 }
@@ -48,7 +48,7 @@ void watchFromHere(QV::FrameWatch& watch, QV::Sprite* clip) { watch.restart(QV::
 Minigame* SlotMachine::create(MinigameEntity* host) { return new SlotMachine(host); }
 
 SlotMachine::SlotMachine(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kSlotMachineArt)) return;
     artClip->setChildrenEnabled(false);
     area = part("area");
     handle = part("Anim_PullArm");
@@ -141,7 +141,7 @@ void SlotMachine::stopToken(uint32_t frame) {
 }
 
 void SlotMachine::startJam() {
-    QV::playMusic(QV::String(kSfx).concat("sfx_broken_spin.ogg"), "MINI", true, 1.0f, false);
+    QV::playMusic(QV::String(kSlotMachineSfx).concat("sfx_broken_spin.ogg"), "MINI", true, 1.0f, false);
     QV::setMusicGroupFadeOut("MINI", kJamFadeSeconds);
 }
 
@@ -256,9 +256,10 @@ void SlotMachine::onDialClick(QV::Event* event) {
             if (!dial || delta == 0.0f) continue;
             const float end = dial->getRotation() + delta;
             if (i == last)
-                QV::tweenToCallback(dial, kTurnSeconds, QV::TWEEN_ROTATION, end, this, &SlotMachine::onDialTurned);
+                QV::tweenToCallback(dial, SlotMachineDials::kTurnSeconds, QV::TWEEN_ROTATION, end, this,
+                                    &SlotMachine::onDialTurned);
             else
-                QV::tweenTo(dial, kTurnSeconds, QV::TWEEN_ROTATION, end);
+                QV::tweenTo(dial, SlotMachineDials::kTurnSeconds, QV::TWEEN_ROTATION, end);
         }
         dialBusy = last >= 0;
     }
@@ -269,7 +270,7 @@ void SlotMachine::spinReels() {
     for (size_t i = 0; i < reels.size(); ++i) {
         QV::Sprite* reel = reels[i];
         QV::setShown(reel, true);
-        if (!reel || frameOf(reel) == targets[i]) continue;
+        if (!reel || reelFrame(reel) == targets[i]) continue;
         QV::playFrom(reel, static_cast<uint32_t>(targets[i] - 4));
         watchFromHere(reelWatches[i], reel);
         play("sfx_reel_stop.ogg", "Sound");

@@ -14,13 +14,13 @@ using namespace SuitDoorRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
+constexpr const char* kSuitDoorArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
 constexpr int32_t kReplayNumber = 1;
 constexpr float kSlideSeconds = 0.5f;
-constexpr float kTurnSeconds = 0.5f;
-constexpr uint32_t kTurnMs = 500;
-constexpr uint32_t kSolvedDelayMs = 500;
-constexpr float kFadeSeconds = 0.3f;
+constexpr float kSuitDoorTurnSeconds = 0.5f;
+constexpr uint32_t kSuitDoorTurnMs = 500;
+constexpr uint32_t kSuitDoorSolvedDelayMs = 500;
+constexpr float kSuitDoorFadeSeconds = 0.3f;
 constexpr uint32_t kEndDelayMs = 1000;
 constexpr const char* kDoorSection = "105";
 
@@ -32,7 +32,7 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
     variant = variantOf("SUITDOOR");
     if (!gameSession().currentScreen) debugLog("ERROR: Screen inactive.");
     replayMode = onReplayScreen();
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kSuitDoorArt)) return;
     QV::DisplayObjectContainer::dumpTree(artClip, 0);
     if (QV::DisplayObject* end = part("puzzle_end")) {
         end->setAlpha(0.0f);
@@ -47,10 +47,11 @@ SuitDoor::SuitDoor(MinigameEntity* host) : Minigame(host) {
     if (variant < 0 && versions) versions->visible = 0;
 
     pieces.addButtons(containerPart("buttons_0"), [this](const QV::String& name) {
-        auto place = readButtonName(name);
-        if (place) addButton(board, *place, [this](int32_t column, int32_t row) {
-            return pieces.findTile(squares, "s", column, row, kSuits);
-        });
+        auto place = SuitDoorRules::readButtonName(name);
+        if (place)
+            addButton(board, *place, [this](int32_t column, int32_t row) {
+                return pieces.findTile(squares, "s", column, row, kSuits);
+            });
         return place.has_value();
     });
     for (const PuzzlePiece& pin : kPins) showChild(part(pinHalf(pin)), pin.shown, isSet(pin.variable));
@@ -128,14 +129,14 @@ void SuitDoor::rotate(QV::Event* event) {
     int32_t index = pieces.buttonOf(button);
     if (index < 0) return;
     busy = true;
-    QV::setTimeout(this, kTurnMs, &SuitDoor::onRotated);
-    pieces.turn(board, index, kTurnSeconds);
+    QV::setTimeout(this, kSuitDoorTurnMs, &SuitDoor::onRotated);
+    pieces.turn(board, index, kSuitDoorTurnSeconds);
 }
 
 void SuitDoor::onRotated(int32_t) {
     busy = false;
     if (solved(board, variant, [this](int32_t tile, const char* suit) { return pieces.shows(tile, suit); }))
-        QV::setTimeout(this, kSolvedDelayMs, &SuitDoor::onSolvedDelay);
+        QV::setTimeout(this, kSuitDoorSolvedDelayMs, &SuitDoor::onSolvedDelay);
 }
 
 void SuitDoor::onSolvedDelay(int32_t) { finish(); }
@@ -145,7 +146,7 @@ void SuitDoor::finish() {
     // skip during the end picture takes no second one.
     if (!holdsInputLock()) lockInput();
     playEffect("data//audio//SFX//CH1//sfx_suit_door_win.ogg", "SOUND");
-    QV::tweenToCallback(part("puzzle_end"), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &SuitDoor::onEndShown);
+    QV::tweenToCallback(part("puzzle_end"), kSuitDoorFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &SuitDoor::onEndShown);
 }
 
 void SuitDoor::onEndShown() { QV::setTimeout(this, kEndDelayMs, &SuitDoor::onEndDelay); }

@@ -19,8 +19,8 @@ using namespace TrapDoorRings;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/puz_trap_door.qvf";
-constexpr const char* kStarted = "PUZZLE_CELLAR_DOOR_STARTED";
+constexpr const char* kTrapDoorArt = "data/swf/minigames/puz_trap_door.qvf";
+constexpr const char* kTrapDoorStarted = "PUZZLE_CELLAR_DOOR_STARTED";
 
 struct Skull {
     const char* item;
@@ -38,7 +38,7 @@ bool startsWith(const QV::String& name, const char* prefix) { return name.indexO
 Minigame* Trap_Door::create(MinigameEntity* host) { return new Trap_Door(host); }
 
 Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kTrapDoorArt)) return;
     blocker = new QV::Sprite();
     blocker->name = "blocker";
     blocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -58,7 +58,7 @@ Trap_Door::Trap_Door(MinigameEntity* host) : Minigame(host) {
     QV::setShown(part(kPurple.shown), purplePlaced);
     for (const Glow& glow : kGlows) QV::setShown(part(glow.name), false);
 
-    started = !getVariable(kStarted).equals("false");
+    started = !getVariable(kTrapDoorStarted).equals("false");
     if (started) {
         removeBlocker();
         return;
@@ -157,7 +157,7 @@ void Trap_Door::onDoorClick(QV::Event*) {
     }
     if (!(greenPlaced && orangePlaced && purplePlaced)) return;
     started = true;
-    setVariable(kStarted, "true");
+    setVariable(kTrapDoorStarted, "true");
     listeners.remove(artClip, QV::EVENT_CLICK, this, &Trap_Door::onDoorClick);
     listeners.removeFunction(artClip, QV::EVENT_ROLL_OVER, &setSpyglassCursor);
     listeners.removeFunction(artClip, QV::EVENT_ROLL_OUT, &setDefaultCursor);
@@ -229,7 +229,7 @@ void Trap_Door::onSpinEnd(QV::Event*) {
 }
 
 void Trap_Door::checkGlows() {
-    Rings rings{};
+    TrapDoorRings::Rings rings{};
     for (int32_t n = 0; n < kRingCount; ++n)
         if (RingRecord* r = ringNumbered(n)) rings[static_cast<size_t>(n)] = r->ring;
     bool all = true;

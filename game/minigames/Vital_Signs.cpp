@@ -20,7 +20,7 @@ using namespace Vital_SignsRules;
 
 namespace {
 
-constexpr const char* kArt = "data/swf/minigames/puz_vital_signs.qvf";
+constexpr const char* kVitalSignsArt = "data/swf/minigames/puz_vital_signs.qvf";
 constexpr const char* kAmbient = "data/audio/SFX/LX/sfx_vital_signs_ambient.ogg";
 constexpr float kCurveThickness = 4.0f;
 // The win is reported this many frames before the animation's end.
@@ -45,7 +45,7 @@ Minigame* Vital_Signs::create(MinigameEntity* host) { return new Vital_Signs(hos
 
 Vital_Signs::Vital_Signs(MinigameEntity* host) : Minigame(host), sweep(QV::EngineClock::now(), 0.0f, 0.0f) {
     warningMessage = std::make_unique<MessageEntity>();
-    if (!loadArtClip(kArt)) return;
+    if (!loadArtClip(kVitalSignsArt)) return;
     winAnim = spritePart("Anim_GridWin");
     if (winAnim) {
         QV::stopAt(winAnim, 0u);

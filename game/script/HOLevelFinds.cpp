@@ -25,7 +25,7 @@ using namespace ho;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.35f;
+constexpr float kFindFadeSeconds = 0.35f;
 constexpr uint32_t kFlightDelayMs = 349;
 constexpr float kArcSeconds = 0.7f;
 constexpr float kSpinSeconds = 1.4f;
@@ -47,7 +47,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
     HOItemRef item = findHOLevelItem(itemName);
     if (!item) return;
 
-    QV::tweenTo(o, kFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
+    QV::tweenTo(o, kFindFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     QV::DisplayObjectContainer* parent = o->getParent();
     QV::DisplayObject* f = QV::childOf(parent, o->name.concat("_full"));
     if (f && currentGame()) {
@@ -64,7 +64,7 @@ void NewHiddenObjectEntity::onItemFound(QV::Event* event) {
         flight->targetY = target.y;
         flight->item = item;
         f->visible = 1;
-        QV::tweenTo(f, kFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
+        QV::tweenTo(f, kFindFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
         const int32_t flightId = nextId++;
         flights.emplace_back(flightId, std::move(flight));
         flyingClips.push(QV::Handle<QV::DisplayObject>(f));

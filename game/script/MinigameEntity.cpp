@@ -43,9 +43,6 @@ constexpr float kHintTypingSeconds = 1.0f;
 
 QV::Array<MinigameRegistration> minigames;
 
-// The application object, whose frame event drives the meter.
-Application* application() { return Application::current(); }
-
 QV::DisplayObject* hudPart(const char* name) {
     CustomInventory* hud = gameHud();
     return hud && hud->hudArt ? hud->hudArt->getChildByName(name, true) : nullptr;
@@ -174,14 +171,14 @@ void MinigameEntity::restartSkipMeter() {
     skipMeterProgress = 0.0f;
     // Disarmed until the meter has filled once more.
     if (skipButton) listening.remove(skipButton, QV::EVENT_CLICK, this, &MinigameEntity::skipGame);
-    if (Application* m = application()) {
+    if (Application* m = Application::current()) {
         listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
         listening.add(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
     }
 }
 
 void MinigameEntity::stopSkipMeter() {
-    if (Application* m = application())
+    if (Application* m = Application::current())
         listening.remove(m, QV::EVENT_ENTER_FRAME, this, &MinigameEntity::updateSkipMeter);
 }
 

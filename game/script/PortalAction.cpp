@@ -18,14 +18,14 @@ constexpr float kZoomSeconds = 1.0f;
 constexpr float kZoomFadeSeconds = 0.95f;
 constexpr float kArrivalFadeSeconds = 0.55f;
 
-QV::DisplayObjectContainer* locationLayer() {
+QV::DisplayObjectContainer* locationContainer() {
     Screen* screen = currentGame() ? currentGame()->getScreen() : nullptr;
     return screen ? screen->getDisplayContainer() : nullptr;
 }
 
 // The location grows by a fifth about the pointer, so the point under it stays put.
 void zoomInto(XMLEntity* scope) {
-    QV::DisplayObjectContainer* layer = locationLayer();
+    QV::DisplayObjectContainer* layer = locationContainer();
     if (!layer) {
         currentGame()->showScreen(QV::String(scope->portalTarget));
         return;
@@ -64,9 +64,9 @@ void runPortal(XMLEntity* scope, const QV::XML* action) {
 
 void onPortalZoomDone(XMLEntity* scope) {
     if (!currentGame() || !scope) return;
-    if (QV::DisplayObjectContainer* layer = locationLayer()) QV::killTweensOf(layer);
+    if (QV::DisplayObjectContainer* layer = locationContainer()) QV::killTweensOf(layer);
     currentGame()->showScreen(QV::String(scope->portalTarget));
-    if (QV::DisplayObjectContainer* layer = locationLayer()) {
+    if (QV::DisplayObjectContainer* layer = locationContainer()) {
         layer->alpha = 0.0f;
         QV::tweenTo(layer, kArrivalFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
     }

@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr const char* kVoiceGroup = "voice";
+constexpr const char* kSpeechVoiceGroup = "voice";
 constexpr const char* kMusicGroup = "Music";
 constexpr float kDuckedMusic = 0.35f;
-constexpr float kFadeSeconds = 0.6f;
-constexpr float kTypingSeconds = 0.3f;
+constexpr float kSpeechFadeSeconds = 0.6f;
+constexpr float kSpeechTypingSeconds = 0.3f;
 constexpr float kBarHeight = 150.0f;
 constexpr float kBottomBarY = 618.0f;
 constexpr float kLineWidth = 800.0f;
@@ -122,7 +122,7 @@ void SpeechEntity::fadeDim(float from, float to, void (SpeechEntity::*then)()) {
     raise(root.get(), dim);
     QV::killTweensOf(dim);
     dim->alpha = from;
-    QV::tweenToCallback(dim, kFadeSeconds, QV::TWEEN_ALPHA, to, this, then);
+    QV::tweenToCallback(dim, kSpeechFadeSeconds, QV::TWEEN_ALPHA, to, this, then);
 }
 
 void SpeechEntity::onFadedToBlack() {
@@ -186,14 +186,14 @@ void SpeechEntity::showNextLine() {
     lineText = text;
 
     QV::setMusicGroupVolume(kMusicGroup, kDuckedMusic);
-    QV::stopSoundGroup(kVoiceGroup);
-    QV::releaseSoundGroup(kVoiceGroup);
+    QV::stopSoundGroup(kSpeechVoiceGroup);
+    QV::releaseSoundGroup(kSpeechVoiceGroup);
     QV::String voice = attributeOf(line.get(), "audio");
-    if (gameSession().voiceOption && !voice.isEmpty()) QV::playSound(voice, kVoiceGroup, 1.0f);
+    if (gameSession().voiceOption && !voice.isEmpty()) QV::playSound(voice, kSpeechVoiceGroup, 1.0f);
 
     if (text->getCharacterCount() > 0) {
         text->setVisibleCharacters(0);
-        QV::tweenTo(text, kTypingSeconds, QV::TWEEN_VISIBLE_CHARS, static_cast<float>(text->getCharacterCount()));
+        QV::tweenTo(text, kSpeechTypingSeconds, QV::TWEEN_VISIBLE_CHARS, static_cast<float>(text->getCharacterCount()));
     }
     text->setPosition(kLineX, 768.0f - 75.0f - text->getHeight() / 2.0f);
     layer->addChild(text);
@@ -276,14 +276,14 @@ void SpeechEntity::finish() {
 
 void SpeechEntity::giveBackSound() {
     soundTaken = false;
-    QV::stopSoundGroup(kVoiceGroup);
+    QV::stopSoundGroup(kSpeechVoiceGroup);
     QV::setMusicGroupVolume(kMusicGroup, 1.0f);
     setHudArtEnabled(true);
 }
 
 void SpeechEntity::onFinishedToBlack() {
-    QV::stopSoundGroup(kVoiceGroup);
-    QV::releaseSoundGroup(kVoiceGroup);
+    QV::stopSoundGroup(kSpeechVoiceGroup);
+    QV::releaseSoundGroup(kSpeechVoiceGroup);
     speaker = "";
     discardLineDisplays();
     if (hudOut) {

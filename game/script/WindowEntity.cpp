@@ -45,8 +45,8 @@ constexpr int32_t kMaskSegments = 30;
 constexpr float kRectContentWidth = 640.0f;
 constexpr float kRectContentHeight = 480.0f;
 
-constexpr float kBlockerAlpha = 0.6f;
-constexpr float kZoomSeconds = 0.15f;
+constexpr float kWindowBlockerAlpha = 0.6f;
+constexpr float kWindowZoomSeconds = 0.15f;
 constexpr float kOpenFadeSeconds = 0.05f;
 constexpr float kCloseFadeSeconds = 0.1f;
 constexpr float kPopupFadeSeconds = 0.1f;
@@ -140,7 +140,7 @@ void WindowEntity::open() {
     root = new QV::DisplayObjectContainer();
     root->setPosition(x, y);
     blocker = new QV::Sprite();
-    blocker->setAlpha(otherWindowsOpen() ? 0.0f : kBlockerAlpha);
+    blocker->setAlpha(otherWindowsOpen() ? 0.0f : kWindowBlockerAlpha);
     blocker->graphics->beginFill(0.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     blocker->graphics->drawRect(0.0f, 0.0f, 1024.0f, 768.0f);
     listening.add(blocker, QV::EVENT_CLICK, this, &WindowEntity::fadeOutFrame);
@@ -209,7 +209,7 @@ void WindowEntity::open() {
 
     bool animated = gameSession().animatedWindows && !otherWindowsOpen();
     blocker->setAlpha(0.0f);
-    if (animated) QV::tweenTo(blocker, kZoomSeconds, QV::TWEEN_ALPHA, kBlockerAlpha);
+    if (animated) QV::tweenTo(blocker, kWindowZoomSeconds, QV::TWEEN_ALPHA, kWindowBlockerAlpha);
 
     targetX = root->localMatrix.tx;
     targetY = root->localMatrix.ty;
@@ -224,7 +224,7 @@ void WindowEntity::open() {
         return;
     }
     QV::tweenTo(root, kOpenFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
-    QV::addTween(QV::makeTween(root, kZoomSeconds,
+    QV::addTween(QV::makeTween(root, kWindowZoomSeconds,
                                {{QV::TWEEN_X, targetX}, {QV::TWEEN_Y, targetY}, {QV::TWEEN_SCALE, 1.0f}},
                                QV::EASE_LINEAR, QV::Callback<>::member(this, &WindowEntity::openFinished)));
 }
@@ -261,7 +261,7 @@ void WindowEntity::onCloseOut(QV::Event*) {
 }
 
 void WindowEntity::openFinished() {
-    if (blocker) blocker->setAlpha(otherWindowsOpen() ? 0.0f : kBlockerAlpha);
+    if (blocker) blocker->setAlpha(otherWindowsOpen() ? 0.0f : kWindowBlockerAlpha);
     showSmokeEyes(1);
     if (root) {
         root->localMatrix.setScale(1.0f);
@@ -275,14 +275,14 @@ void WindowEntity::openFinished() {
 void WindowEntity::fadeOutFrame(QV::Event*) {
     if ((blocker && QV::isTweening(blocker)) || (root && QV::isTweening(root))) return;
     if (root) root->setEnabled(false, false);
-    QV::tweenTo(blocker, kZoomSeconds, QV::TWEEN_ALPHA, 0.0f);
+    QV::tweenTo(blocker, kWindowZoomSeconds, QV::TWEEN_ALPHA, 0.0f);
     showSmokeEyes(0);
     if (!gameSession().animatedWindows || otherWindowsOpen() || !root) {
         if (isOpen) closeFinished();
         return;
     }
     QV::tweenTo(root, kCloseFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
-    QV::addTween(QV::makeTween(root, kZoomSeconds,
+    QV::addTween(QV::makeTween(root, kWindowZoomSeconds,
                                {{QV::TWEEN_X, openFromX}, {QV::TWEEN_Y, openFromY}, {QV::TWEEN_SCALE, 0.0f}},
                                QV::EASE_LINEAR, QV::Callback<>::member(this, &WindowEntity::closeFinished)));
 }
@@ -356,7 +356,7 @@ void WindowEntity::removeLayers() {
 }
 
 void WindowEntity::fadeInFrame() {
-    if (blocker && !otherWindowsOpen()) QV::tweenTo(blocker, kPopupFadeSeconds, QV::TWEEN_ALPHA, kBlockerAlpha);
+    if (blocker && !otherWindowsOpen()) QV::tweenTo(blocker, kPopupFadeSeconds, QV::TWEEN_ALPHA, kWindowBlockerAlpha);
     if (!root) return;
     root->setEnabled(false, false);
     QV::tweenToCallback(root, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &WindowEntity::onShown);
@@ -367,7 +367,7 @@ void WindowEntity::onShown() {
         root->setAlpha(1.0f);
         root->setEnabled(true, false);
     }
-    if (blocker) blocker->setAlpha(otherWindowsOpen() ? 0.0f : kBlockerAlpha);
+    if (blocker) blocker->setAlpha(otherWindowsOpen() ? 0.0f : kWindowBlockerAlpha);
 }
 
 void WindowEntity::onHidden() {

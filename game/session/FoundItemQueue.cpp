@@ -43,11 +43,11 @@ struct FoundItem {
 
 namespace {
 
-constexpr int32_t kDesignWidth = 1024;
-constexpr int32_t kDesignHeight = 768;
+constexpr int32_t kStageWidth = 1024;
+constexpr int32_t kStageHeight = 768;
 // The popup's top left corner on the stage.
-constexpr float kPopupX = (kDesignWidth - 390) / 2;
-constexpr float kPopupY = (kDesignHeight - 506) / 2 - 50;
+constexpr float kPopupX = (kStageWidth - 390) / 2;
+constexpr float kPopupY = (kStageHeight - 506) / 2 - 50;
 constexpr float kPictureX = 105.0f;
 constexpr float kPictureY = 163.0f;
 constexpr float kShadowX = 112.0f;
@@ -56,16 +56,15 @@ constexpr float kShadowY = 168.0f;
 constexpr float kPictureHalf = 90.0f;
 // A silent item's picture on the stage.
 constexpr float kSilentX = kPopupX + kPictureX;
-constexpr float kSilentY = (kDesignHeight - 506) / 2 + kPictureY;
+constexpr float kSilentY = (kStageHeight - 506) / 2 + kPictureY;
 constexpr float kLandingYInPopup = 537.0f;
-constexpr float kPopupFadeSeconds = 0.3f;
+constexpr float kFoundItemPopupFadeSeconds = 0.3f;
 constexpr float kFlightSeconds = 1.0f;
 constexpr float kLandedScale = 0.4f;
 constexpr int32_t kMaxLandedAtOnce = 256;
 
 const char* const kFindSound = "data//audio//SFX//Game//inventory_item_find.ogg";
 const char* const kCollectedSound = "data//audio//SFX//Game//inventory_item_collected.ogg";
-const char* const kMissingPicture = "data/images/items/NO_ITEM.png";
 
 // Where the popup, its dim layer and silent pictures go: the application object.
 QV::DisplayObjectContainer* stageOr(QV::DisplayObjectContainer* fallback) {
@@ -105,7 +104,7 @@ void FoundItemQueue::announce(const QV::String& id, bool withPopup, XMLEntity* s
     record->withPopup = inPopup;
     QV::String path = QV::String("data/images/items/INV_").concat(id).concat("_Large.png");
     QV::DisplayObject* picture = loadArt(path);
-    if (!picture) picture = loadArt(kMissingPicture);
+    if (!picture) picture = loadArt(kMissingItemPicture);
     // Without a picture the item is still taken, only not shown.
     if (!picture) debugLog(QV::String("Unable to load inventory image: ").concat(path).c_str());
     if (picture) picture->name = QV::String("found ").concat(id);
@@ -137,7 +136,7 @@ bool FoundItemQueue::openPopup() {
         if (popupClosing) {
             popupClosing = false;
             QV::killTweensOf(popupArt);
-            QV::tweenTo(popupArt, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
+            QV::tweenTo(popupArt, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
         }
         return true;
     }
@@ -152,7 +151,7 @@ bool FoundItemQueue::openPopup() {
     popupArt->name = "inventory popup";
     popupArt->setPosition(kPopupX, kPopupY);
     popupArt->alpha = 0.0f;
-    QV::tweenTo(popupArt, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
+    QV::tweenTo(popupArt, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
     // The close-ups open over the location make way for the popup.
     hideActiveWindows();
     return true;
@@ -200,7 +199,7 @@ void FoundItemQueue::showInPopup(FoundItem& record) {
     if (QV::DisplayObject* picture = record.picture.get()) {
         QV::String path = QV::String("data/images/items/INV_").concat(record.itemId).concat("_Large.png");
         QV::DisplayObject* shadow = loadArt(path);
-        if (!shadow) shadow = loadArt(kMissingPicture);
+        if (!shadow) shadow = loadArt(kMissingItemPicture);
         if (shadow) {
             shadow->name = "shadow";
             popupArt->addChild(shadow);
@@ -253,10 +252,12 @@ void FoundItemQueue::replaceDimLayer() {
     dimAlive = dimLayer;
     dimLayer->name = "inventory dim";
     dimLayer->graphics.get()->beginFill(0.0f, 0.0f, 0.0f, 0.5f, 1.0f);
-    dimLayer->graphics.get()->drawRect(0.0f, 0.0f, static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight));
+    dimLayer->graphics.get()->drawRect(0.0f, 0.0f, static_cast<float>(kStageWidth),
+                                       static_cast<float>(kStageHeight));
     if (currentGame()) dimLock = currentGame()->takeHold(HoldKind::inputLock);
     dimLayer->alpha = 0.0f;
-    QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &FoundItemQueue::onDimFadedIn);
+    QV::tweenToCallback(dimLayer, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this,
+                        &FoundItemQueue::onDimFadedIn);
     stageOr(&hud)->addChild(dimLayer);
 }
 
@@ -431,7 +432,7 @@ void FoundItemQueue::onFoundItemArrived() {
         if (popupArt) {
             popupClosing = true;
             QV::killTweensOf(popupArt);
-            QV::tweenToCallback(popupArt, kPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
+            QV::tweenToCallback(popupArt, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
                                 &FoundItemQueue::removeFoundPopup);
         }
         if (dimLayer) {
@@ -439,9 +440,9 @@ void FoundItemQueue::onFoundItemArrived() {
             releaseDimLock();
             // Without a popup the dim layer's own fade ends the show.
             if (popupArt)
-                QV::tweenTo(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
+                QV::tweenTo(dimLayer, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
             else
-                QV::tweenToCallback(dimLayer, kPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
+                QV::tweenToCallback(dimLayer, kFoundItemPopupFadeSeconds, QV::TWEEN_ALPHA, 0.0f, this,
                                     &FoundItemQueue::removeFoundPopup);
         }
         showActiveWindows();

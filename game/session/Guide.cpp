@@ -22,15 +22,15 @@ namespace {
 constexpr const char* kGuideArt = "data/swf/GUI_Guide.qvf";
 constexpr const char* kGuideFile = "data//xml//guide.xml";
 constexpr const char* kPictureFolder = "data//images//guide//";
-constexpr float kTextX = 160.0f;
-constexpr float kTextWidth = 750.0f;
+constexpr float kGuideTextX = 160.0f;
+constexpr float kGuideTextWidth = 750.0f;
 constexpr float kTextWidthBesidePictures = 500.0f;
 constexpr float kListTop = 160.0f;
 constexpr float kGap = 5.0f;
 constexpr float kPictureRight = 864.0f;
 constexpr float kPictureMaxWidth = 200.0f;
 constexpr float kZoomWidth = 800.0f;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kGuideWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // Normal and roll-over looks of a guide button.
 void setButtonLook(QV::DisplayObject* button, bool over) {
@@ -81,8 +81,8 @@ void Guide::build() {
         if (QV::DisplayObject* number = a->getChildByName("page_number", true)) {
             a->removeChild(number);
             insertBehindFront(number);
-            if (QV::TextField* field = createMarkerText(number, "GUI_PAGE", "Main", 0.0f, 0.0f, false, "center",
-                                                        1.0f, kWhite)) {
+            if (QV::TextField* field =
+                    createMarkerText(number, "GUI_PAGE", "Main", 0.0f, 0.0f, false, "center", 1.0f, kGuideWhite)) {
                 field->setText(getString("GUI_PAGE").concat("1"));
                 field->setColor(1.0f, 1.0f, 1.0f, 1.0f);
                 pageNumberText = field;
@@ -92,7 +92,7 @@ void Guide::build() {
         forwardButton = a->getChildByName("nav_forward", true);
         homeButton = a->getChildByName("nav_home", true);
         if (QV::TextField* home =
-                createMarkerText(homeButton.get(), "GUI_HOME", "Main", 0.0f, 0.0f, false, "center", 1.0f, kWhite))
+                createMarkerText(homeButton.get(), "GUI_HOME", "Main", 0.0f, 0.0f, false, "center", 1.0f, kGuideWhite))
             home->setColor(1.0f, 1.0f, 1.0f, 1.0f);
         closeButton = a->getChildByName("close", true);
 
@@ -188,10 +188,10 @@ void Guide::showTexts(const QV::XML& page, QV::DisplayObjectContainer* clip, boo
             field->setTextFormat(QV::TextStyle("Main", 1.0f, 1.0f, 1.0f, 1.0f, 12.0f));
             field->wordWrap = true;
             field->autoSize = true;
-            field->width = withPictures ? kTextWidthBesidePictures : kTextWidth;
+            field->width = withPictures ? kTextWidthBesidePictures : kGuideTextWidth;
             field->setText(getString(id));
             field->setColor(1.0f, 1.0f, 1.0f, 1.0f);
-            field->setPosition(kTextX, cursorY);
+            field->setPosition(kGuideTextX, cursorY);
             field->setEnabled(false, false);
             insertBehindFront(field);
             textItems.push(QV::Handle<QV::DisplayObject>(field));

@@ -13,7 +13,7 @@ namespace {
 constexpr float kBoxX = 175.0f;
 constexpr float kBoxY = 690.0f;
 constexpr uint32_t kRelayoutDelayMs = 700;
-constexpr float kFadeSeconds = 0.7f;
+constexpr float kListFadeSeconds = 0.7f;
 constexpr float kFoundAlpha = 0.2f;
 constexpr float kSnapDistance = 5.0f;
 
@@ -132,7 +132,7 @@ void HiddenObjectList::markFound(const QV::String& name, const HOItemRef& nextIt
     Entry* entry = entryNamed(name);
     if (!entry) return;
     entry->nextItem = nextItem;
-    QV::tweenTo(entry->text.get(), kFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
+    QV::tweenTo(entry->text.get(), kListFadeSeconds, QV::TWEEN_ALPHA, 0.0f);
     int32_t index = 0;
     while (entries[static_cast<size_t>(index)].get() != entry) ++index;
     QV::setTimeout(this, kRelayoutDelayMs, &HiddenObjectList::relayout, index);
@@ -143,7 +143,7 @@ void HiddenObjectList::relayout(int32_t index) {
     Entry& entry = *entries[static_cast<size_t>(index)];
     if (entry.nextItem) entry.item = entry.nextItem;
     layout();
-    QV::tweenTo(entry.text.get(), kFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
+    QV::tweenTo(entry.text.get(), kListFadeSeconds, QV::TWEEN_ALPHA, 1.0f);
 }
 
 void HiddenObjectList::entryPosition(QV::Point& out, const QV::String& name) const {

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kHintArt = "data//swf//GUI_HOHint.qvf";
 constexpr const char* kSfx = "data//audio//SFX//CH1//";
-const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+const float kHintBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 struct RevealStep {
     uint32_t frame;
@@ -88,7 +88,7 @@ HudHints::~HudHints() {
 }
 
 void HudHints::setLabel(const char* id) {
-    skipLabel = createMarkerText(skipLabelClip, id, "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
+    skipLabel = createMarkerText(skipLabelClip, id, "Main", 0.0f, 0.0f, false, "center", 1.0f, kHintBlack);
 }
 
 void HudHints::showHintLabelAndButton() {

@@ -22,27 +22,26 @@
 
 namespace {
 
-const char* const kMissingPicture = "data/images/items/NO_ITEM.png";
-constexpr float kShadowX = 7.0f;
-constexpr float kShadowY = 5.0f;
+constexpr float kItemShadowX = 7.0f;
+constexpr float kItemShadowY = 5.0f;
 constexpr float kShadowAlpha = 0.5f;
 constexpr float kGhostAlpha = 0.5f;
 // A slot faded below this shows no label: the bar is sliding or dimmed.
 constexpr float kLabelMinAlpha = 0.8f;
-constexpr float kTextSize = 12.0f;
+constexpr float kItemTextSize = 12.0f;
 // Free room either side of a name that widens its label.
 constexpr float kLabelPadding = 6.0f;
 
 // The item picture, or the stand-in for a missing one.
 QV::DisplayObject* loadPicture(const QV::String& path) {
     QV::DisplayObject* picture = loadArt(path);
-    return picture ? picture : loadArt(kMissingPicture);
+    return picture ? picture : loadArt(kMissingItemPicture);
 }
 
 QV::TextField* makeText(const QV::String& fieldName) {
     auto* field = new QV::TextField();
     field->name = fieldName;
-    field->setTextFormat(QV::TextStyle("Main", 1.0f, 1.0f, 1.0f, 1.0f, kTextSize));
+    field->setTextFormat(QV::TextStyle("Main", 1.0f, 1.0f, 1.0f, 1.0f, kItemTextSize));
     field->setEnabled(false, false);
     return field;
 }
@@ -78,7 +77,7 @@ InventoryItem::InventoryItem(const QV::String& id) : itemId(id) {
     if (picture) picture->name = id;
     if (QV::DisplayObject* drop = loadArt(iconPath)) {
         addChild(drop);
-        drop->setPosition(kShadowX, kShadowY);
+        drop->setPosition(kItemShadowX, kItemShadowY);
         QV::tint(drop, 0.0f, 0.0f, 0.0f, 1.0f);
         drop->alpha = kShadowAlpha;
         drop->setEnabled(false, false);

@@ -14,6 +14,9 @@ class TextField;
 }
 class MessageEntity;
 
+// The picture shown for an item that has none of its own.
+inline constexpr const char* kMissingItemPicture = "data/images/items/NO_ITEM.png";
+
 // One slot of the inventory bar: the item's small picture over a black
 // shadow, a name label on roll-over and, for an item collected in pieces, a
 // counter of held and needed pieces. A click picks the item up (the picture

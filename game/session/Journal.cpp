@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kBookArt = "data/swf/GUI_Journal.qvf";
 constexpr const char* kPageSound = "data//audio//SFX//GUI//sfx_page.ogg";
-const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+const float kJournalBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // Hidden and mouse-transparent, and every child too.
 void hideAll(QV::DisplayObjectContainer* section) {
@@ -139,7 +139,7 @@ void Journal::buildIllusionsPage() {
     illusionsSection->visible = 0;
     const int32_t found = PersistentInt("HICO_COUNT", 0);
     if (QV::TextField* label = createMarkerText(QV::childOf(illusionsSection, "label"), "HICO_COUNT_JOURNAL", "Main",
-                                                0.0f, 0.0f, false, "center", 1.0f, kBlack))
+                                                0.0f, 0.0f, false, "center", 1.0f, kJournalBlack))
         label->setColor(1.0f, 1.0f, 1.0f, 1.0f);
     struct Goal {
         const char* clip;
@@ -150,7 +150,7 @@ void Journal::buildIllusionsPage() {
         QV::DisplayObjectContainer* clip = QV::childContainer(illusionsSection, goal.clip);
         if (!clip) continue;
         if (QV::DisplayObject* mark = QV::childOf(clip, "checkmark")) mark->visible = found < goal.count ? 0 : 1;
-        createMarkerText(clip, goal.text, "Main", 0.0f, 0.0f, false, "center", 1.0f, kBlack);
+        createMarkerText(clip, goal.text, "Main", 0.0f, 0.0f, false, "center", 1.0f, kJournalBlack);
     }
     if (QV::DisplayObjectContainer* numbers = QV::childContainer(illusionsSection, "numbers")) {
         const QV::String shown = QV::String("c_").concatInt(found);

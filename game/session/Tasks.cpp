@@ -4,7 +4,7 @@
 
 namespace {
 
-void deleteWrappers(QV::Array<QV::XML*>& list) {
+void deleteElements(QV::Array<QV::XML*>& list) {
     for (QV::XML* element : list) delete element;
     list.clear();
 }
@@ -38,7 +38,7 @@ bool holds(const QV::XML* condition) {
 bool conditionsHold(const QV::XML* task, const char* kind) {
     QV::Array<QV::XML*> conditions = task->getChildrenByName(kind);
     bool all = Tasks::checkConditions(conditions);
-    deleteWrappers(conditions);
+    deleteElements(conditions);
     return all;
 }
 
@@ -67,5 +67,5 @@ void Tasks::update() {
             addGoal(task);
         }
     }
-    deleteWrappers(tasks);
+    deleteElements(tasks);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kFadeOutSeconds = 0.2f;
+constexpr float kPromptFadeOutSeconds = 0.2f;
 
 // Section "11" of every block of the current location, the first in each
 // block; a section may change the location, so each block is held by handle.
@@ -113,7 +113,7 @@ void TutorialPrompt::onOptionClick(QV::Event* event) {
     art = held.get();
     if (!art) return;
     art->alpha = 1.0f;
-    QV::tweenToCallback(art, kFadeOutSeconds, QV::TWEEN_ALPHA, 0.0f, this, &TutorialPrompt::removePrompt);
+    QV::tweenToCallback(art, kPromptFadeOutSeconds, QV::TWEEN_ALPHA, 0.0f, this, &TutorialPrompt::removePrompt);
     stopListening();
     for (const char* childName : {"yes_over", "no_over"}) {
         if (QV::DisplayObject* over = part(childName)) over->visible = 0;

@@ -16,7 +16,7 @@ constexpr const char* kPowder = "FingerprintPowder";
 constexpr const char* kBlacklight = "Blacklight";
 constexpr const char* kSolvedSection = "Section 121";
 constexpr const char* kGroup = "Sound";
-constexpr uint32_t kCodeCheckDelayMs = 400;
+constexpr uint32_t kChemicalStorageCodeCheckDelayMs = 400;
 
 }  // namespace
 
@@ -140,11 +140,11 @@ void ChemicalStorage::onButtonClick(QV::Event* event) {
         case StorageKeypadVerdict::Right:
             QV::playSound("data//audio//SFX//CH2//sfx_numpad_correct.ogg", kGroup, 1.0f);
             lockInput();
-            QV::setTimeout(this, kCodeCheckDelayMs, &ChemicalStorage::onRightCode);
+            QV::setTimeout(this, kChemicalStorageCodeCheckDelayMs, &ChemicalStorage::onRightCode);
             return;
         case StorageKeypadVerdict::Wrong:
             lockInput();
-            QV::setTimeout(this, kCodeCheckDelayMs, &ChemicalStorage::onWrongCode);
+            QV::setTimeout(this, kChemicalStorageCodeCheckDelayMs, &ChemicalStorage::onWrongCode);
             showWarning("CH2_CHEMICAL_STORAGE_WRONG_INPUT");
             QV::playSound("data//audio//SFX//CH2//sfx_numpad_wrong.ogg", kGroup, 1.0f);
             return;

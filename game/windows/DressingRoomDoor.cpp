@@ -11,8 +11,8 @@ namespace {
 // Sic: the name is kept as profiles store it.
 constexpr const char* kEyeInserted = "CH5_INSERTED_ALLSEINGEYE";
 constexpr const char* kEye = "AllSeeingEye";
-constexpr const char* kSolvedSection = "315";
-constexpr const char* kGroup = "Sfx";
+constexpr const char* kDressingRoomDoorSolvedSection = "315";
+constexpr const char* kDressingRoomDoorGroup = "Sfx";
 constexpr int32_t kPinCount = 3;
 
 }  // namespace
@@ -59,7 +59,7 @@ void DressingRoomDoor::onContentClick(QV::Event*) {
         showWarning("CH5_NEED_ALL_SEEING_EYE");
         return;
     }
-    QV::playSound("data/audio/SFX/CH5/sfx_flick.ogg", kGroup, 1.0f);
+    QV::playSound("data/audio/SFX/CH5/sfx_flick.ogg", kDressingRoomDoorGroup, 1.0f);
     useUpItem(kEye);
     setVariable(kEyeInserted, "true");
     stopListeningTo(listeners, content, QV::EVENT_CLICK, this, &DressingRoomDoor::onContentClick,
@@ -89,7 +89,7 @@ void DressingRoomDoor::onPinClick(QV::Event* event) {
     auto* p = event ? dynamic_cast<QV::Sprite*>(event->target) : nullptr;
     // One pin moves at a time.
     if (!p || holdsInputLock()) return;
-    QV::playSound("data/audio/SFX/CH5/sfx_small_click.ogg", kGroup, 1.0f);
+    QV::playSound("data/audio/SFX/CH5/sfx_small_click.ogg", kDressingRoomDoorGroup, 1.0f);
     gotoLabel(p, "trigger1", true);
     listeners.add(p, QV::EVENT_ENTER_FRAME, this, &DressingRoomDoor::onAnimationFrame);
     lockInput();
@@ -124,4 +124,4 @@ void DressingRoomDoor::checkCombination() {
     }
 }
 
-void DressingRoomDoor::onSolved() { runBlockSections(kSolvedSection); }
+void DressingRoomDoor::onSolved() { runBlockSections(kDressingRoomDoorSolvedSection); }

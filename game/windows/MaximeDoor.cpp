@@ -9,9 +9,9 @@ namespace {
 
 // Sic: the name is kept as profiles store it.
 constexpr const char* kGotCombination = "CH6_GOT_MICROSCOPE_COMBONATION";
-constexpr const char* kSolvedSection = "31";
-constexpr const char* kGroup = "sfx";
-constexpr float kDoorFadeSeconds = 0.8f;
+constexpr const char* kMaximeDoorSolvedSection = "31";
+constexpr const char* kMaximeDoorGroup = "sfx";
+constexpr float kMaximeDoorFadeSeconds = 0.8f;
 constexpr int32_t kEmblemCount = 4;
 
 constexpr const char* kCycle[] = {"red", "green", "blue", "yellow"};
@@ -74,7 +74,7 @@ void MaximeDoor::onEmblemClick(QV::Event* event) {
     if (!e) return;
     auto it = colours.find(e->name);
     if (it == colours.end()) return;
-    QV::playSound("data/audio/SFX/CH6/sfx_button_click.ogg", kGroup, 1.0f);
+    QV::playSound("data/audio/SFX/CH6/sfx_button_click.ogg", kMaximeDoorGroup, 1.0f);
     it->second = nextEmblemColour(it->second);
     showColour(e, it->second);
     checkEmblems();
@@ -83,7 +83,7 @@ void MaximeDoor::onEmblemClick(QV::Event* event) {
 void MaximeDoor::checkEmblems() {
     if (!emblemsOpenTheDoor(colours)) return;
     QV::DisplayObjectContainer* door = part("open_door");
-    QV::playSound("data/audio/SFX/CH6/sfx_door_open5.ogg", kGroup, 1.0f);
+    QV::playSound("data/audio/SFX/CH6/sfx_door_open5.ogg", kMaximeDoorGroup, 1.0f);
     lockInput();
     if (!door) {
         onDoorOpened();
@@ -91,10 +91,10 @@ void MaximeDoor::checkEmblems() {
     }
     door->visible = 1;
     door->setAlpha(0.0f);
-    QV::tweenToCallback(door, kDoorFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &MaximeDoor::onDoorOpened);
+    QV::tweenToCallback(door, kMaximeDoorFadeSeconds, QV::TWEEN_ALPHA, 1.0f, this, &MaximeDoor::onDoorOpened);
 }
 
 void MaximeDoor::onDoorOpened() {
     releaseInput();
-    runBlockSections(kSolvedSection);
+    runBlockSections(kMaximeDoorSolvedSection);
 }

@@ -16,7 +16,7 @@ constexpr float kStepSeconds = 0.4f;
 constexpr float kHandleDegrees = 10.0f;
 constexpr float kHandleSeconds = 0.2f;
 constexpr float kInsideFadeSeconds = 2.0f;
-constexpr const char* kOpenedSection = "69";
+constexpr const char* kSafeOpenedSection = "69";
 
 void turnBy(QV::DisplayObject* part, float degrees, float seconds, int32_t easing) {
     if (part) QV::tweenTo(part, seconds, QV::TWEEN_ROTATION, part->getRotation() + degrees, easing);
@@ -115,5 +115,5 @@ void Safe::onHandleTurned() {
 // Input comes back once, whether the location holds the section once, twice or not at all.
 void Safe::onInsideShown() {
     releaseInput();
-    runBlockSections(kOpenedSection);
+    runBlockSections(kSafeOpenedSection);
 }

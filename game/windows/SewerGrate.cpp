@@ -24,7 +24,7 @@ constexpr Piece kPieces[] = {
 constexpr const char* kTwineAttached = "TWINE_ATTACHED";
 constexpr const char* kGumAttached = "GUM_ATTACHED";
 constexpr const char* kGotKey = "CH1_GOT_GAMBLERS_KEY";
-constexpr const char* kSoundGroup = "Sound";
+constexpr const char* kSewerGrateSoundGroup = "Sound";
 constexpr const char* kPiecesSection = "384";
 constexpr const char* kKeySection = "Section 100";
 
@@ -110,7 +110,7 @@ void SewerGrate::onBackgroundClick(QV::Event*) {
         useUpItem(placed->item);
         setVariable(placed->variable, "true");
         showPart(placed->part, true);
-        QV::playSound("data//audio//SFX//CH1//sfx_item.ogg", kSoundGroup, 1.0f);
+        QV::playSound("data//audio//SFX//CH1//sfx_item.ogg", kSewerGrateSoundGroup, 1.0f);
         runPiecesSection();
     } else if (held.equals("Tweezers")) {
         showWarning("CH1_TRY_TWEEZERS");
@@ -135,12 +135,12 @@ void SewerGrate::onPieceDrop(QV::DropEvent* event) {
         piece->visible = 0;
         showPart("twine_attached", true);
         setVariable(kTwineAttached, "true");
-        QV::playSound("data//audio//SFX//CH1//sfx_ropeonbamboo.ogg", kSoundGroup, 1.0f);
+        QV::playSound("data//audio//SFX//CH1//sfx_ropeonbamboo.ogg", kSewerGrateSoundGroup, 1.0f);
     } else if (piece->name.equals("gum")) {
         piece->visible = 0;
         showPart("gum_attached", true);
         setVariable(kGumAttached, "true");
-        QV::playSound("data//audio//SFX//CH1//sfx_gumonrope.ogg", kSoundGroup, 1.0f);
+        QV::playSound("data//audio//SFX//CH1//sfx_gumonrope.ogg", kSewerGrateSoundGroup, 1.0f);
     } else {
         return;
     }
@@ -171,8 +171,8 @@ void SewerGrate::onRodAnimationFrame(QV::Event*) {
     QV::Timeline* timeline = rodAnimation ? rodAnimation->timeline.get() : nullptr;
     if (!timeline || keyTaken) return;
     rodWatch.look(timeline);
-    if (rodWatch.passed(kKeySoundFrame) && !QV::isSoundGroupPlaying(kSoundGroup))
-        QV::playSound("data//audio//SFX//CH1//sfx_key_get.ogg", kSoundGroup, 1.0f);
+    if (rodWatch.passed(kKeySoundFrame) && !QV::isSoundGroupPlaying(kSewerGrateSoundGroup))
+        QV::playSound("data//audio//SFX//CH1//sfx_key_get.ogg", kSewerGrateSoundGroup, 1.0f);
     if (!rodWatch.passed(kKeyTakenFrame)) return;
     keyTaken = true;
     releaseInput();

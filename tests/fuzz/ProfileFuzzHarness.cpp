@@ -18,8 +18,8 @@ namespace {
 
 constexpr char INPUT_FILE[] = "fuzz.txt";
 
-struct Setup {
-    Setup() : dataHome("XDG_DATA_HOME", folder.path()) {
+struct ProfileSetup {
+    ProfileSetup() : dataHome("XDG_DATA_HOME", folder.path()) {
         setLogSink(+[](const char*) {});
         gameSession().soundVolumeSetter = +[](float) {};
         gameSession().musicVolumeSetter = +[](float) {};
@@ -57,7 +57,7 @@ bool loadSaveAndLoad() {
 }  // namespace
 
 bool runProfileInput(const uint8_t* data, size_t size) {
-    static Setup once;
+    static ProfileSetup once;
     services().fileManager = &once.files;
     const std::string input(reinterpret_cast<const char*>(data), size);
     bool loaded = false;

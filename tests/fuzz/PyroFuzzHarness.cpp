@@ -20,8 +20,8 @@ d3d::Device* device = nullptr;
 d3d::Device* currentDevice() { return device; }
 
 // A small back buffer keeps the drawing of thousands of large particles quick.
-struct Setup {
-    Setup() : owned(d3d::Device::create(d3d::PresentParameters{32, 32, nullptr})), adaptor(&currentDevice, 256) {
+struct PyroSetup {
+    PyroSetup() : owned(d3d::Device::create(d3d::PresentParameters{32, 32, nullptr})), adaptor(&currentDevice, 256) {
         host::setHostLogSink(+[](const char*) {});
         device = owned.get();
         device->setAlphaBlendEnable(true);
@@ -34,7 +34,7 @@ struct Setup {
 }  // namespace
 
 bool runPyroInput(const uint8_t* data, size_t size) {
-    static Setup once;
+    static PyroSetup once;
     particles::EffectDescription description;
     std::string error;
     if (!particles::parseEffect(data, size, description, error)) return false;

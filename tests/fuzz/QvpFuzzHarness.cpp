@@ -6,13 +6,13 @@ namespace QV::fuzz {
 
 namespace {
 
-constexpr char INPUT_PATH[] = "fuzz.qvp";
+constexpr char QVP_INPUT_PATH[] = "fuzz.qvp";
 
 }  // namespace
 
 bool runQvpInput(const uint8_t* data, size_t size) {
-    fuzzEngine().files[INPUT_PATH].assign(reinterpret_cast<const char*>(data), size);
-    DisplayObject* loaded = loadBitmap(INPUT_PATH);
+    fuzzEngine().files[QVP_INPUT_PATH].assign(reinterpret_cast<const char*>(data), size);
+    DisplayObject* loaded = loadBitmap(QVP_INPUT_PATH);
     if (loaded) exercise(loaded);
     purge(loaded);
     return loaded != nullptr;

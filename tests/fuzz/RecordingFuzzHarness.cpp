@@ -7,16 +7,16 @@ namespace QV::fuzz {
 
 namespace {
 
-constexpr char INPUT_PATH[] = "fuzz.rec";
+constexpr char RECORDING_INPUT_PATH[] = "fuzz.rec";
 // One record is replayed a frame at most; the seeds hold far fewer.
 constexpr int MAX_FRAMES = 64;
 
 }  // namespace
 
 bool runRecordingInput(const uint8_t* data, size_t size) {
-    fuzzEngine().files[INPUT_PATH].assign(reinterpret_cast<const char*>(data), size);
+    fuzzEngine().files[RECORDING_INPUT_PATH].assign(reinterpret_cast<const char*>(data), size);
     test::FrameDriver driver;
-    driver.replay.setFile(String(INPUT_PATH));
+    driver.replay.setFile(String(RECORDING_INPUT_PATH));
     bool performed = false;
     for (int frame = 0; frame < MAX_FRAMES && !driver.replay.hasEnded(); ++frame) {
         // Late frames jump far ahead, so that records set far in the future fall due too.

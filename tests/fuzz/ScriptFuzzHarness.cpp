@@ -39,8 +39,8 @@ DisplayObject* artOfAnyPath(const String&) {
     return art;
 }
 
-struct Setup {
-    Setup() {
+struct ScriptSetup {
+    ScriptSetup() {
         fuzzEngine();
         registerEntityTypes();
         gameSession().artLoader = &artOfAnyPath;
@@ -60,7 +60,7 @@ void settle() {
 }  // namespace
 
 bool runSceneScriptInput(const uint8_t* data, size_t size) {
-    static Setup once;
+    static ScriptSetup once;
     fuzzEngine().files[SCRIPT_PATH].assign(reinterpret_cast<const char*>(data), size);
     settle();
     auto* game = new Game();

@@ -19,7 +19,7 @@ using host::videoclip::TheoraStream;
 // picture: one pass stops after this many decoded pixels.
 constexpr uint64_t PIXELS_PER_PASS = 40'000'000;
 
-struct Setup {
+struct TheoraSetup {
     test::TempFolder folder;
     const std::string path = folder / "fuzz.ogv";
 };
@@ -94,7 +94,7 @@ bool play(const std::string& path) {
 }  // namespace
 
 bool runTheoraInput(const uint8_t* data, size_t size) {
-    static Setup once;
+    static TheoraSetup once;
     std::string input(reinterpret_cast<const char*>(data), size);
     if (!writeInput(once.path, input)) return false;
     if (play(once.path)) return true;

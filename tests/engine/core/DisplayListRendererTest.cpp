@@ -11,8 +11,8 @@
 #include "engine/core/PrimitiveDrawing.h"
 #include "engine/core/RenderDevice.h"
 #include "engine/core/TextureLoading.h"
-#include "engine/core/VisibleTextures.h"
 #include "engine/core/TextureRegistry.h"
+#include "engine/core/VisibleTextures.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Graphics.h"
@@ -27,6 +27,7 @@
 #include "tests/support/JpegWriter.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PixelColours.h"
 #include "tests/support/QvpWriter.h"
 #include "tests/support/TestPlatform.h"
 
@@ -35,11 +36,11 @@ namespace {
 
 using test::argb;
 
-constexpr uint32_t BLACK = 0xff000000u;
-constexpr uint32_t WHITE = 0xffffffffu;
-constexpr uint32_t RED = 0xffff0000u;
-constexpr uint32_t GREEN = 0xff00ff00u;
-constexpr uint32_t BLUE = 0xff0000ffu;
+using QV::test::BLACK;
+using QV::test::BLUE;
+using QV::test::GREEN;
+using QV::test::RED;
+using QV::test::WHITE;
 
 // Colour channels within a step or two of the expected ones (blending rounds).
 ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {

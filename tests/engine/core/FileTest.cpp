@@ -11,6 +11,7 @@
 #include "engine/core/File.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StringText.h"
 #include "tests/support/TempFolder.h"
 
 using QV::File;
@@ -28,7 +29,7 @@ std::string le32(int32_t v) {
     return {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
 }
 
-std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+using QV::test::text;
 
 class FileTest : public testing::Test {
 protected:

@@ -9,7 +9,7 @@ using namespace QV;
 
 namespace {
 
-struct Probe : HandleSupported {
+struct HandleProbe : HandleSupported {
     int value = 0;
 };
 
@@ -22,8 +22,8 @@ struct Counters {
 
 TEST(HandleTest, HandleToDestroyedObjectReadsNullAndKeepsBlockUntilReleased) {
     Counters before;
-    auto* probe = new Probe;
-    Handle<Probe> h(probe);
+    auto* probe = new HandleProbe;
+    Handle<HandleProbe> h(probe);
     HandleBlock* block = h.getBlock();
     EXPECT_EQ(h.get(), probe);
     EXPECT_EQ(block->references, 1u);
@@ -42,9 +42,9 @@ TEST(HandleTest, HandleToDestroyedObjectReadsNullAndKeepsBlockUntilReleased) {
 TEST(HandleTest, DestroyingUnreferencedObjectFreesBlockAtOnce) {
     Counters before;
     {
-        Probe p;
+        HandleProbe p;
         EXPECT_EQ(HandleBlock::liveBlocks, before.blocks + 1);
-        Handle<Probe> h(&p);
+        Handle<HandleProbe> h(&p);
         h.release();  // released to 0 while alive: the block stays with its object
         EXPECT_EQ(HandleBlock::liveBlocks, before.blocks + 1);
     }
@@ -53,13 +53,13 @@ TEST(HandleTest, DestroyingUnreferencedObjectFreesBlockAtOnce) {
 }
 
 TEST(HandleTest, ReassigningSameObjectKeepsCount) {
-    Probe p;
-    Handle<Probe> h(&p);
-    Handle<Probe> other(h);
+    HandleProbe p;
+    Handle<HandleProbe> h(&p);
+    Handle<HandleProbe> other(h);
     EXPECT_EQ(p.handleBlock()->references, 2u);
     h.assign(&p);
     EXPECT_EQ(p.handleBlock()->references, 2u);
-    Handle<Probe>& same = h;
+    Handle<HandleProbe>& same = h;
     h = same;  // self-assignment
     EXPECT_EQ(p.handleBlock()->references, 2u);
     other = h;
@@ -71,8 +71,8 @@ TEST(HandleTest, ReassigningSameObjectKeepsCount) {
 
 TEST(HandleTest, ReleaseAtZeroLogsOnceAndDoesNotUnderflow) {
     test::LogCapture log;
-    Probe p;
-    Handle<Probe> h(&p);
+    HandleProbe p;
+    Handle<HandleProbe> h(&p);
     p.handleBlock()->references = 0;  // simulate a count gone wrong
     h.release();
     EXPECT_EQ(log.count("incorrect number of references"), 1);
@@ -82,9 +82,9 @@ TEST(HandleTest, ReleaseAtZeroLogsOnceAndDoesNotUnderflow) {
 
 TEST(HandleTest, CountDoesNotWrapAtSixteenBits) {
     Counters before;
-    auto* probe = new Probe;
+    auto* probe = new HandleProbe;
     {
-        std::vector<Handle<Probe>> many(70000, Handle<Probe>(probe));
+        std::vector<Handle<HandleProbe>> many(70000, Handle<HandleProbe>(probe));
         EXPECT_EQ(probe->handleBlock()->references, 70000u);
         delete probe;
         EXPECT_EQ(many.back().get(), nullptr);
@@ -94,7 +94,7 @@ TEST(HandleTest, CountDoesNotWrapAtSixteenBits) {
 
 TEST(HandleTest, DeleteTargetDeletesOwnedPart) {
     Counters before;
-    Handle<Probe> owned(new Probe);
+    Handle<HandleProbe> owned(new HandleProbe);
     owned.deleteTarget();
     EXPECT_FALSE(owned.isSet());
     EXPECT_EQ(HandleSupported::liveObjects, before.objects);
@@ -103,10 +103,10 @@ TEST(HandleTest, DeleteTargetDeletesOwnedPart) {
 }
 
 TEST(HandleTest, ComparisonRules) {
-    auto* a = new Probe;
-    auto* b = new Probe;
-    Probe live;
-    Handle<Probe> ha(a), hb(b), hLive(&live), unset1, unset2;
+    auto* a = new HandleProbe;
+    auto* b = new HandleProbe;
+    HandleProbe live;
+    Handle<HandleProbe> ha(a), hb(b), hLive(&live), unset1, unset2;
     EXPECT_TRUE(unset1 == unset2);
     EXPECT_FALSE(unset1 == hLive);
     EXPECT_FALSE(ha == hb);
@@ -118,32 +118,32 @@ TEST(HandleTest, ComparisonRules) {
 }
 
 TEST(HandleTest, ArrayRemoveByHandle) {
-    auto* dead1 = new Probe;
-    auto* dead2 = new Probe;
-    Probe live;
-    Array<Handle<Probe>> list;
-    list.push(Handle<Probe>(dead1));
-    list.push(Handle<Probe>());
-    list.push(Handle<Probe>(&live));
-    list.push(Handle<Probe>(dead2));
-    list.push(Handle<Probe>(&live));
+    auto* dead1 = new HandleProbe;
+    auto* dead2 = new HandleProbe;
+    HandleProbe live;
+    Array<Handle<HandleProbe>> list;
+    list.push(Handle<HandleProbe>(dead1));
+    list.push(Handle<HandleProbe>());
+    list.push(Handle<HandleProbe>(&live));
+    list.push(Handle<HandleProbe>(dead2));
+    list.push(Handle<HandleProbe>(&live));
     delete dead1;
     delete dead2;
 
-    Array<Handle<Probe>> copy = list;
+    Array<Handle<HandleProbe>> copy = list;
     // A dead handle removes every dead element but no unset one.
-    Handle<Probe> deadArg = list[0];
+    Handle<HandleProbe> deadArg = list[0];
     list.remove(deadArg);
     ASSERT_EQ(list.count(), 3);
     EXPECT_FALSE(list[0].isSet());
-    EXPECT_TRUE(list.contains(Handle<Probe>(&live)));
+    EXPECT_TRUE(list.contains(Handle<HandleProbe>(&live)));
 
     // An unset handle removes only the unset elements.
-    copy.remove(Handle<Probe>());
+    copy.remove(Handle<HandleProbe>());
     EXPECT_EQ(copy.count(), 4);
     for (auto& h : copy) EXPECT_TRUE(h.isSet());
 
-    list.remove(Handle<Probe>(&live));
+    list.remove(Handle<HandleProbe>(&live));
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(live.handleBlock()->references, 0u + 2u);  // copy still holds two
     list.clear();

@@ -33,7 +33,7 @@ struct PlainOwner {
     void onEvent(Event*) { heard.push_back("plain"); }
 };
 
-void plainFunction(Event*) { heard.push_back("fn"); }
+void plainListener(Event*) { heard.push_back("fn"); }
 
 std::vector<std::string> dispatch(EventDispatcher& d, int32_t type = EVENT_CLICK) {
     heard.clear();
@@ -56,7 +56,7 @@ TEST(ListenerRegistrationTest, OwnerGoingTakesOffOnlyItsListeners) {
         owner->listening.add(&d, EVENT_CLICK, owner.get(), &Owner::onEvent);
         owner->listening.add(&d, EVENT_MOUSE_DOWN, owner.get(), &Owner::onOther);
         owner->listening.add(&other, EVENT_CLICK, owner.get(), &Owner::onEvent);
-        owner->listening.addFunction(&d, EVENT_CLICK, &plainFunction);
+        owner->listening.addFunction(&d, EVENT_CLICK, &plainListener);
         plain.listening.add(&d, EVENT_CLICK, &plain, &PlainOwner::onEvent);
         stays.listening.add(&d, EVENT_CLICK, &stays, &Owner::onOther);
         EXPECT_EQ(dispatch(d), (Heard{"stays", "goes", "fn", "plain", "stays'"}));
@@ -134,11 +134,11 @@ TEST(ListenerRegistrationTest, TakingListenersOffMidLife) {
     owner.listening.add(&d, EVENT_CLICK, &owner, &Owner::onEvent);
     owner.listening.add(&d, EVENT_CLICK, &owner, &Owner::onOther);
     owner.listening.add(&e, EVENT_CLICK, &owner, &Owner::onEvent);
-    owner.listening.addFunction(&e, EVENT_CLICK, &plainFunction);
+    owner.listening.addFunction(&e, EVENT_CLICK, &plainListener);
 
     owner.listening.remove(&d, EVENT_CLICK, &owner, &Owner::onEvent);
     EXPECT_EQ(dispatch(d), (Heard{"owner'"}));
-    owner.listening.removeFunction(&e, EVENT_CLICK, &plainFunction);
+    owner.listening.removeFunction(&e, EVENT_CLICK, &plainListener);
     EXPECT_EQ(dispatch(e), (Heard{"owner"}));
 
     owner.listening.removeAllFrom(&d);
@@ -166,7 +166,7 @@ TEST(ListenerRegistrationTest, DispatcherSkipsAGoneReceiver) {
     auto forgotten = std::make_unique<Owner>("forgotten");
     d.addEventListener(EVENT_CLICK, forgotten.get(), &Owner::onEvent);
     d.addEventListener(EVENT_CLICK, &stays, &Owner::onEvent);
-    d.addEventListenerFunction(EVENT_CLICK, &plainFunction);
+    d.addEventListenerFunction(EVENT_CLICK, &plainListener);
     forgotten.reset();
     EXPECT_EQ(dispatch(d), (Heard{"stays", "fn"}));
 }

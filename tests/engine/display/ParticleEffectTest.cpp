@@ -13,9 +13,9 @@
 namespace QV {
 namespace {
 
-struct FakeParticleManager : ParticleEffectManager {
-    FakeParticleManager() : previous(services().particleManager) { services().particleManager = this; }
-    ~FakeParticleManager() override { services().particleManager = previous; }
+struct InstalledParticleManager : ParticleEffectManager {
+    InstalledParticleManager() : previous(services().particleManager) { services().particleManager = this; }
+    ~InstalledParticleManager() override { services().particleManager = previous; }
     int32_t load(String name) override {
         loaded.emplace_back(name.c_str());
         return 42;
@@ -33,7 +33,7 @@ struct EnterFrameCounter {
 };
 
 TEST(ParticleEffectTest, LoadsByNameAndIsReleasedWhenDestroyed) {
-    FakeParticleManager particles;
+    InstalledParticleManager particles;
     auto* effect = new ParticleEffect();
     EXPECT_STREQ(effect->name.c_str(), "Particle");
     EXPECT_EQ(effect->effectId, 0);
@@ -71,7 +71,7 @@ struct EmptyLibrary : SymbolLibrary {
 };
 
 TEST(ParticleEffectTest, LibrariesMakeLoadedEffects) {
-    FakeParticleManager particles;
+    InstalledParticleManager particles;
     EmptyLibrary library;
     std::unique_ptr<DisplayObject> made(library.createParticleEffect("smoke"));
     auto* effect = dynamic_cast<ParticleEffect*>(made.get());

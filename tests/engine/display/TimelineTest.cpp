@@ -18,7 +18,7 @@ using QV::test::FakeClock;
 
 namespace {
 
-const auto FRAME = static_cast<float>(FRAME_MS);
+const auto FRAME_TIME = static_cast<float>(FRAME_MS);
 
 // Records the frame the timeline is on at each enter-frame event of its owner
 // and runs an optional reaction.
@@ -84,9 +84,9 @@ TEST_F(TimelineTest, SixtyUpdatesASecondAdvanceOneFrameEverySecondUpdate) {
 
 TEST_F(TimelineTest, WrapsFromTheLastFrameKeepingTheFraction) {
     timeline->gotoAndPlay(29);
-    timeline->update(0.6f * FRAME);
+    timeline->update(0.6f * FRAME_TIME);
     EXPECT_EQ(timeline->currentFrame, 29u);
-    timeline->update(0.6f * FRAME);
+    timeline->update(0.6f * FRAME_TIME);
     EXPECT_EQ(timeline->currentFrame, 0u);
     EXPECT_NEAR(timeline->position, 0.2f, 1e-5f);
     EXPECT_TRUE(timeline->playing);
@@ -119,8 +119,8 @@ TEST_F(TimelineTest, SeveralFramesInOneUpdateStepFrameByFrameAndDropTheRest) {
         std::vector<uint32_t> steps;
     } cases[] = {
         {"70 ms steps once", 0, 70.0f, {1}},
-        {"four frames step three times", 5, 4.0f * FRAME + 5.0f, {6, 7, 8}},
-        {"the last frame wraps and goes on", 29, 4.0f * FRAME + 5.0f, {0, 1, 2}},
+        {"four frames step three times", 5, 4.0f * FRAME_TIME + 5.0f, {6, 7, 8}},
+        {"the last frame wraps and goes on", 29, 4.0f * FRAME_TIME + 5.0f, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +150,7 @@ TEST_F(TimelineTest, CatchUpStopsWhenAnActionOrAListenerMovesThePlayhead) {
     {
         SCOPED_TRACE("a stop action");
         addAction(2, FrameAction::STOP);
-        timeline->update(5.0f * FRAME);
+        timeline->update(5.0f * FRAME_TIME);
         EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{1, 2}));
         EXPECT_EQ(timeline->currentFrame, 2u);
         EXPECT_FALSE(timeline->playing);
@@ -161,7 +161,7 @@ TEST_F(TimelineTest, CatchUpStopsWhenAnActionOrAListenerMovesThePlayhead) {
         watcher.frames.clear();
         watcher.react = [](Timeline* t, size_t) { t->gotoAndPlay(20); };
         timeline->gotoAndPlay(0);
-        timeline->update(5.0f * FRAME);
+        timeline->update(5.0f * FRAME_TIME);
         EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{1}));
         EXPECT_EQ(timeline->currentFrame, 20u);
         EXPECT_TRUE(timeline->playing);
@@ -173,7 +173,7 @@ TEST_F(TimelineTest, CatchUpStopsWhenAnActionOrAListenerMovesThePlayhead) {
             if (count == 2) t->gotoAndStop(t->currentFrame);
         };
         timeline->gotoAndPlay(0);
-        timeline->update(5.0f * FRAME);
+        timeline->update(5.0f * FRAME_TIME);
         EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{1, 2}));
         EXPECT_EQ(timeline->currentFrame, 2u);
         EXPECT_FALSE(timeline->playing);
@@ -189,7 +189,7 @@ TEST_F(TimelineTest, CatchUpEntersTheFrameAPlayFromActionNames) {
         addAction(5, FrameAction::PLAY_FROM, 10);
         addAction(10, FrameAction::STOP);
         timeline->gotoAndPlay(4);
-        timeline->update(0.5f * FRAME);
+        timeline->update(0.5f * FRAME_TIME);
         timeline->update(100.0f);
         EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{5, 10}));
         EXPECT_EQ(timeline->currentFrame, 10u);
@@ -208,7 +208,7 @@ TEST_F(TimelineTest, CatchUpEntersTheFrameAPlayFromActionNames) {
         timeline->gotoAndPlay(29);
         EXPECT_EQ(timeline->currentFrame, 29u);
         EXPECT_EQ(timeline->position, 10.0f);
-        timeline->update(3.0f * FRAME);
+        timeline->update(3.0f * FRAME_TIME);
         EXPECT_EQ(watcher.frames, (std::vector<uint32_t>{10, 11}));
         EXPECT_EQ(timeline->currentFrame, 11u);
         EXPECT_EQ(timeline->position, 11.0f);
@@ -262,7 +262,7 @@ TEST_F(TimelineTest, ElapsedTimesThatAreNegativeOrNotNumbersAreIgnored) {
     for (float bad : {-5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         timeline->update(bad);
         EXPECT_EQ(timeline->currentFrame, 0u);
-        EXPECT_FLOAT_EQ(timeline->position, 20.0f / FRAME);
+        EXPECT_FLOAT_EQ(timeline->position, 20.0f / FRAME_TIME);
     }
 }
 

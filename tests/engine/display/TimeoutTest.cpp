@@ -12,26 +12,26 @@ using QV::test::FakeClock;
 
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> timeoutCalls;
 
-struct Owner : HandleSupported {
+struct TimedOwner : HandleSupported {
     std::string name;
-    explicit Owner(std::string n) : name(std::move(n)) {}
-    void first(int32_t argument) { calls.push_back(name + ".first " + std::to_string(argument)); }
-    void second(int32_t argument) { calls.push_back(name + ".second " + std::to_string(argument)); }
+    explicit TimedOwner(std::string n) : name(std::move(n)) {}
+    void first(int32_t argument) { timeoutCalls.push_back(name + ".first " + std::to_string(argument)); }
+    void second(int32_t argument) { timeoutCalls.push_back(name + ".second " + std::to_string(argument)); }
     void again(int32_t argument) {
-        calls.push_back(name + ".again " + std::to_string(argument));
-        setTimeout(this, 0, &Owner::again, argument + 1);
+        timeoutCalls.push_back(name + ".again " + std::to_string(argument));
+        setTimeout(this, 0, &TimedOwner::again, argument + 1);
     }
-    void flag(bool on) { calls.push_back(name + (on ? ".flag on" : ".flag off")); }
+    void flag(bool on) { timeoutCalls.push_back(name + (on ? ".flag on" : ".flag off")); }
 };
 
-void plain(int32_t argument) { calls.push_back("plain " + std::to_string(argument)); }
-void otherPlain(int32_t argument) { calls.push_back("other " + std::to_string(argument)); }
+void plain(int32_t argument) { timeoutCalls.push_back("plain " + std::to_string(argument)); }
+void otherPlain(int32_t argument) { timeoutCalls.push_back("other " + std::to_string(argument)); }
 
 class TimeoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { calls.clear(); }
+    void SetUp() override { timeoutCalls.clear(); }
     void TearDown() override { clearAllTimeouts(); }
     // Advances the clock, then runs one frame's delayed-call step.
     void frame(uint32_t ms) {
@@ -40,11 +40,11 @@ protected:
     }
     std::vector<std::string> fired() {
         std::vector<std::string> out;
-        out.swap(calls);
+        out.swap(timeoutCalls);
         return out;
     }
     FakeClock clock;
-    Owner a{"a"}, b{"b"};
+    TimedOwner a{"a"}, b{"b"};
 };
 
 using Lines = std::vector<std::string>;
@@ -52,8 +52,8 @@ using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST_F(TimeoutTest, FiresWhenTheDelayHasPassed) {
-    setTimeout(&a, 400, &Owner::first, 7);
-    setTimeout(&a, 50, &Owner::second);  // the argument is 0 unless given
+    setTimeout(&a, 400, &TimedOwner::first, 7);
+    setTimeout(&a, 50, &TimedOwner::second);  // the argument is 0 unless given
     frame(49);
     EXPECT_EQ(fired(), Lines{});
     frame(1);
@@ -67,8 +67,8 @@ TEST_F(TimeoutTest, FiresWhenTheDelayHasPassed) {
 }
 
 TEST_F(TimeoutTest, AtMostOneCallPerFrameInCreationOrder) {
-    setTimeout(&a, 0, &Owner::first, 1);
-    setTimeout(&b, 0, &Owner::first, 2);
+    setTimeout(&a, 0, &TimedOwner::first, 1);
+    setTimeout(&b, 0, &TimedOwner::first, 2);
     setTimeoutFunction(&plain, 0, 3);
     updateTimeouts();
     EXPECT_EQ(fired(), Lines{"a.first 1"});
@@ -81,8 +81,8 @@ TEST_F(TimeoutTest, AtMostOneCallPerFrameInCreationOrder) {
 }
 
 TEST_F(TimeoutTest, DueCallBehindOneStillWaitingFires) {
-    setTimeout(&a, 3000, &Owner::first, 1);
-    setTimeout(&b, 500, &Owner::first, 2);
+    setTimeout(&a, 3000, &TimedOwner::first, 1);
+    setTimeout(&b, 500, &TimedOwner::first, 2);
     frame(500);
     EXPECT_EQ(fired(), Lines{"b.first 2"});
     frame(2500);
@@ -91,7 +91,7 @@ TEST_F(TimeoutTest, DueCallBehindOneStillWaitingFires) {
 
 TEST_F(TimeoutTest, WaitsWhileTheClockIsPaused) {
     EngineClock::pause();
-    setTimeout(&a, 500, &Owner::first);
+    setTimeout(&a, 500, &TimedOwner::first);
     frame(2000);
     EXPECT_EQ(fired(), Lines{});
     EngineClock::resume();
@@ -103,9 +103,9 @@ TEST_F(TimeoutTest, WaitsWhileTheClockIsPaused) {
 
 TEST_F(TimeoutTest, DeadOwnerLosesItsCallAndALaterScanFreesTheRecord) {
     int32_t blocks = HandleBlock::liveBlocks;
-    auto* gone = new Owner("gone");
-    setTimeout(&a, 0, &Owner::first, 1);
-    setTimeout(gone, 100, &Owner::first);
+    auto* gone = new TimedOwner("gone");
+    setTimeout(&a, 0, &TimedOwner::first, 1);
+    setTimeout(gone, 100, &TimedOwner::first);
     delete gone;
     frame(0);
     EXPECT_EQ(fired(), Lines{"a.first 1"});
@@ -120,12 +120,12 @@ TEST_F(TimeoutTest, DeadOwnerLosesItsCallAndALaterScanFreesTheRecord) {
 TEST_F(TimeoutTest, ACallOnAnotherObjectThanItsOwnerIsDroppedWhenThatObjectDies) {
     // A prepared record: the owner decides when it is cleared, the callback
     // object receives the call.
-    auto* receiver = new Owner("receiver");
-    auto* spare = new Owner("spare");
+    auto* receiver = new TimedOwner("receiver");
+    auto* spare = new TimedOwner("spare");
     int32_t blocks = HandleBlock::liveBlocks;
-    addTimeout(makeTimeout(&a, Callback<int32_t>::member(receiver, &Owner::first), 10, 1));
-    addTimeout(makeTimeout(&a, Callback<int32_t>::member(spare, &Owner::second), 10, 2));
-    setTimeout(&b, 10, &Owner::first, 3);
+    addTimeout(makeTimeout(&a, Callback<int32_t>::member(receiver, &TimedOwner::first), 10, 1));
+    addTimeout(makeTimeout(&a, Callback<int32_t>::member(spare, &TimedOwner::second), 10, 2));
+    setTimeout(&b, 10, &TimedOwner::first, 3);
     addTimeout(makeTimeout(&a, Callback<int32_t>::function(&plain), 10, 4));
     delete receiver;
     frame(10);  // the dead receiver's record is removed unheard; the next due one fires
@@ -139,8 +139,8 @@ TEST_F(TimeoutTest, ACallOnAnotherObjectThanItsOwnerIsDroppedWhenThatObjectDies)
 }
 
 TEST_F(TimeoutTest, CallbackThatSchedulesItselfFiresOncePerFrame) {
-    setTimeout(&a, 0, &Owner::again, 1);
-    setTimeout(&b, 10, &Owner::first, 9);
+    setTimeout(&a, 0, &TimedOwner::again, 1);
+    setTimeout(&b, 10, &TimedOwner::first, 9);
     updateTimeouts();
     updateTimeouts();
     frame(10);  // b's call was made before the rescheduled one, so it goes first
@@ -149,30 +149,30 @@ TEST_F(TimeoutTest, CallbackThatSchedulesItselfFiresOncePerFrame) {
 }
 
 TEST_F(TimeoutTest, NegativeDelayNeverComesDue) {
-    setTimeout(&a, static_cast<uint32_t>(-1), &Owner::first);
+    setTimeout(&a, static_cast<uint32_t>(-1), &TimedOwner::first);
     setTimeoutFunction(&plain, static_cast<uint32_t>(-500), 1);
     for (int i = 0; i < 100; ++i) frame(3'600'000);  // 100 hours
     EXPECT_EQ(fired(), Lines{});
 }
 
 TEST_F(TimeoutTest, ClearTimeoutRemovesOnlyThatOwnerAndMember) {
-    setTimeout(&a, 0, &Owner::first, 1);
-    setTimeout(&a, 0, &Owner::second, 2);
-    setTimeout(&b, 0, &Owner::first, 3);
-    setTimeout(&a, 0, &Owner::first, 4);
-    clearTimeout(&a, &Owner::first);
+    setTimeout(&a, 0, &TimedOwner::first, 1);
+    setTimeout(&a, 0, &TimedOwner::second, 2);
+    setTimeout(&b, 0, &TimedOwner::first, 3);
+    setTimeout(&a, 0, &TimedOwner::first, 4);
+    clearTimeout(&a, &TimedOwner::first);
     for (int i = 0; i < 4; ++i) updateTimeouts();
     EXPECT_EQ(fired(), (Lines{"a.second 2", "b.first 3"}));
 }
 
 TEST_F(TimeoutTest, ClearTimeoutsOfRemovesByOwnerByFunctionOrEveryOwnerless) {
-    auto* gone = new Owner("gone");
+    auto* gone = new TimedOwner("gone");
     auto schedule = [&] {
-        setTimeout(&a, 0, &Owner::first, 1);
-        setTimeout(&b, 0, &Owner::first, 2);
+        setTimeout(&a, 0, &TimedOwner::first, 1);
+        setTimeout(&b, 0, &TimedOwner::first, 2);
         setTimeoutFunction(&plain, 0, 3);
         setTimeoutFunction(&otherPlain, 0, 4);
-        if (gone) setTimeout(gone, 0, &Owner::first, 5);
+        if (gone) setTimeout(gone, 0, &TimedOwner::first, 5);
     };
     auto drain = [&] {
         for (int i = 0; i < 6; ++i) updateTimeouts();
@@ -204,20 +204,20 @@ TEST_F(TimeoutTest, ClearTimeoutsOfRemovesByOwnerByFunctionOrEveryOwnerless) {
 
 TEST_F(TimeoutTest, CallbackMayClearCallsAndNarrowerArgumentsArrive) {
     struct Clearer : HandleSupported {
-        Owner* other;
-        explicit Clearer(Owner* o) : other(o) {}
+        TimedOwner* other;
+        explicit Clearer(TimedOwner* o) : other(o) {}
         void clear(int32_t) { clearTimeoutsOf(other); }
     } clearer(&b);
     setTimeout(&clearer, 0, &Clearer::clear);
-    setTimeout(&b, 0, &Owner::first, 1);
-    setTimeout(&a, 0, &Owner::flag, 1);
-    setTimeout(&a, 0, &Owner::flag, 0);
+    setTimeout(&b, 0, &TimedOwner::first, 1);
+    setTimeout(&a, 0, &TimedOwner::flag, 1);
+    setTimeout(&a, 0, &TimedOwner::flag, 0);
     for (int i = 0; i < 4; ++i) updateTimeouts();
     EXPECT_EQ(fired(), (Lines{"a.flag on", "a.flag off"}));
 }
 
 TEST_F(TimeoutTest, NullOwnerOrFunctionSchedulesNothing) {
-    setTimeout(static_cast<Owner*>(nullptr), 0, &Owner::first);
+    setTimeout(static_cast<TimedOwner*>(nullptr), 0, &TimedOwner::first);
     setTimeoutFunction(nullptr, 0, 1);
     addTimeout(nullptr);
     updateTimeouts();

@@ -35,7 +35,7 @@ struct TypedText : DisplayObject {
     int32_t getCharacterCount() const override { return length; }
 };
 
-struct Receiver {
+struct TweenReceiver {
     std::vector<std::string> calls;
     std::string name = "done";
     DisplayObject* target = nullptr;
@@ -76,14 +76,14 @@ protected:
         updateTweens();
     }
     FakeClock clock;
-    Receiver listener;
+    TweenReceiver listener;
 };
 
 }  // namespace
 
 TEST_F(TweenTest, LinearAlphaReachesItsEndExactlyThenCallsBackOnce) {
     auto* o = make<DisplayObject>("o");
-    tweenToCallback(o, 0.5f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::done);
+    tweenToCallback(o, 0.5f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::done);
     EXPECT_TRUE(isTweening(o));
     frame(250);
     EXPECT_NEAR(o->alpha, 0.5f, 1e-5f);
@@ -165,7 +165,7 @@ TEST_F(TweenTest, LockedAxisStaysButTheTweenStillEnds) {
     auto* o = make<DisplayObject>("o");
     o->setPosition(5, 6);
     o->lockX = 1;
-    tweenTo2Callback(o, 0.5f, TWEEN_X, 100.0f, TWEEN_Y, 60.0f, &listener, &Receiver::done);
+    tweenTo2Callback(o, 0.5f, TWEEN_X, 100.0f, TWEEN_Y, 60.0f, &listener, &TweenReceiver::done);
     frame(500);
     EXPECT_EQ(o->localMatrix.tx, 5.0f);
     EXPECT_EQ(o->localMatrix.ty, 60.0f);
@@ -175,7 +175,7 @@ TEST_F(TweenTest, LockedAxisStaysButTheTweenStillEnds) {
 TEST_F(TweenTest, UnknownPropertyWritesNothingAndStillEnds) {
     auto* o = make<AlphaProbe>("o");
     Matrix before = o->localMatrix;
-    tweenToCallback(o, 0.1f, 99, 50.0f, &listener, &Receiver::done);
+    tweenToCallback(o, 0.1f, 99, 50.0f, &listener, &TweenReceiver::done);
     frame(100);
     EXPECT_EQ(listener.calls.size(), 1u);
     EXPECT_TRUE(o->writes.empty());
@@ -208,7 +208,7 @@ TEST_F(TweenTest, VisibleCharactersTypeInAndEndShowingAll) {
 
 TEST_F(TweenTest, ArcLeavesHorizontallyAndArrivesVertically) {
     auto* o = make<DisplayObject>("o");
-    tweenArcCallback(o, 1.0f, 100.0f, 100.0f, &listener, &Receiver::done);
+    tweenArcCallback(o, 1.0f, 100.0f, 100.0f, &listener, &TweenReceiver::done);
     frame(500);
     EXPECT_NEAR(o->localMatrix.tx, 68.75f, 1e-4f);
     EXPECT_NEAR(o->localMatrix.ty, 31.25f, 1e-4f);
@@ -239,7 +239,7 @@ TEST_F(TweenTest, BezierWithoutAPathEasesLinearly) {
 TEST_F(TweenTest, ZeroDurationEndsAtOnceWithoutNaN) {
     auto* o = make<DisplayObject>("o");
     o->localMatrix.setScale(2);
-    tweenToCallback(o, 0.0f, TWEEN_SCALE, 1.0f, &listener, &Receiver::done);
+    tweenToCallback(o, 0.0f, TWEEN_SCALE, 1.0f, &listener, &TweenReceiver::done);
     tweenTo(o, 0.0f, TWEEN_ROTATION, 90.0f, EASE_BACK_OUT);
     updateTweens();  // no time has passed
     EXPECT_EQ(o->getScaleX(), 1.0f);
@@ -260,9 +260,9 @@ TEST_F(TweenTest, LaterTweenOfTheSamePropertyWins) {
 TEST_F(TweenTest, KillingRemovesWithoutCallingBack) {
     auto* a = make<DisplayObject>("a");
     auto* b = make<DisplayObject>("b");
-    tweenToCallback(a, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::done);
-    tweenToCallback(a, 1.0f, TWEEN_X, 10.0f, &listener, &Receiver::done);
-    tweenToCallback(b, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::done);
+    tweenToCallback(a, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::done);
+    tweenToCallback(a, 1.0f, TWEEN_X, 10.0f, &listener, &TweenReceiver::done);
+    tweenToCallback(b, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::done);
     killTweensOf(a);
     EXPECT_FALSE(isTweening(a));
     EXPECT_TRUE(isTweening(b));
@@ -271,8 +271,8 @@ TEST_F(TweenTest, KillingRemovesWithoutCallingBack) {
     EXPECT_EQ(b->alpha, 0.0f);
     EXPECT_EQ(listener.calls.size(), 1u);
 
-    tweenToCallback(a, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::done);
-    tweenToCallback(b, 1.0f, TWEEN_ALPHA, 1.0f, &listener, &Receiver::done);
+    tweenToCallback(a, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::done);
+    tweenToCallback(b, 1.0f, TWEEN_ALPHA, 1.0f, &listener, &TweenReceiver::done);
     killAllTweens();
     EXPECT_FALSE(isTweening(a));
     EXPECT_FALSE(isTweening(b));
@@ -283,7 +283,7 @@ TEST_F(TweenTest, KillingRemovesWithoutCallingBack) {
 TEST_F(TweenTest, DestroyingTheTargetKillsItsTweens) {
     auto* o = new DisplayObject();
     int32_t blocks = HandleBlock::liveBlocks;
-    tweenToCallback(o, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::done);
+    tweenToCallback(o, 1.0f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::done);
     delete o;
     EXPECT_LT(HandleBlock::liveBlocks, blocks);  // no tween holds its block any more
     frame(1000);
@@ -324,8 +324,8 @@ TEST_F(TweenTest, NullTargetStartsNothing) {
     tweenTo(nullptr, 1.0f, TWEEN_X, 1.0f);
     tweenTo2(nullptr, 1.0f, TWEEN_X, 1.0f, TWEEN_Y, 1.0f);
     tweenArc(nullptr, 1.0f, 1.0f, 1.0f);
-    tweenToCallback(nullptr, 1.0f, TWEEN_X, 1.0f, &listener, &Receiver::done);
-    tweenArcCallback(nullptr, 1.0f, 1.0f, 1.0f, &listener, &Receiver::done);
+    tweenToCallback(nullptr, 1.0f, TWEEN_X, 1.0f, &listener, &TweenReceiver::done);
+    tweenArcCallback(nullptr, 1.0f, 1.0f, 1.0f, &listener, &TweenReceiver::done);
     addTween(nullptr);
     frame(1000);
     EXPECT_TRUE(listener.calls.empty());
@@ -335,7 +335,7 @@ TEST_F(TweenTest, NullTargetStartsNothing) {
 TEST_F(TweenTest, TweenStartedByACallbackRunsInTheSamePassAtItsStart) {
     auto* o = make<AlphaProbe>("o");
     listener.target = o;
-    tweenToCallback(o, 0.5f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::startAlphaTween);
+    tweenToCallback(o, 0.5f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::startAlphaTween);
     frame(500);
     EXPECT_EQ(o->writes, (std::vector<float>{0.0f, 0.0f}));  // the end, then the new tween at p = 0
     frame(500);
@@ -346,7 +346,7 @@ TEST_F(TweenTest, CallbackMayKillTheTweensThatFollow) {
     auto* a = make<DisplayObject>("a");
     auto* b = make<DisplayObject>("b");
     listener.target = b;
-    tweenToCallback(a, 0.0f, TWEEN_ALPHA, 0.0f, &listener, &Receiver::killTarget);
+    tweenToCallback(a, 0.0f, TWEEN_ALPHA, 0.0f, &listener, &TweenReceiver::killTarget);
     tweenTo(b, 1.0f, TWEEN_ALPHA, 0.0f);
     tweenTo(a, 1.0f, TWEEN_X, 10.0f);
     frame(500);

@@ -11,9 +11,9 @@
 namespace QV {
 namespace {
 
-struct FakeVideoManager : VideoManager {
-    FakeVideoManager() : previous(services().videoManager) { services().videoManager = this; }
-    ~FakeVideoManager() override { services().videoManager = previous; }
+struct InstalledVideoManager : VideoManager {
+    InstalledVideoManager() : previous(services().videoManager) { services().videoManager = this; }
+    ~InstalledVideoManager() override { services().videoManager = previous; }
     int32_t open(String name) override {
         opened.emplace_back(name.c_str());
         return answer;
@@ -34,7 +34,7 @@ struct FakeVideoManager : VideoManager {
 };
 
 TEST(VideoTest, AClipThatCannotOpenLeavesTheVideoEmpty) {
-    FakeVideoManager videos;
+    InstalledVideoManager videos;
     Video video;
     EXPECT_FALSE(video.open("data/video/missing.ogv"));
     EXPECT_EQ(videos.opened, std::vector<std::string>{"data/video/missing.ogv"});
@@ -45,7 +45,7 @@ TEST(VideoTest, AClipThatCannotOpenLeavesTheVideoEmpty) {
 }
 
 TEST(VideoTest, DeletingAnOpenVideoClosesItsClipFirst) {
-    FakeVideoManager videos;
+    InstalledVideoManager videos;
     videos.answer = 5;
     auto* video = new Video();
     ASSERT_TRUE(video->open("intro.ogv"));
@@ -60,7 +60,7 @@ TEST(VideoTest, DeletingAnOpenVideoClosesItsClipFirst) {
 }
 
 TEST(VideoTest, TheDestroyedEventClosesTheClipOnce) {
-    FakeVideoManager videos;
+    InstalledVideoManager videos;
     videos.answer = 9;
     auto* video = new Video();
     ASSERT_TRUE(video->open("loop.ogv"));

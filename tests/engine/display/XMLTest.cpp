@@ -7,6 +7,7 @@
 #include "engine/core/File.h"
 #include "engine/display/XML.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StringText.h"
 #include "tests/support/TempFolder.h"
 
 using QV::String;
@@ -16,7 +17,7 @@ using QV::test::TempFolder;
 
 namespace {
 
-std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+using QV::test::text;
 
 class XMLTest : public testing::Test {
 protected:

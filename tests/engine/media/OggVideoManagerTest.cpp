@@ -13,6 +13,7 @@
 #include "tests/support/ClipFiles.h"
 #include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PixelColours.h"
 #include "tests/support/TestPlatform.h"
 
 namespace QV {
@@ -23,7 +24,7 @@ using test::pixelNear;
 using test::solidFrameColour;
 using test::TheoraClipSpec;
 
-constexpr uint32_t BLACK = 0xff000000u;
+using QV::test::BLACK;
 
 // The stage of a frame driver over a headless device, a video manager with
 // one worker and clips written into "data/videos/".

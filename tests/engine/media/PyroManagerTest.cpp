@@ -10,6 +10,7 @@
 #include "engine/media/PyroManager.h"
 #include "tests/support/ImageLoaderFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PixelColours.h"
 #include "tests/support/PyroWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPlatform.h"
@@ -19,7 +20,7 @@ namespace {
 
 using test::PyroWriter;
 
-constexpr uint32_t RED = 0xffff0000u;
+using QV::test::RED;
 
 TEST(ParticleStepsTest, TimeIsCutIntoStepsOfAtMostTwoHundredthsAndLongOrBackwardGapsAreSkipped) {
     struct Case {

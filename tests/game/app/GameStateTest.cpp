@@ -16,6 +16,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingBuilder.h"
+#include "tests/support/StringText.h"
 #include "tests/support/TempFolder.h"
 
 using QV::String;
@@ -24,7 +25,7 @@ using QV::test::LogCapture;
 
 namespace {
 
-std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+using QV::test::text;
 
 std::vector<std::string> texts(const StringList& list) {
     std::vector<std::string> out;

@@ -20,7 +20,7 @@ using QV::test::QvfWriter;
 
 namespace {
 
-const char* const kLanguage =
+const char* const kMarkerTextLanguage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<strings>\n"
     "  <string id=\"PLAIN\">Play</string>\n"
@@ -58,7 +58,7 @@ class MarkerTextTest : public test::LibraryFixture {
 protected:
     void SetUp() override {
         LibraryFixture::SetUp();
-        ASSERT_TRUE(loadStrings(String(write("data/xml/language_en.xml", kLanguage).c_str())));
+        ASSERT_TRUE(loadStrings(String(write("data/xml/language_en.xml", kMarkerTextLanguage).c_str())));
         driver = std::make_unique<test::FrameDriver>();
         menu = loadSprite(menuArt(), "data/swf/menu.qvf");
         ASSERT_NE(menu, nullptr);

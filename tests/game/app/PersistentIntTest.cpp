@@ -4,10 +4,11 @@
 
 #include "game/app/GameState.h"
 #include "game/app/PersistentInt.h"
+#include "tests/support/StringText.h"
 
 namespace {
 
-std::string text(const QV::String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+using QV::test::text;
 
 int32_t stored(const char* name) {
     auto& ints = gameState().persistentInts;

@@ -5,6 +5,7 @@
 
 #include "engine/core/File.h"
 #include "game/app/StringTable.h"
+#include "tests/support/StringText.h"
 #include "tests/support/TempFolder.h"
 
 using QV::String;
@@ -12,7 +13,7 @@ using QV::test::TempFolder;
 
 namespace {
 
-std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
+using QV::test::text;
 
 const char* const kLanguage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -30,7 +30,7 @@ public:
     int wins = 0;
 };
 
-std::vector<std::string> texts(const StringList& list) {
+std::vector<std::string> listTexts(const StringList& list) {
     std::vector<std::string> out;
     for (const String& s : list) out.emplace_back(s.c_str());
     return out;
@@ -115,7 +115,7 @@ TEST_F(VariableTriggersTest, TheFirstPageShowsTheJournalAndEveryPageIsAddedByWha
     setVariable("CH3_PAGE_7", "true");
     setVariable("PAGE_37", "true");
     EXPECT_EQ(session.count("showJournalButton"), 1) << "only the first page announces the journal";
-    EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"2", "62", "PAGE_7", "37"}));
+    EXPECT_EQ(listTexts(getJournalPages()), (std::vector<std::string>{"2", "62", "PAGE_7", "37"}));
     EXPECT_EQ(session.count("playJournalHintReceived"), 3) << "page 37 comes without the notice";
 }
 
@@ -123,7 +123,7 @@ TEST_F(VariableTriggersTest, APageWithoutAHudIsStillAdded) {
     session.withHud = false;
     setVariable("PAGE_4", "true");
     EXPECT_TRUE(log.contains("ERROR: Unable to find inventory."));
-    EXPECT_EQ(texts(getJournalPages()), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(listTexts(getJournalPages()), (std::vector<std::string>{"4"}));
     EXPECT_STREQ(getVariable("JOURNAL_ACHIEVED").c_str(), "true");
 }
 

@@ -9,7 +9,8 @@
 
 #include "game/minigames/ACControlsRules.h"
 
-using namespace ACControlsRules;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace ACControlsRules {
 
 namespace {
 
@@ -177,3 +178,5 @@ TEST(ACControlsRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
 }
 
 }  // namespace
+
+}  // namespace ACControlsRules

@@ -8,7 +8,8 @@
 #include "game/minigames/AuctionRoomDoorRules.h"
 #include "tests/game/minigames/BoardTiles.h"
 
-using namespace AuctionRoomDoorRules;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace AuctionRoomDoorRules {
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(AuctionRoomDoorRulesTest, OnePressFromTheFinishedDoorBreaksItUnlessItTurnsO
         }
 }
 
-struct PlayCase {
+struct AuctionPlayCase {
     const char* what;
     std::vector<std::pair<int32_t, int32_t>> presses;
     bool solved;
@@ -96,14 +97,14 @@ struct PlayCase {
 // is undone by two more on the same button.
 TEST(AuctionRoomDoorRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
     const std::vector<std::pair<int32_t, int32_t>> scramble{{1, 0}, {2, 1}, {3, 1}};
-    const std::vector<PlayCase> cases{
+    const std::vector<AuctionPlayCase> cases{
         {"undone in reverse", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}, {1, 0}}, true},
         {"undone, then a spin of the red corner", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}, {1, 0}, {0, 0}}, true},
         {"last press missing", {{3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 0}}, false},
         {"undone in the wrong order", {{1, 0}, {1, 0}, {2, 1}, {2, 1}, {3, 1}, {3, 1}}, false},
         {"nothing pressed", {}, false},
     };
-    for (const PlayCase& c : cases) {
+    for (const AuctionPlayCase& c : cases) {
         Door door(kFinished);
         for (auto [r, p] : scramble) door.press(r, p);
         for (auto [r, p] : c.presses) door.press(r, p);
@@ -154,3 +155,5 @@ TEST(AuctionRoomDoorRulesTest, GemsAreTakenByExactItemAndRestoredFromTheirVariab
 }
 
 }  // namespace
+
+}  // namespace AuctionRoomDoorRules

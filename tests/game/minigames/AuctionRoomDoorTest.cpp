@@ -18,7 +18,7 @@ using QV::test::PuzzlePart;
 using QV::test::text;
 using AuctionRoomDoorRules::kGems;
 
-constexpr const char* kArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
+constexpr const char* kAuctionRoomDoorArt = "data/swf/minigames/20_PUZ_AuctionRoomDoor.qvf";
 
 float cellX(int32_t row, int32_t position) { return 480.0f - static_cast<float>(row) * 45.0f + position * 90.0f; }
 float cellY(int32_t row) { return 60.0f + static_cast<float>(row) * 80.0f; }
@@ -51,10 +51,10 @@ std::vector<PuzzlePart> triangleButtons() {
 class AuctionRoomDoorTest : public QV::test::PuzzleKit {
 protected:
     AuctionRoomDoorTest() {
-        writePuzzleArt(kArt, {{"Slots", 300, 20, 400, 440},
-                              PuzzlePart("Gems", 0, 0, 0, 0).holding(scrambledGems()),
-                              PuzzlePart("Buttons", 0, 0, 0, 0).holding(triangleButtons()),
-                              {"puzzle_end", 0, 0, 200, 100}});
+        writePuzzleArt(kAuctionRoomDoorArt, {{"Slots", 300, 20, 400, 440},
+                                             PuzzlePart("Gems", 0, 0, 0, 0).holding(scrambledGems()),
+                                             PuzzlePart("Buttons", 0, 0, 0, 0).holding(triangleButtons()),
+                                             {"puzzle_end", 0, 0, 200, 100}});
         writePuzzleLocation("AUCTION_ROOM_DOOR", R"(<session id="DOOR_OPEN"/>)");
     }
     void allGemsIn() {

@@ -156,7 +156,7 @@ TEST(BombDefuseRulesTest, TheGoalCanBeReachedFromTheStartingPlugs) {
 
 // The puzzle
 
-constexpr const char* kArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
+constexpr const char* kBombDefuseArt = "data/swf/minigames/19_PUZ_BombDiffuse.qvf";
 
 float slotX(int32_t slot) { return 100.0f + 90.0f * static_cast<float>(slot); }
 
@@ -191,7 +191,7 @@ QV::test::QvfWriter bombArt() {
 class BombDefuseTest : public QV::test::PuzzleKit {
 protected:
     BombDefuseTest() {
-        writeArt(kArt, bombArt());
+        writeArt(kBombDefuseArt, bombArt());
         writePuzzleLocation("BOMB_DEFUSE", R"(<session id="BOMB_PRIZE"/>)", R"(<session id="BOMB_LEFT"/>)");
     }
     BombDefuse* open() {

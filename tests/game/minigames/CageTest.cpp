@@ -104,7 +104,7 @@ TEST(CageRulesTest, CluesSitNearestTheGridFromTheLastRun) {
 
 // The puzzle
 
-constexpr const char* kArt = "data/swf/minigames/53_PUZ_Cage.qvf";
+constexpr const char* kCageArt = "data/swf/minigames/53_PUZ_Cage.qvf";
 constexpr const char* kChains = "sfx data/audio/SFX/LX/53_PUZ_chains.ogg";
 constexpr const char* kSkullUnlock = "sfx data/audio/SFX/LX/53_PUZ_skullunlock.ogg";
 constexpr int32_t kSections[] = {320, 285, 311, 339, 329};
@@ -132,7 +132,7 @@ QV::test::QvfWriter cageArt() {
 
 class CageTest : public QV::test::PuzzleKit {
 protected:
-    CageTest() { writeArt(kArt, cageArt()); }
+    CageTest() { writeArt(kCageArt, cageArt()); }
     Cage* open(const std::string& src = "ALTER_CAGE") {
         writePuzzleLocation(src, R"(<session id="CAGE_PRIZE"/>)", R"(<session id="CAGE_LEFT"/>)", "",
                             std::vector<int32_t>(std::begin(kSections), std::end(kSections)));

@@ -127,7 +127,7 @@ TEST(CrapsRulesTest, TheLinesFromAHoveredSquareEndAtTheFirstChipButNotAtTheDragg
 
 // The puzzle
 
-constexpr const char* kArt = "data/swf/minigames/06_PUZ_Craps.qvf";
+constexpr const char* kCrapsTableArt = "data/swf/minigames/06_PUZ_Craps.qvf";
 constexpr const char* kDice = "Sound data//audio//SFX//CH1//sfx_dice.ogg";
 constexpr int32_t kStorySections[] = {176, 362, 393};
 
@@ -156,7 +156,7 @@ QV::test::QvfWriter crapsArt() {
 
 class CrapsTableTest : public QV::test::PuzzleKit {
 protected:
-    CrapsTableTest() { writeArt(kArt, crapsArt()); }
+    CrapsTableTest() { writeArt(kCrapsTableArt, crapsArt()); }
     CrapsTable* open(const std::string& src = "CRAPS_TABLE", const std::string& window = "") {
         writePuzzleLocation(src, R"(<session id="CRAPS_PRIZE"/>)", R"(<session id="CRAPS_LEFT"/>)", window,
                             std::vector<int32_t>(std::begin(kStorySections), std::end(kStorySections)));

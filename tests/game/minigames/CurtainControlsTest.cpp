@@ -79,7 +79,7 @@ TEST(CurtainControlsRules, TheSolutionWorksInAnyOrderAndStepsAndNearMissesDoNot)
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(std::fmod(full[i] - kStartDials[i], 360.0f), 0.0f, 1e-3f);
 }
 
-constexpr const char* kArt = "data/swf/minigames/34_PUZ_CurtainControls.qvf";
+constexpr const char* kCurtainControlsArt = "data/swf/minigames/34_PUZ_CurtainControls.qvf";
 constexpr float kKnobRadius = 80.0f;
 
 class CurtainControlsTest : public QV::test::PuzzleKit {
@@ -97,7 +97,7 @@ protected:
             parts.push_back(WindowPart("light" + i, 300.0f * n - 110.0f, 430, 20));
         }
         parts.push_back(WindowPart("anim_gears", 900, 500, 40).animated(12));
-        writeArt(kArt, QV::test::windowArt(parts));
+        writeArt(kCurtainControlsArt, QV::test::windowArt(parts));
         writePuzzleLocation("CURTAIN_CONTROLS", R"(<session id="PRIZE_TAKEN"/>)", R"(<session id="LEFT_PUZZLE"/>)");
     }
     QV::DisplayObject* at(const std::string& path) { return puzzlePart(path); }

@@ -22,7 +22,7 @@ using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
-constexpr const char* kArt = "data/swf/minigames/42_PUZ_FamilyDoor.qvf";
+constexpr const char* kFamilyDoorArt = "data/swf/minigames/42_PUZ_FamilyDoor.qvf";
 constexpr const char* kMasks[] = {"PatriarchMask", "MatriarchMask", "MaskOfTheSon", "MaskOfTheDaughter"};
 constexpr const char* kMaskVariables[] = {"FAMILY_DOOR_PATRIARCH_MASK_INSERTED", "FAMILY_DOOR_MATRIARCH_MASK_INSERTED",
                                           "FAMILY_DOOR_MASKOFTHESON_INSERTED",
@@ -64,7 +64,7 @@ std::vector<WindowPart> doorArt() {
 
 class FamilyDoorTest : public QV::test::PuzzleKit {
 protected:
-    FamilyDoorTest() { writeArt(kArt, QV::test::windowArt(doorArt())); }
+    FamilyDoorTest() { writeArt(kFamilyDoorArt, QV::test::windowArt(doorArt())); }
 
     // The host's location, with the can's section under its plain id.
     void open() {

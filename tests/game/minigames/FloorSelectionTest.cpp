@@ -85,7 +85,7 @@ TEST(FloorSelectionRules, BothSolutionsLightTheFloorInAnyOrderAndNearMissesDoNot
     EXPECT_TRUE(grid.press(nullptr).empty());
 }
 
-constexpr const char* kArt = "data/swf/minigames/27_PUZ_FloorSelection.qvf";
+constexpr const char* kFloorSelectionArt = "data/swf/minigames/27_PUZ_FloorSelection.qvf";
 constexpr const char* kClick = "sfx data/audio/SFX/CH4/sfx_button_click.ogg";
 
 class FloorSelectionTest : public QV::test::PuzzleKit {
@@ -103,7 +103,7 @@ protected:
         parts.push_back(WindowPart("light", 0, 0, 1000));
         parts.push_back(WindowPart("shadow", 0, 0, 1000));
         // The decoration lies over the floor and lets the clicks through.
-        writeArt(kArt, QV::test::windowArt(parts));
+        writeArt(kFloorSelectionArt, QV::test::windowArt(parts));
         writePuzzleLocation("FLOOR_SELECTION", R"(<session id="PRIZE_TAKEN"/>)");
     }
     std::set<int32_t> lights() {

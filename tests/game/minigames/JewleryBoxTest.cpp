@@ -26,7 +26,7 @@ using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
-constexpr const char* kArt = "data/swf/minigames/30_PUZ_JewelryBox.qvf";
+constexpr const char* kJewleryBoxArt = "data/swf/minigames/30_PUZ_JewelryBox.qvf";
 constexpr const char* kClack = "sfx data/audio/SFX/CH4/SFX_clack.ogg";
 constexpr const char* kLid = "sfx data/audio/SFX/CH4/sfx_bgpuz_open.ogg";
 constexpr const char* kSwap = "sfx data/audio/SFX/CH4/sfx_ac_tile_swap.ogg";
@@ -123,7 +123,7 @@ void countForeignCall(int32_t) { ++foreignCalls; }
 
 class JewleryBoxTest : public QV::test::PuzzleKit {
 protected:
-    JewleryBoxTest() { writeArt(kArt, boxArt()); }
+    JewleryBoxTest() { writeArt(kJewleryBoxArt, boxArt()); }
 
     void open() {
         writePuzzleLocation("JEWLERY_BOX", R"(<session id="RING_TAKEN"/>)", "", "", {65, 84, 74});

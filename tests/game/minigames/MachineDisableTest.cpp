@@ -124,7 +124,7 @@ TEST(MachineDisableRules, TheWayThroughSolvesOnlyOnItsLastTurn) {
     EXPECT_FALSE(isSolved(closed));
 }
 
-constexpr const char* kArt = "data/swf/minigames/45_PUZ_MachineDisable.qvf";
+constexpr const char* kMachineDisableArt = "data/swf/minigames/45_PUZ_MachineDisable.qvf";
 constexpr uint32_t kConnectorFrames = 4;
 constexpr uint32_t kGearFrames = 20;
 
@@ -168,7 +168,7 @@ QvfWriter machineArt() {
 class MachineDisableTest : public QV::test::PuzzleKit {
 protected:
     MachineDisableTest() {
-        writeArt(kArt, machineArt());
+        writeArt(kMachineDisableArt, machineArt());
         writePuzzleLocation("MACHINE_DISABLE", R"(<session id="PRIZE_TAKEN"/>)");
     }
     MachineDisable* puzzle() { return dynamic_cast<MachineDisable*>(gameSession().currentMinigame); }
@@ -179,8 +179,8 @@ protected:
     uint32_t frameAt(Place p) { return timeline(PuzzleState::pieces(*puzzle())[p.row][p.column])->currentFrame; }
     Board<int32_t> frames() {
         Board<int32_t> out{};
-        for (int32_t r = 0; r < kSize; ++r)
-            for (int32_t c = 0; c < kSize; ++c) out[r][c] = static_cast<int32_t>(frameAt({r, c}));
+        for (int32_t r = 0; r < MachineDisableRules::kSize; ++r)
+            for (int32_t c = 0; c < MachineDisableRules::kSize; ++c) out[r][c] = static_cast<int32_t>(frameAt({r, c}));
         return out;
     }
     std::vector<QV::Sprite*> connectors(Place p) {
@@ -283,8 +283,8 @@ TEST_F(MachineDisableTest, TheWayThroughFillsThePipesAndTheGearsWinWithTheInputL
     wait(3000);
     std::vector<Place> reached = trace(frames());
     int32_t filled = 0;
-    for (int32_t r = 0; r < kSize; ++r)
-        for (int32_t c = 0; c < kSize; ++c) {
+    for (int32_t r = 0; r < MachineDisableRules::kSize; ++r)
+        for (int32_t c = 0; c < MachineDisableRules::kSize; ++c) {
             if (!full({r, c})) continue;
             ++filled;
             EXPECT_NE(std::find(reached.begin(), reached.end(), Place{r, c}), reached.end()) << r << "," << c;

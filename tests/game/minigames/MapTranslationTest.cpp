@@ -29,7 +29,7 @@ using QV::test::QvfWriter;
 using QV::test::text;
 using QV::test::WindowPart;
 
-constexpr const char* kArt = "data//swf//minigames//56_PUZ_PlanTranslation.qvf";
+constexpr const char* kMapTranslationArt = "data//swf//minigames//56_PUZ_PlanTranslation.qvf";
 constexpr const char* kBurn = "sfx data/audio/SFX/LX/sfx_mapburn.ogg";
 
 // The plan on its table, the rings, the clues, the templates and the reading
@@ -63,7 +63,7 @@ QvfWriter planArt() {
 
 class MapTranslationTest : public QV::test::PuzzleKit {
 protected:
-    MapTranslationTest() { writeArt(kArt, planArt()); }
+    MapTranslationTest() { writeArt(kMapTranslationArt, planArt()); }
 
     void open() {
         writePuzzleLocation("MAP_TRANSLATION", R"(<session id="PLAN_DONE"/>)");

@@ -25,7 +25,7 @@ using QV::test::Lines;
 using QV::test::text;
 using QV::test::kMeterFilledSound;
 
-constexpr const char* kArt = "data/swf/minigames/test_socket.qvf";
+constexpr const char* kMinigameHostArt = "data/swf/minigames/test_socket.qvf";
 constexpr int32_t kGemSection = 12;
 
 // A puzzle of one socket that takes a gem and one button that wins once the
@@ -36,7 +36,7 @@ public:
 
     explicit SocketPuzzle(MinigameEntity* host) : Minigame(host) {
         variant = variantOf("TEST_SOCKET");
-        loadArtClip(kArt);
+        loadArtClip(kMinigameHostArt);
         socket = dynamic_cast<QV::Sprite*>(part("socket"));
         button = part("button");
         QV::DisplayObjectContainer* buttonClip = button ? button->asContainer() : nullptr;
@@ -94,8 +94,8 @@ protected:
     MinigameHostTest() {
         for (const char* key : {"TEST_SOCKET", "TEST_SOCKET_1", "TEST_SOCKET_2", "TEST_SOCKET_3", "TEST_SOCKET_4"})
             registerPuzzle(key, &SocketPuzzle::create);
-        writePuzzleArt(kArt, {{"socket", 300, 200, 60, 60, {{0, "empty"}, {3, "activate"}}},
-                              {"button", 600, 200, 80, 40, {}, {"over"}}});
+        writePuzzleArt(kMinigameHostArt, {{"socket", 300, 200, 60, 60, {{0, "empty"}, {3, "activate"}}},
+                                          {"button", 600, 200, 80, 40, {}, {"over"}}});
     }
     void open(const std::string& src = "TEST_SOCKET", const std::string& window = "") {
         writePuzzleLocation(src, R"(<session id="PRIZE_TAKEN"/>)", R"(<session id="LEFT_PUZZLE"/>)", window,

@@ -8,7 +8,8 @@
 #include "game/app/SpinAnimation.h"
 #include "game/minigames/MirrorWheel.h"
 
-using namespace MirrorWheel;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace MirrorWheel {
 
 namespace {
 
@@ -123,3 +124,5 @@ TEST(MirrorWheelTest, APairLocksOnlyWhenBothOfItsMasksStandRight) {
 }
 
 }  // namespace
+
+}  // namespace MirrorWheel

@@ -25,8 +25,8 @@ using QV::test::QvfWriter;
 using QV::test::solidQvp;
 using QV::test::text;
 
-constexpr const char* kArt = "data/swf/minigames/01_PUZ_Mirror.qvf";
-const std::string kClick = "Sound data//audio//SFX//CH1//sfx_mask_wheel_click.ogg";
+constexpr const char* kNewMirrorArt = "data/swf/minigames/01_PUZ_Mirror.qvf";
+const std::string kNewMirrorClick = "Sound data//audio//SFX//CH1//sfx_mask_wheel_click.ogg";
 const std::string kClickOff = "Sound data//audio//SFX//CH1//sfx_mask_wheel_click_off.ogg";
 const std::string kSlide = "Sound data//audio//SFX//CH1//sfx_mask_wheel_slide.ogg";
 const std::string kGlow = "Sound data//audio//SFX//CH1//sfx_mask_wheel_glow.ogg";
@@ -65,7 +65,7 @@ QvfWriter mirrorArt(const std::vector<int32_t>& order, const std::set<int32_t>& 
 class NewMirrorTest : public QV::test::PuzzleKit {
 protected:
     void open(const std::vector<int32_t>& order, const std::set<int32_t>& left = {}) {
-        writeArt(kArt, mirrorArt(order, left));
+        writeArt(kNewMirrorArt, mirrorArt(order, left));
         writePuzzleLocation("MIRROR", R"(<session id="MIRROR_PRIZE"/>)", R"(<session id="MIRROR_LEFT"/>)");
         ASSERT_TRUE(startPuzzle());
         EXPECT_EQ(shownMessage(), "CH1_MIRROR_START");
@@ -144,7 +144,7 @@ TEST_F(NewMirrorTest, ClickingTheSelectedMaskAgainLetsItGo) {
     EXPECT_TRUE(piece(7)->glow->visible);
     pick(7);
     EXPECT_FALSE(piece(7)->glow->visible);
-    EXPECT_EQ(sounds(), (Lines{kClick, kClickOff}));
+    EXPECT_EQ(sounds(), (Lines{kNewMirrorClick, kClickOff}));
     EXPECT_EQ(game->inputLockDepth, 0);
     spinFrames();
     EXPECT_EQ(slotOf(7), 5);
@@ -163,7 +163,7 @@ TEST_F(NewMirrorTest, ASwapLocksInputAndIgnoresClicksUntilItsSpinEnds) {
     open(order, {3});
     pick(11);
     pick(3);
-    EXPECT_EQ(sounds(), (Lines{kClick, kSlide, kClick}));
+    EXPECT_EQ(sounds(), (Lines{kNewMirrorClick, kSlide, kNewMirrorClick}));
     EXPECT_EQ(game->inputLockDepth, 1);
     EXPECT_TRUE(piece(11)->glow->visible);
     EXPECT_TRUE(piece(3)->glow->visible);

@@ -6,7 +6,8 @@
 
 #include "game/minigames/NutrientDeliveryRules.h"
 
-using namespace NutrientDeliveryRules;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace NutrientDeliveryRules {
 
 namespace {
 
@@ -152,3 +153,5 @@ TEST(NutrientDeliveryRulesTest, TheItemsAreTakenByExactIdAndRestoredFromTheirVar
 }
 
 }  // namespace
+
+}  // namespace NutrientDeliveryRules

@@ -21,7 +21,7 @@ using QV::test::PuzzlePart;
 using QV::test::text;
 using NutrientDeliveryRules::kItems;
 
-constexpr const char* kArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
+constexpr const char* kNutrientDeliveryArt = "data/swf/minigames/16_PUZ_NutrientDelivery.qvf";
 const std::string kRelease = "sfx data/audio/SFX/CH2/sfx_clamprelease.ogg";
 const std::string kLock = "sfx data/audio/SFX/CH2/sfx_clamplock.ogg";
 const std::string kTurn = "sfx data/audio/SFX/CH2/sfx_batteryturn.ogg";
@@ -37,13 +37,16 @@ PuzzlePart valvePart(const std::string& name, float y) {
 class NutrientDeliveryTest : public QV::test::PuzzleKit {
 protected:
     NutrientDeliveryTest() {
-        writePuzzleArt(kArt, {dialPart("GreenDial", "green_1", 100), dialPart("RedDial", "red_1", 300),
-                              dialPart("BlueDial", "blue_1", 500), dialPart("OrangeDial", "orange_1", 700),
-                              PuzzlePart("VALVE", 0, 300, 0, 0)
-                                  .holding({valvePart("green", 0), valvePart("red", 40), valvePart("blue", 80),
-                                            valvePart("orange", 120)}),
-                              {"Plant_Killer", 850, 100, 60, 100, {{0, "idle"}, {2, "start"}, {6, "end"}}},
-                              {"area", 80, 120, 740, 140}});
+        writePuzzleArt(kNutrientDeliveryArt,
+                       {dialPart("GreenDial", "green_1", 100),
+                        dialPart("RedDial", "red_1", 300),
+                        dialPart("BlueDial", "blue_1", 500),
+                        dialPart("OrangeDial", "orange_1", 700),
+                        PuzzlePart("VALVE", 0, 300, 0, 0)
+                            .holding({valvePart("green", 0), valvePart("red", 40), valvePart("blue", 80),
+                                      valvePart("orange", 120)}),
+                        {"Plant_Killer", 850, 100, 60, 100, {{0, "idle"}, {2, "start"}, {6, "end"}}},
+                        {"area", 80, 120, 740, 140}});
         writePuzzleLocation("NUTRIENT_DERLIVERY", R"(<session id="PLANT_POISONED"/>)", "", "", {402});
     }
     void allItemsIn() {

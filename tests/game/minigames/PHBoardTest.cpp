@@ -6,7 +6,8 @@
 
 #include "game/minigames/PHBoard.h"
 
-using namespace PHBoard;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace PHBoard {
 
 namespace {
 
@@ -97,3 +98,5 @@ TEST(PHBoardTest, PhStaysWithinThreeToTen) {
 }
 
 }  // namespace
+
+}  // namespace PHBoard

@@ -28,11 +28,11 @@ using QV::test::PuzzleState;
 using QV::test::text;
 using QV::test::WindowPart;
 
-constexpr const char* kArt = "data//swf//minigames//51_PUZ_PhoneBox.qvf";
+constexpr const char* kPhoneBoxArt = "data//swf//minigames//51_PUZ_PhoneBox.qvf";
 constexpr const char* kCover = "sfx data/audio/SFX/LX/sfx_metallid.ogg";
 constexpr int kWheelFrames = 10;
 
-std::vector<WindowPart> boxArt() {
+std::vector<WindowPart> phoneBoxArt() {
     std::vector<WindowPart> parts{
         WindowPart("box", 0, 0, 580),
         WindowPart("Anim_Rust", 40, 40, 120).animated(80, {{0, "rusty"}, {1, "activate"}, {79, "finish"}}),
@@ -56,7 +56,7 @@ std::vector<WindowPart> boxArt() {
 
 class PhoneBoxTest : public QV::test::PuzzleKit {
 protected:
-    PhoneBoxTest() { writeArt(kArt, QV::test::windowArt(boxArt())); }
+    PhoneBoxTest() { writeArt(kPhoneBoxArt, QV::test::windowArt(phoneBoxArt())); }
 
     void open() {
         writePuzzleLocation("PHONE_BOX", R"(<session id="CALL_DONE"/>)", "", "", {364, 21, 36, 369, 376});

@@ -72,7 +72,7 @@ TEST(SewerLidRules, APointerCrossingTheLeftHandSideTurnsTheRingTheShortWay) {
     EXPECT_NEAR(shortTurn(0, 100, kPointerTurn), 100.0f, 1e-4f);
 }
 
-constexpr const char* kArt = "data/swf/minigames/38_PUZ_ManholeCover.qvf";
+constexpr const char* kSewerLidArt = "data/swf/minigames/38_PUZ_ManholeCover.qvf";
 constexpr float kGrip = 60.0f;
 
 class SewerLidTest : public QV::test::PuzzleKit {
@@ -88,7 +88,7 @@ protected:
         }
         parts.push_back(WindowPart("circles", 0, 500, 40));
         parts.push_back(WindowPart("centre", 100, 500, 40));
-        writeArt(kArt, QV::test::windowArt(parts));
+        writeArt(kSewerLidArt, QV::test::windowArt(parts));
         writePuzzleLocation("SEWER_LID", R"(<session id="PRIZE_TAKEN"/>)");
     }
     static std::string store(int32_t ring) { return "Screen_SewerRing" + std::to_string(ring); }

@@ -5,7 +5,8 @@
 
 #include "game/minigames/SlotMachineDials.h"
 
-using namespace SlotMachineDials;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace SlotMachineDials {
 
 namespace {
 
@@ -63,3 +64,5 @@ TEST(SlotMachineDialsTest, UprightIsWithinOneDegree) {
 }
 
 }  // namespace
+
+}  // namespace SlotMachineDials

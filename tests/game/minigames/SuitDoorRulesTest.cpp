@@ -8,7 +8,8 @@
 #include "game/minigames/SuitDoorRules.h"
 #include "tests/game/minigames/BoardTiles.h"
 
-using namespace SuitDoorRules;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace SuitDoorRules {
 
 namespace {
 
@@ -25,9 +26,9 @@ std::pair<int32_t, int32_t> freeCell(int32_t variant) {
 // A board as the puzzle builds it from its art: a tile per cell named after
 // the cell it starts on and its suit, found by trying the suits in order, the
 // blank faded out, and all sixteen buttons.
-struct Door : BoardTiles {
+struct SuitBoard : BoardTiles {
     // suits[row][column]; "" marks the cell of the blank.
-    explicit Door(const std::vector<std::vector<std::string>>& suits) {
+    explicit SuitBoard(const std::vector<std::vector<std::string>>& suits) {
         for (int32_t row = 0; row < kSize; ++row)
             for (int32_t column = 0; column < kSize; ++column) {
                 const std::string& suit = suits[row][column];
@@ -39,7 +40,7 @@ struct Door : BoardTiles {
                 addButton(board, {column, row}, [this](int32_t c, int32_t r) { return find("s", c, r, kSuits); });
     }
     // The variant's finished board with the blank on the cell given.
-    static Door finished(int32_t variant, std::pair<int32_t, int32_t> blank) {
+    static SuitBoard finished(int32_t variant, std::pair<int32_t, int32_t> blank) {
         std::vector<std::vector<std::string>> suits(kSize, std::vector<std::string>(kSize));
         for (int32_t row = 0; row < kSize; ++row)
             for (int32_t column = 0; column < kSize; ++column) {
@@ -47,7 +48,7 @@ struct Door : BoardTiles {
                 suits[row][column] = suit ? suit : "spades";
             }
         suits[blank.second][blank.first] = "";
-        return Door(suits);
+        return SuitBoard(suits);
     }
     void press(int32_t column, int32_t row, int times = 1) { pressAt(column, row, times); }
     bool solved(int32_t variant) const {
@@ -98,11 +99,11 @@ TEST(SuitDoorRulesTest, EveryTargetAsksForSixTilesOfEachSuit) {
 
 TEST(SuitDoorRulesTest, EachBoardIsReachedOnlyWithTheBlankOnItsFreeCell) {
     for (int32_t variant : kVariants) {
-        EXPECT_TRUE(Door::finished(variant, freeCell(variant)).solved(variant)) << variant;
+        EXPECT_TRUE(SuitBoard::finished(variant, freeCell(variant)).solved(variant)) << variant;
         for (int32_t row = 0; row < kSize; ++row)
             for (int32_t column = 0; column < kSize; ++column) {
                 if (std::make_pair(column, row) == freeCell(variant)) continue;
-                EXPECT_FALSE(Door::finished(variant, {column, row}).solved(variant))
+                EXPECT_FALSE(SuitBoard::finished(variant, {column, row}).solved(variant))
                     << variant << " blank on " << column << "," << row;
             }
     }
@@ -111,12 +112,12 @@ TEST(SuitDoorRulesTest, EachBoardIsReachedOnlyWithTheBlankOnItsFreeCell) {
 TEST(SuitDoorRulesTest, EachBoardOpensOnlyItsOwnVariant) {
     for (int32_t built : kVariants)
         for (int32_t tested : kVariants)
-            EXPECT_EQ(Door::finished(built, freeCell(built)).solved(tested), built == tested)
+            EXPECT_EQ(SuitBoard::finished(built, freeCell(built)).solved(tested), built == tested)
                 << built << " tested as " << tested;
 }
 
 TEST(SuitDoorRulesTest, APressTurnsItsBlockAQuarterClockwise) {
-    Door door = Door::finished(-1, {2, 2});
+    SuitBoard door = SuitBoard::finished(-1, {2, 2});
     const std::string tl = door.at(1, 1), tr = door.at(2, 1), br = door.at(2, 2), bl = door.at(1, 2);
     std::vector<CellBoard::Move> moves = door.board.moves(door.board.findButton(1, 1));
     ASSERT_EQ(moves.size(), 4u);
@@ -130,7 +131,7 @@ TEST(SuitDoorRulesTest, APressTurnsItsBlockAQuarterClockwise) {
 }
 
 TEST(SuitDoorRulesTest, FourPressesOnAnyButtonRestoreTheBoard) {
-    Door door = Door::finished(4, {2, 2});
+    SuitBoard door = SuitBoard::finished(4, {2, 2});
     door.press(0, 1);
     door.press(2, 2);
     const std::vector<std::string> before = door.all();
@@ -141,7 +142,7 @@ TEST(SuitDoorRulesTest, FourPressesOnAnyButtonRestoreTheBoard) {
         }
 }
 
-struct PlayCase {
+struct SuitPlayCase {
     const char* what;
     int32_t variant;
     std::vector<std::pair<int32_t, int32_t>> scramble;
@@ -150,7 +151,7 @@ struct PlayCase {
 };
 
 TEST(SuitDoorRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
-    const std::vector<PlayCase> cases{
+    const std::vector<SuitPlayCase> cases{
         {"story board", -1, {{1, 1}, {2, 2}, {0, 3}}, {{0, 3}, {2, 2}, {1, 1}}, true},
         {"story board, one press short", -1, {{1, 1}, {2, 2}, {0, 3}}, {{0, 3}, {2, 2}}, false},
         {"story board, undone in the wrong order", -1, {{1, 1}, {2, 2}}, {{1, 1}, {2, 2}}, false},
@@ -161,8 +162,8 @@ TEST(SuitDoorRulesTest, CorrectSequencesSolveAndNearMissesDoNot) {
         {"replay 4", 4, {{0, 0}, {1, 2}}, {{1, 2}, {0, 0}}, true},
         {"replay 4, one press short", 4, {{0, 0}, {1, 2}}, {{1, 2}}, false},
     };
-    for (const PlayCase& c : cases) {
-        Door door = Door::finished(c.variant, freeCell(c.variant));
+    for (const SuitPlayCase& c : cases) {
+        SuitBoard door = SuitBoard::finished(c.variant, freeCell(c.variant));
         for (auto [column, row] : c.scramble) door.press(column, row);
         for (auto [column, row] : c.undo) door.press(column, row, 3);
         EXPECT_EQ(door.solved(c.variant), c.solved) << c.what;
@@ -204,3 +205,5 @@ TEST(SuitDoorRulesTest, PinsAreTakenByExactItemAndShownOnTheirHalf) {
 }
 
 }  // namespace
+
+}  // namespace SuitDoorRules

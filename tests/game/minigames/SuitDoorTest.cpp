@@ -20,12 +20,12 @@ using QV::test::PuzzlePart;
 using QV::test::text;
 using SuitDoorRules::kPins;
 
-constexpr const char* kArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
+constexpr const char* kSuitDoorArt = "data/swf/minigames/03_PUZ_SuitDoor.qvf";
 const std::string kRotate = "Sound data//audio//SFX//CH1//sfx_suit_pieces.ogg";
 const std::string kWin = "SOUND data//audio//SFX//CH1//sfx_suit_door_win.ogg";
 
 float cellX(int32_t column) { return 300.0f + static_cast<float>(column) * 70.0f; }
-float cellY(int32_t row) { return 100.0f + static_cast<float>(row) * 70.0f; }
+float boardRowY(int32_t row) { return 100.0f + static_cast<float>(row) * 70.0f; }
 
 // The story's pattern with the block of button b2_2 turned half round: two
 // more turns of it solve the board, and the blank starts on (3, 3).
@@ -38,7 +38,7 @@ std::vector<PuzzlePart> storyTiles() {
             auto t = turned.find({column, row});
             const char* suit = t != turned.end() ? t->second : SuitDoorRules::targetSuit(-1, column, row);
             std::string name = "s" + std::to_string(column) + "_" + std::to_string(row) + "_" + suit;
-            tiles.push_back({name, cellX(column), cellY(row), 60, 60});
+            tiles.push_back({name, cellX(column), boardRowY(row), 60, 60});
         }
     }
     return tiles;
@@ -49,7 +49,7 @@ std::vector<PuzzlePart> rotationButtons() {
     for (int32_t row = 0; row < 4; ++row)
         for (int32_t column = 0; column < 4; ++column)
             buttons.push_back(PuzzlePart("b" + std::to_string(column) + "_" + std::to_string(row), cellX(column) + 55,
-                                         cellY(row) + 55, 20, 20, {}, {"up", "over"})
+                                         boardRowY(row) + 55, 20, 20, {}, {"up", "over"})
                                   .asBitmaps()
                                   .withoutFace());
     return buttons;
@@ -58,19 +58,19 @@ std::vector<PuzzlePart> rotationButtons() {
 class SuitDoorTest : public QV::test::PuzzleKit {
 protected:
     SuitDoorTest() {
-        writePuzzleArt(kArt, {{"clue", 700, 40, 100, 100},
-                              PuzzlePart("clue_versions", 700, 200, 0, 0)
-                                  .holding({{"version_1", 0, 0, 50, 50},
-                                            {"version_2", 0, 0, 50, 50},
-                                            {"version_3", 0, 0, 50, 50},
-                                            {"version_4", 0, 0, 50, 50}}),
-                              PuzzlePart("squares_0", 0, 0, 0, 0).holding(storyTiles()),
-                              PuzzlePart("buttons_0", 0, 0, 0, 0).holding(rotationButtons()),
-                              PuzzlePart("closed_up", 280, 80, 380, 190)
-                                  .holding({{"heart", 100, 100, 30, 30}, {"club", 200, 100, 30, 30}}),
-                              PuzzlePart("closed_down", 280, 270, 380, 190)
-                                  .holding({{"diamond", 100, 50, 30, 30}, {"spade", 200, 50, 30, 30}}),
-                              {"puzzle_end", 0, 0, 200, 100}});
+        writePuzzleArt(kSuitDoorArt, {{"clue", 700, 40, 100, 100},
+                                      PuzzlePart("clue_versions", 700, 200, 0, 0)
+                                          .holding({{"version_1", 0, 0, 50, 50},
+                                                    {"version_2", 0, 0, 50, 50},
+                                                    {"version_3", 0, 0, 50, 50},
+                                                    {"version_4", 0, 0, 50, 50}}),
+                                      PuzzlePart("squares_0", 0, 0, 0, 0).holding(storyTiles()),
+                                      PuzzlePart("buttons_0", 0, 0, 0, 0).holding(rotationButtons()),
+                                      PuzzlePart("closed_up", 280, 80, 380, 190)
+                                          .holding({{"heart", 100, 100, 30, 30}, {"club", 200, 100, 30, 30}}),
+                                      PuzzlePart("closed_down", 280, 270, 380, 190)
+                                          .holding({{"diamond", 100, 50, 30, 30}, {"spade", 200, 50, 30, 30}}),
+                                      {"puzzle_end", 0, 0, 200, 100}});
         plainSections = {105};
     }
     void open(const std::string& key = "SUITDOOR") {
@@ -164,13 +164,13 @@ TEST_F(SuitDoorTest, FourTurnsOfAButtonRestoreItsBlockAndAClickDuringATurnDoesNo
     wait(600);
     EXPECT_EQ(sounds(), (Lines{kRotate}));
     EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(1));
-    EXPECT_FLOAT_EQ(topRight->localMatrix.ty, cellY(1));
+    EXPECT_FLOAT_EQ(topRight->localMatrix.ty, boardRowY(1));
     EXPECT_FLOAT_EQ(bottomRight->localMatrix.tx, cellX(0));
-    EXPECT_FLOAT_EQ(bottomLeft->localMatrix.ty, cellY(0));
+    EXPECT_FLOAT_EQ(bottomLeft->localMatrix.ty, boardRowY(0));
     EXPECT_FLOAT_EQ(puzzlePart("squares_0/s2_2_spades")->localMatrix.tx, cellX(2));
     for (int i = 0; i < 3; ++i) press("b0_0");
     EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(0));
-    EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, cellY(0));
+    EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, boardRowY(0));
     EXPECT_FLOAT_EQ(bottomRight->localMatrix.tx, cellX(1));
     EXPECT_FALSE(won());
 }
@@ -199,7 +199,7 @@ TEST_F(SuitDoorTest, AQuickClickTurnsAKnobInEitherTimingAndAgainWithoutLeavingIt
         wait(600);
         EXPECT_EQ(sounds(), (Lines{kRotate})) << t.what;
         EXPECT_FLOAT_EQ(topLeft->localMatrix.tx, cellX(t.column)) << t.what;
-        EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, cellY(t.row)) << t.what;
+        EXPECT_FLOAT_EQ(topLeft->localMatrix.ty, boardRowY(t.row)) << t.what;
     }
     // The pointer never left the knob: its face is back for the next click.
     EXPECT_TRUE(shown("buttons_0/b0_0/up"));

@@ -5,7 +5,8 @@
 
 #include "game/minigames/TrapDoorRings.h"
 
-using namespace TrapDoorRings;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace TrapDoorRings {
 
 namespace {
 
@@ -78,3 +79,5 @@ TEST(TrapDoorRingsTest, SixSetsOfPositionsOpenTheDoor) {
 }
 
 }  // namespace
+
+}  // namespace TrapDoorRings

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-using namespace Vital_SignsRules;
+// The tests sit in the rules' namespace, so its names need no qualifying.
+namespace Vital_SignsRules {
 
 namespace {
 
@@ -146,3 +147,5 @@ TEST(Vital_SignsRulesTest, TheSweepTrimsOneSamplePerCallAndStartsAgainAtTheWrap)
 }
 
 }  // namespace
+
+}  // namespace Vital_SignsRules

@@ -20,29 +20,29 @@ using QV::test::Lines;
 using QV::test::PuzzlePart;
 using QV::test::text;
 
-constexpr const char* kArt = "data/swf/minigames/puz_vital_signs.qvf";
+constexpr const char* kVitalSignsArt = "data/swf/minigames/puz_vital_signs.qvf";
 constexpr float kColumn = 55.6f;
 // Releases closer together than 200 ms are one release to the platform.
 constexpr uint32_t kReleaseGapMs = 250;
-const std::string kClick = "Sfx data/audio/SFX/LX/sfx_click01.ogg";
+const std::string kVitalSignsClick = "Sfx data/audio/SFX/LX/sfx_click01.ogg";
 
 class Vital_SignsTest : public QV::test::PuzzleKit {
 protected:
     Vital_SignsTest() {
         Vital_SignsRules::vitalSignsPattern() = 1;
         // The track spans x 94 to 928; the dials start in columns 3, 7 and 10.
-        writePuzzleArt(kArt, {{"overlay_ghost_0", 84, 80, 842, 140},
-                              {"overlay_ghost_1", 84, 260, 842, 140},
-                              {"overlay_1", 84, 260, 842, 140},
-                              {"line_0", 84, 80, 2, 140},
-                              {"blinker_0", 84, 150, 8, 8},
-                              {"line_1", 84, 260, 2, 140},
-                              {"blinker_1", 84, 330, 8, 8},
-                              {"panel_dial_0", 94, 440, 834, 60},
-                              PuzzlePart("dial_a", 280, 450, 30, 40).asBitmaps(),
-                              PuzzlePart("dial_b", 500, 450, 30, 40).asBitmaps(),
-                              PuzzlePart("dial_c", 700, 450, 30, 40).asBitmaps(),
-                              {"Anim_GridWin", 300, 60, 400, 100, {}, {}, 20}});
+        writePuzzleArt(kVitalSignsArt, {{"overlay_ghost_0", 84, 80, 842, 140},
+                                        {"overlay_ghost_1", 84, 260, 842, 140},
+                                        {"overlay_1", 84, 260, 842, 140},
+                                        {"line_0", 84, 80, 2, 140},
+                                        {"blinker_0", 84, 150, 8, 8},
+                                        {"line_1", 84, 260, 2, 140},
+                                        {"blinker_1", 84, 330, 8, 8},
+                                        {"panel_dial_0", 94, 440, 834, 60},
+                                        PuzzlePart("dial_a", 280, 450, 30, 40).asBitmaps(),
+                                        PuzzlePart("dial_b", 500, 450, 30, 40).asBitmaps(),
+                                        PuzzlePart("dial_c", 700, 450, 30, 40).asBitmaps(),
+                                        {"Anim_GridWin", 300, 60, 400, 100, {}, {}, 20}});
     }
     ~Vital_SignsTest() override { Vital_SignsRules::vitalSignsPattern() = 1; }
     void open(const std::string& key = "RED_VITAL_SIGNS") {
@@ -107,7 +107,7 @@ TEST_F(Vital_SignsTest, AClickTurnsADialADragOnlyMovesItAndEveryReleaseSnapsIt) 
     clearRecords();
     clickTimes("dial_a", 1);
     EXPECT_NEAR(puzzlePart("dial_a")->getRotation(), 45.0f, 0.01f);
-    EXPECT_EQ(sounds(), (Lines{kClick, kClick})) << "the dial and the art both hear the release";
+    EXPECT_EQ(sounds(), (Lines{kVitalSignsClick, kVitalSignsClick})) << "the dial and the art both hear the release";
     clickTimes("dial_a", 1);
     EXPECT_NEAR(puzzlePart("dial_a")->getRotation(), 315.0f, 0.01f);
     clickTimes("dial_a", 1);

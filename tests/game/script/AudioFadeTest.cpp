@@ -18,7 +18,7 @@ using QV::test::text;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kAudioFadeHall = R"(<screen><location>
   <block id="hall">
     <object name="door" id="d"><state id="s"/></object>
     <object name="lamp" id="l"><state id="s"/></object>
@@ -50,7 +50,7 @@ protected:
         writeArt("data/swf/screens/hall.qvf", hall);
         tables.folder.write("data/audio/tone.ogg", QV::test::makeOggVorbis({1, 22050, 4.0}));
         markBlockStarted("hall");
-        showScene("hall", kHall);
+        showScene("hall", kAudioFadeHall);
     }
     ~AudioFadeTest() override {
         QV::releaseAllSounds();

@@ -21,7 +21,7 @@ using QV::test::text;
 namespace {
 
 // The door starts the conversation; the same click must not move it on.
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kDialogHall = R"(<screen><location>
   <block id="hall">
     <object name="door"><state id="s"><event type="click"><startDialog id="butler"/><goal value="door"/></event></state></object>
     <dialog id="butler" x="12" y="-3">
@@ -94,7 +94,7 @@ protected:
         writeArt("data/swf/hud.qvf", hud);
 
         folder.write("data/images/characters/butler.png", QV::test::solidPng(32, 48, 0xff336699));
-        showHall(kHall);
+        showHall(kDialogHall);
     }
 
     DialogEntity* dialog(const char* id) { return dynamic_cast<DialogEntity*>(entity("dialog", id)); }

@@ -11,7 +11,7 @@ namespace {
 // Always the first candidate still in the draw, so that a pick reads in order.
 int firstDraw() { return 0; }
 
-QV::Array<QV::String> names(const std::vector<std::string>& list) {
+QV::Array<QV::String> nameArray(const std::vector<std::string>& list) {
     QV::Array<QV::String> out;
     for (const std::string& n : list) out.push(QV::String(n.c_str()));
     return out;
@@ -28,7 +28,7 @@ std::vector<std::string> entries(const HOItemList& items) {
     return out;
 }
 
-// A list written as names, a "*" after a found one.
+// A list written as nameArray, a "*" after a found one.
 HOItemList listOf(const std::vector<std::string>& list) {
     HOItemList out;
     for (const std::string& n : list) {
@@ -107,8 +107,8 @@ TEST(HOItemPick, PicksRequiredItemsThenDrawsGroupsAsOneEntry) {
     for (const Case& c : cases) {
         HOItemList items;
         int32_t qty = c.qty;
-        QV::Array<QV::String> candidates = names(c.candidates);
-        pickHOItems(items, qty, names(c.interactable), names(c.required), candidates, firstDraw);
+        QV::Array<QV::String> candidates = nameArray(c.candidates);
+        pickHOItems(items, qty, nameArray(c.interactable), nameArray(c.required), candidates, firstDraw);
         EXPECT_EQ(entries(items), c.picked) << c.what;
         EXPECT_EQ(qty, c.qtyLeft) << c.what;
         std::vector<std::string> left;
@@ -120,7 +120,7 @@ TEST(HOItemPick, PicksRequiredItemsThenDrawsGroupsAsOneEntry) {
 TEST(HOItemPick, AddingAListedNameOnlyTurnsItInteractable) {
     HOItemList items;
     int32_t qty = 3;
-    const QV::Array<QV::String> interactable = names({"ring"});
+    const QV::Array<QV::String> interactable = nameArray({"ring"});
     addHOItem(items, qty, interactable, "key", "default");
     addHOItem(items, qty, interactable, "key", "required");
     EXPECT_EQ(entries(items), (std::vector<std::string>{"key:default"}));

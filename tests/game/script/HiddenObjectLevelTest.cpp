@@ -62,8 +62,8 @@ std::vector<Piece> withFull(const std::vector<Piece>& items) {
     return out;
 }
 
-const std::vector<Piece> kItems = {{"key", 100, 100},   {"cup", 200, 100},   {"coin1", 300, 100},
-                                   {"coin2", 400, 100}, {"coin3", 500, 100}};
+const std::vector<Piece> kLevelItems = {
+    {"key", 100, 100}, {"cup", 200, 100}, {"coin1", 300, 100}, {"coin2", 400, 100}, {"coin3", 500, 100}};
 
 // Every kind of item: the plain key, the coin group, the lamp that the
 // wrench reveals on its marker, the ring inside the chest (beside a pearl),
@@ -212,7 +212,7 @@ protected:
 }  // namespace
 
 TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     ASSERT_EQ(level(), entity("HOLevel", "lvl"));
     EXPECT_EQ(text(game->getCurrentHOLevelId()), "lvl");
     // The required key, the cup, and the three coins as one group entry.
@@ -236,7 +236,7 @@ TEST_F(HiddenObjectLevelTest, StartPicksTheItemsStoresThemAndSwitchesTheHud) {
 }
 
 TEST_F(HiddenObjectLevelTest, ASceneEnteredDuringASilentFindShowsItsListOnceTheFindHasLanded) {
-    writeLocation("hall", levelScript(3), sceneArt(withFull(kItems)));
+    writeLocation("hall", levelScript(3), sceneArt(withFull(kLevelItems)));
     startGame("hall", "start");
     run(R"(<a><item id="lamp" silent="true"/></a>)");
     startLevel();
@@ -251,7 +251,7 @@ TEST_F(HiddenObjectLevelTest, ASceneEnteredDuringASilentFindShowsItsListOnceTheF
 }
 
 TEST_F(HiddenObjectLevelTest, QtyZeroListsNothingAndCompletesAfterTheDelay) {
-    startScene(withFull(kItems), levelScript(0));
+    startScene(withFull(kLevelItems), levelScript(0));
     EXPECT_TRUE(getHOLevelState().empty());
     wait(1300);
     EXPECT_FALSE(text(getVariable("LEVEL_DONE")) == "true");
@@ -262,7 +262,7 @@ TEST_F(HiddenObjectLevelTest, QtyZeroListsNothingAndCompletesAfterTheDelay) {
 }
 
 TEST_F(HiddenObjectLevelTest, ASceneIsPlayedToCompletion) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     clearRecords();
     const int savesBefore = saves;
     click("key");
@@ -391,7 +391,7 @@ TEST_F(HiddenObjectLevelTest, RestoringKeepsTheCapAndDropsFoundItemsFromTheList)
 }
 
 TEST_F(HiddenObjectLevelTest, LeavingAndComingBackKeepsTheFinds) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     findItem("key");
     findItem("coin1");
     game->showScreen("street");
@@ -414,7 +414,7 @@ TEST_F(HiddenObjectLevelTest, LeavingAndComingBackKeepsTheFinds) {
 }
 
 TEST_F(HiddenObjectLevelTest, AProfileReloadedMidSceneLosesNothing) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     findItem("coin3");
     findItem("coin1");
     // The restored group's last member reads "default" and is still armed.
@@ -428,7 +428,7 @@ TEST_F(HiddenObjectLevelTest, AProfileReloadedMidSceneLosesNothing) {
 }
 
 TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     clearRecords();
     // Four clicks spread over more than a second: no penalty.
     for (int i = 0; i < 4; ++i) {
@@ -460,7 +460,7 @@ TEST_F(HiddenObjectLevelTest, ClicksOnEmptySceneryTriggerThePenaltyOnlyWhenQuick
 
 TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAlong) {
     // The key is the only item: the level completes 1400 ms after its find.
-    startScene(withFull(kItems), levelScript(1));
+    startScene(withFull(kLevelItems), levelScript(1));
     click("key");
     for (int i = 0; i < 4; ++i) click("backdrop");
     ASSERT_TRUE(HiddenObjectReader::overClickActive(*level()));
@@ -474,7 +474,7 @@ TEST_F(HiddenObjectLevelTest, APenaltyRunningWhenTheLevelCompletesTakesItsClipAl
 }
 
 TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     LeaveCounter leaves(hud());
     click("key");
     clickListBar();
@@ -485,7 +485,7 @@ TEST_F(HiddenObjectLevelTest, TheListBarLeavesOnlyOnceTheFlightIsOver) {
 }
 
 TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
-    std::vector<Piece> pieces = withFull(kItems);
+    std::vector<Piece> pieces = withFull(kLevelItems);
     pieces.push_back({"door_closed", 600, 300});
     pieces.push_back({"door_exposed", 600, 300});
     startScene(pieces, levelScript(3));
@@ -499,7 +499,7 @@ TEST_F(HiddenObjectLevelTest, AClosedPairOpensOnceWithItsSound) {
 }
 
 TEST_F(HiddenObjectLevelTest, AHintPointsAtAnUnfoundItemButNeverAGroup) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     setVariable("HINT_MIRROR_ACHIEVED", "true");
     auto hint = [this] {
         hud()->hintReady = true;
@@ -530,7 +530,7 @@ TEST_F(HiddenObjectLevelTest, AHintPointsAtAnUnfoundItemButNeverAGroup) {
 }
 
 TEST_F(HiddenObjectLevelTest, AGroupOrAFinishedListGetsNoHint) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     setVariable("HINT_MIRROR_ACHIEVED", "true");
     findItem("key");
     findItem("cup");
@@ -541,7 +541,7 @@ TEST_F(HiddenObjectLevelTest, AGroupOrAFinishedListGetsNoHint) {
 }
 
 TEST_F(HiddenObjectLevelTest, TeardownMidFlightLeavesNothingBehind) {
-    startScene(withFull(kItems), levelScript(3));
+    startScene(withFull(kLevelItems), levelScript(3));
     click("key");
     wait(400);
     QV::Handle<QV::DisplayObject> flying(find("key_full"));

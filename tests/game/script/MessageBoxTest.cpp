@@ -19,7 +19,7 @@ using QV::test::text;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kMessageBoxHall = R"(<screen><location>
   <block id="hall">
     <object name="door"><state id="s"><event type="click"><showMessage id="hello"/></event></state></object>
     <message id="hello" text="MSG_HELLO"><close><goal value="closedHello"/></close></message>
@@ -42,7 +42,7 @@ protected:
             <string id="MSG_FILM">Meanwhile</string><string id="MSG_STAY">Wait</string></strings>)");
         loadStrings("data/xml/language.xml");
         markBlockStarted("hall");
-        showScene("hall", kHall);
+        showScene("hall", kMessageBoxHall);
         gameSession().currentMessage.release();
     }
     ~MessageBoxTest() override { clearStrings(); }

@@ -21,7 +21,7 @@ namespace {
 
 // The hall: a door with four states, a lamp that can sparkle, an object the
 // art lacks, a close-up window and a block that has not started.
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kSceneObjectHall = R"(<screen><location>
   <block id="hall">
     <object name="door" id="d">
       <state id="closed">
@@ -84,7 +84,7 @@ protected:
 
     void showHall() {
         markBlockStarted("hall");
-        showScene("hall", kHall);
+        showScene("hall", kSceneObjectHall);
         log.clear();
         cursors().clear();
     }
@@ -148,7 +148,7 @@ TEST_F(SceneObjectTest, AFirstVisitStoresEachFirstStateAndARevisitRestoresTheSto
 
 TEST_F(SceneObjectTest, AnObjectTheArtLacksStaysUnboundAndIgnoresSetState) {
     markBlockStarted("hall");
-    showScene("hall", kHall);
+    showScene("hall", kSceneObjectHall);
     EXPECT_TRUE(log.contains("ERROR: Unable to find object 'ghost'"));
     auto* ghost = dynamic_cast<ObjectEntity*>(entity("object", "ghost"));
     ASSERT_TRUE(ghost);

@@ -26,7 +26,7 @@ using QV::test::text;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kSpeechHall = R"(<screen><location>
   <block id="hall">
     <object name="door"><state id="s"><event type="click"><goal value="door"/></event></state>
       <state id="held"><property name="lockInput" value="true"/><event type="click"><goal value="door"/></event></state>
@@ -72,7 +72,7 @@ protected:
 
         folder.write("data/audio/one.ogg", QV::test::makeOggVorbis({1, 22050, 1.0}));
         folder.write("data/audio/tune.ogg", QV::test::makeOggVorbis({1, 22050, 4.0}));
-        showHall(kHall);
+        showHall(kSpeechHall);
         hudEvents.clear();
         game->hud->addEventListenerFunction(HUD_EVENT_SLIDE_IN, &recordHudEvent);
         game->hud->addEventListenerFunction(HUD_EVENT_SLIDE_OUT, &recordHudEvent);

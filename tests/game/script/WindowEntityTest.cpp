@@ -30,7 +30,7 @@ using QV::test::WindowWatch;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kWindowEntityHall = R"(<screen><location>
   <block id="hall">
     <window id="closeup" src="desk" type="circle" x="400" y="150">
       <content>
@@ -63,7 +63,7 @@ protected:
     WindowEntityTest() {
         gameSession().animatedWindows = true;
         writeLevels(R"(<block id="hall"/><block id="Chapter 5_555"/>)");
-        writeLocation("hall", kHall, {{"wall", 0, 0, 1024, 600}});
+        writeLocation("hall", kWindowEntityHall, {{"wall", 0, 0, 1024, 600}});
         writeLocation("cellar", "<screen><location/></screen>", {{"floor", 0, 0, 1024, 600}});
         writeWindowArt("desk", {{"drawer", 40, 60}, {"lamp", 200, 100}});
     }

@@ -18,7 +18,7 @@ namespace {
 // A shelf that gives its key once: the key's own actions empty it. A note
 // whose closing is part of the step that showed it. A delay that carries a
 // step on.
-constexpr const char* kHall = R"(<screen><location><block id="start">
+constexpr const char* kExitSaveHall = R"(<screen><location><block id="start">
     <object name="shelf">
       <state id="full"><event type="click">
         <item id="key"><goal value="tookKey"/><setState object="shelf" id="empty"/></item>
@@ -33,7 +33,7 @@ class ExitSaveTest : public HudKit {
 protected:
     ExitSaveTest() {
         writeItemPicture("key");
-        writeLocation("hall", kHall, {{"floor", 0, 0, 1024, 600}, {"shelf", 300, 200, 120, 120}});
+        writeLocation("hall", kExitSaveHall, {{"floor", 0, 0, 1024, 600}, {"shelf", 300, 200, 120, 120}});
     }
     XMLEntity* start() { return entity("block", "start"); }
     Lines goals() const {

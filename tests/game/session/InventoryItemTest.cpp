@@ -25,7 +25,7 @@ namespace {
 
 // The hall: a lock that takes the key, a wall that takes nothing but a coin,
 // a crate that keeps the held item in hand, a portal and a close-up window.
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kInventoryItemHall = R"(<screen><location>
   <block id="hall">
     <object name="lock"><state id="shut"><event type="click"><setSection id="useKey"/></event></state>
       <state id="open"/></object>
@@ -41,7 +41,7 @@ constexpr const char* kHall = R"(<screen><location>
   </block>
 </location></screen>)";
 
-constexpr const char* kCellar = R"(<screen><location><block id="cellar"/></location></screen>)";
+constexpr const char* kInventoryItemCellar = R"(<screen><location><block id="cellar"/></location></screen>)";
 
 class InventoryItemTest : public SceneFixture {
 protected:
@@ -78,8 +78,8 @@ protected:
 
     void showHall() {
         markBlockStarted("hall");
-        writeScript("cellar", kCellar);
-        showScene("hall", kHall);
+        writeScript("cellar", kInventoryItemCellar);
+        showScene("hall", kInventoryItemHall);
         log.clear();
     }
 

@@ -36,7 +36,7 @@ public:
 
 int ticks = 0;
 
-struct Ticker : XMLEntity {
+struct ScreenTicker : XMLEntity {
     void tick(int32_t) { ++ticks; }
 };
 
@@ -166,11 +166,11 @@ TEST_F(ScreenTest, EitherPartDeletesTheWholeLocationAndBothHandlesDie) {
     std::vector<QV::Sprite*> faders;
     for (bool throughDisplay : {true, false}) {
         auto* screen = new TickingScreen();
-        auto* ticker = new Ticker();
+        auto* ticker = new ScreenTicker();
         ticker->parent = screen;
         screen->entityPart()->children.push(ticker);
         QV::setTimeout(screen->entityPart(), 10, &TickingScreen::tick);
-        QV::setTimeout(ticker, 10, &Ticker::tick);
+        QV::setTimeout(ticker, 10, &ScreenTicker::tick);
         QV::Handle<XMLEntity> entity(screen->entityPart());
         QV::Handle<QV::DisplayObject> display(screen->displayPart());
         QV::Handle<XMLEntity> child(ticker);

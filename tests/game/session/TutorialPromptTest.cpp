@@ -12,7 +12,7 @@ using QV::test::ScriptRunFixture;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kTutorialPromptHall = R"(<screen><location>
   <block id="first"><section id="11"><session id="FIRST"/></section><section id="11"><session id="TWICE"/></section></block>
   <block id="second"><section id="10"><session id="TEN"/></section><section id="11"><session id="SECOND"/></section></block>
 </location></screen>)";
@@ -37,7 +37,7 @@ protected:
 }  // namespace
 
 TEST_F(TutorialPromptTest, TheAnswerIsStoredRunsSection11OfEachBlockAndFadesThePromptOut) {
-    showLocation("hall", kHall);
+    showLocation("hall", kTutorialPromptHall);
     game->showTutorialOptions();
     ASSERT_TRUE(prompt());
     EXPECT_EQ(prompt()->getParent(), game);

@@ -25,7 +25,7 @@ using QV::test::WindowWatch;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kAuctionSafeHall = R"(<screen><location>
   <block id="start">
     <window id="safe" src="22_MINI_AuctionSafe" type="circle"/>
     <section id="Section 260"><goal value="dial fitted"/></section>
@@ -33,7 +33,7 @@ constexpr const char* kHall = R"(<screen><location>
   </block>
 </location></screen>)";
 
-constexpr const char* kClick = "sfx data/audio/SFX/LX/sfx_button_click.ogg";
+constexpr const char* kAuctionSafeClick = "sfx data/audio/SFX/LX/sfx_button_click.ogg";
 constexpr const char* kKey = "sfx data/audio/SFX/LX/sfx_button_click2.ogg";
 constexpr const char* kOpen = "sfx data/audio/SFX/CH1/sfx_safe_open.ogg";
 
@@ -51,7 +51,7 @@ std::vector<WindowPart> safeArt() {
 
 class AuctionSafeTest : public WindowKit {
 protected:
-    AuctionSafeTest() { writeWindowLocation("hall", kHall, "22_MINI_AuctionSafe", safeArt()); }
+    AuctionSafeTest() { writeWindowLocation("hall", kAuctionSafeHall, "22_MINI_AuctionSafe", safeArt()); }
 
     void open() { openFresh("safe"); }
     AuctionSafe* safe() { return dynamic_cast<AuctionSafe*>(window("safe")->puzzle.get()); }
@@ -117,7 +117,7 @@ TEST_F(AuctionSafeTest, WithoutTheDialClicksWarnInOneBoxAndTheDialFromTheInvento
     cursor->setCursorName(true, "SafeDial");
     clickContent();
     EXPECT_EQ(gameSession().messageShowCount, shown + 2);
-    EXPECT_EQ(sounds(), (Lines{kClick}));
+    EXPECT_EQ(sounds(), (Lines{kAuctionSafeClick}));
     EXPECT_EQ(getVariable("CH2_SAFE_DIAL_INSERTED"), "true");
     EXPECT_EQ(game->hud->itemCount("SafeDial"), 0);
     EXPECT_EQ(goals(), (Lines{"dial fitted"}));

@@ -32,7 +32,7 @@ constexpr const char* kLab = R"(<screen><location>
 
 constexpr const char* kBrush = "Sound data//audio//SFX//CH2//sfx_powder_brush.ogg";
 constexpr const char* kLight = "Sound data//audio//SFX//CH2//sfx_blacklight_on.ogg";
-constexpr const char* kKey = "Sound data//audio//SFX//CH2//sfx_numpad_button.ogg";
+constexpr const char* kChemicalStorageKey = "Sound data//audio//SFX//CH2//sfx_numpad_button.ogg";
 constexpr const char* kRight = "Sound data//audio//SFX//CH2//sfx_numpad_correct.ogg";
 constexpr const char* kWrong = "Sound data//audio//SFX//CH2//sfx_numpad_wrong.ogg";
 
@@ -167,7 +167,7 @@ TEST_F(ChemicalStorageTest, TheRightCodeRunsItsSectionOnceAfterThePause) {
     wait(450);
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(goals(), (Lines{"storage open"}));
-    EXPECT_EQ(sounds(), (Lines{kKey, kKey, kKey, kRight}));
+    EXPECT_EQ(sounds(), (Lines{kChemicalStorageKey, kChemicalStorageKey, kChemicalStorageKey, kRight}));
     wait(1000);
     EXPECT_EQ(goals(), (Lines{"storage open"}));
     closeClean("storage");
@@ -177,7 +177,7 @@ TEST_F(ChemicalStorageTest, AWrongCodeWarnsAtOnceAndRestoresEveryKeyAfterThePaus
     armed();
     press("411");
     EXPECT_EQ(shownMessage(), "CH2_CHEMICAL_STORAGE_WRONG_INPUT");
-    EXPECT_EQ(sounds(), (Lines{kKey, kKey, kKey, kWrong}));
+    EXPECT_EQ(sounds(), (Lines{kChemicalStorageKey, kChemicalStorageKey, kChemicalStorageKey, kWrong}));
     EXPECT_FALSE(keyUp(1));
     EXPECT_EQ(game->inputLockDepth, 1);
     wait(450);

@@ -22,7 +22,7 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location><block id="start">
+constexpr const char* kClockHall = R"(<screen><location><block id="start">
     <window id="clock" src="29_MINI_Clock" type="circle"/>
     <section id="Section 225"><goal value="hands"/></section>
     <section id="202"><goal value="open"/></section>
@@ -54,7 +54,7 @@ class ClockTest : public WindowKit {
 protected:
     ClockTest() {
         writeWindowLocation(
-            "hall", kHall, "29_MINI_Clock",
+            "hall", kClockHall, "29_MINI_Clock",
             {{"dial", 10, 10, 450},
              WindowPart{"lockAnim", 350, 50, 40}.animated(12, {{0, "hold"}, {1, "start"}, {10, "end"}}),
              WindowPart{"inside", 350, 150, 40}.animated(12, {{0, "hold"}, {1, "trigger1"}, {10, "end"}}),

@@ -22,7 +22,7 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location>
+constexpr const char* kDressingRoomDoorHall = R"(<screen><location>
   <block id="start">
     <window id="lock" src="33_MINI_DressingRoomDoor" type="circle"/>
     <section id="315"><goal value="door open"/></section>
@@ -44,7 +44,9 @@ std::vector<WindowPart> lockArt() {
 
 class DressingRoomDoorTest : public WindowKit {
 protected:
-    DressingRoomDoorTest() { writeWindowLocation("hall", kHall, "33_MINI_DressingRoomDoor", lockArt()); }
+    DressingRoomDoorTest() {
+        writeWindowLocation("hall", kDressingRoomDoorHall, "33_MINI_DressingRoomDoor", lockArt());
+    }
 
     void open() { openFresh("lock"); }
     DressingRoomDoor* lock() { return dynamic_cast<DressingRoomDoor*>(window("lock")->puzzle.get()); }

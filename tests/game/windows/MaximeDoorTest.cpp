@@ -20,16 +20,16 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kStudy = R"(<screen><location>
+constexpr const char* kMaximeDoorStudy = R"(<screen><location>
   <block id="start">
     <window id="door" src="39_MINI_MaximesDoor" type="circle"/>
     <section id="31"><goal value="door open"/></section>
   </block>
 </location></screen>)";
 
-constexpr const char* kOpen = "sfx data/audio/SFX/CH6/sfx_door_open5.ogg";
+constexpr const char* kMaximeDoorOpen = "sfx data/audio/SFX/CH6/sfx_door_open5.ogg";
 
-std::vector<WindowPart> doorArt() {
+std::vector<WindowPart> maximeDoorArt() {
     std::vector<WindowPart> parts{{"panel", 20, 20, 360}};
     for (int n = 1; n <= 4; ++n)
         parts.push_back({"emblem" + std::to_string(n), 60.0f * static_cast<float>(n), 120, 40, 0,
@@ -40,7 +40,7 @@ std::vector<WindowPart> doorArt() {
 
 class MaximeDoorTest : public WindowKit {
 protected:
-    MaximeDoorTest() { writeWindowLocation("study", kStudy, "39_MINI_MaximesDoor", doorArt()); }
+    MaximeDoorTest() { writeWindowLocation("study", kMaximeDoorStudy, "39_MINI_MaximesDoor", maximeDoorArt()); }
 
     void open() { openFresh("door"); }
     MaximeDoor* door() { return dynamic_cast<MaximeDoor*>(window("door")->puzzle.get()); }
@@ -113,7 +113,7 @@ TEST_F(MaximeDoorTest, TheFewestClicksOpenTheDoorOnceTheFadeEnds) {
     clickEmblem(4, 1);
     EXPECT_EQ(shown(4), (Lines{"green"}));
     EXPECT_EQ(game->inputLockDepth, 1);
-    EXPECT_EQ(sounds().back(), kOpen);
+    EXPECT_EQ(sounds().back(), kMaximeDoorOpen);
     EXPECT_EQ(sounds().size(), 12u);
     EXPECT_TRUE(windowPart("door", "open_door")->visible);
     wait(500);

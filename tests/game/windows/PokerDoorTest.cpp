@@ -20,8 +20,8 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kButton = "SOUND data//audio//SFX//CH1//sfx_poker_door_button.ogg";
-constexpr const char* kHall = R"(<screen><location><block id="start">
+constexpr const char* kPokerDoorButton = "SOUND data//audio//SFX//CH1//sfx_poker_door_button.ogg";
+constexpr const char* kPokerDoorHall = R"(<screen><location><block id="start">
     <window id="door" src="07_MINI_PokerDoor" type="rect"/>
     <section id="101"><goal value="hand"/></section>
     <section id="76"><goal value="door open"/></section>
@@ -59,7 +59,7 @@ class PokerDoorTest : public WindowKit {
 protected:
     PokerDoorTest() {
         writeWindowLocation(
-            "hall", kHall, "07_MINI_PokerDoor",
+            "hall", kPokerDoorHall, "07_MINI_PokerDoor",
             {WindowPart{"KeyholePanel", 250, 150, 120}.holding({{"key", 40, 40, 30}, {"key_turn", 40, 40, 30}}),
              panel("Top", "numbers", 0), panel("Bottom", "suits", 200)});
     }
@@ -127,7 +127,7 @@ TEST_F(PokerDoorTest, AnArrowMovesItsStripeOneCellAndWaitsForTheMoveToEnd) {
     wait(400);
     EXPECT_EQ(stored("Bottom")[0], 2);
     EXPECT_FLOAT_EQ(stripeY("Bottom/suits", 1), -70.0f);
-    EXPECT_EQ(sounds(), (Lines{kButton, kButton}));
+    EXPECT_EQ(sounds(), (Lines{kPokerDoorButton, kPokerDoorButton}));
     // Moved mid-way when the window closes: the stripe keeps its new place.
     pressArrow("Top/Down_4");
     closeClean("door");

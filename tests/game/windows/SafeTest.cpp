@@ -18,9 +18,9 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kDial = "Sound data//audio//SFX//CH1//sfx_safe_dial.ogg";
+constexpr const char* kSafeDial = "Sound data//audio//SFX//CH1//sfx_safe_dial.ogg";
 constexpr const char* kDone = "Sound data//audio//SFX//CH1//sfx_safe_done.ogg";
-constexpr const char* kOpen = "Sound data//audio//SFX//CH1//sfx_safe_open.ogg";
+constexpr const char* kSafeOpen = "Sound data//audio//SFX//CH1//sfx_safe_open.ogg";
 
 std::string hall(const std::string& sections) {
     return R"(<screen><location><block id="start">
@@ -87,7 +87,7 @@ TEST_F(SafeTest, EveryOpeningStartsAtTheArtsValuesAndAPressTurnsDialAndRingOneSt
     EXPECT_NEAR(windowPart("safe", "Dial2")->getRotation(), 40.0f, 0.01f);
     EXPECT_NEAR(windowPart("safe", "NumberPad_2")->getRotation(), 40.0f, 0.01f);
     EXPECT_NEAR(windowPart("safe", "Dial1")->getRotation(), 0.0f, 0.01f);
-    EXPECT_EQ(sounds(), (Lines{kDial}));
+    EXPECT_EQ(sounds(), (Lines{kSafeDial}));
     closeClean("safe");
     open();
     EXPECT_EQ(values(), (std::vector<int32_t>{1, 5, 7, 8}));
@@ -100,7 +100,7 @@ TEST_F(SafeTest, TheFewestPressesSetTheCombinationAndTheHandleOpensTheSafeOnce) 
     EXPECT_EQ(values(), (std::vector<int32_t>{2, 4, 6, 4}));
     EXPECT_TRUE(PuzzleState::isCombinationRight(*safe()));
     // The done sound comes with the press that completes the combination only.
-    Lines expected(22, kDial);
+    Lines expected(22, kSafeDial);
     expected.push_back(kDone);
     EXPECT_EQ(sounds(), expected);
 
@@ -113,7 +113,7 @@ TEST_F(SafeTest, TheFewestPressesSetTheCombinationAndTheHandleOpensTheSafeOnce) 
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(goals(), (Lines{"safe open"}));
     EXPECT_FLOAT_EQ(windowPart("safe", "InsideSafe")->alpha, 1.0f);
-    EXPECT_EQ(sounds().back(), kOpen);
+    EXPECT_EQ(sounds().back(), kSafeOpen);
     closeClean("safe");
 }
 

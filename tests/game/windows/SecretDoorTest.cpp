@@ -22,7 +22,7 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kCellar = R"(<screen><location>
+constexpr const char* kSecretDoorCellar = R"(<screen><location>
   <block id="start">
     <window id="door" src="36_MINI_SecretDoor" type="circle"/>
     <section id="Section 518"><goal value="bells hung"/></section>
@@ -39,7 +39,7 @@ std::string bellSound(char bell) {
 }
 
 // Each ring runs seven frames, well inside 400 ms.
-std::vector<WindowPart> doorArt() {
+std::vector<WindowPart> secretDoorArt() {
     std::vector<WindowPart> parts{{"wood", 20, 20, 360}};
     for (int n = 0; n <= 3; ++n)
         parts.push_back(WindowPart("bell" + std::to_string(n), 40.0f + 80.0f * static_cast<float>(n), 80, 40)
@@ -49,7 +49,7 @@ std::vector<WindowPart> doorArt() {
 
 class SecretDoorTest : public WindowKit {
 protected:
-    SecretDoorTest() { writeWindowLocation("cellar", kCellar, "36_MINI_SecretDoor", doorArt()); }
+    SecretDoorTest() { writeWindowLocation("cellar", kSecretDoorCellar, "36_MINI_SecretDoor", secretDoorArt()); }
 
     void open() { openFresh("door"); }
     SecretDoor* door() { return dynamic_cast<SecretDoor*>(window("door")->puzzle.get()); }

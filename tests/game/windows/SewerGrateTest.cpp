@@ -25,12 +25,12 @@ namespace {
 
 constexpr const char* kItem = "Sound data//audio//SFX//CH1//sfx_item.ogg";
 constexpr const char* kRope = "Sound data//audio//SFX//CH1//sfx_ropeonbamboo.ogg";
-constexpr const char* kKey = "Sound data//audio//SFX//CH1//sfx_key_get.ogg";
+constexpr const char* kSewerGrateKey = "Sound data//audio//SFX//CH1//sfx_key_get.ogg";
 
-constexpr const char* kSections = R"(<section id="384"><goal value="pieces"/></section>
+constexpr const char* kSewerGrateSections = R"(<section id="384"><goal value="pieces"/></section>
     <section id="Section 100"><goal value="key"/></section>)";
 
-std::string hall(const std::string& sections) {
+std::string grateHall(const std::string& sections) {
     return R"(<screen><location><block id="start">
     <window id="sewer" src="01_MINI_SewerGrate" type="circle"/>)" +
            sections + "</block></location></screen>";
@@ -38,8 +38,8 @@ std::string hall(const std::string& sections) {
 
 class SewerGrateTest : public WindowKit {
 protected:
-    explicit SewerGrateTest(const std::string& sections = kSections) {
-        writeWindowLocation("hall", hall(sections), "01_MINI_SewerGrate",
+    explicit SewerGrateTest(const std::string& sections = kSewerGrateSections) {
+        writeWindowLocation("grateHall", grateHall(sections), "01_MINI_SewerGrate",
                             {{"Background", 0, 0, 600},
                              {"drop_area", 400, 300, 120},
                              {"bamboo", 100, 100, 80},
@@ -152,10 +152,10 @@ TEST_F(SewerGrateTest, TheRodOnTheGratePullsTheKeyOutWithOneSoundAndOneSection) 
     // Frame by frame through the key sound: it plays once.
     auto* rod = PuzzleState::rodAnimation(*dynamic_cast<SewerGrate*>(window("sewer")->puzzle.get()));
     while (rod->timeline->currentFrame < SewerGrate::kKeySoundFrame + 3) frame(10);
-    EXPECT_EQ(sounds(), (Lines{kKey}));
+    EXPECT_EQ(sounds(), (Lines{kSewerGrateKey}));
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "false");
     wait(1500);
-    EXPECT_EQ(sounds(), (Lines{kKey}));
+    EXPECT_EQ(sounds(), (Lines{kSewerGrateKey}));
     EXPECT_EQ(getVariable("CH1_GOT_GAMBLERS_KEY"), "true");
     EXPECT_EQ(game->inputLockDepth, 0);
     EXPECT_EQ(goals(), (Lines{"key"}));

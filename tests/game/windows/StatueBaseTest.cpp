@@ -17,7 +17,7 @@ using QV::test::WindowPart;
 
 namespace {
 
-constexpr const char* kHall = R"(<screen><location><block id="start">
+constexpr const char* kStatueBaseHall = R"(<screen><location><block id="start">
     <window id="statue" src="19_MINI_StatueBase" type="circle"/>
     <section id="36"><goal value="all placed"/></section>
   </block></location></screen>)";
@@ -60,7 +60,7 @@ protected:
             parts.push_back(WindowPart{name + "_take", x, 300, 40}.bitmapFace());
             x += 110.0f;
         }
-        writeWindowLocation("hall", kHall, "19_MINI_StatueBase", parts);
+        writeWindowLocation("hall", kStatueBaseHall, "19_MINI_StatueBase", parts);
     }
     void open() { openFresh("statue"); }
     bool shown(const std::string& name) { return windowPart("statue", name)->visible != 0; }

@@ -10,11 +10,12 @@
 #include "tests/host/d3d9/DeviceHarness.h"
 #include "tests/host/d3d9/RandomScene.h"
 #include "tests/support/KernelCopies.h"
+#include "tests/support/PixelColours.h"
 
 namespace QV::host::d3d9::test {
 namespace {
 
-constexpr uint32_t WHITE = 0xffffffffu;
+using QV::test::WHITE;
 
 // Colour and alpha that change from texel to texel, with opaque and clear patches.
 std::function<uint32_t(int, int)> busyTexels(uint32_t seed) {

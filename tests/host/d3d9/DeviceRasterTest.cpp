@@ -4,11 +4,12 @@
 #include <random>
 
 #include "tests/host/d3d9/DeviceHarness.h"
+#include "tests/support/PixelColours.h"
 
 namespace QV::host::d3d9::test {
 namespace {
 
-constexpr uint32_t RED = 0xffff0000u;
+using QV::test::RED;
 constexpr uint32_t ONE_BLUE = 0x00000001u;
 
 // Additive blending of blue 1: each pixel then counts how often it was drawn.

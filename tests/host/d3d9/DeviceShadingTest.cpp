@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/d3d9/DeviceHarness.h"
+#include "tests/support/PixelColours.h"
 
 namespace QV::host::d3d9::test {
 namespace {
 
-constexpr uint32_t WHITE = 0xffffffffu;
+using QV::test::WHITE;
 
 uint32_t red(uint32_t p) { return (p >> 16) & 0xffu; }
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "tests/host/d3d9/DeviceHarness.h"
+#include "tests/support/PixelColours.h"
 
 namespace QV::host::d3d9::test {
 namespace {
 
-constexpr uint32_t WHITE = 0xffffffffu;
+using QV::test::WHITE;
 
 struct HoldingSink : PresentSink {
     int frames = 0;

@@ -7,11 +7,10 @@
 #include "engine/display/XML.h"
 #include "game/script/EntityTypes.h"
 #include "game/script/XMLEntity.h"
+#include "tests/support/StringText.h"
 #include "tests/support/TempFolder.h"
 
 namespace QV::test {
-
-inline std::string text(const String& s) { return std::string(s.c_str(), static_cast<size_t>(s.byteLength())); }
 
 // The element tables filled as at start-up, a file manager, and location
 // scripts written as files and parsed.
