@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "game/app/Main.h"
 #include "tests/tools/RandomPlayer.h"
 #include "tools/SamplePlaces.h"
 
@@ -25,6 +28,8 @@ int pressesAt(RandomPlayer& player, int x, int y, View& view, View atTheClick) {
 }
 
 TEST(RandomPlayerTest, APlanIsNotCarriedIntoAnotherScreenNorMadeOnTheMenusQuit) {
+    // The player plans on the application object, which this test owns.
+    std::unique_ptr<Main> application(Main::getInstance());
     const int x = static_cast<int>(sample::kMenuQuit.centreX()), y = static_cast<int>(sample::kMenuQuit.centreY());
     struct Case {
         View plannedIn;
