@@ -7,6 +7,8 @@
 #define QV_KERNEL __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512dq")))
 #define QV_GROUP 16
 #define QV_NEXT_PIXEL 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16
+#define QV_ALPHA_LANES 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15, 17, 17, 19, 19, 21, 21, 23, 23, 25, 25, 27, 27, \
+    29, 29, 31, 31
 #define QV_HIGH_PRODUCT(x, k) \
     reinterpret_cast<Lanes16>(_mm512_mulhi_epu16(reinterpret_cast<__m512i>(x), _mm512_set1_epi16(k)))
 #define QV_ROUNDED_PRODUCT(x, y) \
@@ -19,6 +21,9 @@
                                                      reinterpret_cast<const int*>(p)))
 #define QV_STORE_FIRST(p, v, count) \
     _mm512_mask_storeu_epi32(reinterpret_cast<int*>(p), QV_FIRST_LANES(count), reinterpret_cast<__m512i>(v))
+#define QV_PERMUTE(table, index)                                                                               \
+    reinterpret_cast<Pixels>(_mm512_permutex2var_epi32(reinterpret_cast<__m512i>(table), reinterpret_cast<__m512i>(index), \
+                                                       reinterpret_cast<__m512i>(table)))
 #define QV_COPY avx512
 #include "host/d3d9/PixelKernelCopy.inc"
 #endif

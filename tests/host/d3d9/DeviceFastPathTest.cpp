@@ -68,9 +68,11 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
                 }
             }
 
-            // Scaled across, shrunk and mirrored, from columns as many as the pixels.
+            // Scaled across, shrunk and mirrored, from columns as many as the
+            // pixels; a group's taps spanning nearly a group of columns, or more.
             const int64_t one = int64_t{1} << 32;
-            for (const int64_t du : {one / 3, one * 2 / 5 + 12345, one - 1, -(one / 7)}) {
+            for (const int64_t du : {one / 3, one * 2 / 5 + 12345, one - 1, -(one / 7), one * 6 / 7 + 1, one * 14 / 15,
+                                     one * 13 / 14 - 1, -(one * 9 / 10), one / 4096}) {
                 const int64_t u = du > 0 ? one / 2 + 999 : (n - 1) * one;
                 lerpColumns(src.data(), u, du, n, fast.data(), true);
                 lerpColumns(src.data(), u, du, n, slow.data(), false);
@@ -367,6 +369,93 @@ TEST(DeviceFastPaths, ABackdropOverTheClearedTargetGivesTheSamePixelsAsTheGenera
         }
         EXPECT_EQ(fast.pixels(), general.pixels());
     }
+}
+
+// Sprites at random fractional positions, so that both bilinear weights are
+// fractions: one texel per pixel, scaled, and as pairs of triangles in a
+// list, in every colour whose halves are kept, modulated or taken whole,
+// over texels opaque, translucent and white, blended, stored and stencilled,
+// on 1, 2 and 8 threads against the general path on one.
+void drawFractionalSprites(DeviceHarness& h, uint32_t seed) {
+    std::mt19937 random(seed);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const std::vector<std::shared_ptr<Texture>> textures = {
+        h.texture(64, 48, [](int x, int y) { return 0xff000000u | static_cast<uint32_t>(x * 2654435761u ^ y * 40503u); }),
+        h.texture(128, 128,
+                  [](int x, int y) {
+                      const uint32_t p = static_cast<uint32_t>(x * 2246822519u ^ y * 3266489917u);
+                      if ((x / 9 + y / 7) % 3 == 0) return p | 0xff000000u;
+                      return (x / 5 + y / 11) % 4 == 0 ? p & 0x00ffffffu : p;
+                  }),
+        h.texture(96, 40, [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 13) % 256) << 24 | 0x00ffffffu; }),
+    };
+    // Red-blue and green-alpha halves kept (255, 255), modulated, or zero.
+    const uint32_t colors[] = {0xffffffffu, 0xb3ffffffu, 0xffff80ffu, 0xff40ff80u, 0x80402010u,
+                               0xff402010u, 0x00ffffffu, 0xffffff00u, 0x01ffffffu, 0xfe00ff00u};
+    h.engineStates();
+    h.device->clear(CLEAR_TARGET | CLEAR_STENCIL, 0xff304050u, 0);
+    // A stencil of horizontal bars, for the masked draws.
+    h.device->setStencilEnable(true);
+    h.device->setColorWriteEnable(0);
+    h.device->setStencilFunc(CompareFunc::Equal, 0, 0xff);
+    h.device->setStencilOps(StencilOp::Keep, StencilOp::IncrSat);
+    for (int bar = 0; bar < 8; ++bar) h.drawQuad(quad(-5, bar * 37.3f, 260, bar * 37.3f + 17.6f, 0xffffffffu));
+    h.device->setColorWriteEnable(COLOR_WRITE_ALL);
+    h.device->setStencilOps(StencilOp::Keep, StencilOp::Keep);
+    for (int i = 0; i < 120; ++i) {
+        const auto& texture = textures[random() % textures.size()];
+        const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        h.device->setTexture(0, texture);
+        const TextureFilter filter = random() % 4 ? TextureFilter::Linear : TextureFilter::Point;
+        h.device->setSamplerFilter(0, filter, filter);
+        const int blend = static_cast<int>(random() % 4);
+        h.device->setAlphaBlendEnable(blend != 0);
+        h.device->setBlendFactors(blend == 3 ? Blend::One : Blend::SrcAlpha,
+                                  blend == 3 ? Blend::Zero : Blend::InvSrcAlpha);
+        const bool masked = random() % 5 == 0;
+        h.device->setStencilEnable(masked);
+        h.device->setStencilFunc(CompareFunc::Equal, 1, 0xff);
+        const uint32_t color = colors[random() % std::size(colors)];
+        // The texels a pixel spans across and down: one, or the whole texture over the quad.
+        float w = tw, hgt = th, across = 1, down = 1;
+        if (random() % 4 == 0) {
+            w = uniform(3, 300);
+            hgt = uniform(3, 200);
+            across = tw / w;
+            down = th / hgt;
+        }
+        const float x = uniform(-w / 2, 256 - w / 2), y = uniform(-hgt / 2, 300 - hgt / 2);
+        // The engine's half-texel offsets, now and then a window shifted across the texture.
+        const float u0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0, v0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0;
+        const float du = 0.5f / tw, dv = 0.5f / th;
+        const std::vector<Vertex> q = quad(x, y, x + w, y + hgt, color, u0 + du * across, v0 + dv * down,
+                                           u0 + w * across / tw + du * across, v0 + hgt * down / th + dv * down);
+        if (random() % 3 == 0) {
+            h.draw(PrimitiveType::TriangleList, {q[0], q[1], q[2], q[0], q[2], q[3]}, 2);
+        } else {
+            h.drawQuad(q);
+        }
+    }
+    h.device->endScene();
+}
+
+TEST(DeviceFastPaths, SpritesAtFractionalPositionsInEveryColourAndBlendGiveTheSamePixelsAsTheGeneralPath) {
+    forEachKernelCopy([](KernelCopy) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            DeviceHarness general(256, 300, nullptr, 1);
+            general.device->setFastPaths(false);
+            drawFractionalSprites(general, seed);
+            for (const int32_t threads : {1, 2, 8}) {
+                DeviceHarness fast(256, 300, nullptr, threads);
+                drawFractionalSprites(fast, seed);
+                const std::vector<uint32_t> got = fast.pixels(), expected = general.pixels();
+                const size_t wrong =
+                    static_cast<size_t>(std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin());
+                ASSERT_EQ(wrong, got.size()) << "seed " << seed << ", " << threads << " threads, first at ("
+                                             << wrong % 256 << ", " << wrong / 256 << ")";
+            }
+        }
+    });
 }
 
 TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
