@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 #include "game/app/Application.h"
 #include "game/app/GameState.h"
 #include "game/app/Main.h"
+#include "tests/support/StringText.h"
 
 namespace {
 
-std::string text(const QV::String& s) { return s.c_str(); }
+using QV::test::text;
 
 TEST(SessionObjectTest, ASessionMadeRunsUntilItGoesWithAStoreOfItsOwn) {
     GameSession* own = &gameSession();
