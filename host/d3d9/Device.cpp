@@ -75,17 +75,21 @@ void pixelsReached(double low, double high, int32_t clipFrom, int32_t clipTo, in
 
 // The rows a draw of these vertices can reach, and the pixels of its bounding box.
 void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* top, int32_t* bottom, int64_t* pixels) {
-    double left = HUGE_VAL, right = -HUGE_VAL, high = HUGE_VAL, low = -HUGE_VAL;
+    // Without a branch a vertex: x - x is 0 for a finite x and NaN otherwise,
+    // and a NaN stays in the sum.
+    float minX = HUGE_VALF, maxX = -HUGE_VALF, minY = HUGE_VALF, maxY = -HUGE_VALF, finite = 0.0f;
     for (int64_t i = 0; i < count; ++i) {
-        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) {
-            left = high = -HUGE_VAL;
-            right = low = HUGE_VAL;
-            break;
-        }
-        left = std::min<double>(left, v[i].x);
-        right = std::max<double>(right, v[i].x);
-        high = std::min<double>(high, v[i].y);
-        low = std::max<double>(low, v[i].y);
+        const float x = v[i].x, y = v[i].y;
+        finite += (x - x) + (y - y);
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y > maxY ? y : maxY;
+    }
+    double left = minX, right = maxX, high = minY, low = maxY;
+    if (finite != 0.0f) {
+        left = high = -HUGE_VAL;
+        right = low = HUGE_VAL;
     }
     int32_t x0 = 0, x1 = 0;
     pixelsReached(left, right, p.clipLeft, p.clipRight, &x0, &x1);
@@ -292,6 +296,11 @@ void Device::clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_
     // is the library's block move, a fill is a loop over every pixel.
     uint32_t* firstRow = color_.data() + static_cast<size_t>(top) * width_ + left;
     if (targets & CLEAR_TARGET) std::fill_n(firstRow, n, color);
+    if (n == static_cast<size_t>(width_) && (targets & CLEAR_STENCIL)) {
+        // Whole rows lie one after another: the stencil's are set in one go.
+        std::memset(stencil_.data() + static_cast<size_t>(top) * width_, stencil, n * static_cast<size_t>(bottom - top));
+        targets &= ~CLEAR_STENCIL;
+    }
     for (int32_t y = top; y < bottom; ++y) {
         const size_t offset = static_cast<size_t>(y) * width_ + left;
         if ((targets & CLEAR_TARGET) && y > top) std::memcpy(color_.data() + offset, firstRow, n * sizeof(uint32_t));
@@ -384,9 +393,18 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
     std::lock_guard<std::mutex> guard(recordLock_);
     if (!entry.clear) {
         entry.firstVertex = recordedVertices_.size();
-        recordedVertices_.resize(entry.firstVertex + static_cast<size_t>(count));
-        Vertex* copy = recordedVertices_.data() + entry.firstVertex;
-        std::memcpy(copy, vertices, static_cast<size_t>(count) * sizeof(Vertex));
+        // Appended one by one into room made beforehand: a resize would
+        // clear the room first.
+        const size_t needed = entry.firstVertex + static_cast<size_t>(count);
+        if (recordedVertices_.capacity() < needed) {
+            recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
+        }
+        for (int64_t i = 0; i < count; ++i) {
+            Vertex vertex;
+            std::memcpy(&vertex, vertices + static_cast<size_t>(i) * sizeof(Vertex), sizeof(Vertex));
+            recordedVertices_.push_back(vertex);
+        }
+        const Vertex* copy = recordedVertices_.data() + entry.firstVertex;
         drawReach(copy, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
         // A backdrop drawn over a cleared target hides the clear's colour.
         if (recorded_.size() > drawnUpTo_ && recorded_.back().clear) {
@@ -432,9 +450,9 @@ void Device::finishDraws() const {
     if (bands == 1) {
         replayBand(first, 0, height_);
     } else {
-        const int32_t rows = (height_ + bands - 1) / bands;
-        workers_->run((height_ + rows - 1) / rows,
-                      [&](int32_t band) { replayBand(first, band * rows, std::min(height_, band * rows + rows)); });
+        const std::vector<int32_t>& edges = bandEdges(first, bands);
+        workers_->run(static_cast<int32_t>(edges.size()) - 1,
+                      [&](int32_t band) { replayBand(first, edges[band], edges[band + 1]); });
     }
     releaseTextures(first);
     drawnUpTo_ = recorded_.size();
@@ -445,6 +463,41 @@ void Device::finishDraws() const {
         drawnUpTo_ = 0;
     }
     hasRecorded_.store(false, std::memory_order_release);
+}
+
+const std::vector<int32_t>& Device::bandEdges(size_t first, int32_t bands) const {
+    // Each recorded entry's work spread evenly over its rows, summed row by
+    // row (as differences, then added up).
+    std::vector<int64_t>& rowWork = bandRowWork_;
+    rowWork.assign(static_cast<size_t>(height_) + 1, 0);
+    int64_t total = 0;
+    for (size_t i = first; i < recorded_.size(); ++i) {
+        const Recorded& r = recorded_[i];
+        if (r.top >= r.bottom) continue;
+        // At least one unit a row, so that a band never spans a stretch of
+        // rows only because its estimate rounded to nothing.
+        const int64_t perRow = std::max<int64_t>(1, r.work / (r.bottom - r.top));
+        rowWork[static_cast<size_t>(r.top)] += perRow;
+        rowWork[static_cast<size_t>(r.bottom)] -= perRow;
+    }
+    for (int32_t y = 0; y < height_; ++y) {
+        if (y > 0) rowWork[static_cast<size_t>(y)] += rowWork[static_cast<size_t>(y) - 1];
+        total += rowWork[static_cast<size_t>(y)];
+    }
+    // Cut where the running sum passes each band's share; a band holds at least one row.
+    std::vector<int32_t>& edges = bandEdges_;
+    edges.assign(1, 0);
+    int64_t sum = 0;
+    int32_t band = 1;
+    for (int32_t y = 0; y < height_ && band < bands; ++y) {
+        sum += rowWork[static_cast<size_t>(y)];
+        if (sum * bands >= total * band) {
+            edges.push_back(y + 1);
+            while (band < bands && sum * bands >= total * band) ++band;
+        }
+    }
+    if (edges.back() != height_) edges.push_back(height_);
+    return edges;
 }
 
 void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {

@@ -209,6 +209,10 @@ private:
     // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
     void replayBand(size_t first, int32_t top, int32_t bottom) const;
+    // The rows where bands (at most bands of them) of the recorded work from
+    // first on start, and the height last: cut so each holds about the same
+    // estimated work.
+    const std::vector<int32_t>& bandEdges(size_t first, int32_t bands) const;
     // Lets go of the textures of the recorded draws from first on, which are drawn or dropped.
     void releaseTextures(size_t first) const;
     // Under recordLock_: whether the recorded frame would come out as the one
@@ -245,6 +249,9 @@ private:
     mutable std::vector<Recorded> recorded_;
     mutable std::vector<Vertex> recordedVertices_;
     mutable size_t drawnUpTo_ = 0;
+    // Kept from one frame to the next for their room.
+    mutable std::vector<int64_t> bandRowWork_;
+    mutable std::vector<int32_t> bandEdges_;
     // Set when so much of the frame was drawn before its present that it was
     // not kept to compare.
     mutable bool frameForgotten_ = false;

@@ -541,7 +541,7 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
 }
 
 bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
-                      const int64_t* v0, TexturedRow* rows, TexturedPass* pass) {
+                      const int64_t* v0, TexturedRow* rows, TexturedPass* pass, size_t* texelStep) {
     if (p.stencilEnable || count > 64) return false;
     const TexturedSetup t = texturedSetup(p, first);
     const int32_t n = x1 - x0;
@@ -552,17 +552,15 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
     // A narrow row is not worth trimming to its texels with alpha: the
     // kernel skips clear groups, and blending a clear pixel leaves the target.
     const bool trim = t.blend && n > NARROW_ROW;
+    *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
     if (!trim && steppedRows(t, v0, count)) {
         // Each row's texels lie a texture row below the row before's.
         const TexturedRow r = texturedRowAt(t, v0[0], dst);
-        const size_t w = static_cast<size_t>(t.texture->width());
-        for (int32_t i = 0; i < count; ++i, dst += p.width) {
-            const size_t down = static_cast<size_t>(i) * w + static_cast<size_t>(t.column);
-            rows[i] = TexturedRow{r.row0 + down, r.row1 + down, r.fy, dst, n, readable};
-        }
-        *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
+        rows[0] = TexturedRow{r.row0 + t.column, r.row1 + t.column, r.fy, dst, n, readable};
+        *texelStep = static_cast<size_t>(t.texture->width());
         return true;
     }
+    *texelStep = 0;
     for (int32_t i = 0; i < count; ++i, dst += p.width) {
         const TexturedRow r = texturedRowAt(t, v0[i], dst);
         int32_t from = 0, to = n;
@@ -570,7 +568,6 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
         rows[i] = TexturedRow{r.row0 + t.column + from, r.row1 + t.column + from, r.fy, dst + from, to - from,
                               readable - from};
     }
-    *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
     return true;
 }
 

@@ -101,8 +101,12 @@ struct TexturedPass {
 // The rows of an axis-aligned quad as shadeRows would shade them in one fused
 // pass, written to rows and not shaded yet, so that the rows of several quads
 // can be shaded together; false (nothing written) when the quad's rows do not
-// all take that pass whole.
+// all take that pass whole. When each row's texels lie one texture row below
+// the row before's, only rows[0] is written and *texelStep is the texture's
+// width: row i is row 0 moved down i texture rows and i target rows.
+// Otherwise every row is written and *texelStep is 0.
 bool texturedQuadRows(const PipelineSetup& setup, int32_t y0, int32_t count, int32_t x0, int32_t x1,
-                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass);
+                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass,
+                      size_t* texelStep);
 
 }  // namespace QV::host::d3d9

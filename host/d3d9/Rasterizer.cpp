@@ -53,10 +53,12 @@ int64_t floorDiv(int64_t n, int64_t d) {
 int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
 
 // value(x, y) = at + dx * (x - x0) + dy * (y - y0), in pixels.
+// Left unset until set up: only the planes of the stages and colours a
+// triangle uses are set and read.
 struct Plane {
-    double at = 0.0;
-    double dx = 0.0;
-    double dy = 0.0;
+    double at;
+    double dx;
+    double dy;
 };
 
 struct TriangleSetup {
@@ -206,8 +208,17 @@ void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, co
 
 namespace {
 
+// The four corners of a fan, where they lie: in a list the fourth is the
+// second triangle's last vertex.
+struct Corners {
+    const Vertex* v[4];
+
+    static Corners of(const Vertex* fan) { return Corners{{fan, fan + 1, fan + 2, fan + 3}}; }
+    const Vertex& operator[](int i) const { return *v[i]; }
+};
+
 // Four corners snapped, when they make an axis-aligned rectangle in fan order.
-bool snapRectangle(const Vertex* q, int64_t X[4], int64_t Y[4]) {
+bool snapRectangle(const Corners& q, int64_t X[4], int64_t Y[4]) {
     for (int i = 0; i < 4; ++i) {
         if (!snap(q[i].x, &X[i]) || !snap(q[i].y, &Y[i])) return false;
     }
@@ -246,7 +257,7 @@ bool overwritesRect(const PipelineSetup& p, PrimitiveType type, const Vertex* v,
             if ((v[i].diffuse >> 24) != 0xffu) return false;
     }
     int64_t X[4], Y[4];
-    if (!snapRectangle(v, X, Y)) return false;
+    if (!snapRectangle(Corners::of(v), X, Y)) return false;
     const Cover c = rectangleCover(X, Y);
     return c.left <= left && c.top <= top && c.right >= right && c.bottom >= bottom;
 }
@@ -292,7 +303,7 @@ struct AlignedQuad {
 };
 
 // False when the fan is not such a quad.
-bool alignQuad(const PipelineSetup& p, const Vertex* q, AlignedQuad* a) {
+bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
     if (!p.fastPaths) return false;
     int64_t X[4], Y[4];
     if (!snapRectangle(q, X, Y)) return false;
@@ -356,58 +367,76 @@ public:
         int64_t v[2][64];
         a.rowsV(a.top, count, v);
         Storage& s = storage();
-        const size_t first = quads_ == 0 ? 0 : s.rows.size();
-        s.rows.resize(first + static_cast<size_t>(count));
+        // The quad's rows go after the run's.
+        const size_t first = used_;
+        if (s.rows.size() < first + static_cast<size_t>(count)) s.rows.resize(first + static_cast<size_t>(count));
         TexturedPass pass;
-        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass)) {
-            s.rows.resize(first);
+        size_t step = 0;
+        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass, &step)) {
             return false;
         }
+        const size_t written = step != 0 ? 1 : static_cast<size_t>(count);
         if (quads_ > 0 && (!(pass == pass_) || quads_ == MAX_QUADS)) {
-            // The quad's rows go after the run's, which are shaded first.
-            flush(first);
-            std::memmove(s.rows.data(), s.rows.data() + first, static_cast<size_t>(count) * sizeof(TexturedRow));
-            s.rows.resize(static_cast<size_t>(count));
+            // The run's rows are shaded first, then the quad's start a new run.
+            flush();
+            std::memmove(s.rows.data(), s.rows.data() + first, written * sizeof(TexturedRow));
         }
         if (quads_ == 0) {
             top_ = a.top;
             bottom_ = a.bottom;
         }
         pass_ = pass;
-        s.quads[quads_++] = Quad{a.top, count, static_cast<int32_t>(s.rows.size()) - count};
+        s.quads[quads_++] = Quad{a.top, count, used_, step};
+        used_ += written;
         top_ = std::min(top_, a.top);
         bottom_ = std::max(bottom_, a.bottom);
         return true;
     }
 
-    void flush() { flush(storage().rows.size()); }
-
-private:
-    // Shades the run's quads, whose rows are the first rows of the storage.
-    void flush(size_t rows) {
+    void flush() {
         if (quads_ == 0) return;
         Storage& s = storage();
-        s.ordered.resize(rows);
-        size_t k = 0;
+        // Shaded a few hundred rows at a time, so that the rows' list stays in the nearest cache.
+        int32_t k = 0;
         for (int32_t y = top_; y < bottom_; ++y) {
+            if (k + quads_ > ORDERED_ROWS) {
+                texturedRows(s.ordered, k, pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
+                k = 0;
+            }
             for (int32_t q = 0; q < quads_; ++q) {
                 const Quad& quad = s.quads[q];
                 const uint32_t i = static_cast<uint32_t>(y - quad.top);
-                if (i < static_cast<uint32_t>(quad.count)) s.ordered[k++] = s.rows[static_cast<size_t>(quad.first) + i];
+                if (i >= static_cast<uint32_t>(quad.count)) continue;
+                if (quad.texelStep == 0) {
+                    s.ordered[k++] = s.rows[quad.first + i];
+                    continue;
+                }
+                TexturedRow r = s.rows[quad.first];
+                r.row0 += i * quad.texelStep;
+                r.row1 += i * quad.texelStep;
+                r.dst += static_cast<size_t>(i) * static_cast<size_t>(p_.width);
+                s.ordered[k++] = r;
             }
         }
         quads_ = 0;
-        texturedRows(s.ordered.data(), static_cast<int32_t>(k), pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
+        used_ = 0;
+        texturedRows(s.ordered, k, pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
     }
 
+private:
     static constexpr int32_t MAX_QUADS = 128;
+    static constexpr int32_t ORDERED_ROWS = 2 * MAX_QUADS;
+    // Rows from first on, or (texelStep not 0) the first row, from which the
+    // others step down.
     struct Quad {
-        int32_t top, count, first;
+        int32_t top, count;
+        size_t first, texelStep;
     };
-    // Kept by each thread from one draw call to the next.
+    // Kept by each thread from one draw call to the next; they only grow.
     struct Storage {
         Quad quads[MAX_QUADS];
-        std::vector<TexturedRow> rows, ordered;
+        std::vector<TexturedRow> rows;
+        TexturedRow ordered[ORDERED_ROWS];
     };
     static Storage& storage() {
         thread_local Storage s;
@@ -417,6 +446,7 @@ private:
     const PipelineSetup& p_;
     TexturedPass pass_;
     int32_t quads_ = 0;
+    size_t used_ = 0;  // rows of the storage the run holds
     int32_t top_ = 0, bottom_ = 0;
 };
 
@@ -424,7 +454,7 @@ private:
 
 bool rasterAlignedQuad(const PipelineSetup& p, const Vertex* q) {
     AlignedQuad a;
-    if (!alignQuad(p, q, &a)) return false;
+    if (!alignQuad(p, Corners::of(q), &a)) return false;
     if (!a.empty()) shadeAlignedQuad(p, a);
     return true;
 }
@@ -489,9 +519,8 @@ void rasterPrimitives(const PipelineSetup& p, PrimitiveType type, const Vertex* 
                 // Two triangles (a, b, c), (a, c, d) are the quad fan a, b, c, d.
                 if (i + 1 < primitiveCount && std::memcmp(&t[0], &t[3], sizeof(Vertex)) == 0 &&
                     std::memcmp(&t[2], &t[4], sizeof(Vertex)) == 0) {
-                    const Vertex fan[4] = {t[0], t[1], t[2], t[5]};
                     AlignedQuad a;
-                    if (alignQuad(p, fan, &a)) {
+                    if (alignQuad(p, Corners{{&t[0], &t[1], &t[2], &t[5]}}, &a)) {
                         ++i;
                         if (a.empty() || run.add(a)) continue;
                         run.flush();
