@@ -375,7 +375,9 @@ public:
         if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass, &step)) {
             return false;
         }
-        const size_t written = step != 0 ? 1 : static_cast<size_t>(count);
+        // A quad whose rows step down keeps only its next row.
+        const TexturedRow next = s.rows[first];
+        const size_t written = step != 0 ? 0 : static_cast<size_t>(count);
         if (quads_ > 0 && (!(pass == pass_) || quads_ == MAX_QUADS)) {
             // The run's rows are shaded first, then the quad's start a new run.
             flush();
@@ -386,7 +388,7 @@ public:
             bottom_ = a.bottom;
         }
         pass_ = pass;
-        s.quads[quads_++] = Quad{a.top, count, used_, step};
+        s.quads[quads_++] = Quad{a.top, count, used_, step, next};
         used_ += written;
         top_ = std::min(top_, a.top);
         bottom_ = std::max(bottom_, a.bottom);
@@ -404,18 +406,17 @@ public:
                 k = 0;
             }
             for (int32_t q = 0; q < quads_; ++q) {
-                const Quad& quad = s.quads[q];
+                Quad& quad = s.quads[q];
                 const uint32_t i = static_cast<uint32_t>(y - quad.top);
                 if (i >= static_cast<uint32_t>(quad.count)) continue;
                 if (quad.texelStep == 0) {
                     s.ordered[k++] = s.rows[quad.first + i];
                     continue;
                 }
-                TexturedRow r = s.rows[quad.first];
-                r.row0 += i * quad.texelStep;
-                r.row1 += i * quad.texelStep;
-                r.dst += static_cast<size_t>(i) * static_cast<size_t>(p_.width);
-                s.ordered[k++] = r;
+                s.ordered[k++] = quad.next;
+                quad.next.row0 += quad.texelStep;
+                quad.next.row1 += quad.texelStep;
+                quad.next.dst += p_.width;
             }
         }
         quads_ = 0;
@@ -426,11 +427,12 @@ public:
 private:
     static constexpr int32_t MAX_QUADS = 128;
     static constexpr int32_t ORDERED_ROWS = 2 * MAX_QUADS;
-    // Rows from first on, or (texelStep not 0) the first row, from which the
-    // others step down.
+    // Rows from first on; or (texelStep not 0) the next row to shade, from
+    // which the others step down.
     struct Quad {
         int32_t top, count;
         size_t first, texelStep;
+        TexturedRow next;
     };
     // Kept by each thread from one draw call to the next; they only grow.
     struct Storage {

@@ -163,6 +163,22 @@ TEST(DeviceRaster, ScissorLimitsDrawingAndClearing) {
     EXPECT_TRUE(h.onlyRectIs(RED, 0, 0, 16, 16));
 }
 
+// Whole rows and part rows of the stencil, inside the scissor only.
+TEST(DeviceRaster, StencilClearSetsTheRowsAndColumnsOfTheScissorOnly) {
+    DeviceHarness h(8, 6);
+    h.device->setScissorTestEnable(true);
+    h.device->setScissorRect(ScissorRect{0, 1, 8, 4});
+    h.device->clear(CLEAR_STENCIL, 0, 7);
+    h.device->setScissorRect(ScissorRect{2, 4, 5, 6});
+    h.device->clear(CLEAR_STENCIL, 0, 9);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int expected = y >= 1 && y < 4 ? 7 : (y >= 4 && x >= 2 && x < 5 ? 9 : 0);
+            EXPECT_EQ(h.device->stencilAt(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
 TEST(DeviceRaster, VertexColoursAreInterpolated) {
     DeviceHarness h(64, 4);
     const uint32_t left = 0xff000000u, right = 0xff0000ffu;
