@@ -75,19 +75,34 @@ void pixelsReached(double low, double high, int32_t clipFrom, int32_t clipTo, in
 
 // The rows a draw of these vertices can reach, and the pixels of its bounding box.
 void drawReach(const Vertex* v, int64_t count, const PipelineSetup& p, int32_t* top, int32_t* bottom, int64_t* pixels) {
-    // Without a branch a vertex: x - x is 0 for a finite x and NaN otherwise,
-    // and a NaN stays in the sum.
-    float minX = HUGE_VALF, maxX = -HUGE_VALF, minY = HUGE_VALF, maxY = -HUGE_VALF, finite = 0.0f;
-    for (int64_t i = 0; i < count; ++i) {
-        const float x = v[i].x, y = v[i].y;
-        finite += (x - x) + (y - y);
-        minX = x < minX ? x : minX;
-        maxX = x > maxX ? x : maxX;
-        minY = y < minY ? y : minY;
-        maxY = y > maxY ? y : maxY;
+    // Two vertices a step, each into its own bounds, and no branch: a
+    // coordinate that is not finite has every bit of its exponent set.
+    struct Bounds {
+        float minX = HUGE_VALF, maxX = -HUGE_VALF, minY = HUGE_VALF, maxY = -HUGE_VALF;
+        uint32_t exponents = 0;
+
+        void add(const Vertex& vertex) {
+            const float x = vertex.x, y = vertex.y;
+            uint32_t bx = 0, by = 0;
+            std::memcpy(&bx, &x, sizeof bx);
+            std::memcpy(&by, &y, sizeof by);
+            exponents |= ((bx & 0x7f800000u) == 0x7f800000u) | ((by & 0x7f800000u) == 0x7f800000u);
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
+        }
+    };
+    Bounds even, odd;
+    int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        even.add(v[i]);
+        odd.add(v[i + 1]);
     }
-    double left = minX, right = maxX, high = minY, low = maxY;
-    if (finite != 0.0f) {
+    if (i < count) even.add(v[i]);
+    double left = std::min(even.minX, odd.minX), right = std::max(even.maxX, odd.maxX);
+    double high = std::min(even.minY, odd.minY), low = std::max(even.maxY, odd.maxY);
+    if ((even.exponents | odd.exponents) != 0) {
         left = high = -HUGE_VAL;
         right = low = HUGE_VAL;
     }

@@ -493,11 +493,20 @@ int32_t stencilRunEnd(const PipelineSetup& p, const uint8_t* values, int32_t fro
 }
 
 void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n) {
-    if (op == StencilOp::Keep) return;
-    for (int32_t i = 0; i < n; ++i) {
-        const uint32_t v = values[i];
-        const uint32_t next = op == StencilOp::Incr ? ((v + 1) & 0xffu) : (v == 255 ? 255u : v + 1);
-        values[i] = static_cast<uint8_t>((v & ~uint32_t{writeMask}) | (next & writeMask));
+    // One loop for each operation, with no test inside, which the compiler
+    // turns into whole vectors of values.
+    const uint8_t keep = static_cast<uint8_t>(~writeMask);
+    if (op == StencilOp::Incr) {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t v = values[i];
+            values[i] = static_cast<uint8_t>((v & keep) | (static_cast<uint8_t>(v + 1) & writeMask));
+        }
+    } else if (op == StencilOp::IncrSat) {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t v = values[i];
+            const uint8_t next = static_cast<uint8_t>(v + (v != 255 ? 1 : 0));
+            values[i] = static_cast<uint8_t>((v & keep) | (next & writeMask));
+        }
     }
 }
 
