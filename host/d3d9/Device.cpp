@@ -164,7 +164,57 @@ void Device::allocateBuffers(int32_t width, int32_t height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     color_.assign(pixels, 0u);
     stencil_.assign(pixels, 0);
+    stencilValue_ = 0;
+    stencilChangedTop_ = stencilChangedBottom_ = 0;
     forgetShownFrame();
+}
+
+void Device::trackStencil(Recorded& r) {
+    if (!r.clear) {
+        const PipelineSetup& p = r.setup;
+        if (p.stencilEnable && p.stencilWriteMask != 0 &&
+            (p.stencilPass != StencilOp::Keep || p.stencilFail != StencilOp::Keep)) {
+            stencilChanged(r.top, r.bottom);
+        }
+        return;
+    }
+    if (!(r.targets & CLEAR_STENCIL)) return;
+    const bool wholeRows = r.left == 0 && r.right == width_;
+    if (wholeRows && r.stencil == stencilValue_ && fastPaths_) {
+        // Only the changed rows among the clear's need setting.
+        const int32_t top = std::max(r.top, stencilChangedTop_), bottom = std::min(r.bottom, stencilChangedBottom_);
+        r.stencilTop = top < bottom ? top : r.top;
+        r.stencilBottom = top < bottom ? bottom : r.top;
+        if (!(r.targets & CLEAR_TARGET)) {
+            r.work = int64_t{width_} * (r.stencilBottom - r.stencilTop) / CLEARS_PER_PIXEL;
+        }
+        // The clear takes the changed rows' first or last rows, or all of them.
+        if (r.top <= stencilChangedTop_ && r.bottom >= stencilChangedBottom_) {
+            stencilChangedTop_ = stencilChangedBottom_ = 0;
+        } else if (r.top <= stencilChangedTop_ && r.bottom > stencilChangedTop_) {
+            stencilChangedTop_ = r.bottom;
+        } else if (r.bottom >= stencilChangedBottom_ && r.top < stencilChangedBottom_) {
+            stencilChangedBottom_ = r.top;
+        }
+        return;
+    }
+    if (wholeRows && r.top == 0 && r.bottom == height_) {
+        stencilValue_ = r.stencil;
+        stencilChangedTop_ = stencilChangedBottom_ = 0;
+        return;
+    }
+    stencilChanged(r.top, r.bottom);
+}
+
+void Device::stencilChanged(int32_t top, int32_t bottom) {
+    if (top >= bottom) return;
+    if (stencilChangedTop_ >= stencilChangedBottom_) {
+        stencilChangedTop_ = top;
+        stencilChangedBottom_ = bottom;
+        return;
+    }
+    stencilChangedTop_ = std::min(stencilChangedTop_, top);
+    stencilChangedBottom_ = std::max(stencilChangedBottom_, bottom);
 }
 
 Result Device::testCooperativeLevel() const {
@@ -298,6 +348,8 @@ Result Device::clear(uint32_t targets, uint32_t color, uint8_t stencil) {
     entry.stencil = stencil;
     entry.left = left;
     entry.right = right;
+    entry.stencilTop = top;
+    entry.stencilBottom = bottom;
     entry.work = int64_t{right - left} * (bottom - top) / CLEARS_PER_PIXEL;
     record(std::move(entry), nullptr, 0);
     return Result::Ok;
@@ -435,6 +487,7 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
             entry.textureVersions[s] = textures_[s]->version();
         }
     }
+    trackStencil(entry);
     recorded_.push_back(std::move(entry));
     hasRecorded_.store(true, std::memory_order_release);
 }
@@ -521,8 +574,12 @@ void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
         if (r.clear) {
-            clearRows(r.targetOverdrawn ? r.targets & ~CLEAR_TARGET : r.targets, r.color, r.stencil, r.left, r.right,
-                      from, to);
+            const uint32_t colour = r.targetOverdrawn ? 0 : r.targets & CLEAR_TARGET;
+            clearRows(colour, r.color, r.stencil, r.left, r.right, from, to);
+            if (r.targets & CLEAR_STENCIL) {
+                clearRows(CLEAR_STENCIL, r.color, r.stencil, r.left, r.right, std::max(top, r.stencilTop),
+                          std::min(bottom, r.stencilBottom));
+            }
             continue;
         }
         PipelineSetup p = r.setup;

@@ -184,6 +184,10 @@ private:
         uint8_t stencil = 0;
         int32_t left = 0;
         int32_t right = 0;
+        // The rows whose stencil a clear sets: the others of its rows hold
+        // its value already.
+        int32_t stencilTop = 0;
+        int32_t stencilBottom = 0;
         PipelineSetup setup;  // a draw's
         PrimitiveType type = PrimitiveType::TriangleList;
         size_t firstVertex = 0;
@@ -203,6 +207,10 @@ private:
     bool pipelineFor(PipelineSetup* setup) const;
     void clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_t left, int32_t right, int32_t top,
                    int32_t bottom) const;
+    // Under recordLock_, in the order recorded: what the stencil holds once
+    // the entry is drawn, and the rows a stencil clear must set.
+    void trackStencil(Recorded& entry);
+    void stencilChanged(int32_t top, int32_t bottom);
     // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
     void record(Recorded entry, const uint8_t* vertices, int64_t count);
     // Draws what was recorded and not drawn yet, band by band; the buffers
@@ -249,6 +257,11 @@ private:
     mutable std::vector<Recorded> recorded_;
     mutable std::vector<Vertex> recordedVertices_;
     mutable size_t drawnUpTo_ = 0;
+    // The stencil once all that is recorded is drawn: stencilValue_ but in
+    // rows stencilChangedTop_ to stencilChangedBottom_ (none when equal).
+    uint8_t stencilValue_ = 0;
+    int32_t stencilChangedTop_ = 0;
+    int32_t stencilChangedBottom_ = 0;
     // Kept from one frame to the next for their room.
     mutable std::vector<int64_t> bandRowWork_;
     mutable std::vector<int32_t> bandEdges_;

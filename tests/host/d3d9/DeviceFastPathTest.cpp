@@ -8,6 +8,7 @@
 #include "tests/host/d3d9/DeviceHarness.h"
 #include "tests/host/d3d9/RandomScene.h"
 #include "tests/support/KernelCopies.h"
+#include "tests/support/PixelColours.h"
 
 namespace QV::host::d3d9::test {
 namespace {
@@ -28,6 +29,7 @@ std::vector<uint32_t> randomPixels(std::mt19937& random, size_t n) {
 }
 
 using QV::test::forEachKernelCopy;
+using QV::test::WHITE;
 
 // Every test of the fast loops runs each copy of them the processor has.
 TEST(PixelKernels, TheProcessorRunsThePortableCopyAndUsesTheWidestItRuns) {
@@ -472,6 +474,77 @@ TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
                 << "seed " << seed;
         }
     });
+}
+
+// Masks that move from frame to frame, over stencils cleared whole, in rows
+// at the top or bottom of the last masks, in part of each row, to another
+// value, and a frame repeated (so not drawn): each frame comes out, pixels
+// and stencil, as on the general path, which sets all that a clear covers.
+TEST(DeviceFastPaths, StencilClearsBetweenMovingMasksGiveTheSameStencilAndPixelsAsTheGeneralPath) {
+    struct Frame {
+        ScissorRect cleared;  // the stencil clear's; empty: none
+        uint8_t value;
+        bool withTarget;
+        float maskX, maskY;
+    };
+    const ScissorRect all{0, 0, 256, 192}, none{0, 0, 0, 0};
+    const Frame frames[] = {
+        {all, 0, false, 20, 20},
+        {all, 0, false, 120, 100},
+        {all, 0, false, 120, 100},
+        {ScissorRect{0, 0, 256, 120}, 0, false, 30, 10},
+        {ScissorRect{0, 150, 256, 192}, 0, false, 60, 40},
+        {ScissorRect{0, 30, 256, 60}, 0, false, 150, 120},
+        {none, 0, false, 90, 70},
+        {all, 3, true, 10, 110},
+        {ScissorRect{40, 0, 200, 192}, 3, false, 100, 30},
+        {all, 3, false, 170, 5},
+        {all, 0, true, 5, 140},
+    };
+    auto texels = [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) | 0x80000000u; };
+    std::vector<std::unique_ptr<DeviceHarness>> devices;
+    for (const int32_t threads : {1, 1, 8}) devices.push_back(std::make_unique<DeviceHarness>(256, 192, nullptr, threads));
+    devices[0]->device->setFastPaths(false);
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (auto& h : devices) textures.push_back(h->texture(64, 64, texels));
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        const Frame& frame = frames[f];
+        for (size_t i = 0; i < devices.size(); ++i) {
+            DeviceHarness& h = *devices[i];
+            Device& d = *h.device;
+            if (f > 0) d.beginScene();
+            h.engineStates();
+            d.setScissorTestEnable(false);
+            d.clear(CLEAR_TARGET, 0xff102030u, 0);
+            if (frame.cleared.right > frame.cleared.left) {
+                d.setScissorTestEnable(true);
+                d.setScissorRect(frame.cleared);
+                d.clear(CLEAR_STENCIL | (frame.withTarget ? CLEAR_TARGET : 0), 0xff405060u, frame.value);
+                d.setScissorTestEnable(false);
+            }
+            d.setStencilEnable(true);
+            d.setColorWriteEnable(0);
+            d.setStencilFunc(CompareFunc::Always, 0, 0xff);
+            d.setStencilOps(StencilOp::Keep, StencilOp::IncrSat);
+            h.drawQuad(quad(frame.maskX, frame.maskY, frame.maskX + 80.5f, frame.maskY + 60.25f, WHITE));
+            d.setColorWriteEnable(COLOR_WRITE_ALL);
+            d.setStencilFunc(CompareFunc::Equal, static_cast<uint8_t>(frame.value + 1), 0xff);
+            d.setStencilOps(StencilOp::Keep, StencilOp::Keep);
+            d.setTexture(0, textures[i]);
+            h.drawQuad(quad(0, 0, 256, 192, WHITE, 0, 0, 1, 1));
+            d.setTexture(0, nullptr);
+            d.setStencilEnable(false);
+            d.endScene();
+            ASSERT_EQ(d.present(), Result::Ok);
+        }
+        for (size_t i = 1; i < devices.size(); ++i) {
+            ASSERT_EQ(devices[i]->pixels(), devices[0]->pixels()) << "frame " << f << ", device " << i;
+            ASSERT_TRUE(std::equal(devices[i]->device->stencilBuffer(), devices[i]->device->stencilBuffer() + 256 * 192,
+                                   devices[0]->device->stencilBuffer()))
+                << "frame " << f << ", device " << i;
+        }
+    }
+    EXPECT_LT(devices[1]->device->framesDrawn(), std::size(frames));
 }
 
 }  // namespace
