@@ -477,29 +477,32 @@ TEST(DeviceFastPaths, RandomScenesGiveTheSamePixelsAsTheGeneralPath) {
 }
 
 // Masks that move from frame to frame, over stencils cleared whole, in rows
-// at the top or bottom of the last masks, in part of each row, to another
-// value, and a frame repeated (so not drawn): each frame comes out, pixels
-// and stencil, as on the general path, which sets all that a clear covers.
+// at the top or bottom of the last masks (then whole), in part of each row,
+// to another value, and a frame repeated (so not drawn): each frame comes
+// out, pixels and stencil, as on the general path, which sets all that a
+// clear covers.
 TEST(DeviceFastPaths, StencilClearsBetweenMovingMasksGiveTheSameStencilAndPixelsAsTheGeneralPath) {
     struct Frame {
-        ScissorRect cleared;  // the stencil clear's; empty: none
+        ScissorRect cleared[2];  // the stencil clears'; empty: none
         uint8_t value;
         bool withTarget;
         float maskX, maskY;
     };
     const ScissorRect all{0, 0, 256, 192}, none{0, 0, 0, 0};
     const Frame frames[] = {
-        {all, 0, false, 20, 20},
-        {all, 0, false, 120, 100},
-        {all, 0, false, 120, 100},
-        {ScissorRect{0, 0, 256, 120}, 0, false, 30, 10},
-        {ScissorRect{0, 150, 256, 192}, 0, false, 60, 40},
-        {ScissorRect{0, 30, 256, 60}, 0, false, 150, 120},
-        {none, 0, false, 90, 70},
-        {all, 3, true, 10, 110},
-        {ScissorRect{40, 0, 200, 192}, 3, false, 100, 30},
-        {all, 3, false, 170, 5},
-        {all, 0, true, 5, 140},
+        {{all, none}, 0, false, 20, 20},
+        {{all, none}, 0, false, 120, 100},
+        {{all, none}, 0, false, 120, 100},
+        {{ScissorRect{0, 0, 256, 120}, none}, 0, false, 30, 10},
+        {{ScissorRect{0, 150, 256, 192}, none}, 0, false, 60, 40},
+        {{ScissorRect{0, 30, 256, 60}, none}, 0, false, 150, 120},
+        {{ScissorRect{0, 0, 256, 130}, all}, 0, false, 100, 125},
+        {{ScissorRect{0, 150, 256, 192}, all}, 0, false, 40, 60},
+        {{none, none}, 0, false, 90, 70},
+        {{all, none}, 3, true, 10, 110},
+        {{ScissorRect{40, 0, 200, 192}, none}, 3, false, 100, 30},
+        {{all, none}, 3, false, 170, 5},
+        {{all, none}, 0, true, 5, 140},
     };
     auto texels = [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) | 0x80000000u; };
     std::vector<std::unique_ptr<DeviceHarness>> devices;
@@ -516,9 +519,10 @@ TEST(DeviceFastPaths, StencilClearsBetweenMovingMasksGiveTheSameStencilAndPixels
             h.engineStates();
             d.setScissorTestEnable(false);
             d.clear(CLEAR_TARGET, 0xff102030u, 0);
-            if (frame.cleared.right > frame.cleared.left) {
+            for (const ScissorRect& cleared : frame.cleared) {
+                if (cleared.right <= cleared.left) continue;
                 d.setScissorTestEnable(true);
-                d.setScissorRect(frame.cleared);
+                d.setScissorRect(cleared);
                 d.clear(CLEAR_STENCIL | (frame.withTarget ? CLEAR_TARGET : 0), 0xff405060u, frame.value);
                 d.setScissorTestEnable(false);
             }
