@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <string>
 
 #include "engine/core/DebugLog.h"
@@ -29,9 +30,9 @@ constexpr int kMaxFailedReads = 8;
 // A starved or not yet played source is looked at again after this long, the
 // pass's old rhythm.
 constexpr std::chrono::milliseconds kStalledRetry{50};
-// Past the moment a buffer should have played out, so that the mixer has
-// marked it processed; when the device names no mixing period.
-constexpr std::chrono::milliseconds kDefaultMixerLag{10};
+// How often a pass looks again for a played-out buffer the mixer has not
+// marked yet, where the buffer behind it leaves no time to wait a whole period.
+constexpr double kRefillPollMs = 10.0;
 
 // Milliseconds since program start; runs on while the engine clock is paused.
 double wallClockMs() { return static_cast<double>(EngineClock::sinceStart()); }
@@ -93,6 +94,10 @@ struct OpenALManager::Sound {
     double currentTimeStamp = 0.0;
     // Frames in each buffer queued on the source, first queued first.
     std::deque<int64_t> queuedFrames;
+    // Wall-clock milliseconds at which the first queued buffer plays out, the
+    // earliest of the guesses since it came first (the mixer's position moves
+    // a period at a time, so a later look can guess later); -1 for none yet.
+    double frontEndMs = -1.0;
     int64_t lastFillFrames = 0;
     // For the log: which file a failing read came from.
     std::string path;
@@ -117,20 +122,23 @@ namespace {
 
 // One mixing period of the current context's device: OpenAL marks a buffer
 // processed only once a mix has passed its end.
-std::chrono::milliseconds mixerLag() {
+std::chrono::milliseconds mixerLag(std::chrono::milliseconds unnamed) {
     ALCcontext* context = alcGetCurrentContext();
     ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
     ALCint refresh = 0;
     if (device) alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
     // A loopback device names no period and reports an error for asking.
     if (device) alcGetError(device);
-    if (refresh <= 0) return kDefaultMixerLag;
+    if (refresh <= 0) return unnamed;
     return std::chrono::milliseconds(1000 / refresh + 1);
 }
 
 }  // namespace
 
-OpenALManager::OpenALManager() : scratch(kLongChunk) { services().audioManager = this; }
+OpenALManager::OpenALManager(std::chrono::milliseconds periodIfUnnamed)
+    : scratch(kLongChunk), periodIfUnnamed(periodIfUnnamed), lag(periodIfUnnamed) {
+    services().audioManager = this;
+}
 
 OpenALManager::~OpenALManager() {
     {
@@ -154,7 +162,7 @@ void OpenALManager::init() {
     logPair("OpenAL Vendor is ", alGetString(AL_VENDOR));
     logPair("OpenAL Extensions supported are ", alGetString(AL_EXTENSIONS));
     std::lock_guard<std::recursive_mutex> guard(lock);
-    lag = mixerLag();
+    lag = mixerLag(periodIfUnnamed);
     output.reset();
     // A device mixing silence still wakes its mixer every few milliseconds.
     if (device && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
@@ -173,6 +181,13 @@ void OpenALManager::startSource(Sound& sound) {
         output->paused = false;
     }
     alSourcePlay(sound.source);
+    // Played from the start of its queue, or on from a pause: an earlier guess no longer holds.
+    sound.frontEndMs = -1.0;
+}
+
+std::chrono::milliseconds OpenALManager::mixingPeriod() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return lag;
 }
 
 void OpenALManager::pauseOutputIfSilent() {
@@ -454,7 +469,10 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
     float previous = sound->currentTime;
 
     if ((state == AL_STOPPED || state == AL_INITIAL) && !sound->stopped) {
-        if (sound->duration - sound->currentTime <= 0.1f) {
+        // The time as the clock has it, not as the last pass left it a buffer
+        // ago: a source that has played its last buffer out is at its end,
+        // not starved, and playing it again would repeat that buffer.
+        if (sound->duration - liveTime(*sound, wallClockMs()) <= 0.1f) {
             close(id);
             return;
         }
@@ -485,6 +503,7 @@ void OpenALManager::updateSound(int32_t id, bool& refillResult) {
         alSourceUnqueueBuffers(sound->source, 1, &buffer);
         if (!checkError(id)) return;
         if (!sound->queuedFrames.empty()) sound->queuedFrames.pop_front();
+        sound->frontEndMs = -1.0;
         bool filled = fillBuffer(buffer, id);
         if (!find(id)) return;
         refillResult = filled;
@@ -527,17 +546,20 @@ std::optional<std::chrono::milliseconds> OpenALManager::untilUpdateDue() {
     const double now = wallClockMs();
     std::optional<double> soonestMs;
     const auto due = [&soonestMs](double ms) { soonestMs = std::min(soonestMs.value_or(ms), ms); };
+    // Most passes wait one mixing period more, for the mixer to have marked what it played.
+    const double lagMs = static_cast<double>(lag.count());
+    const auto dueMixed = [&due, lagMs](double ms) { due(std::max(0.0, ms) + lagMs); };
     for (const auto& entry : sounds) {
-        const Sound& sound = *entry.second;
+        Sound& sound = *entry.second;
         if (sound.paused) continue;
         ALint state = 0;
         alGetSourcei(sound.source, AL_SOURCE_STATE, &state);
         if ((state == AL_STOPPED || state == AL_INITIAL) && !sound.stopped) {
-            due(static_cast<double>(kStalledRetry.count()));
+            dueMixed(static_cast<double>(kStalledRetry.count()));
             continue;
         }
         // The pass closes a sound once its time reaches its duration.
-        due((sound.startTime + sound.duration) * 1000.0 - now);
+        dueMixed((sound.startTime + sound.duration) * 1000.0 - now);
         // A stopped source plays nothing: only its time matters.
         if (sound.stopped || sound.queuedFrames.empty()) continue;
         ALint processed = 0;
@@ -547,12 +569,25 @@ std::optional<std::chrono::milliseconds> OpenALManager::untilUpdateDue() {
         // Once the first buffer has played out it is refilled while the
         // second one plays; a last buffer's end stops the source, which the
         // pass then restarts or closes.
-        const int64_t left = processed > 0 ? 0 : std::max<int64_t>(0, sound.queuedFrames.front() - offset);
-        due(static_cast<double>(left) * 1000.0 / sound.rate);
+        double frontEnd = now;
+        if (processed == 0) {
+            const int64_t left = std::max<int64_t>(0, sound.queuedFrames.front() - offset);
+            const double guess = now + static_cast<double>(left) * 1000.0 / sound.rate;
+            sound.frontEndMs = sound.frontEndMs < 0.0 ? guess : std::min(sound.frontEndMs, guess);
+            frontEnd = sound.frontEndMs;
+        }
+        const double behindMs = sound.queuedFrames.size() > 1
+                                    ? static_cast<double>(sound.queuedFrames[1]) * 1000.0 / sound.rate
+                                    : std::numeric_limits<double>::infinity();
+        // A second buffer too short to wait a whole period past the first's
+        // end: the pass comes at that end and looks again until it is marked.
+        if (behindMs >= 2.0 * lagMs + kRefillPollMs)
+            dueMixed(frontEnd - now);
+        else
+            due(frontEnd > now ? frontEnd - now : kRefillPollMs);
     }
     if (!soonestMs) return std::nullopt;
-    const auto wait = std::chrono::milliseconds(static_cast<int64_t>(std::ceil(std::max(0.0, *soonestMs))));
-    return wait + lag;
+    return std::chrono::milliseconds(static_cast<int64_t>(std::ceil(std::max(0.0, *soonestMs))));
 }
 
 void OpenALManager::setScheduleHook(std::function<void()> hook) {

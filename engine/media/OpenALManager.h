@@ -24,8 +24,9 @@ namespace QV {
 // the update holds it for a whole pass.
 class OpenALManager : public AudioManager, public HandleSupported {
 public:
-    // Becomes the one `audioManager`.
-    OpenALManager();
+    // Becomes the one `audioManager`. The mixing period is assumed for a
+    // device that names none (a loopback device, mixed when its owner says).
+    explicit OpenALManager(std::chrono::milliseconds periodIfUnnamed = std::chrono::milliseconds(10));
     // Closes the sounds still open and stops being the manager.
     ~OpenALManager() override;
     OpenALManager(const OpenALManager&) = delete;
@@ -60,8 +61,14 @@ public:
     bool update();
     // How long until a pass has work: a buffer played out and due for its
     // refill, a starved source, a sound's time at its end; none while nothing
-    // plays. Includes one mixing period, for the mixer to mark a buffer done.
+    // plays. Includes one mixing period, for the mixer to mark a buffer done;
+    // but where the buffer behind lasts less than two periods, the pass comes
+    // at the buffer's end and looks again every few milliseconds until it is
+    // marked, so that the refill is queued before the source runs dry.
     std::optional<std::chrono::milliseconds> untilUpdateDue();
+    // One mixing period of the device, rounded up: the longest a played-out
+    // buffer may wait to be marked done.
+    std::chrono::milliseconds mixingPeriod();
     // Called (under the manager's lock, never from inside a pass) whenever a
     // call may have brought the next pass closer: a sound opened, played,
     // paused, resumed, stopped or closed.
@@ -104,7 +111,8 @@ private:
     // The device `init` opened, while OpenAL offers to pause it.
     struct Output;
     std::unique_ptr<Output> output;
-    std::chrono::milliseconds lag{10};
+    std::chrono::milliseconds periodIfUnnamed;
+    std::chrono::milliseconds lag;
     bool updating = false;
     std::function<void()> scheduleHook;
 };

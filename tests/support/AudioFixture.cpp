@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -58,6 +59,29 @@ std::vector<float> AudioFixture::runAsScheduled(int milliseconds, int& passes) {
         if (due && step == due->count()) {
             manager.update();
             ++passes;
+        }
+    }
+    return all;
+}
+
+std::vector<float> AudioFixture::runMixingEvery(int periodMs, int phaseMs, int milliseconds, int& passes) {
+    std::vector<float> all;
+    passes = 0;
+    const auto dueAt = [this](int now) {
+        const auto due = manager.untilUpdateDue();
+        return due ? now + static_cast<int>(due->count()) : std::numeric_limits<int>::max();
+    };
+    int passAt = dueAt(0);
+    for (int now = 1; now <= milliseconds; ++now) {
+        advance(1);
+        if ((now + phaseMs) % periodMs == 0) {
+            std::vector<float> part = output.render(periodMs);
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        if (now >= passAt) {
+            manager.update();
+            ++passes;
+            passAt = dueAt(now);
         }
     }
     return all;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/File.h"
@@ -19,6 +20,10 @@ namespace QV::test {
 // time moves only when the test says. The sound facade is emptied afterwards.
 class AudioFixture : public ::testing::Test {
 protected:
+    // The manager assumes that mixing period for the loopback device.
+    explicit AudioFixture(std::chrono::milliseconds mixingPeriod = std::chrono::milliseconds(10))
+        : manager(mixingPeriod) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -31,6 +36,10 @@ protected:
     // Clock and mixer in step with a streaming pass each time the manager
     // says one is due, as the audio thread runs them; counts the passes.
     std::vector<float> runAsScheduled(int milliseconds, int& passes);
+    // Clock and mixer as on a device that mixes a period once it has passed
+    // (OpenAL's null output), with a pass each time the manager says one is
+    // due; counts the passes. The first mix comes phaseMs early.
+    std::vector<float> runMixingEvery(int periodMs, int phaseMs, int milliseconds, int& passes);
     // A mono 22050 Hz tone file of that length, as the sound facade takes it.
     String toneFile(double seconds, const std::string& name);
     // One game frame: the clock moves, the audio thread's pass runs, then the facade's update.

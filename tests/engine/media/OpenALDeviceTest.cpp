@@ -129,6 +129,46 @@ TEST_F(OpenALDeviceTest, TheOutputSleepsWhileNoSoundPlays) {
     EXPECT_FALSE(manager.outputPaused());
 }
 
+// The frames the device mixes at a time, from its rate and refresh.
+int framesPerPeriod() {
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ALCint frequency = 0;
+    ALCint refresh = 0;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    return refresh > 0 ? frequency / refresh : 0;
+}
+
+// The file beside the program (and beside this test) sets the period; the
+// manager waits at least one period for the mixer to mark a buffer done.
+TEST_F(OpenALDeviceTest, TheDeviceMixesInThePeriodSetBesideTheProgram) {
+    constexpr int kPeriodFrames = 2560;
+    OpenALManager manager;
+    manager.init();
+    ALCint frequency = 0;
+    alcGetIntegerv(alcGetContextsDevice(alcGetCurrentContext()), ALC_FREQUENCY, 1, &frequency);
+    ASSERT_GT(frequency, 0);
+    EXPECT_NEAR(framesPerPeriod(), kPeriodFrames, kPeriodFrames / 10) << "frames a period";
+    EXPECT_GE(manager.mixingPeriod().count() * frequency, 1000 * kPeriodFrames);
+    manager.shutdown();
+}
+
+// OpenAL reads its settings once per process, so this runs in a fresh one.
+TEST_F(OpenALDeviceTest, APlayersOwnSettingsFileWinsOverTheProgramsPeriod) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        TempFolder folder;
+        setenv("ALSOFT_CONF", folder.write("mine.conf", "[general]\nperiod_size=512\nperiods=4\n").c_str(), 1);
+        OpenALManager manager;
+        manager.init();
+        const int frames = framesPerPeriod();
+        const bool shorter = manager.mixingPeriod() < std::chrono::milliseconds(30);
+        manager.shutdown();
+        std::exit(frames > 450 && frames < 600 && shorter ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
 // End to end on the real device and clock: the audio thread streams a short
 // effect to its end and the facade then drops its channel. This waits for as
 // long as the sound lasts.

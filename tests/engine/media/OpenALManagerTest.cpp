@@ -18,6 +18,9 @@ namespace {
 
 class OpenALManagerTest : public AudioFixture {
 protected:
+    explicit OpenALManagerTest(std::chrono::milliseconds mixingPeriod = std::chrono::milliseconds(10))
+        : AudioFixture(mixingPeriod) {}
+
     int32_t openTone(const ToneSpec& spec, const std::string& name = "tone.ogg") {
         return manager.open(String(tone(name, spec).c_str()));
     }
@@ -114,6 +117,45 @@ TEST_F(OpenALManagerTest, StreamsWithoutGapsOnPassesOnlyWhenTheyAreDue) {
         EXPECT_EQ(manager.openSoundCount(), 0);
         EXPECT_FALSE(manager.untilUpdateDue()) << "nothing left to stream";
         EXPECT_FALSE(logged("OPENAL ERROR"));
+    }
+}
+
+// A device that mixes 60 ms at a time, about the program's own period, and
+// marks a buffer done only at the mix past its end: a 16 KB buffer of stereo
+// (93 ms) behind the one playing out leaves no time to wait a whole period
+// before the refill. Whether a refill is in time depends on where in the
+// period the sound started, so each sound starts at several points of it.
+class OpenALManagerLongPeriodTest : public OpenALManagerTest {
+protected:
+    static constexpr int kPeriodMs = 60;
+    OpenALManagerLongPeriodTest() : OpenALManagerTest(std::chrono::milliseconds(kPeriodMs + 1)) {}
+};
+
+TEST_F(OpenALManagerLongPeriodTest, StreamsWithoutGapsWhenTheMixerTakesAPeriodAtATime) {
+    struct Case {
+        ToneSpec spec;
+        int mostPasses;
+    } cases[] = {
+        {ToneSpec{2, 44100, 1.5}, 1500 / 10},  // 93 ms buffers: looked at every 10 ms near a buffer's end
+        {ToneSpec{2, 44100, 5.5}, 10},         // 743 ms buffers: one pass a refill, as music has
+        {ToneSpec{1, 22050, 7.0}, 5},
+    };
+    for (const Case& c : cases) {
+        for (int phase = 0; phase < kPeriodMs; phase += 10) {
+            SCOPED_TRACE(std::to_string(c.spec.channels) + " channels, " + std::to_string(c.spec.seconds) +
+                         " s, first mix " + std::to_string(phase) + " ms early");
+            int32_t id = openTone(c.spec);
+            ASSERT_TRUE(manager.play(id));
+            const int lengthMs = static_cast<int>(c.spec.seconds * 1000);
+            int passes = 0;
+            std::vector<float> mixed = runMixingEvery(kPeriodMs, phase, lengthMs + 300, passes);
+            for (int ms = 10; ms + 10 < lengthMs - 20; ms += 10) ASSERT_GT(rmsBetween(mixed, ms, ms + 10), 0.1f) << ms;
+            // Its end is not late either: no buffer played twice at the end.
+            EXPECT_NEAR(audibleMilliseconds(mixed), lengthMs, 20);
+            EXPECT_LE(passes, c.mostPasses);
+            EXPECT_EQ(manager.openSoundCount(), 0);
+            EXPECT_FALSE(logged("OPENAL ERROR"));
+        }
     }
 }
 
