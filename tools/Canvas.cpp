@@ -229,13 +229,16 @@ std::vector<uint32_t> Canvas::argb() const {
 }
 
 std::string Canvas::qvp(int quality) const {
-    std::vector<uint8_t> colour;
-    std::vector<uint8_t> alpha;
-    colour.reserve(pixels.size() * 3);
-    alpha.reserve(pixels.size());
-    for (const Rgba& p : pixels) {
-        colour.insert(colour.end(), {byteOf(p.r), byteOf(p.g), byteOf(p.b)});
-        alpha.push_back(byteOf(p.a));
+    // Filled in place: the vector's insert is a template that the unoptimised
+    // builders instantiate too, and the linker may keep their copy for this loop.
+    std::vector<uint8_t> colour(pixels.size() * 3);
+    std::vector<uint8_t> alpha(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Rgba& p = pixels[i];
+        colour[3 * i] = byteOf(p.r);
+        colour[3 * i + 1] = byteOf(p.g);
+        colour[3 * i + 2] = byteOf(p.b);
+        alpha[i] = byteOf(p.a);
     }
     return test::encodeQvp(test::encodeJpeg(w, h, 3, colour, quality), alpha);
 }

@@ -360,10 +360,16 @@ Canvas captionedConceptPicture(const GlyphRasterizer& font, int number, int widt
 }
 
 std::string jpeg(const Canvas& canvas) {
-    std::vector<uint8_t> samples;
-    samples.reserve(static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()) * 3);
-    for (uint32_t p : canvas.argb())
-        samples.insert(samples.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+    // Written through a pointer: this file is built unoptimised, where an
+    // insert a pixel is a dozen calls.
+    const std::vector<uint32_t> pixels = canvas.argb();
+    std::vector<uint8_t> samples(pixels.size() * 3);
+    uint8_t* out = samples.data();
+    for (uint32_t p : pixels) {
+        *out++ = static_cast<uint8_t>(p >> 16);
+        *out++ = static_cast<uint8_t>(p >> 8);
+        *out++ = static_cast<uint8_t>(p);
+    }
     return test::encodeJpeg(canvas.width(), canvas.height(), 3, samples, 88);
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/QvfWriter.h"
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 #include "tests/support/JpegWriter.h"
 #include "tests/support/LittleEndian.h"
@@ -315,11 +318,27 @@ QvfWriter everyKindOfRecord(float version) {
     return art;
 }
 
+// The kits give every test the same solid pictures (a HUD's parts, a
+// window's faces, a scene's wall), and encoding a screen-sized one is a good
+// part of a test's time: each is encoded once a process.
 std::string solidQvp(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
-    std::vector<uint8_t> samples;
-    for (int32_t i = 0; i < width * height; ++i) samples.insert(samples.end(), {r, g, b});
+    static std::mutex lock;
+    static std::map<std::tuple<int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t>, std::string> encoded;
+    const auto key = std::tuple{width, height, r, g, b, alpha};
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (const auto found = encoded.find(key); found != encoded.end()) return found->second;
+    }
     const std::vector<uint8_t> alphas(static_cast<size_t>(width * height), alpha);
-    return encodeQvp(encodeJpeg(width, height, 3, samples), alphas);
+    std::vector<uint8_t> samples(alphas.size() * 3);
+    for (size_t i = 0; i < samples.size(); i += 3) {
+        samples[i] = r;
+        samples[i + 1] = g;
+        samples[i + 2] = b;
+    }
+    std::string qvp = encodeQvp(encodeJpeg(width, height, 3, samples), alphas);
+    const std::lock_guard<std::mutex> hold(lock);
+    return encoded.emplace(key, std::move(qvp)).first->second;
 }
 
 std::string solidPng(int32_t width, int32_t height, uint32_t argb) {
