@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +31,8 @@ namespace QV::test {
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(120);
+// How often the threads' waits are read again while output flows.
+constexpr auto kWaitsReadEvery = std::chrono::seconds(1);
 
 struct Pipe {
     int ends[2] = {-1, -1};
@@ -76,7 +82,46 @@ void redirect(Pipe& p) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(pid_t pid, int readEnd) : pid(pid), readEnd(readEnd) {}
+ChildProcess::Waits ChildProcess::processorWaits(pid_t pid) {
+    Waits waits;
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (std::filesystem::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+        // Time on a processor, then time ready to run but waiting for one (ns).
+        std::ifstream in(it->path() / "schedstat");
+        unsigned long long ran = 0, waited = 0;
+        if (!(in >> ran >> waited)) continue;
+        const std::string name = it->path().filename().string();
+        waits[static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10))] = waited;
+    }
+    return waits;
+}
+
+void ChildProcess::markOutput() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - quietSince < kWaitsReadEvery) return;
+    quietSince = now;
+    waitsAtQuiet = processorWaits(pid);
+}
+
+std::chrono::milliseconds ChildProcess::untilDeadline() const {
+    using namespace std::chrono;
+    const auto quiet = steady_clock::now() - quietSince;
+    // The longest any one thread has waited for a processor since: a loaded
+    // machine starves a child without it being hung, and that time does not count.
+    nanoseconds starved{0};
+    for (const auto& [thread, waited] : processorWaits(pid)) {
+        const auto before = waitsAtQuiet.find(thread);
+        const unsigned long long from = before == waitsAtQuiet.end() ? 0 : before->second;
+        if (waited > from) starved = std::max(starved, nanoseconds(waited - from));
+    }
+    const auto counted = std::max(nanoseconds(0), duration_cast<nanoseconds>(quiet) - starved);
+    return std::max(milliseconds(0), duration_cast<milliseconds>(kDeadline - counted));
+}
+
+ChildProcess::ChildProcess(pid_t pid, int readEnd) : pid(pid), readEnd(readEnd) {
+    if (pid > 0) markOutput();
+}
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid(other.pid),
@@ -85,7 +130,9 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       ended(other.ended),
       timedOut(other.timedOut),
       text(std::move(other.text)),
-      taken(other.taken) {
+      taken(other.taken),
+      quietSince(other.quietSince),
+      waitsAtQuiet(std::move(other.waitsAtQuiet)) {
     other.pid = -1;
     other.readEnd = -1;
     other.ended = true;
@@ -151,8 +198,10 @@ ChildProcess ChildProcess::start(const std::string& program, const std::vector<s
 bool ChildProcess::readMore() {
     if (readEnd < 0) return false;
     pollfd fd{readEnd, POLLIN, 0};
-    int ready = ::poll(&fd, 1, static_cast<int>(std::chrono::milliseconds(kDeadline).count()));
+    const std::chrono::milliseconds left = untilDeadline();
+    int ready = left.count() > 0 ? ::poll(&fd, 1, static_cast<int>(left.count())) : 0;
     if (ready < 0 && errno == EINTR) return true;
+    if (ready == 0 && untilDeadline().count() > 0) return true;
     if (ready <= 0) {
         giveUp();
         return false;
@@ -166,6 +215,7 @@ bool ChildProcess::readMore() {
         return false;
     }
     text.append(buffer, static_cast<size_t>(n));
+    markOutput();
     return true;
 }
 
@@ -193,13 +243,15 @@ size_t ChildProcess::finishAny(const std::vector<ChildProcess*>& children) {
             reading.push_back(&child);
         }
         if (fds.empty()) return children.size();
-        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::chrono::milliseconds(kDeadline).count()));
+        std::chrono::milliseconds soonest = kDeadline;
+        for (const ChildProcess* child : reading) soonest = std::min(soonest, child->untilDeadline());
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(soonest.count()));
         if (ready < 0 && errno == EINTR) continue;
         for (size_t i = 0; i < fds.size(); ++i) {
-            if (ready <= 0)
-                reading[i]->giveUp();
-            else if (fds[i].revents != 0)
+            if (ready > 0 && fds[i].revents != 0)
                 reading[i]->readMore();
+            else if (reading[i]->untilDeadline().count() == 0)
+                reading[i]->giveUp();
         }
     }
 }

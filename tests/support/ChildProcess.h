@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,8 +13,9 @@
 namespace QV::test {
 
 // A child process whose standard output and error are collected through one
-// pipe. Reading gives up after a generous deadline, kills the child and fails
-// the test, so a hung child cannot hang the suite.
+// pipe. Reading gives up after a generous deadline without output, kills the
+// child and fails the test, so a hung child cannot hang the suite. Time the
+// child spent waiting for a processor (a loaded machine) does not count.
 class ChildProcess {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -65,6 +68,13 @@ private:
     bool readMore();
     // Past the deadline: the child is killed and the test fails.
     void giveUp();
+    // Each thread's time ready to run but waiting for a processor, in ns.
+    using Waits = std::map<pid_t, unsigned long long>;
+    static Waits processorWaits(pid_t pid);
+    // Output came: the quiet time starts again.
+    void markOutput();
+    // What is left of the deadline for the quiet time so far.
+    std::chrono::milliseconds untilDeadline() const;
 
     pid_t pid = -1;
     int readEnd = -1;
@@ -73,6 +83,8 @@ private:
     bool timedOut = false;
     std::string text;
     size_t taken = 0;
+    std::chrono::steady_clock::time_point quietSince;
+    Waits waitsAtQuiet;
 };
 
 }  // namespace QV::test
