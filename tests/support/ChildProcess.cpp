@@ -107,6 +107,8 @@ void ChildProcess::markOutput() {
 std::chrono::milliseconds ChildProcess::untilDeadline() const {
     using namespace std::chrono;
     const auto quiet = steady_clock::now() - quietSince;
+    // Waiting can only lengthen what is left: it is read once the quiet time alone has run out.
+    if (quiet < kDeadline) return ceil<milliseconds>(kDeadline - quiet);
     // The longest any one thread has waited for a processor since: a loaded
     // machine starves a child without it being hung, and that time does not count.
     nanoseconds starved{0};
