@@ -104,6 +104,16 @@ void ChildProcess::markOutput() {
     waitsAtQuiet = processorWaits(pid);
 }
 
+void ChildProcess::startWaiting() {
+    const auto now = std::chrono::steady_clock::now();
+    // Time the parent spent elsewhere is not the child's silence: the deadline
+    // runs from the start of this wait, as the output may be waiting unread.
+    if (now - lastWaited > kWaitsReadEvery) {
+        quietSince = now;
+        waitsAtQuiet = processorWaits(pid);
+    }
+}
+
 std::chrono::milliseconds ChildProcess::untilDeadline() const {
     using namespace std::chrono;
     const auto quiet = steady_clock::now() - quietSince;
@@ -134,6 +144,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       text(std::move(other.text)),
       taken(other.taken),
       quietSince(other.quietSince),
+      lastWaited(other.lastWaited),
       waitsAtQuiet(std::move(other.waitsAtQuiet)) {
     other.pid = -1;
     other.readEnd = -1;
@@ -200,8 +211,9 @@ ChildProcess ChildProcess::start(const std::string& program, const std::vector<s
 bool ChildProcess::readMore() {
     if (readEnd < 0) return false;
     pollfd fd{readEnd, POLLIN, 0};
-    const std::chrono::milliseconds left = untilDeadline();
-    int ready = left.count() > 0 ? ::poll(&fd, 1, static_cast<int>(left.count())) : 0;
+    startWaiting();
+    int ready = ::poll(&fd, 1, static_cast<int>(untilDeadline().count()));
+    lastWaited = std::chrono::steady_clock::now();
     if (ready < 0 && errno == EINTR) return true;
     if (ready == 0 && untilDeadline().count() > 0) return true;
     if (ready <= 0) {
@@ -246,8 +258,12 @@ size_t ChildProcess::finishAny(const std::vector<ChildProcess*>& children) {
         }
         if (fds.empty()) return children.size();
         std::chrono::milliseconds soonest = kDeadline;
-        for (const ChildProcess* child : reading) soonest = std::min(soonest, child->untilDeadline());
+        for (ChildProcess* child : reading) {
+            child->startWaiting();
+            soonest = std::min(soonest, child->untilDeadline());
+        }
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(soonest.count()));
+        for (ChildProcess* child : reading) child->lastWaited = std::chrono::steady_clock::now();
         if (ready < 0 && errno == EINTR) continue;
         for (size_t i = 0; i < fds.size(); ++i) {
             if (ready > 0 && fds[i].revents != 0)

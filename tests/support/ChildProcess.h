@@ -73,6 +73,8 @@ private:
     static Waits processorWaits(pid_t pid);
     // Output came: the quiet time starts again.
     void markOutput();
+    // Before a wait for output: after time spent elsewhere, the quiet time starts again.
+    void startWaiting();
     // What is left of the deadline for the quiet time so far.
     std::chrono::milliseconds untilDeadline() const;
 
@@ -84,6 +86,8 @@ private:
     std::string text;
     size_t taken = 0;
     std::chrono::steady_clock::time_point quietSince;
+    // When this process last stopped waiting for the child's output.
+    std::chrono::steady_clock::time_point lastWaited;
     Waits waitsAtQuiet;
 };
 
