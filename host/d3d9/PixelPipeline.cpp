@@ -462,10 +462,25 @@ bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t
     return true;
 }
 
+// One flat colour, untextured, stored or blended by source alpha: written
+// straight into the row.
+bool shadeFlatRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+    if (!p.fastPaths || p.stage0Kind != Stage0Kind::Diffuse || p.stage1Kind != Stage1Kind::None ||
+        p.writeMask != 0xffffffffu || !s.flatColor) {
+        return false;
+    }
+    const bool blend = p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero);
+    if (blend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return false;
+    colorRun(s.color, blend, row + x0, x1 - x0, true);
+    return true;
+}
+
 void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
     if (p.writeMask == 0) return;
     uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
-    if (!shadeTexturedRun(p, row, x0, x1, start)) shadeStaged(p, row, x0, x1, start);
+    if (!shadeTexturedRun(p, row, x0, x1, start) && !shadeFlatRun(p, row, x0, x1, start)) {
+        shadeStaged(p, row, x0, x1, start);
+    }
 }
 
 inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
