@@ -98,6 +98,27 @@ std::FILE* File::openStream(String path, String mode) {
     return s;
 }
 
+int32_t File::readAt(String path, int64_t offset, uint8_t* out, int32_t bytes) {
+    std::string p = hostPath(path);
+    if (p.empty()) return -1;
+    // O_NONBLOCK as in openStream; it changes nothing in reading a regular file.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!isRegularOpenFile(fd, path)) {
+        ::close(fd);
+        return -1;
+    }
+    int32_t got = 0;
+    while (offset >= 0 && got < bytes) {
+        const ssize_t n = ::pread(fd, out + got, static_cast<size_t>(bytes - got), offset + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<int32_t>(n);
+    }
+    ::close(fd);
+    return got;
+}
+
 bool File::open(String path, bool write) {
     close();
     stream = openStream(path, String::borrow(write ? "wb+" : "rb"));
