@@ -1,6 +1,6 @@
-# What the sample game's long tests take, in seconds of a run of this suite
-# four tests at once (ctest's COST): ctest starts the tests of the highest
-# cost first. Once a tree has run its tests, ctest goes by the times it
+# What the sample game's long tests take, in seconds of a whole run of the
+# tree's tests on 15 processors (ctest's COST): ctest starts the tests of
+# the highest cost first. Once a tree has run its tests, ctest goes by the times it
 # measured; a fresh tree has none, and without these a long test could start
 # last and end the run alone. A test not listed keeps its suite's cost; a
 # name here that is no test of the suite (a test renamed or split) is an
@@ -25,38 +25,38 @@ set(text_walk "SampleTextTest/SampleTextTest.EveryTextOnEveryScreenFitsItsBoxAnd
 set(walked "RandomPlayTest/RandomPlayWalkTest.TheReplayWalkedInASeedsChildReachesEveryStepItAnswersFor")
 set(book_board "BonusBookPlayTest/BonusBookBoardTest.TheBookReplaysTheBoardToItsWinAndMarksItSolvedWhereTheGameDoes")
 foreach(test_and_cost IN ITEMS
-    "PlayThroughTest.TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice=261"
-    "SampleStartPointsTest.EachStartPointIsAProfileTheStorySavesOnItsWay=229"
-    "RandomPlayTest.CiBookSeedsSolveEveryBoardOfTheSuitDoorAndTheRoseCage=227"
-    "RandomPlayTest.CiBookSeedsPlaySoundlyAndReachEveryOtherStepOfTheBook=209"
-    "RandomPlayTest.CiStorySeedsPlaySoundlyAndReachEveryStepOfTheStory=154"
-    "BonusBookPlayTest.TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpensTheGuideAndPlaysMusic=82"
-    "RandomPlayTest.Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit=74"
-    "RandomPlayTest.Seed4TheGuidesPageReachesTheProfileAtExit=66"
-    "RandomPlayTest.ASeedPlaysTheSameWayThroughTheProgramItself=62"
-    "BonusPlayThroughTest.TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice=48"
-    "RandomPlayTest.Seed202AShortLockAtTheEndOfAQuietSpellIsNoSoftLock=46"
-    "RandomPlayTest.Seed137AMenuMessageBoxIsAnsweredAndAGameStarts=37"
-    "RandomPlayTest.Seed6AnItemFoundJustBeforeTheEndReachesTheProfile=26"
-    "RandomPlayTest.Seed13TheStrongboxDialReachesTheProfileAtExit=23"
-    "PlayThroughTest.TheStoreRoomDoorTakesTheKeyOnlyOnceTheCellarDoorIsOpen=22"
-    "PlayThroughTest.AfterTheEndPlayGoesOnInTheSearchedStoreRoom=19"
-    "RandomPlayTest.Seed5016TheHintInAPuzzleOpensThePuzzlesHelp=12"
-    "SampleDataTest.ASecondRunReplacesTheFolderWithTheSameFiles=11")
+    "PlayThroughTest.TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice=615"
+    "RandomPlayTest.CiBookSeedsSolveEveryBoardOfTheSuitDoorAndTheRoseCage=524"
+    "SampleStartPointsTest.EachStartPointIsAProfileTheStorySavesOnItsWay=483"
+    "RandomPlayTest.CiBookSeedsPlaySoundlyAndReachEveryOtherStepOfTheBook=434"
+    "BonusBookPlayTest.TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpensTheGuideAndPlaysMusic=267"
+    "RandomPlayTest.Seed15AStateSetAsAConversationStartsReachesTheProfileAtExit=247"
+    "RandomPlayTest.CiStorySeedsPlaySoundlyAndReachEveryStepOfTheStory=235"
+    "RandomPlayTest.Seed4TheGuidesPageReachesTheProfileAtExit=202"
+    "RandomPlayTest.Seed202AShortLockAtTheEndOfAQuietSpellIsNoSoftLock=139"
+    "RandomPlayTest.Seed137AMenuMessageBoxIsAnsweredAndAGameStarts=130"
+    "RandomPlayTest.Seed13TheStrongboxDialReachesTheProfileAtExit=110"
+    "RandomPlayTest.Seed6AnItemFoundJustBeforeTheEndReachesTheProfile=102"
+    "RandomPlayTest.ASeedPlaysTheSameWayThroughTheProgramItself=91"
+    "BonusPlayThroughTest.TheBonusContentPlaysFromMoreGamesThroughTheHubToTheBonusChaptersEndTheSameWayTwice=89"
+    "RandomPlayTest.Seed5016TheHintInAPuzzleOpensThePuzzlesHelp=66"
+    "PlayThroughTest.TheStoreRoomDoorTakesTheKeyOnlyOnceTheCellarDoorIsOpen=49"
+    "PlayThroughTest.AfterTheEndPlayGoesOnInTheSearchedStoreRoom=42"
+    "SampleDataTest.ASecondRunReplacesTheFolderWithTheSameFiles=41")
   string(REGEX MATCH "^(.*)=([0-9]+)$" _ "${test_and_cost}")
   qv_long_test("${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
 endforeach()
-foreach(walk_and_cost IN ITEMS Story=145 SelectionBook=60 BonusChapter=25 Screens=29 FoundItemsOverTheGuide=19)
+foreach(walk_and_cost IN ITEMS Story=494 SelectionBook=202 BonusChapter=92 Screens=81 FoundItemsOverTheGuide=72)
   string(REGEX MATCH "^(.*)=([0-9]+)$" _ "${walk_and_cost}")
   qv_long_case("${text_walk}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
-foreach(walk_and_cost IN ITEMS Story=199 SelectionBook=50 BonusChapter=16)
+foreach(walk_and_cost IN ITEMS Story=600 SelectionBook=130 BonusChapter=45)
   string(REGEX MATCH "^(.*)=([0-9]+)$" _ "${walk_and_cost}")
   qv_long_case("${walked}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
 # Each board of the book's puzzles: its replay played twice, its text walk
 # and its walk in a seed's child.
-foreach(puzzle_and_costs IN ITEMS "SuitDoor 140 77 80" "CellarDoor 65 47 46" "RoseCage 57 50 47" "DiceTable 49 24 25")
+foreach(puzzle_and_costs IN ITEMS "SuitDoor 180 100 105" "CellarDoor 85 60 60" "RoseCage 75 65 60" "DiceTable 65 32 32")
   separate_arguments(puzzle_and_costs)
   list(GET puzzle_and_costs 0 puzzle)
   list(GET puzzle_and_costs 1 played_twice)
