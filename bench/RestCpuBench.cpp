@@ -4,7 +4,7 @@
 // studio's clip among the logos), on the sample data in one run of the
 // program. The figures are CPU-seconds and wake-ups (times a thread went to
 // sleep) of the whole process (every thread) per wall-second, read from /proc
-// while the program replays a recording that leads it through those screens
+// (each thread's scheduled time, to the nanosecond) while the program replays a recording that leads it through those screens
 // and rests on each; the program prints each rest's CPU as a ratio to the film.
 //
 // Headless by default (SDL_VIDEODRIVER=offscreen); with --display the program
@@ -110,6 +110,16 @@ double statSeconds(const std::filesystem::path& stat) {
 
 double processSeconds(pid_t pid) { return statSeconds("/proc/" + std::to_string(pid) + "/stat"); }
 
+// A thread's processor seconds to the nanosecond (the stat files count in
+// clock ticks, 10 ms, a twelfth of what a still screen takes in a stretch);
+// -1 when the thread is gone.
+double scheduledSeconds(const std::filesystem::path& task) {
+    std::ifstream in(task / "schedstat");
+    unsigned long long onProcessor = 0;
+    if (!(in >> onProcessor)) return -1.0;
+    return static_cast<double>(onProcessor) * 1e-9;
+}
+
 // By thread: the times each has gone to sleep so far (voluntary context
 // switches; each is a wake-up to come), and its processor seconds.
 struct ThreadFigures {
@@ -129,7 +139,9 @@ ThreadFigures threadFigures(pid_t pid) {
                 figures.sleeps[id] = static_cast<double>(std::stoull(line.substr(line.find(':') + 1)));
                 break;
             }
-        figures.cpu[id] = std::max(0.0, statSeconds(task.path() / "stat"));
+        double seconds = scheduledSeconds(task.path());
+        if (seconds < 0.0) seconds = statSeconds(task.path() / "stat");
+        figures.cpu[id] = std::max(0.0, seconds);
     }
     return figures;
 }
@@ -187,6 +199,14 @@ public:
                   addedBetween(first->threads.sleeps, last->threads.sleeps, wall),
                   addedBetween(first->threads.cpu, last->threads.cpu, wall)};
         for (double thread : rate.byThread) rate.wakeUps += thread;
+        // The threads' own finer figures make the whole when none of them
+        // ended in the stretch (an ended thread's time is in the stat file only).
+        const bool noneEnded = std::all_of(first->threads.cpu.begin(), first->threads.cpu.end(),
+                                           [&](const auto& thread) { return last->threads.cpu.count(thread.first); });
+        if (noneEnded) {
+            rate.cpu = 0.0;
+            for (double thread : rate.cpuByThread) rate.cpu += thread;
+        }
         return rate;
     }
 
@@ -376,15 +396,15 @@ int main(int argc, char** argv) {
     const double film = median(kWindows[0].name, &Rate::cpu);
     std::printf("%s, %s, %d run(s): CPU-seconds and wake-ups of the whole process per wall-second (medians)\n",
                 programPath.c_str(), onDisplay ? "on the display" : "headless", runs);
-    std::printf("  %-28s %.3f, %6.0f wake-ups\n", kWindows[0].name, film, median(kWindows[0].name, &Rate::wakeUps));
+    std::printf("  %-28s %.4f, %6.0f wake-ups\n", kWindows[0].name, film, median(kWindows[0].name, &Rate::wakeUps));
     std::vector<std::string> rests;
     for (size_t i = 1; i < std::size(kWindows); ++i) rests.push_back(kWindows[i].name);
     if (live) rests.push_back(kLiveRest);
     for (const std::string& name : rests) {
         const double rest = median(name, &Rate::cpu);
-        std::printf("  %-28s %.3f, %6.0f wake-ups (busiest threads: %s; CPU %s), %.2f x the film's CPU", name.c_str(),
+        std::printf("  %-28s %.4f, %6.0f wake-ups (busiest threads: %s; CPU %s), %.2f x the film's CPU", name.c_str(),
                     rest, median(name, &Rate::wakeUps), threads(name, &Rate::byThread, "%.0f").c_str(),
-                    threads(name, &Rate::cpuByThread, "%.3f").c_str(), film > 0.0 ? rest / film : 0.0);
+                    threads(name, &Rate::cpuByThread, "%.4f").c_str(), film > 0.0 ? rest / film : 0.0);
         if (const int n = cutRuns[name])
             std::printf(" (in %d run(s) the replay was behind real time: the rest was cut short)", n);
         std::printf("\n");

@@ -1,8 +1,8 @@
 #include "engine/core/DeviceTextures.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineServices.h"
@@ -19,10 +19,11 @@ struct DeviceTextureEntry {
     bool smoothing = true;
 };
 
-// Texture ids to device textures; decoding threads add to it.
+// Texture ids to device textures; decoding threads add to it. Every drawn
+// bitmap looks its texture up, every frame.
 struct DeviceTextureTable {
     std::mutex textureTableLock;
-    std::map<int32_t, DeviceTextureEntry> deviceTextureTable;
+    std::unordered_map<int32_t, DeviceTextureEntry> deviceTextureTable;
     int32_t nextTextureId = 1;
 };
 
@@ -56,9 +57,10 @@ uint32_t toTexel(const uint8_t* s, int32_t bytes) {
 }
 
 std::shared_ptr<d3d::Texture> findTexture(int32_t id, bool* smoothing = nullptr) {
-    std::lock_guard<std::mutex> lock(table().textureTableLock);
-    auto it = table().deviceTextureTable.find(id);
-    if (it == table().deviceTextureTable.end()) return nullptr;
+    DeviceTextureTable& t = table();
+    std::lock_guard<std::mutex> lock(t.textureTableLock);
+    auto it = t.deviceTextureTable.find(id);
+    if (it == t.deviceTextureTable.end()) return nullptr;
     if (smoothing) *smoothing = it->second.smoothing;
     return it->second.texture;
 }

@@ -320,9 +320,9 @@ void renderDisplayObject(System& runtime, DisplayObject* object, RenderState* st
     // Sprites, the most of what is drawn, first: none is of the other kinds.
     if (Sprite* sprite = object->asSprite()) {
         drawSpriteGraphics(sprite, state);
-    } else if (auto* field = dynamic_cast<TextField*>(object)) {
+    } else if (TextField* field = object->asTextField()) {
         drawTextField(field, state);
-    } else if (auto* bitmap = dynamic_cast<Bitmap*>(object)) {
+    } else if (Bitmap* bitmap = object->asBitmap()) {
         drawBitmap(bitmap, state, runtime.getGlideBitmap());
     } else if (auto* video = dynamic_cast<Video*>(object)) {
         if (services().videoManager) services().videoManager->updateAndDraw(video);

@@ -38,6 +38,20 @@ int32_t lengthOf(std::FILE* s) {
     return length < 0 ? 0 : static_cast<int32_t>(length);
 }
 
+// A descriptor for reading, or -1. Without O_NONBLOCK opening a FIFO waits
+// for a writer, for good; a regular file reads the same with it. A path that
+// opens as written is the one the case lookup would name, so that lookup
+// (a stat a folder) is made only when it does not.
+int openForReading(const String& path) {
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    const std::string written = host::normalisePath(path.chars());
+    if (written.empty()) return -1;
+    const int fd = ::open(written.c_str(), kFlags);
+    if (fd >= 0) return fd;
+    const std::string resolved = host::resolvePath(written);
+    return resolved == written ? -1 : ::open(resolved.c_str(), kFlags);
+}
+
 // Only regular files are read: a folder quietly fails; a FIFO, a device or a
 // socket is refused with a log line.
 bool isRegularOpenFile(int fd, const String& path) {
@@ -72,14 +86,12 @@ File::~File() {
 }
 
 std::FILE* File::openStream(String path, String mode) {
-    std::string p = hostPath(path);
-    if (p.empty() || mode.isNull()) return nullptr;
+    if (mode.isNull()) return nullptr;
     const char* how = mode.c_str();
     const bool readOnly = how[0] == 'r' && !std::strchr(how, '+');
     std::FILE* s = nullptr;
     if (readOnly) {
-        // Without O_NONBLOCK opening a FIFO waits for a writer, for good.
-        int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int fd = openForReading(path);
         if (fd < 0) return nullptr;
         if (!isRegularOpenFile(fd, path) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
             !(s = fdopen(fd, how))) {
@@ -89,6 +101,8 @@ std::FILE* File::openStream(String path, String mode) {
         return s;
     }
     // Writing never waits (a save goes to a new file); only folders are refused.
+    std::string p = hostPath(path);
+    if (p.empty()) return nullptr;
     s = std::fopen(p.c_str(), how);
     struct stat st;
     if (s && (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode))) {
@@ -96,6 +110,24 @@ std::FILE* File::openStream(String path, String mode) {
         return nullptr;
     }
     return s;
+}
+
+int32_t File::readAt(String path, int64_t offset, uint8_t* out, int32_t bytes) {
+    int fd = openForReading(path);
+    if (fd < 0) return -1;
+    if (!isRegularOpenFile(fd, path)) {
+        ::close(fd);
+        return -1;
+    }
+    int32_t got = 0;
+    while (offset >= 0 && got < bytes) {
+        const ssize_t n = ::pread(fd, out + got, static_cast<size_t>(bytes - got), offset + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<int32_t>(n);
+    }
+    ::close(fd);
+    return got;
 }
 
 bool File::open(String path, bool write) {

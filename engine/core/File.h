@@ -48,6 +48,8 @@ public:
     // Safe from any thread: keeps no state. Only regular files open for reading:
     // a FIFO or a device is refused at once (logged); a folder never opens.
     std::FILE* openStream(String path, String mode) override;
+    // The same files as openStream, read without a stream.
+    int32_t readAt(String path, int64_t offset, uint8_t* out, int32_t bytes) override;
     // The XDG music or documents folder (else ~/Music, ~/Documents), created when missing.
     String getSpecialFolder(int32_t kind) override;
     // Through to the disk (fsync), so a rename after it never exposes a short file.

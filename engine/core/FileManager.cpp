@@ -1,5 +1,7 @@
 #include "engine/core/FileManager.h"
 
+#include <climits>
+
 #include "engine/core/EngineServices.h"
 
 namespace QV {
@@ -26,6 +28,16 @@ int32_t FileManager::checksum() { return 0; }
 int32_t FileManager::fileSize(String) { return 0; }
 String FileManager::getExeFolder() { return String(); }
 std::FILE* FileManager::openStream(String, String) { return nullptr; }
+
+int32_t FileManager::readAt(String path, int64_t offset, uint8_t* out, int32_t bytes) {
+    std::FILE* stream = openStream(std::move(path), String::borrow("rb"));
+    if (!stream) return -1;
+    size_t got = 0;
+    if (offset >= 0 && offset <= LONG_MAX && bytes > 0 && std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0)
+        got = std::fread(out, 1, static_cast<size_t>(bytes), stream);
+    std::fclose(stream);
+    return static_cast<int32_t>(got);
+}
 String FileManager::getSpecialFolder(int32_t) { return String(); }
 bool FileManager::flush() { return false; }
 bool FileManager::renameFile(String, String) { return false; }
@@ -37,6 +49,10 @@ bool fileOpen(String path, bool write) {
 
 std::FILE* fileOpenStream(String path, String mode) {
     return services().fileManager ? services().fileManager->openStream(std::move(path), std::move(mode)) : nullptr;
+}
+
+int32_t fileReadAt(String path, int64_t offset, uint8_t* out, int32_t bytes) {
+    return services().fileManager ? services().fileManager->readAt(std::move(path), offset, out, bytes) : -1;
 }
 
 String fileReadString() { return services().fileManager ? services().fileManager->readString() : String(); }

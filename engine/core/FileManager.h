@@ -40,6 +40,10 @@ public:
     virtual int32_t fileSize(String path);
     virtual String getExeFolder();
     virtual std::FILE* openStream(String path, String mode);
+    // Up to `bytes` bytes of the file from `offset` on, as openStream would
+    // read them: the number read (fewer at the end of the file), or -1 when
+    // the file cannot be opened for reading. The default goes through openStream.
+    virtual int32_t readAt(String path, int64_t offset, uint8_t* out, int32_t bytes);
     virtual String getSpecialFolder(int32_t kind);
     // For saves that never leave a file half written: write a temporary file,
     // flush it, then rename it over the old one.
@@ -59,6 +63,7 @@ constexpr int32_t kDocumentsFolder = 4;
 // Facade over `fileManager`: the neutral result when there is none.
 bool fileOpen(String path, bool write);
 std::FILE* fileOpenStream(String path, String mode);
+int32_t fileReadAt(String path, int64_t offset, uint8_t* out, int32_t bytes);
 String fileReadString();
 void fileWriteString(String text);
 bool fileExists(String path);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineClock.h"
@@ -16,27 +15,27 @@ namespace QV {
 
 namespace {
 
-// Closes the file on every way out of a step.
-class ReplayFile {
-public:
-    explicit ReplayFile(const String& path) : stream(fileOpenStream(path, String::borrow("rb"))) {}
-    ~ReplayFile() {
-        if (stream) std::fclose(stream);
-    }
-    ReplayFile(const ReplayFile&) = delete;
-    ReplayFile& operator=(const ReplayFile&) = delete;
+// The most a record takes: time, kind and two coordinates.
+constexpr int32_t kLongestRecord = 16;
 
-    bool isOpen() const { return stream != nullptr; }
-    bool seek(int32_t offset) { return std::fseek(stream, offset, SEEK_SET) == 0; }
-    bool readInt(int32_t& value) {
-        unsigned char b[4];
-        if (std::fread(b, 1, 4, stream) != 4) return false;
-        value = host::ByteSpan{b, sizeof b}.i32(0);
+// The fields of the record at the replay offset that the file holds.
+class RecordBytes {
+public:
+    // False when the file cannot be opened.
+    bool read(const String& path, int32_t offset) {
+        length = fileReadAt(String::borrow(path.c_str()), offset, bytes, kLongestRecord);
+        return length >= 0;
+    }
+    // Field `index` (0: time, 1: kind, then the payload); false past the end of the file.
+    bool field(int32_t index, int32_t& value) const {
+        if (length < 4 * (index + 1)) return false;
+        value = host::ByteSpan{bytes, sizeof bytes}.i32(static_cast<size_t>(4 * index));
         return true;
     }
 
 private:
-    std::FILE* stream;
+    uint8_t bytes[kLongestRecord] = {};
+    int32_t length = 0;
 };
 
 // A recorded position came from a window message, whose coordinates are
@@ -80,12 +79,13 @@ InputReplay::Outcome InputReplay::step(System& runtime) {
 
 InputReplay::Outcome InputReplay::perform(System& runtime) {
     if (path.isNull()) return Outcome::NoFile;
-    ReplayFile in(path);
-    if (!in.isOpen()) return Outcome::Unreadable;
+    // The file is opened, read at the offset and closed again every frame.
+    RecordBytes in;
+    if (!in.read(path, nextOffset)) return Outcome::Unreadable;
     int32_t time = 0, kind = 0;
-    if (!in.seek(nextOffset) || !in.readInt(time)) return Outcome::Ended;
+    if (!in.field(0, time)) return Outcome::Ended;
     if (static_cast<double>(time) > EngineClock::now()) return Outcome::NotDue;
-    if (!in.readInt(kind)) return Outcome::Ended;
+    if (!in.field(1, kind)) return Outcome::Ended;
     // A whole record never lies past the int32 offsets the file is read with.
     auto advance = [this](int32_t size) {
         if (nextOffset > INT32_MAX - size) return false;
@@ -100,7 +100,7 @@ InputReplay::Outcome InputReplay::perform(System& runtime) {
             return Outcome::Performed;
         case kRecordMove: {
             int32_t x = 0, y = 0;
-            if (!in.readInt(x) || !in.readInt(y) || !advance(16)) return Outcome::Ended;
+            if (!in.field(2, x) || !in.field(3, y) || !advance(16)) return Outcome::Ended;
             setPointerPosition(clientCoordinate(x), clientCoordinate(y));
             runtime.onMouseMove();
             return Outcome::Performed;
@@ -112,7 +112,7 @@ InputReplay::Outcome InputReplay::perform(System& runtime) {
             return Outcome::Performed;
         case kRecordKey: {
             int32_t key = 0;
-            if (!in.readInt(key) || !advance(12)) return Outcome::Ended;
+            if (!in.field(2, key) || !advance(12)) return Outcome::Ended;
             return Outcome::KeySkipped;
         }
         default:

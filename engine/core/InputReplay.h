@@ -12,7 +12,7 @@ class System;
 // once the engine time has reached the record's time. Presses and releases go
 // through the runtime's input operations, so they pass the same gates as live
 // input; moves set the pointer first. Keys are read and skipped. The file is
-// opened and closed again every frame.
+// opened, read and closed again every frame.
 class InputReplay {
 public:
     enum class Outcome {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -14,15 +16,22 @@ namespace QV {
 // Any thread may ask.
 class PartStore {
 public:
-    PartStore() = default;
+    PartStore() : serial(nextSerial()) {}
     ~PartStore() { clear(); }
     PartStore(const PartStore&) = delete;
     PartStore& operator=(const PartStore&) = delete;
 
     template <class T>
     T& get() {
-        return static_cast<Held<T>*>(findOrAdd(typeid(T), [] { return std::unique_ptr<HeldBase>(new Held<T>); }))
-            ->value;
+        // The frame asks for the same few pieces hundreds of times: each
+        // thread keeps the last one it found for each type, good while the
+        // store that holds it has released nothing since.
+        thread_local Found found;
+        if (found.store != this || found.serial != serial.load(std::memory_order_acquire)) {
+            found.store = this;
+            found.held = findOrAdd(typeid(T), [] { return std::unique_ptr<HeldBase>(new Held<T>); }, &found.serial);
+        }
+        return static_cast<Held<T>*>(found.held)->value;
     }
 
     // Releases every piece, the last made first. A piece's release may ask
@@ -41,11 +50,21 @@ private:
         std::type_index type;
         std::unique_ptr<HeldBase> held;
     };
+    struct Found {
+        const PartStore* store = nullptr;
+        uint64_t serial = 0;
+        HeldBase* held = nullptr;
+    };
 
-    HeldBase* findOrAdd(std::type_index type, std::unique_ptr<HeldBase> (*make)());
+    // Taken when a store is made and whenever one releases a piece, so that
+    // no store, nor a later one at the same address, matches a piece found before.
+    static uint64_t nextSerial();
+    // The piece, and the serial under which it was found.
+    HeldBase* findOrAdd(std::type_index type, std::unique_ptr<HeldBase> (*make)(), uint64_t* foundUnder);
 
     std::recursive_mutex lock;
     std::vector<Part> parts;
+    std::atomic<uint64_t> serial;
 };
 
 }  // namespace QV

@@ -21,7 +21,6 @@ struct OpenPrimitive {
 };
 
 OpenPrimitive openPrimitive;
-d3d::Vertex staging[MAX_PRIMITIVE_VERTICES];
 
 uint32_t toByte(float component) {
     const float scaled = component * 255.0f;
@@ -85,6 +84,16 @@ bool drawPrimitive(int32_t type, const float* points, int32_t count, const float
         debugLog("drawPrimitive: no points");
         return false;
     }
+    d3d::Device* device = renderDevice();
+    const std::shared_ptr<d3d::VertexBuffer>& buffer = renderVertexBuffer();
+    void* locked = nullptr;
+    if (!device || !buffer ||
+        buffer->lock(0, vertices * static_cast<int32_t>(sizeof(d3d::Vertex)), &locked, d3d::LOCK_DISCARD) !=
+            d3d::Result::Ok) {
+        return false;
+    }
+    // Written straight into the buffer: the device keeps a copy of its own.
+    auto* out = static_cast<unsigned char*>(locked);
     const bool snapped = type != PRIMITIVE_QUAD;
     for (int32_t i = 0; i < vertices; ++i) {
         float x = points[2 * i], y = points[2 * i + 1];
@@ -101,17 +110,8 @@ bool drawPrimitive(int32_t type, const float* points, int32_t count, const float
             v.u1 = uv1[2 * i];
             v.v1 = uv1[2 * i + 1];
         }
-        staging[i] = v;
+        std::memcpy(out + static_cast<size_t>(i) * sizeof v, &v, sizeof v);
     }
-    d3d::Device* device = renderDevice();
-    const std::shared_ptr<d3d::VertexBuffer>& buffer = renderVertexBuffer();
-    void* locked = nullptr;
-    if (!device || !buffer ||
-        buffer->lock(0, vertices * static_cast<int32_t>(sizeof(d3d::Vertex)), &locked, d3d::LOCK_DISCARD) !=
-            d3d::Result::Ok) {
-        return false;
-    }
-    std::memcpy(locked, staging, static_cast<size_t>(vertices) * sizeof(d3d::Vertex));
     buffer->unlock();
     if (primitives > 0) drawFromBuffer(device, buffer, deviceType, primitives);
     return true;

@@ -1,5 +1,6 @@
 #include "engine/core/TextureRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -61,9 +62,12 @@ TextureRecord* addTextureRecord(const char* name, int32_t sourceOffset, int32_t 
 }
 
 TextureRecord* textureRecordById(int32_t id) {
-    for (TextureRecord* record : textureRegistry())
-        if (record->id == id) return record;
-    return nullptr;
+    // Records are appended as their ids are handed out and never reordered,
+    // so the registry is in id order.
+    const Array<TextureRecord*>& registry = textureRegistry();
+    const auto at = std::lower_bound(registry.begin(), registry.end(), id,
+                                     [](const TextureRecord* record, int32_t wanted) { return record->id < wanted; });
+    return at != registry.end() && (*at)->id == id ? *at : nullptr;
 }
 
 void destroyTextureRecord(TextureRecord* record, bool releaseDevice) {

@@ -9,7 +9,8 @@
 
 namespace QV {
 
-// Every decoded image, in creation order; owned here. Lookups are linear.
+// Every decoded image, in creation order (so in id order); owned here.
+// Lookups by name are linear, by id a binary search.
 // Main thread only, except what runLazyLoad does to its own record.
 Array<TextureRecord*>& textureRegistry();
 

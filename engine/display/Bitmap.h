@@ -22,6 +22,7 @@ public:
     float getWidth() override;
     float getHeight() override;
     bool isBitmap() const override { return true; }
+    Bitmap* asBitmap() override { return this; }
     // Whether the texture is opaque near the point (2-pixel tolerance); false
     // without an image loader.
     bool hitTestPixel(float localX, float localY) override;

@@ -12,8 +12,10 @@
 
 namespace QV {
 
+class Bitmap;
 class DisplayObjectContainer;
 class Sprite;
+class TextField;
 struct Event;
 struct MouseEvent;
 
@@ -41,6 +43,9 @@ public:
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     // Asked of every object drawn, every frame: cheaper than a cast across Sprite's two bases.
     virtual Sprite* asSprite() { return nullptr; }
+    // Asked of every other object drawn, every frame, in place of casts.
+    virtual TextField* asTextField() { return nullptr; }
+    virtual Bitmap* asBitmap() { return nullptr; }
     // Bitmaps are tested against their own pixels by the per-pixel hit test.
     virtual bool isBitmap() const { return false; }
     // Whether the pointer can land on this object itself: text fields,

@@ -27,12 +27,27 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     auto it = listeners.find(event->type);
     if (it == listeners.end()) return;
-    // Listeners may add and remove listeners; run over a copy, skipping the removed.
-    Array<StoredListener> snapshot = it->second;
-    for (const StoredListener& l : snapshot) {
+    // Listeners may add and remove listeners; run over a copy, skipping the
+    // removed. Most lists are a listener or two long (every container's
+    // enter-frame, every frame): their copy stays off the heap.
+    constexpr int32_t kCopiedInPlace = 4;
+    const Array<StoredListener>& list = it->second;
+    if (list.count() > kCopiedInPlace) {
+        const Array<StoredListener> snapshot = list;
+        callListed(event, &snapshot[0], snapshot.count());
+        return;
+    }
+    StoredListener inPlace[kCopiedInPlace];
+    const int32_t count = list.count();
+    for (int32_t i = 0; i < count; ++i) inPlace[i] = list[i];
+    callListed(event, inPlace, count);
+}
+
+void EventDispatcher::callListed(Event* event, const StoredListener* snapshot, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
         auto live = listeners.find(event->type);
         if (live == listeners.end()) return;
-        int32_t at = find(live->second, l.callback);
+        int32_t at = find(live->second, snapshot[i].callback);
         if (at < 0) continue;
         StoredListener current = live->second[at];  // the call may change the list
         current.call(event);

@@ -69,6 +69,8 @@ public:
 private:
     using StoredListener = GuardedCallback<Event*>;
     static int32_t find(const Array<StoredListener>& list, const Callback<Event*>& listener);
+    // Each of the listeners copied before the dispatch that is still listed, in order.
+    void callListed(Event* event, const StoredListener* snapshot, int32_t count);
 
     std::map<int32_t, Array<StoredListener>> listeners;
 };

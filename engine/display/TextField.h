@@ -33,6 +33,7 @@ public:
     float getWidth() override { return width; }
     float getHeight() override { return height; }
     bool isPointerTarget() const override { return true; }
+    TextField* asTextField() override { return this; }
     int32_t getVisibleCharacters() const override { return visibleCharacters; }
     void setVisibleCharacters(int32_t count) override { visibleCharacters = count; }
     int32_t getCharacterCount() const override { return text.length(); }

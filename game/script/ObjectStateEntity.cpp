@@ -255,6 +255,8 @@ void ObjectStateEntity::onEnterFrame(QV::Event*) {
     QV::Handle<QV::Timeline> timeline(QV::timelineOf(wired.get()));
     if (!timeline.get()) return;
     auto frame = static_cast<int32_t>(timeline->currentFrame);
+    // Still on the frame last acted on (a timeline at rest): every frame event is passed over.
+    if (frame == lastFrame) return;
     QV::Handle<XMLEntity> self(this);
     for (const QV::Handle<XMLEntity>& h : handlesOf(findEntitiesByTag(this, "event"))) {
         if (!self.get() || !timeline.get()) return;

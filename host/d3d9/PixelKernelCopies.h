@@ -18,6 +18,7 @@ struct KernelCopyEntries {
     void (*modulateByColor)(const uint32_t* src, uint32_t color, int32_t n, uint32_t* out, bool fast);
     void (*modulateByPixels)(const uint32_t* src, const uint32_t* colors, int32_t n, uint32_t* out, bool fast);
     void (*blendAlphaRun)(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
+    void (*colorRun)(uint32_t color, bool blend, uint32_t* dst, int32_t n, bool fast);
     void (*bilinearRun)(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n,
                         uint32_t* out, bool fast);
     void (*lerpColumns)(const uint32_t* columns, int64_t u, int64_t du, int32_t n, uint32_t* out, bool fast);

@@ -99,6 +99,10 @@ void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast) {
     entries().blendAlphaRun(src, dst, n, fast);
 }
 
+void colorRun(uint32_t color, bool blend, uint32_t* dst, int32_t n, bool fast) {
+    entries().colorRun(color, blend, dst, n, fast);
+}
+
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast) {
     entries().bilinearRun(row0, row1, fx, fy, n, out, fast);

@@ -81,6 +81,8 @@ void modulateByColor(const uint32_t* src, uint32_t color, int32_t n, uint32_t* o
 void modulateByPixels(const uint32_t* src, const uint32_t* colors, int32_t n, uint32_t* out, bool fast);
 // dst[i] = src[i] over dst[i] with source alpha, inverse source alpha.
 void blendAlphaRun(const uint32_t* src, uint32_t* dst, int32_t n, bool fast);
+// dst[i] = color, or (blend) color over dst[i] with source alpha, inverse source alpha.
+void colorRun(uint32_t color, bool blend, uint32_t* dst, int32_t n, bool fast);
 // out[i] = bilinear(row0[i], row0[i + 1], row1[i], row1[i + 1]) with fixed weights.
 void bilinearRun(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy, int32_t n, uint32_t* out,
                  bool fast);

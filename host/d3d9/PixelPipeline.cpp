@@ -26,6 +26,35 @@ bool passesAlphaThrough(const StageSetup& s) {
            (s.alphaOp == TextureOp::SelectArg2 && s.alphaArg2 == TextureArg::Current);
 }
 
+// By value: the library's min, max and clamp take references, which can
+// keep their arguments in memory, every access checked, under the sanitizers.
+inline int64_t clampTo(int64_t v, int64_t low, int64_t high) { return v < low ? low : (v > high ? high : v); }
+inline int32_t least(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t most(int32_t a, int32_t b) { return a < b ? b : a; }
+
+// Room for a span's stages and copies, kept by each thread: as arrays on the
+// stack, the sanitizers would mark them out and back on every call.
+struct SpanScratch {
+    alignas(64) uint32_t bufA[CHUNK];
+    alignas(64) uint32_t bufB[CHUNK];
+    alignas(64) uint32_t bufC[CHUNK];
+    alignas(64) uint32_t diffuse[CHUNK];
+    alignas(64) uint32_t blended[CHUNK];
+    // A scaled row's texel columns, above and below, and lerped down.
+    alignas(64) uint32_t top[2 * CHUNK + 1];
+    alignas(64) uint32_t bottom[2 * CHUNK + 1];
+    alignas(64) uint32_t columns[2 * CHUNK];
+    // Clamped copies of a row's two texel rows.
+    alignas(64) uint32_t copy0[CHUNK + 1];
+    alignas(64) uint32_t copy1[CHUNK + 1];
+    TexturedRow rows[64];
+};
+
+SpanScratch& spanScratch() {
+    thread_local SpanScratch s;
+    return s;
+}
+
 inline int32_t clampIndex(int64_t i, int32_t size) {
     return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int32_t>(i));
 }
@@ -49,7 +78,7 @@ void fillDiffuse(const SpanStart& s, int32_t n, uint32_t* out) {
 // Texels start .. start + count - 1 of a row, indices clamped to the row.
 void clampedRow(const uint32_t* row, int32_t w, int64_t start, int32_t count, uint32_t* out) {
     const int64_t end = start + count;
-    const int64_t inFrom = std::clamp<int64_t>(start, 0, w), inTo = std::clamp<int64_t>(end, 0, w);
+    const int64_t inFrom = clampTo(start, 0, w), inTo = clampTo(end, 0, w);
     int32_t k = 0;
     for (; k < count && start + k < inFrom; ++k) out[k] = row[0];
     if (inTo > inFrom) {
@@ -106,8 +135,8 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             return out;
         }
         // Pixels whose two taps both lie inside the row.
-        int64_t first = std::clamp<int64_t>(-x0, 0, n);
-        int64_t last = std::clamp<int64_t>(w - 1 - x0, first, n);
+        int64_t first = clampTo(-x0, 0, n);
+        int64_t last = clampTo(w - 1 - x0, first, n);
         for (int64_t i = 0; i < first; ++i) {
             int32_t a = clampIndex(x0 + i, w), b = clampIndex(x0 + i + 1, w);
             out[i] = bilinearPixel(row0[a], row0[b], row1[a], row1[b], fx, fy);
@@ -132,7 +161,10 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
         const int64_t lastU = ul + du * (n - 1);
         const int64_t from = std::min(ul, lastU) >> 32, to = (std::max(ul, lastU) >> 32) + 1;
         if (to - from + 1 <= 2 * CHUNK) {
-            alignas(32) uint32_t top[2 * CHUNK + 1], bottom[2 * CHUNK + 1], columns[2 * CHUNK];
+            SpanScratch& scratch = spanScratch();
+            uint32_t* top = scratch.top;
+            uint32_t* bottom = scratch.bottom;
+            uint32_t* columns = scratch.columns;
             const int32_t count = static_cast<int32_t>(to - from + 1);
             clampedRow(row0, w, from, count, top);
             clampedRow(row1, w, from, count, bottom);
@@ -315,22 +347,20 @@ void writeRun(const PipelineSetup& p, uint32_t* dst, const uint32_t* src, int32_
         blendInto(p, dst, src, n, opaque);
         return;
     }
-    uint32_t blended[CHUNK];
+    uint32_t* blended = spanScratch().blended;
     std::memcpy(blended, dst, static_cast<size_t>(n) * 4);
     blendInto(p, blended, src, n, opaque);
     for (int32_t i = 0; i < n; ++i) dst[i] = (blended[i] & p.writeMask) | (dst[i] & ~p.writeMask);
 }
 
 void shadeStaged(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& start) {
-    alignas(32) uint32_t bufA[CHUNK];
-    alignas(32) uint32_t bufB[CHUNK];
-    alignas(32) uint32_t bufC[CHUNK];
-    alignas(32) uint32_t diffuse[CHUNK];
+    SpanScratch& scratch = spanScratch();
     SpanStart s = start;
     for (int32_t x = x0; x < x1;) {
-        const int32_t n = std::min(CHUNK, x1 - x);
+        const int32_t n = least(CHUNK, x1 - x);
         bool opaque = false;
-        const uint32_t* colors = shadeStages(p, s, n, bufA, bufB, bufC, diffuse, &opaque);
+        const uint32_t* colors =
+            shadeStages(p, s, n, scratch.bufA, scratch.bufB, scratch.bufC, scratch.diffuse, &opaque);
         writeRun(p, row + x, colors, n, opaque);
         x += n;
         if (x < x1) s.advance(n);
@@ -394,10 +424,11 @@ bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
 // outside the texture, the few at the edges go through the kernel's padded tail.
 void shadeClampedRun(const TexturedSetup& t, const TexturedRow& r, int32_t from, int32_t to) {
     const int32_t w = t.texture->width();
-    alignas(32) uint32_t copy0[CHUNK + 1];
-    alignas(32) uint32_t copy1[CHUNK + 1];
+    SpanScratch& scratch = spanScratch();
+    uint32_t* copy0 = scratch.copy0;
+    uint32_t* copy1 = scratch.copy1;
     for (int32_t done = from; done < to;) {
-        const int32_t count = std::min(CHUNK, to - done);
+        const int32_t count = least(CHUNK, to - done);
         clampedRow(r.row0, w, t.column + done, count + 1, copy0);
         if (r.fy != 0) clampedRow(r.row1, w, t.column + done, count + 1, copy1);
         texturedRun(copy0, copy1, t.fx, r.fy, t.color, t.blend, r.dst + done, count);
@@ -408,14 +439,15 @@ void shadeClampedRun(const TexturedSetup& t, const TexturedRow& r, int32_t from,
 // Pixels [first, last) of n read only texels inside the row.
 void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t* last) {
     const int64_t w = t.texture->width();
-    *first = static_cast<int32_t>(std::clamp<int64_t>(-t.column, 0, n));
-    *last = static_cast<int32_t>(std::clamp<int64_t>(w - (t.fx != 0 ? 1 : 0) - t.column, *first, n));
+    const int64_t inside = clampTo(-t.column, 0, n);
+    *first = static_cast<int32_t>(inside);
+    *last = static_cast<int32_t>(clampTo(w - (t.fx != 0 ? 1 : 0) - t.column, inside, n));
 }
 
 // The texels of the row from the one under pixel first on (0 when that one
 // lies past the row); the kernels clamp taps past them.
 int32_t readableFrom(const TexturedSetup& t, int32_t first) {
-    return static_cast<int32_t>(std::clamp<int64_t>(t.texture->width() - (t.column + first), 0, ALL_READABLE));
+    return static_cast<int32_t>(clampTo(t.texture->width() - (t.column + first), 0, ALL_READABLE));
 }
 
 // Pixels [*from, *to) of the n of a row at v whose taps may read a texel
@@ -430,7 +462,7 @@ void pixelsWithAlpha(const TexturedSetup& t, int64_t v, int32_t n, int32_t* from
         if (span.first == span.end) {
             span = below;
         } else if (below.first != below.end) {
-            span = Texture::AlphaSpan{std::min(span.first, below.first), std::max(span.end, below.end)};
+            span = Texture::AlphaSpan{least(span.first, below.first), most(span.end, below.end)};
         }
     }
     if (span.first == span.end) {
@@ -442,8 +474,9 @@ void pixelsWithAlpha(const TexturedSetup& t, int64_t v, int32_t n, int32_t* from
     const int64_t tap = t.fx != 0 ? 1 : 0;
     const int64_t low = span.first == 0 ? 0 : span.first - tap - t.column;
     const int64_t high = span.end == texture.width() ? n : span.end - t.column;
-    *from = static_cast<int32_t>(std::clamp<int64_t>(low, 0, n));
-    *to = static_cast<int32_t>(std::clamp<int64_t>(high, *from, n));
+    const int64_t start = clampTo(low, 0, n);
+    *from = static_cast<int32_t>(start);
+    *to = static_cast<int32_t>(clampTo(high, start, n));
 }
 
 bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
@@ -462,10 +495,25 @@ bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t
     return true;
 }
 
+// One flat colour, untextured, stored or blended by source alpha: written
+// straight into the row.
+bool shadeFlatRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
+    if (!p.fastPaths || p.stage0Kind != Stage0Kind::Diffuse || p.stage1Kind != Stage1Kind::None ||
+        p.writeMask != 0xffffffffu || !s.flatColor) {
+        return false;
+    }
+    const bool blend = p.blendEnable && !(p.srcBlend == Blend::One && p.destBlend == Blend::Zero);
+    if (blend && !(p.srcBlend == Blend::SrcAlpha && p.destBlend == Blend::InvSrcAlpha)) return false;
+    colorRun(s.color, blend, row + x0, x1 - x0, true);
+    return true;
+}
+
 void shadeRun(const PipelineSetup& p, int32_t y, int32_t x0, int32_t x1, const SpanStart& start) {
     if (p.writeMask == 0) return;
     uint32_t* row = p.target + static_cast<size_t>(y) * p.width;
-    if (!shadeTexturedRun(p, row, x0, x1, start)) shadeStaged(p, row, x0, x1, start);
+    if (!shadeTexturedRun(p, row, x0, x1, start) && !shadeFlatRun(p, row, x0, x1, start)) {
+        shadeStaged(p, row, x0, x1, start);
+    }
 }
 
 inline bool stencilPasses(const PipelineSetup& p, uint8_t value) {
@@ -521,20 +569,20 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
     // A few pixels clamped at the left are shaded on their own; the kernel
     // clamps those at the right.
     if (t.texture && inFirst <= 4 && inFirst < n && readableFrom(t, inFirst) >= 1 && count <= 64) {
-        TexturedRow rows[64];
+        TexturedRow* rows = spanScratch().rows;
         uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
         for (int32_t i = 0; i < count; ++i, dst += p.width) {
             const TexturedRow r = texturedRowAt(t, v0[i], dst);
             int32_t from = 0, to = n;
             if (t.blend) pixelsWithAlpha(t, v0[i], n, &from, &to);
-            if (from < inFirst) shadeClampedRun(t, r, from, std::min(inFirst, to));
-            const int32_t start = std::max(from, inFirst);
+            if (from < inFirst) shadeClampedRun(t, r, from, least(inFirst, to));
+            const int32_t start = most(from, inFirst);
             const int32_t readable = readableFrom(t, start);
             rows[i] = TexturedRow{r.row0 + t.column + start,
                                   r.row1 + t.column + start,
                                   r.fy,
                                   dst + start,
-                                  readable >= 1 ? std::max(0, to - start) : 0,
+                                  readable >= 1 ? most(0, to - start) : 0,
                                   readable};
             if (readable < 1 && start < to) shadeClampedRun(t, r, start, to);
         }

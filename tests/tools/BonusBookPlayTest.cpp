@@ -2,26 +2,26 @@
 // program, headless, for a player who has finished the story and the bonus
 // chapter: a search scene replayed to its end, a wallpaper saved, the concept
 // art paged, the strategy guide read and a track played and saved; and each
-// puzzle entry's four replays played to their wins.
+// board of each puzzle entry replayed to its win.
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/tools/BuiltSampleData.h"
-#include "tests/tools/ReplaySupport.h"
 #include "tests/tools/CellarDoorSolver.h"
 #include "tests/tools/DiceTableSolver.h"
+#include "tests/tools/ReplaySupport.h"
 #include "tests/tools/RoseCageSolver.h"
 #include "tests/tools/SampleReplays.h"
 #include "tests/tools/SuitDoorSolver.h"
 #include "tools/SampleBonusBook.h"
 #include "tools/SampleCellarDoor.h"
 #include "tools/SampleDiceTable.h"
-#include "tools/SampleRoseCage.h"
 #include "tools/SamplePlaces.h"
+#include "tools/SampleRoseCage.h"
 #include "tools/SampleSuitDoor.h"
 #include "tools/SampleTexts.h"
 #include "tools/SampleTracks.h"
@@ -81,18 +81,6 @@ ClickScript toPuzzleReplays() {
     return script;
 }
 
-// The four replays of one puzzle entry of the book, each played from the
-// book on the replay location by the moves that solve it, after which the
-// game returns to the book's puzzle page.
-RecordingBuilder puzzleReplays(int entry, const std::function<void(ClickScript&, int variant)>& solve) {
-    ClickScript script = toPuzzleReplays();
-    for (int variant = 1; variant <= 4; ++variant) {
-        script.click(inEntry(sample::bookEntry(entry - 1), sample::bookVariant(variant - 1))).wait(1500);
-        solve(script, variant);
-    }
-    return script.wait(1000).end();
-}
-
 // The suit door's knobs turn its tiles into each board's pattern. A turn
 // takes half a second, during which the knobs take no click.
 void solveSuitDoor(ClickScript& script, int variant) {
@@ -130,10 +118,54 @@ void solveRoseCage(ClickScript& script, int variant) {
     script.wait(3500);
 }
 
-RecordingBuilder suitDoorReplays() { return puzzleReplays(1, solveSuitDoor); }
-RecordingBuilder diceTableReplays() { return puzzleReplays(2, solveDiceTable); }
-RecordingBuilder cellarDoorReplays() { return puzzleReplays(3, solveCellarDoor); }
-RecordingBuilder roseCageReplays() { return puzzleReplays(4, solveRoseCage); }
+namespace {
+
+// A puzzle entry of the book: how its boards are solved, the blocks its
+// boards' replays start, the steps between a board's start and its win, and
+// whether the game marks a board solved.
+struct BookPuzzle {
+    const char* name;
+    const char* puzzle;
+    void (*solve)(ClickScript&, int variant);
+    const char* const* blocks;
+    std::vector<std::string> between;
+    bool marked;
+};
+
+const BookPuzzle& bookPuzzle(int entry) {
+    // No puzzle of the game marks the cellar door's replays.
+    static const BookPuzzle puzzles[] = {
+        {"SuitDoor", "suit_replay", solveSuitDoor, sample::kSuitDoorReplayBlocks, {}, true},
+        {"DiceTable", "dice_replay", solveDiceTable, sample::kDiceTableReplayBlocks, {}, true},
+        {"CellarDoor", "cellar_replay", solveCellarDoor, sample::kCellarDoorReplayBlocks, {}, false},
+        {"RoseCage", "rose_replay", solveRoseCage, sample::kRoseCageReplayBlocks, {"Winner", "Winner", "Winner"}, true},
+    };
+    return puzzles[entry - 1];
+}
+
+}  // namespace
+
+const std::vector<BookBoard>& bookBoards() {
+    static const std::vector<BookBoard> boards = [] {
+        std::vector<BookBoard> all;
+        for (int entry = 1; entry <= 4; ++entry)
+            for (int variant = 1; variant <= 4; ++variant)
+                all.push_back({entry, variant, bookPuzzle(entry).name + std::to_string(variant),
+                               bookPuzzle(entry).puzzle + ("_" + std::to_string(variant))});
+        return all;
+    }();
+    return boards;
+}
+
+void PrintTo(const BookBoard& board, std::ostream* out) { *out << board.name; }
+
+// From the book on the replay location, by the moves that solve the board.
+RecordingBuilder bookBoardReplay(const BookBoard& board) {
+    ClickScript script = toPuzzleReplays();
+    script.click(inEntry(sample::bookEntry(board.entry - 1), sample::bookVariant(board.variant - 1))).wait(1500);
+    bookPuzzle(board.entry).solve(script, board.variant);
+    return script.wait(1000).end();
+}
 
 // Finished the story and the bonus chapter, with every hidden lantern found.
 ProfileContent finishedPlayer() {
@@ -196,28 +228,29 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_TRUE(filesUnder(folder / "second-music") == music);
 }
 
-// Plays the entry's four replays twice, and checks that each started its
+// Plays the board's replay twice, and checks that it started the board's
 // block, won (after the steps between) and came back to the book, and that
-// the game marked each board solved where it does.
-void expectReplaysPlayed(int entry, const std::function<void(ClickScript&, int)>& solve, const char* const (&blocks)[4],
-                         const std::vector<std::string>& between, bool marked) {
+// the game marked that board solved, and no other, where it does.
+class BonusBookBoardTest : public testing::TestWithParam<BookBoard> {};
+
+TEST_P(BonusBookBoardTest, TheBookReplaysTheBoardToItsWinAndMarksItSolvedWhereTheGameDoes) {
+    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
+    const BookBoard& board = GetParam();
+    const BookPuzzle& puzzle = bookPuzzle(board.entry);
     TempFolder folder;
     ASSERT_TRUE(copyBuiltSampleData(folder.path()));
-    folder.write("play.rec", puzzleReplays(entry, solve).bytes());
+    folder.write("play.rec", bookBoardReplay(board).bytes());
 
     Replay first(folder, "first", finishedPlayer());
     Replay second(folder, "second", finishedPlayer());
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
-    const std::string name = "puz_" + std::to_string(entry);
-    std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
-    for (int variant = 1; variant <= 4; ++variant) {
-        steps.insert(steps.end(), {"\n" + name + "\n", blocks[variant - 1], "Minigame mode"});
-        steps.insert(steps.end(), between.begin(), between.end());
-        steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker"});
-    }
-    steps.push_back("Replay: end of the recording");
+    const std::string name = "puz_" + std::to_string(board.entry);
+    std::vector<std::string> steps{"challenges_marker", "puzzle_marker", "\n" + name + "\n",
+                                   puzzle.blocks[board.variant - 1], "Minigame mode"};
+    steps.insert(steps.end(), puzzle.between.begin(), puzzle.between.end());
+    steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker", "Replay: end of the recording"});
     expectInOrder(first.log, steps);
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
 
@@ -225,31 +258,15 @@ void expectReplaysPlayed(int entry, const std::function<void(ClickScript&, int)>
     ASSERT_FALSE(profile.empty());
     for (int variant = 1; variant <= 4; ++variant) {
         const std::string solved = name + "play_" + std::to_string(variant) + "_completed";
-        EXPECT_EQ(profile.find(storedVariable(solved, "true")) != std::string::npos, marked) << solved;
+        EXPECT_EQ(profile.find(storedVariable(solved, "true")) != std::string::npos,
+                  puzzle.marked && variant == board.variant)
+            << solved;
     }
     expectSameEnd(first, second);
 }
 
-TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheSuitDoorAndMarksItSolved) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    expectReplaysPlayed(1, solveSuitDoor, sample::kSuitDoorReplayBlocks, {}, true);
-}
-
-TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheDiceTableAndMarksItSolved) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    expectReplaysPlayed(2, solveDiceTable, sample::kDiceTableReplayBlocks, {}, true);
-}
-
-// No puzzle of the game marks this entry's replays.
-TEST(BonusBookPlayTest, TheBookReplaysTheCellarDoorFromEachOfItsButtons) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    expectReplaysPlayed(3, solveCellarDoor, sample::kCellarDoorReplayBlocks, {}, false);
-}
-
-TEST(BonusBookPlayTest, TheBookReplaysEveryBoardOfTheRoseCageAndMarksItSolved) {
-    if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    expectReplaysPlayed(4, solveRoseCage, sample::kRoseCageReplayBlocks, {"Winner", "Winner", "Winner"}, true);
-}
+INSTANTIATE_TEST_SUITE_P(BonusBookPlayTest, BonusBookBoardTest, testing::ValuesIn(bookBoards()),
+                         [](const testing::TestParamInfo<BookBoard>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace QV::test

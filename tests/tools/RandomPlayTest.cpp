@@ -20,17 +20,19 @@
 #include <iomanip>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/app/Main.h"
 #include "tests/tools/RandomPlayCoverage.h"
 #include "tests/tools/RandomPlaySession.h"
-#include "game/app/Main.h"
-#include "tests/tools/SampleStartPoints.h"
 #include "tests/tools/ReplaySupport.h"
 #include "tests/tools/SampleReplays.h"
+#include "tests/tools/SampleStartPoints.h"
 #include "tools/SampleBonusBook.h"
+#include "tools/SampleBonusChapter.h"
 
 namespace QV::test {
 namespace {
@@ -341,37 +343,79 @@ TEST_F(RandomPlayTest, CiBookSeedsPlaySoundlyAndReachEveryOtherStepOfTheBook) {
     playCiSeeds(std::begin(kCiBookSeeds), std::end(kCiBookSeeds), kCiBookMinutes, CiPart::Book);
 }
 
-// The fixed replays, played through a seed's child in place of the player's
-// input, walk the sample's steps between them: the child sees each as the
-// game reaches it.
-TEST_F(RandomPlayTest, TheReplaysWalkedInASeedsChildReachEveryStep) {
-    const std::vector<std::pair<std::string, std::pair<RecordingBuilder, ProfileContent>>> walks{
-        {"story", {samplePlayThrough(), newPlayer()}},
-        {"bonus", {bonusPlayThrough(), storyFinished()}},
-        {"book", {bookWalk(), finishedPlayer()}},
-        {"suit-door", {suitDoorReplays(), finishedPlayer()}},
-        {"dice-table", {diceTableReplays(), finishedPlayer()}},
-        {"cellar-door", {cellarDoorReplays(), finishedPlayer()}},
-        {"rose-cage", {roseCageReplays(), finishedPlayer()}},
+// A fixed replay, played through a seed's child in place of the player's
+// input, and the steps of the sample it answers for: each step but the
+// fumbles (a replay solves what it opens) and the lamplighter's thanks (no
+// replay talks to her again once her lantern burns) has one replay that
+// reaches it, so the replays together walk every one.
+struct Walk {
+    std::string name;
+    std::function<RecordingBuilder()> recording;
+    ProfileContent (*player)();
+    std::function<bool(const std::string& step)> answersFor;
+};
+
+// Whether a step is one of a book board's: its puzzle opened and solved, on the replays' screen.
+bool ofTheBoard(const std::string& step, const BookBoard& board) {
+    return step == locationStep(kPuzzleReplayScreen) || step == puzzleOpenedStep(board.puzzle) ||
+           step == puzzleSolvedStep(board.puzzle);
+}
+bool ofABoard(const std::string& step) {
+    return std::any_of(bookBoards().begin(), bookBoards().end(),
+                       [&step](const BookBoard& board) { return ofTheBoard(step, board); });
+}
+bool ofTheBonusChapter(const std::string& step) {
+    return step == locationStep(sample::kBonusLocation) || step == kBonusEndStep;
+}
+
+std::vector<Walk> walks() {
+    std::vector<Walk> all{
+        {"Story", samplePlayThrough, newPlayer,
+         [](const std::string& step) { return !ofTheBook(step) && !ofTheBonusChapter(step); }},
+        {"BonusChapter", bonusPlayThrough, storyFinished, ofTheBonusChapter},
+        // The book's pages and its search replayed.
+        {"SelectionBook", bookWalk, finishedPlayer,
+         [](const std::string& step) { return ofTheBook(step) && !ofABoard(step); }},
     };
+    for (const BookBoard& board : bookBoards())
+        all.push_back({board.name, [board] { return bookBoardReplay(board); }, finishedPlayer,
+                       [board](const std::string& step) { return ofTheBoard(step, board); }});
+    return all;
+}
+
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+
+class RandomPlayWalkTest : public RandomPlayTest, public testing::WithParamInterface<Walk> {};
+
+// The child sees each step as the game reaches it.
+TEST_P(RandomPlayWalkTest, TheReplayWalkedInASeedsChildReachesEveryStepItAnswersFor) {
+    const Walk& walk = GetParam();
+    const ProfileContent player = walk.player();
+    const RecordingBuilder recording = walk.recording();
     Plan plan;
     plan.minutes = kWalkMinutes;
-    // All at once: a replay keeps the game's own pace, so one after another
-    // they would take the sum of their lengths.
-    plan.jobs = walks.size();
-    const Played played = play(walks.size(), [&](size_t i) {
-        RandomPlayRun run = runOf(kReplaySeed, plan.minutes, &walks[i].second.second, "walk-" + walks[i].first);
-        run.input = walks[i].second.first.bytes();
-        return run;
-    }, plan);
+    const Played played = play(
+        1,
+        [&](size_t) {
+            RandomPlayRun run = runOf(kReplaySeed, plan.minutes, &player, "walk-" + walk.name);
+            run.input = recording.bytes();
+            return run;
+        },
+        plan);
     summarise(played, plan);
-    EXPECT_EQ(played.coverage.seeds(), static_cast<int>(walks.size()));
-    // No replay talks to the lamplighter again once her lantern burns, and
-    // each solves what it opens.
+    EXPECT_EQ(played.coverage.seeds(), 1);
     std::vector<std::string> unreached = played.coverage.unreached();
-    std::erase_if(unreached, [](const std::string& step) { return step.ends_with(" fumbled"); });
-    EXPECT_EQ(unreached, std::vector<std::string>{dialogueStep("thanks")});
+    std::erase_if(unreached, [&walk](const std::string& step) {
+        return step.ends_with(" fumbled") || step == dialogueStep("thanks") || !walk.answersFor(step);
+    });
+    EXPECT_EQ(unreached, std::vector<std::string>{});
+    const std::vector<std::string> none = played.coverage.unreached();
+    EXPECT_NE(std::find(none.begin(), none.end(), dialogueStep("thanks")), none.end())
+        << "the lamplighter was talked to once her lantern burned";
 }
+
+INSTANTIATE_TEST_SUITE_P(RandomPlayTest, RandomPlayWalkTest, testing::ValuesIn(walks()),
+                         [](const testing::TestParamInfo<Walk>& info) { return info.param.name; });
 
 TEST(RandomPlayCoverageCheck, FailsOnAStepNoSeedReached) {
     CoverageTable coverage({"location a", "puzzle p opened", "puzzle p solved"});

@@ -1,13 +1,14 @@
 // Every text the sample game shows on the screens its replays reach fits its
 // box and the screen and stands out from what lies behind it, judged on the
 // frames as drawn (TextLegibility). A screen joins the check by being reached
-// by one of these replays; a new replay joins by a line in kReplays, with
+// by one of these replays; a new replay joins by a line in checkedWalks(), with
 // the texts it must have seen judged.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -107,51 +108,53 @@ struct SavedFile {
 };
 
 struct CheckedWalk {
-    const char* name;
-    RecordingBuilder (*recording)();
+    std::string name;
+    std::function<RecordingBuilder()> recording;
     ProfileContent (*player)();
     std::vector<SeenText> seen;
     std::vector<SavedFile> saved = {};
 };
 
-const CheckedWalk kReplays[] = {
-    // The help screen's header and rows, the films' captions, and the store
-    // room's search list before and after each find.
-    {"Story",
-     samplePlayThrough,
-     newPlayer,
-     {{"How to play\""},
-      {"An arrow: a click walks that way."},
-      {"The lantern burns, and the square is bright again."},
-      {"Her lantern's light finds something by the water: the flint."},
-      {"Candle\""},
-      {"Candle\"", true},
-      {"Teapot\"", true}}},
-    {"BonusChapter", bonusPlayThrough, storyFinished, {}},
-    {"Screens",
-     screensWalk,
-     journalKeeper,
-     {{"Credits\""},
-      // The names rolling up.
-      {"Hollow Lanterns - Gallantry\n"},
-      {"This player cannot be deleted: it is the only one, or the one in play."},
-      {"Do you really want to quit?"},
-      {"Leave for the main menu? Your progress is saved."},
-      {"Illusions found"},
-      {"4. The bonus chapter"}}},
-    {"FoundItemsOverTheGuide", foundItemsOverTheGuide, lanternLit, {{"3. The store room\""}}},
-    // The search replayed; a wallpaper and a track saved.
-    {"SelectionBook",
-     bookWalk,
-     finishedPlayer,
-     {{"Bell\"", true}},
-     {{"Documents/Hollow Lanterns - Dusk 800 x 600.jpg", sample::wallpaperFile(1, 1)},
-      {"Music/Hollow Lanterns - Main theme.mp3", sample::savedTrackFile(sample::kTrackFiles[0])}}},
-    {"SuitDoorReplays", suitDoorReplays, finishedPlayer, {}},
-    {"DiceTableReplays", diceTableReplays, finishedPlayer, {}},
-    {"CellarDoorReplays", cellarDoorReplays, finishedPlayer, {}},
-    {"RoseCageReplays", roseCageReplays, finishedPlayer, {}},
-};
+std::vector<CheckedWalk> checkedWalks() {
+    std::vector<CheckedWalk> walks{
+        // The help screen's header and rows, the films' captions, and the store
+        // room's search list before and after each find.
+        {"Story",
+         samplePlayThrough,
+         newPlayer,
+         {{"How to play\""},
+          {"An arrow: a click walks that way."},
+          {"The lantern burns, and the square is bright again."},
+          {"Her lantern's light finds something by the water: the flint."},
+          {"Candle\""},
+          {"Candle\"", true},
+          {"Teapot\"", true}}},
+        {"BonusChapter", bonusPlayThrough, storyFinished, {}},
+        {"Screens",
+         screensWalk,
+         journalKeeper,
+         {{"Credits\""},
+          // The names rolling up.
+          {"Hollow Lanterns - Gallantry\n"},
+          {"This player cannot be deleted: it is the only one, or the one in play."},
+          {"Do you really want to quit?"},
+          {"Leave for the main menu? Your progress is saved."},
+          {"Illusions found"},
+          {"4. The bonus chapter"}}},
+        {"FoundItemsOverTheGuide", foundItemsOverTheGuide, lanternLit, {{"3. The store room\""}}},
+        // The search replayed; a wallpaper and a track saved.
+        {"SelectionBook",
+         bookWalk,
+         finishedPlayer,
+         {{"Bell\"", true}},
+         {{"Documents/Hollow Lanterns - Dusk 800 x 600.jpg", sample::wallpaperFile(1, 1)},
+          {"Music/Hollow Lanterns - Main theme.mp3", sample::savedTrackFile(sample::kTrackFiles[0])}}},
+    };
+    // Each board of the book's puzzles, on its own.
+    for (const BookBoard& board : bookBoards())
+        walks.push_back({board.name + "Replay", [board] { return bookBoardReplay(board); }, finishedPlayer, {}});
+    return walks;
+}
 
 // A walk shows by its name in the tests' names (its bytes would differ from build to build).
 void PrintTo(const CheckedWalk& walk, std::ostream* out) { *out << walk.name; }
@@ -210,7 +213,7 @@ TEST_P(SampleTextTest, EveryTextOnEveryScreenFitsItsBoxAndTheScreenAndReads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleTextTest, SampleTextTest, testing::ValuesIn(kReplays),
+INSTANTIATE_TEST_SUITE_P(SampleTextTest, SampleTextTest, testing::ValuesIn(checkedWalks()),
                          [](const testing::TestParamInfo<CheckedWalk>& info) { return info.param.name; });
 
 }  // namespace

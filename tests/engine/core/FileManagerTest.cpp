@@ -93,6 +93,29 @@ TEST(FileManagerTest, DefaultOperationsDoNothing) {
     EXPECT_FALSE(m.removeFile(String("a")));
 }
 
+// A manager with streams of its own and no readAt reads ranges through them.
+TEST(FileManagerTest, ARangeIsReadThroughTheManagersStreamsByDefault) {
+    struct StreamManager : FileManager {
+        std::FILE* openStream(String path, String) override {
+            if (!path.equals("data")) return nullptr;
+            std::FILE* f = std::tmpfile();
+            if (f) std::fputs("0123456789", f);
+            if (f) std::rewind(f);
+            return f;
+        }
+    };
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(QV::fileReadAt(String("data"), 0, buffer, 4), -1) << "no manager";
+    StreamManager m;
+    ManagerScope scope(&m);
+    EXPECT_EQ(QV::fileReadAt(String("data"), 3, buffer, 4), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "3456");
+    EXPECT_EQ(QV::fileReadAt(String("data"), 8, buffer, 4), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "89");
+    EXPECT_EQ(QV::fileReadAt(String("data"), 12, buffer, 4), 0);
+    EXPECT_EQ(QV::fileReadAt(String("other"), 0, buffer, 4), -1);
+}
+
 TEST(FileManagerTest, FacadeForwardsToTheManager) {
     RecordingManager m;
     ManagerScope scope(&m);

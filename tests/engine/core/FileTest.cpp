@@ -209,6 +209,8 @@ TEST_F(FileTest, AFifoIsRefusedAtOnceByEveryOpenAndNeverListed) {
         bool ok = !file.open(at("pipe.txt"), false) && !file.exists(at("pipe.txt")) &&
                   file.readTextFile(at("pipe.txt")).isEmpty() && file.fileSize(at("pipe.txt")) == 0 &&
                   file.openStream(at("PIPE.TXT"), String("rb")) == nullptr;
+        uint8_t byte = 0;
+        ok = ok && file.readAt(at("pipe.txt"), 0, &byte, 1) == -1;
         std::printf("refusals=%d\n", log.count(refused));
         QV::Array<QV::StringPair> listed = file.listDirectory(at("*.txt"));
         ok = ok && listed.count() == 1 && listed[0].first.equals("plain.txt");
@@ -218,7 +220,38 @@ TEST_F(FileTest, AFifoIsRefusedAtOnceByEveryOpenAndNeverListed) {
     ASSERT_TRUE(child.finish()) << "an open waited on the FIFO";
     EXPECT_NE(child.output().find("fifo=refused\n"), std::string::npos) << child.output();
     // Each open by its own spelling says why, at once (the fifth names "PIPE.TXT").
-    EXPECT_NE(child.output().find("refusals=4\n"), std::string::npos) << child.output();
+    EXPECT_NE(child.output().find("refusals=5\n"), std::string::npos) << child.output();
+}
+
+// What the input replay reads every frame.
+TEST_F(FileTest, ARangeIsReadFromWhereItStartsToTheEndOfTheFileAtMost) {
+    tmp.write("Data/Input.rec", "0123456789");
+    tmp.makeFolder("saves");
+    const String path((tmp.path() + "\\data\\INPUT.rec").c_str());
+    struct Case {
+        const char* name;
+        String path;
+        int64_t offset;
+        int32_t bytes;
+        int32_t read;
+        std::string got;
+    };
+    const Case cases[] = {
+        {"inside", path, 2, 4, 4, "2345"},
+        {"up to the end", path, 6, 8, 4, "6789"},
+        {"at the end", path, 10, 4, 0, ""},
+        {"past the end", path, 40, 4, 0, ""},
+        {"nothing asked", path, 0, 0, 0, ""},
+        {"missing", at("missing.rec"), 0, 4, -1, ""},
+        {"a folder", at("saves"), 0, 4, -1, ""},
+        {"no path", String(), 0, 4, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[8] = {};
+        EXPECT_EQ(file.readAt(c.path, c.offset, reinterpret_cast<uint8_t*>(buffer), c.bytes), c.read);
+        EXPECT_EQ(std::string(buffer), c.got);
+    }
 }
 
 TEST_F(FileTest, WindowsStylePathsFindFilesIgnoringCase) {

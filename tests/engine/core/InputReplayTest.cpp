@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,23 @@ TEST_F(InputReplayTest, TheEndIsLoggedOnceAndAMissingFileNotAtAll) {
     EXPECT_EQ(frames({5, 5}), (std::vector<Outcome>{Outcome::Unreadable, Outcome::Unreadable}));
     EXPECT_FALSE(driver->replay.hasEnded());
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(InputReplayTest, TheFileIsReadAfreshEveryFrame) {
+    replay(RecordingBuilder().press(0));
+    frames({5, 5});
+    ASSERT_EQ(driver->replay.lastOutcome(), Outcome::Ended);
+    // Grown: the replay goes on from where it stopped.
+    folder.write("input.rec", RecordingBuilder().press(0).move(0, 3, 4).bytes());
+    frames({5});
+    EXPECT_EQ(driver->replay.lastOutcome(), Outcome::Performed);
+    EXPECT_EQ(input.lines.back(), "t15 move 3,4");
+    // Gone, then back with a record more.
+    std::filesystem::remove(folder / "input.rec");
+    EXPECT_EQ(frames({5}), (std::vector<Outcome>{Outcome::Unreadable}));
+    folder.write("input.rec", RecordingBuilder().press(0).move(0, 3, 4).move(0, 5, 6).bytes());
+    frames({5});
+    EXPECT_EQ(input.lines.back(), "t25 move 5,6");
 }
 
 TEST_F(InputReplayTest, ReplayedInputPassesTheSameGatesAsLiveInput) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/ActiveInstance.h"
@@ -39,6 +41,32 @@ TEST(PartStoreTest, APartIsMadeEmptyOnceAndTheLastMadeGoesFirst) {
         EXPECT_EQ(other.get<Counter>().value, 0) << "each store has parts of its own";
     }
     EXPECT_EQ(released, (std::vector<std::string>{"second sees 4", "first"}));
+}
+
+// Pieces are found again quickly: what was found must not outlive its piece.
+TEST(PartStoreTest, AReleasedPieceOrAGoneStoreIsNeverFoundAgain) {
+    alignas(PartStore) unsigned char room[sizeof(PartStore)];
+    auto* store = new (room) PartStore;
+    store->get<Counter>().value = 4;
+    store->clear();
+    EXPECT_EQ(store->get<Counter>().value, 0) << "made afresh after a clear";
+    store->get<Counter>().value = 5;
+    store->~PartStore();
+    // Another store in the same place.
+    store = new (room) PartStore;
+    EXPECT_EQ(store->get<Counter>().value, 0);
+    store->get<Counter>().value = 6;
+
+    int seen = -1;
+    Counter* there = nullptr;
+    std::thread other([&] {
+        seen = store->get<Counter>().value;
+        there = &store->get<Counter>();
+    });
+    other.join();
+    EXPECT_EQ(seen, 6) << "another thread finds the same piece";
+    EXPECT_EQ(there, &store->get<Counter>());
+    store->~PartStore();
 }
 
 struct Stacked : ActiveInstance<Stacked> {};

@@ -74,22 +74,30 @@ TEST_F(EventDispatcherTest, ChangesDuringDispatch) {
         {"adds a new listener", &Receiver::addOther, D, {"a", "b", "c"}, {"a", "b", "c", "d"}},
         {"removes and re-adds a later one", &Receiver::readdSelf, C, {"a", "b", "c"}, {"a", "b", "c"}},
     };
-    for (const Case& k : cases) {
-        EventDispatcher disp;
-        Receiver ra{"a", &disp}, rb{"b", &disp}, rc{"c", &disp}, rd{"d", &disp};
-        Receiver* targets[] = {&ra, &rc, &rd};
-        rb.other = targets[k.target];
-        disp.addEventListener(EVENT_CLICK, &ra, &Receiver::onEvent);
-        disp.addEventListener(EVENT_CLICK, &rb, k.middle);
-        disp.addEventListener(EVENT_CLICK, &rc, &Receiver::onEvent);
-        Event e(EVENT_CLICK);
-        calls.clear();
-        disp.dispatchEvent(&e);
-        EXPECT_EQ(calls, k.first) << k.what;
-        calls.clear();
-        disp.dispatchEvent(&e);
-        EXPECT_EQ(calls, k.second) << k.what;
-    }
+    // Short lists and long ones are copied for the dispatch in different ways.
+    for (int padding : {0, 3})
+        for (const Case& k : cases) {
+            EventDispatcher disp;
+            Receiver ra{"a", &disp}, rb{"b", &disp}, rc{"c", &disp}, rd{"d", &disp};
+            Receiver pads[3] = {{"p", &disp}, {"p", &disp}, {"p", &disp}};
+            Receiver* targets[] = {&ra, &rc, &rd};
+            rb.other = targets[k.target];
+            for (int i = 0; i < padding; ++i) disp.addEventListener(EVENT_CLICK, &pads[i], &Receiver::onEvent);
+            disp.addEventListener(EVENT_CLICK, &ra, &Receiver::onEvent);
+            disp.addEventListener(EVENT_CLICK, &rb, k.middle);
+            disp.addEventListener(EVENT_CLICK, &rc, &Receiver::onEvent);
+            const auto padded = [&](std::vector<std::string> tail) {
+                tail.insert(tail.begin(), static_cast<size_t>(padding), "p");
+                return tail;
+            };
+            Event e(EVENT_CLICK);
+            calls.clear();
+            disp.dispatchEvent(&e);
+            EXPECT_EQ(calls, padded(k.first)) << k.what << ", " << padding << " before";
+            calls.clear();
+            disp.dispatchEvent(&e);
+            EXPECT_EQ(calls, padded(k.second)) << k.what << ", " << padding << " before";
+        }
 }
 
 TEST_F(EventDispatcherTest, RecordsReachTypedCallbacks) {

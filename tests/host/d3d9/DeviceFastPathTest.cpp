@@ -62,6 +62,16 @@ TEST(PixelKernels, FastLoopsGiveTheReferencePixels) {
             blendAlphaRun(src.data(), slow.data(), n, false);
             EXPECT_EQ(fast, slow);
 
+            for (uint32_t color : {0xff204080u, 0x80ff4010u, 0x01ffffffu, 0x00ffffffu}) {
+                for (bool blend : {false, true}) {
+                    fast = target;
+                    slow = target;
+                    colorRun(color, blend, fast.data(), n, true);
+                    colorRun(color, blend, slow.data(), n, false);
+                    EXPECT_EQ(fast, slow) << std::hex << color << " " << blend;
+                }
+            }
+
             for (uint32_t fx : {0u, 1u, 128u, 255u}) {
                 for (uint32_t fy : {0u, 77u, 255u}) {
                     bilinearRun(src.data(), row1.data(), fx, fy, n, fast.data(), true);
