@@ -1,7 +1,7 @@
 // Replays a walk through the bonus content's selection book with the real
 // program, headless, for a player who has finished the story and the bonus
 // chapter: a search scene replayed to its end, a wallpaper saved, the concept
-// art paged, the strategy guide read and a track played and saved; and each
+// art paged, the strategy guide read and a track played and saved; and every
 // board of each puzzle entry replayed to its win.
 
 #include <gtest/gtest.h>
@@ -145,25 +145,29 @@ const BookPuzzle& bookPuzzle(int entry) {
 
 }  // namespace
 
-const std::vector<BookBoard>& bookBoards() {
-    static const std::vector<BookBoard> boards = [] {
-        std::vector<BookBoard> all;
-        for (int entry = 1; entry <= 4; ++entry)
-            for (int variant = 1; variant <= 4; ++variant)
-                all.push_back({entry, variant, bookPuzzle(entry).name + std::to_string(variant),
-                               bookPuzzle(entry).puzzle + ("_" + std::to_string(variant))});
+const std::vector<BookBoards>& bookBoards() {
+    static const std::vector<BookBoards> runs = [] {
+        std::vector<BookBoards> all;
+        const auto add = [&all](int entry, int first, int last, const std::string& name) {
+            all.push_back({entry, first, last, name, bookPuzzle(entry).puzzle});
+        };
+        add(1, 1, 2, "SuitDoor1And2");
+        add(1, 3, 4, "SuitDoor3And4");
+        for (int entry = 2; entry <= 4; ++entry) add(entry, 1, 4, bookPuzzle(entry).name);
         return all;
     }();
-    return boards;
+    return runs;
 }
 
-void PrintTo(const BookBoard& board, std::ostream* out) { *out << board.name; }
+void PrintTo(const BookBoards& boards, std::ostream* out) { *out << boards.name; }
 
-// From the book on the replay location, by the moves that solve the board.
-RecordingBuilder bookBoardReplay(const BookBoard& board) {
+// Each board from the book on the replay location, by the moves that solve it.
+RecordingBuilder bookBoardsReplay(const BookBoards& boards) {
     ClickScript script = toPuzzleReplays();
-    script.click(inEntry(sample::bookEntry(board.entry - 1), sample::bookVariant(board.variant - 1))).wait(1500);
-    bookPuzzle(board.entry).solve(script, board.variant);
+    for (int variant = boards.first; variant <= boards.last; ++variant) {
+        script.click(inEntry(sample::bookEntry(boards.entry - 1), sample::bookVariant(variant - 1))).wait(1500);
+        bookPuzzle(boards.entry).solve(script, variant);
+    }
     return script.wait(1000).end();
 }
 
@@ -228,29 +232,32 @@ TEST(BonusBookPlayTest, TheBookReplaysTheStoreRoomSavesAWallpaperPagesTheArtOpen
     EXPECT_TRUE(filesUnder(folder / "second-music") == music);
 }
 
-// Plays the board's replay twice, and checks that it started the board's
+// Plays the run's replays twice, and checks that each started its board's
 // block, won (after the steps between) and came back to the book, and that
-// the game marked that board solved, and no other, where it does.
-class BonusBookBoardTest : public testing::TestWithParam<BookBoard> {};
+// the game marked the boards played solved, and no other, where it does.
+class BonusBookBoardsTest : public testing::TestWithParam<BookBoards> {};
 
-TEST_P(BonusBookBoardTest, TheBookReplaysTheBoardToItsWinAndMarksItSolvedWhereTheGameDoes) {
+TEST_P(BonusBookBoardsTest, TheBookReplaysEachBoardToItsWinAndMarksItSolvedWhereTheGameDoes) {
     if (quickStartEnabled) GTEST_SKIP() << kStartsPastTheMenu;
-    const BookBoard& board = GetParam();
-    const BookPuzzle& puzzle = bookPuzzle(board.entry);
+    const BookBoards& boards = GetParam();
+    const BookPuzzle& puzzle = bookPuzzle(boards.entry);
     TempFolder folder;
     ASSERT_TRUE(copyBuiltSampleData(folder.path()));
-    folder.write("play.rec", bookBoardReplay(board).bytes());
+    folder.write("play.rec", bookBoardsReplay(boards).bytes());
 
     Replay first(folder, "first", finishedPlayer());
     Replay second(folder, "second", finishedPlayer());
     first.collect();
     second.collect();
     ASSERT_EQ(first.exitCode, 0) << first.log;
-    const std::string name = "puz_" + std::to_string(board.entry);
-    std::vector<std::string> steps{"challenges_marker", "puzzle_marker", "\n" + name + "\n",
-                                   puzzle.blocks[board.variant - 1], "Minigame mode"};
-    steps.insert(steps.end(), puzzle.between.begin(), puzzle.between.end());
-    steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker", "Replay: end of the recording"});
+    const std::string name = "puz_" + std::to_string(boards.entry);
+    std::vector<std::string> steps{"challenges_marker", "puzzle_marker"};
+    for (int variant = boards.first; variant <= boards.last; ++variant) {
+        steps.insert(steps.end(), {"\n" + name + "\n", puzzle.blocks[variant - 1], "Minigame mode"});
+        steps.insert(steps.end(), puzzle.between.begin(), puzzle.between.end());
+        steps.insert(steps.end(), {"MinigameEntity::winGame()", "puzzle_marker"});
+    }
+    steps.push_back("Replay: end of the recording");
     expectInOrder(first.log, steps);
     expectNoneOf(first.log, {"ERROR: Unable", "art missing", "has no art", "Failed to load bitmap"});
 
@@ -259,14 +266,14 @@ TEST_P(BonusBookBoardTest, TheBookReplaysTheBoardToItsWinAndMarksItSolvedWhereTh
     for (int variant = 1; variant <= 4; ++variant) {
         const std::string solved = name + "play_" + std::to_string(variant) + "_completed";
         EXPECT_EQ(profile.find(storedVariable(solved, "true")) != std::string::npos,
-                  puzzle.marked && variant == board.variant)
+                  puzzle.marked && variant >= boards.first && variant <= boards.last)
             << solved;
     }
     expectSameEnd(first, second);
 }
 
-INSTANTIATE_TEST_SUITE_P(BonusBookPlayTest, BonusBookBoardTest, testing::ValuesIn(bookBoards()),
-                         [](const testing::TestParamInfo<BookBoard>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(BonusBookPlayTest, BonusBookBoardsTest, testing::ValuesIn(bookBoards()),
+                         [](const testing::TestParamInfo<BookBoards>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace QV::test

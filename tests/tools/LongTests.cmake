@@ -22,8 +22,7 @@ function(qv_long_case test param cost)
 endfunction()
 
 set(text_walk "SampleTextTest/SampleTextTest.EveryTextOnEveryScreenFitsItsBoxAndTheScreenAndReads")
-set(walked "RandomPlayTest/RandomPlayWalkTest.TheReplayWalkedInASeedsChildReachesEveryStepItAnswersFor")
-set(book_board "BonusBookPlayTest/BonusBookBoardTest.TheBookReplaysTheBoardToItsWinAndMarksItSolvedWhereTheGameDoes")
+set(walked_in_a_child "RandomPlayTest/RandomPlayWalkTest.TheReplayWalkedInASeedsChildReachesEveryStepItAnswersFor")
 foreach(test_and_cost IN ITEMS
     "PlayThroughTest.TheSampleGamePlaysFromTheLogosToTheEndOfTheStoryTheSameWayTwice=615"
     "RandomPlayTest.CiBookSeedsSolveEveryBoardOfTheSuitDoorAndTheRoseCage=524"
@@ -52,19 +51,18 @@ foreach(walk_and_cost IN ITEMS Story=494 SelectionBook=202 BonusChapter=92 Scree
 endforeach()
 foreach(walk_and_cost IN ITEMS Story=600 SelectionBook=130 BonusChapter=45)
   string(REGEX MATCH "^(.*)=([0-9]+)$" _ "${walk_and_cost}")
-  qv_long_case("${walked}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  qv_long_case("${walked_in_a_child}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
-# Each board of the book's puzzles: its replay played twice, its text walk
-# and its walk in a seed's child.
-foreach(puzzle_and_costs IN ITEMS "SuitDoor 180 100 105" "CellarDoor 85 60 60" "RoseCage 75 65 60" "DiceTable 65 32 32")
-  separate_arguments(puzzle_and_costs)
-  list(GET puzzle_and_costs 0 puzzle)
-  list(GET puzzle_and_costs 1 played_twice)
-  list(GET puzzle_and_costs 2 text_walked)
-  list(GET puzzle_and_costs 3 walked_in_a_child)
-  foreach(variant 1 2 3 4)
-    qv_long_case("${book_board}" ${puzzle}${variant} ${played_twice})
-    qv_long_case("${text_walk}" ${puzzle}${variant}Replay ${text_walked})
-    qv_long_case("${walked}" ${puzzle}${variant} ${walked_in_a_child})
-  endforeach()
+# The runs of the book's puzzle boards: replayed twice, as a text walk and
+# as a walk in a seed's child.
+set(book_boards "BonusBookPlayTest/BonusBookBoardsTest.TheBookReplaysEachBoardToItsWinAndMarksItSolvedWhereTheGameDoes")
+foreach(run_and_costs IN ITEMS "SuitDoor1And2 370 345" "SuitDoor3And4 370 345" "CellarDoor 403 381" "RoseCage 315 282"
+                               "DiceTable 158 149")
+  separate_arguments(run_and_costs)
+  list(GET run_and_costs 0 run)
+  list(GET run_and_costs 1 played_twice)
+  list(GET run_and_costs 2 walked)
+  qv_long_case("${book_boards}" ${run} ${played_twice})
+  qv_long_case("${text_walk}" ${run}Replays ${walked})
+  qv_long_case("${walked_in_a_child}" ${run} ${walked})
 endforeach()

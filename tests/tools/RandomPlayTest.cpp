@@ -355,14 +355,18 @@ struct Walk {
     std::function<bool(const std::string& step)> answersFor;
 };
 
-// Whether a step is one of a book board's: its puzzle opened and solved, on the replays' screen.
-bool ofTheBoard(const std::string& step, const BookBoard& board) {
-    return step == locationStep(kPuzzleReplayScreen) || step == puzzleOpenedStep(board.puzzle) ||
-           step == puzzleSolvedStep(board.puzzle);
+// Whether a step is one of the run's boards': its puzzle opened and solved, on the replays' screen.
+bool ofTheBoards(const std::string& step, const BookBoards& boards) {
+    if (step == locationStep(kPuzzleReplayScreen)) return true;
+    for (int variant = boards.first; variant <= boards.last; ++variant) {
+        const std::string puzzle = boards.puzzle + "_" + std::to_string(variant);
+        if (step == puzzleOpenedStep(puzzle) || step == puzzleSolvedStep(puzzle)) return true;
+    }
+    return false;
 }
 bool ofABoard(const std::string& step) {
     return std::any_of(bookBoards().begin(), bookBoards().end(),
-                       [&step](const BookBoard& board) { return ofTheBoard(step, board); });
+                       [&step](const BookBoards& boards) { return ofTheBoards(step, boards); });
 }
 bool ofTheBonusChapter(const std::string& step) {
     return step == locationStep(sample::kBonusLocation) || step == kBonusEndStep;
@@ -377,9 +381,9 @@ std::vector<Walk> walks() {
         {"SelectionBook", bookWalk, finishedPlayer,
          [](const std::string& step) { return ofTheBook(step) && !ofABoard(step); }},
     };
-    for (const BookBoard& board : bookBoards())
-        all.push_back({board.name, [board] { return bookBoardReplay(board); }, finishedPlayer,
-                       [board](const std::string& step) { return ofTheBoard(step, board); }});
+    for (const BookBoards& boards : bookBoards())
+        all.push_back({boards.name, [boards] { return bookBoardsReplay(boards); }, finishedPlayer,
+                       [boards](const std::string& step) { return ofTheBoards(step, boards); }});
     return all;
 }
 

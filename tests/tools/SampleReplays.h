@@ -20,25 +20,28 @@ RecordingBuilder bonusPlayThrough();
 ProfileContent storyFinished();
 // The selection book: a search replayed, a wallpaper, the art, the guide, music (BonusBookPlayTest).
 RecordingBuilder bookWalk();
-// One board of a puzzle entry of the book: entries 1 to 4 (the suit door,
-// the dice table, the cellar door, the rose cage), boards (variants) 1 to 4.
-// Each board replays on its own, from the book, so the tests that play the
-// boards take one board a test, side by side.
-struct BookBoard {
+// Boards of a puzzle entry of the book, replayed one after the other from
+// the book: entries 1 to 4 (the suit door, the dice table, the cellar door,
+// the rose cage), boards (variants) `first` to `last` of 1 to 4. The tests
+// that play them take a run a test, side by side: the suit door's boards,
+// which take longest, in two runs, each other entry's four in one.
+struct BookBoards {
     int entry = 1;
-    int variant = 1;
-    // For the tests' names: "SuitDoor1".
+    int first = 1;
+    int last = 4;
+    // For the tests' names: "SuitDoor1And2", "DiceTable".
     std::string name;
-    // The board's puzzle, as the replays' screen names it: "suit_replay_1".
+    // The boards' puzzle, as the replays' screen names it with each board's
+    // number after it: "suit_replay" ("suit_replay_1").
     std::string puzzle;
 };
-// A board shows by its name in the tests' names.
-void PrintTo(const BookBoard& board, std::ostream* out);
-// Every board of every puzzle entry, entry by entry.
-const std::vector<BookBoard>& bookBoards();
-// The board replayed from the book and solved, after which the game returns
-// to the book's puzzle page (BonusBookPlayTest).
-RecordingBuilder bookBoardReplay(const BookBoard& board);
+// A run shows by its name in the tests' names.
+void PrintTo(const BookBoards& boards, std::ostream* out);
+// Every board of every puzzle entry, in runs, entry by entry.
+const std::vector<BookBoards>& bookBoards();
+// The boards replayed from the book and solved, the game returning to the
+// book's puzzle page after each (BonusBookPlayTest).
+RecordingBuilder bookBoardsReplay(const BookBoards& boards);
 // Finished the story and the bonus chapter, with every hidden lantern found.
 ProfileContent finishedPlayer();
 

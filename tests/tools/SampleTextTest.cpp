@@ -150,9 +150,9 @@ std::vector<CheckedWalk> checkedWalks() {
          {{"Documents/Hollow Lanterns - Dusk 800 x 600.jpg", sample::wallpaperFile(1, 1)},
           {"Music/Hollow Lanterns - Main theme.mp3", sample::savedTrackFile(sample::kTrackFiles[0])}}},
     };
-    // Each board of the book's puzzles, on its own.
-    for (const BookBoard& board : bookBoards())
-        walks.push_back({board.name + "Replay", [board] { return bookBoardReplay(board); }, finishedPlayer, {}});
+    // Every board of the book's puzzles, in runs.
+    for (const BookBoards& boards : bookBoards())
+        walks.push_back({boards.name + "Replays", [boards] { return bookBoardsReplay(boards); }, finishedPlayer, {}});
     return walks;
 }
 
