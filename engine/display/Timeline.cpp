@@ -124,6 +124,9 @@ void Timeline::runActions() {
 }
 
 void Timeline::activateElements() {
+    if (settledFrame == currentFrame && settledChanges == trackChanges && settledTracks == elements.count()) return;
+    const uint64_t pass = ++trackChanges;
+    const uint32_t frame = currentFrame;
     for (int32_t i = 0; i < elements.count(); ++i) {
         TimelineElement* element = elements[i];
         // Listed before its object appears and unlisted before it goes, so a
@@ -139,6 +142,12 @@ void Timeline::activateElements() {
             element->deactivate();
         }
     }
+    // A track's activation may have moved the playhead, added a track or
+    // begun a pass of its own: then the next pass looks again.
+    const bool settled = trackChanges == pass && currentFrame == frame;
+    settledFrame = settled ? frame : -1;
+    settledChanges = trackChanges;
+    settledTracks = elements.count();
 }
 
 void Timeline::poseElements(float elapsedMs) {
@@ -216,6 +225,7 @@ void Timeline::addElement(TimelineElement* element) {
     if (!element) return;
     element->owner = owner.get();
     elements.push(element);
+    ++trackChanges;
 }
 
 void Timeline::setName(const String& symbolName) { name = symbolName; }

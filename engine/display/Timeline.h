@@ -123,6 +123,14 @@ private:
     bool holdsLibraryUse = false;
     // The tracks counted with that use.
     int32_t heldTracks = 0;
+    // Activation passes begun and tracks added, counted together: a pass
+    // that met neither another pass nor a new track left every track listed
+    // just when it is in range of its frame, so another pass on that frame
+    // would change nothing. A playing one-frame timeline makes one every frame.
+    uint64_t trackChanges = 0;
+    uint64_t settledChanges = 0;
+    int64_t settledFrame = -1;
+    int32_t settledTracks = 0;
     // Entries by frame, once asked for.
     bool countingEntries = false;
     std::vector<uint32_t> entries;

@@ -21,7 +21,22 @@ int64_t wholeFrame(float position) {
     return static_cast<int64_t>(f);
 }
 
+// Floats hold every whole number up to this exactly.
+constexpr int64_t kExactWholeFloats = int64_t{1} << 24;
+
+// The whole frame of a position when every whole-numbered key end compares
+// with it as with its frame, else kNoHeldFrame.
+int64_t exactFrame(float position) {
+    if (!std::isfinite(position) || std::fabs(position) >= static_cast<float>(kExactWholeFloats))
+        return TimelineElement::kNoHeldFrame;
+    return static_cast<int64_t>(std::floor(position));
+}
+
 }  // namespace
+
+bool TimelineElement::TimelineElementItem::hasExactEnds() const {
+    return static_cast<int64_t>(start) + static_cast<int64_t>(length) < kExactWholeFloats;
+}
 
 bool TimelineElement::TimelineElementItem::inRange(float position) const {
     // The end is summed wide: a length near the top of the range must not wrap.
@@ -56,10 +71,12 @@ TimelineElement::~TimelineElement() {
 
 void TimelineElement::addTween(const Matrix& from, const Matrix& to, uint32_t keyStart, uint32_t keyLength,
                                float alphaFrom, float alphaTo) {
+    heldFrame = kNoHeldFrame;
     keys.push(new TimelineElementTween(from, to, keyStart, keyLength, alphaFrom, alphaTo));
 }
 
 void TimelineElement::addFrame(const Matrix& matrix, uint32_t keyStart, uint32_t keyLength, float alpha) {
+    heldFrame = kNoHeldFrame;
     keys.push(new TimelineElementFrame(matrix, keyStart, keyLength, alpha));
 }
 
@@ -70,20 +87,34 @@ bool TimelineElement::inRange(uint32_t frame) const {
 }
 
 void TimelineElement::poseFromKeys(DisplayObject* object, float position) {
+    if (repeatsHeldPose(position)) return;
+    int64_t held = exactFrame(position);
     for (TimelineElementItem* key : keys) {
-        if (key->inRange(position))
+        if (!key->hasExactEnds()) held = kNoHeldFrame;
+        if (key->inRange(position)) {
             key->apply(object, position);
-        else if (key->applied)
+            if (!key->holdsWithinFrame()) held = kNoHeldFrame;
+        } else if (key->applied) {
             key->reset();
+        }
     }
+    heldFrame = held;
+}
+
+// Within the frame the keys in range are the same ones; each held pose
+// applies once a frame and the keys out of range are reset already.
+bool TimelineElement::repeatsHeldPose(float position) const {
+    return heldFrame != kNoHeldFrame && exactFrame(position) == heldFrame;
 }
 
 void TimelineElement::resetAppliedKeys() {
+    heldFrame = kNoHeldFrame;
     for (TimelineElementItem* key : keys)
         if (key->applied) key->reset();
 }
 
 void TimelineElement::copyKeysTo(TimelineElement& copy) const {
+    copy.heldFrame = kNoHeldFrame;
     for (const TimelineElementItem* key : keys) copy.keys.push(key->clone());
 }
 

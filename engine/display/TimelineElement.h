@@ -29,6 +29,12 @@ public:
 
         // start <= position < start + length, as floats.
         bool inRange(float position) const;
+        // True when applying it again within the whole frame it was last
+        // applied in changes nothing.
+        virtual bool holdsWithinFrame() const { return false; }
+        // Both ends whole numbers a float holds exactly: the key is then in
+        // range for the whole of a frame or for none of it.
+        bool hasExactEnds() const;
 
         bool applied = false;
         uint32_t start = 0;
@@ -43,6 +49,7 @@ public:
 
         TimelineElementItem* clone() const override;
         void apply(DisplayObject* object, float position) override;
+        bool holdsWithinFrame() const override { return true; }
         // Forgets the frame it was applied on, so the next apply poses again;
         // the applied flag stays set.
         void reset() override { lastAppliedFrame = -1; }
@@ -99,16 +106,26 @@ public:
     Handle<DisplayObjectContainer> owner;
     Handle<SymbolLibrary> library;
     Array<TimelineElementItem*> keys;
+    // No frame whose pose is held.
+    static constexpr int64_t kNoHeldFrame = INT64_MIN;
 
 private:
     friend class Timeline;
     // In its timeline's active list: kept by the timeline with the list, so
     // that activation need not search the list for every element.
     bool listed = false;
+    // The whole frame of the last pose from the keys when posing again
+    // anywhere in that frame would change nothing (every key then in range
+    // held its pose), else kNoHeldFrame. A stopped timeline poses its tracks
+    // every frame; most keys are held poses, each a cold object by then.
+    int64_t heldFrame = kNoHeldFrame;
 
 protected:
     // Each key in range applies; each applied key out of range resets.
     void poseFromKeys(DisplayObject* object, float position);
+    // True when a pose from the keys at the position would change nothing:
+    // the last one was in the same whole frame and held.
+    bool repeatsHeldPose(float position) const;
     void resetAppliedKeys();
     void copyKeysTo(TimelineElement& copy) const;
     // Detaches the object and queues it for deletion.

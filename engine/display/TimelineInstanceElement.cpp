@@ -10,6 +10,8 @@ TimelineInstanceElement::TimelineInstanceElement(const String& symbol, uint32_t 
     : TimelineElement(start, length, depth), symbol(symbol), instanceName(instanceName) {}
 
 void TimelineInstanceElement::update(float position, float) {
+    // A held pose needs neither the keys nor the object.
+    if (repeatsHeldPose(position)) return;
     if (DisplayObject* target = object.get()) poseFromKeys(target, position);
 }
 

@@ -155,6 +155,75 @@ TEST_F(TimelineElementTest, AHeldKeyPosesOncePerWholeFrame) {
     EXPECT_EQ(probe->localMatrix.tx, 10.0f);
 }
 
+namespace {
+
+// A held key that counts the times it is asked to pose.
+struct CountedFrame : TimelineElement::TimelineElementFrame {
+    explicit CountedFrame(uint32_t keyStart, uint32_t keyLength, float keyAlpha)
+        : TimelineElementFrame(Matrix(), keyStart, keyLength, keyAlpha) {}
+    void apply(DisplayObject* object, float position) override {
+        ++asked;
+        TimelineElementFrame::apply(object, position);
+    }
+    int32_t asked = 0;
+};
+
+}  // namespace
+
+// A standing timeline poses its tracks every frame; a track whose keys in
+// range all hold their pose is not asked again within the frame, while a
+// tween in range is, and the keys pose again once the frame changes.
+TEST_F(TimelineElementTest, AStandingTrackOfHeldKeysIsNotPosedAgainWithinItsFrame) {
+    TimelineInstanceElement* track = addTrack("probe", 0, 30);
+    auto* early = new CountedFrame(0, 5, 0.5f);
+    auto* late = new CountedFrame(5, 5, 0.75f);
+    track->keys.push(early);
+    track->keys.push(late);
+    timeline->gotoAndStop(2);
+    for (int32_t i = 0; i < 5; ++i) timeline->update(FRAME);
+    auto* probe = static_cast<Probe*>(track->object.get());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(early->asked, 1);
+    EXPECT_EQ(late->asked, 0);
+    EXPECT_EQ(probe->alphaSets, 1);
+
+    // A script's change stays, as it did when the key was asked and held.
+    probe->setAlpha(0.1f);
+    timeline->update(FRAME);
+    EXPECT_EQ(probe->alpha, 0.1f);
+
+    timeline->gotoAndStop(6);
+    timeline->update(FRAME);
+    EXPECT_EQ(late->asked, 1);
+    EXPECT_EQ(probe->alpha, 0.75f);
+    timeline->gotoAndStop(2);
+    EXPECT_EQ(early->asked, 2);
+    EXPECT_EQ(probe->alpha, 0.5f) << "reset out of range, so posed again";
+
+    track->addTween(Matrix(), Matrix(1.0f, 0.0f, 0.0f, 1.0f, 30.0f, 0.0f), 0, 5, 0.0f, 1.0f);
+    for (int32_t i = 0; i < 3; ++i) {
+        probe->localMatrix = Matrix();
+        timeline->update(FRAME);
+        EXPECT_FLOAT_EQ(probe->localMatrix.tx, 12.0f) << "a tween poses on every update";
+    }
+    EXPECT_EQ(early->asked, 5);
+}
+
+// A playing timeline that stays on its frame activates its tracks once; a
+// track added meanwhile still comes in on the next update.
+TEST_F(TimelineElementTest, ATrackAddedToAPlayingOneFrameTimelineComesInOnTheNextUpdate) {
+    timeline->frameCount = 1;
+    TimelineInstanceElement* first = addTrack("probe", 0, 1, 0, "first");
+    for (int32_t i = 0; i < 3; ++i) timeline->update(FRAME);
+    ASSERT_TRUE(first->object);
+    EXPECT_TRUE(timeline->playing);
+    TimelineInstanceElement* second = addTrack("probe", 0, 1, 0, "second");
+    timeline->update(FRAME);
+    ASSERT_TRUE(second->object);
+    EXPECT_EQ(childNames(host), "first,second");
+    EXPECT_EQ(timeline->activeElements.count(), 2);
+}
+
 TEST_F(TimelineElementTest, HeldKeysResetOutOfRangeSoALoopPosesThemAgain) {
     timeline->frameCount = 2;
     TimelineInstanceElement* track = addTrack("probe", 0, 2);
