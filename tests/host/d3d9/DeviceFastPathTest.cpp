@@ -174,6 +174,48 @@ TEST(PixelKernels, FusedTexturedPassEqualsSamplingModulatingAndBlendingInTurn) {
     });
 }
 
+// Rows of one pass shaded together, exact texels (no weight across) and whole
+// groups of every copy's width among rows that are not: lengths of whole
+// groups with their texels all readable, or one short, or a weight down, or
+// a few pixels; each row as the plain loops give it.
+TEST(PixelKernels, RowsOfWholeGroupsOfExactTexelsAmongOthersGiveTheReferencePixels) {
+    struct Shape {
+        int32_t n, readableLess;
+        uint32_t fy;
+    };
+    const Shape shapes[] = {{16, 0, 0}, {32, 0, 0}, {8, 0, 0},  {64, 0, 0}, {32, 1, 0},  {16, 0, 90},
+                            {48, 0, 0}, {5, 0, 0},  {24, 0, 0}, {16, 9, 0}, {128, 0, 0}, {0, 0, 0}};
+    forEachKernelCopy([&](KernelCopy) {
+        std::mt19937 random(17);
+        for (const uint32_t color : {0xffffffffu, 0xff1a1a26u, 0x80ff4010u}) {
+            for (const bool blend : {true, false}) {
+                std::vector<std::vector<uint32_t>> tops, bottoms;
+                std::vector<uint32_t> target = randomPixels(random, 512), fused = target, expected = target;
+                std::vector<TexturedRow> rows;
+                int32_t at = 0;
+                for (const Shape& shape : shapes) {
+                    tops.push_back(randomPixels(random, shape.n + 1));
+                    bottoms.push_back(randomPixels(random, shape.n + 1));
+                    const int32_t readable = shape.n - shape.readableLess;
+                    rows.push_back(TexturedRow{tops.back().data(), bottoms.back().data(), shape.fy, fused.data() + at,
+                                               shape.n, readable});
+                    for (int32_t i = 0; i < shape.n; ++i) {
+                        const auto texel = [&](const std::vector<uint32_t>& row) {
+                            return row[std::min(i, readable - 1)];
+                        };
+                        const uint32_t t = modulatePixel(
+                            bilinearPixel(texel(tops.back()), 0, texel(bottoms.back()), 0, 0, shape.fy), color);
+                        expected[at + i] = blend ? blendAlphaPixel(t, expected[at + i]) : t;
+                    }
+                    at += shape.n;
+                }
+                texturedRows(rows.data(), static_cast<int32_t>(rows.size()), 0, color, blend, false);
+                ASSERT_EQ(fused, expected) << std::hex << color << " " << blend;
+            }
+        }
+    });
+}
+
 TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
     for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
     // And in the fast loops: every byte modulated by every other.
