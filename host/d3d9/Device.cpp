@@ -44,6 +44,9 @@ constexpr int32_t BANDS_PER_THREAD = 4;
 // cleared pixel counts as a small share of one.
 constexpr int64_t PIXELS_PER_BAND = 16384;
 constexpr int64_t CLEARS_PER_PIXEL = 64;
+// Work recorded and not drawn worth handing to the other threads while the
+// frame is recorded, in bands for each of them.
+constexpr int64_t AHEAD_BANDS_PER_WORKER = 1;
 // Vertices of a frame drawn before its present (reads in between) kept to
 // compare the frame with the next one; a longer frame is not compared.
 constexpr size_t MAX_KEPT_VERTICES = size_t{1} << 20;
@@ -151,6 +154,10 @@ Device::Device(const PresentParameters& params, int32_t threads)
 Device::~Device() {
     // Textures may outlive the device: their locks stop asking it first.
     tracker_->setFinishDraws(nullptr);
+    {
+        std::lock_guard<std::mutex> guard(recordLock_);
+        finishDrawingAhead();
+    }
     for (Recorded& r : recorded_)
         for (std::shared_ptr<Texture>& t : r.textures)
             if (t) t->dropRecordedDraw();
@@ -458,11 +465,16 @@ bool Device::pipelineFor(PipelineSetup* out) const {
 
 void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
     std::lock_guard<std::mutex> guard(recordLock_);
+    const size_t needed = recordedVertices_.size() + static_cast<size_t>(count);
+    // The other threads read the entries and vertices where they are: they
+    // finish before either moves.
+    if (drawingAhead_ && (recorded_.size() == recorded_.capacity() || recordedVertices_.capacity() < needed)) {
+        finishDrawingAhead();
+    }
     if (!entry.clear) {
         entry.firstVertex = recordedVertices_.size();
         // Appended one by one into room made beforehand: a resize would
         // clear the room first.
-        const size_t needed = entry.firstVertex + static_cast<size_t>(count);
         if (recordedVertices_.capacity() < needed) {
             recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
         }
@@ -488,18 +500,28 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
         }
     }
     trackStencil(entry);
+    if (!frameDiffers_ && !matchesShown(entry, recorded_.size())) frameDiffers_ = true;
+    workNotDrawn_ += entry.work;
     recorded_.push_back(std::move(entry));
     hasRecorded_.store(true, std::memory_order_release);
+    drawAhead();
 }
 
-void Device::finishDraws() const {
-    if (!hasRecorded_.load(std::memory_order_acquire)) return;
-    std::lock_guard<std::mutex> guard(recordLock_);
-    const size_t first = drawnUpTo_;
-    if (first == recorded_.size()) return;
+bool Device::matchesShown(const Recorded& entry, size_t index) const {
+    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0 || index >= shown_.size()) return false;
+    if (!sameWork(entry, shown_[index])) return false;
+    if (entry.clear) return true;
+    // Same first vertex and primitives, so the same count of vertices.
+    const size_t count = static_cast<size_t>(verticesFor(entry.type, entry.primitiveCount));
+    return entry.firstVertex + count <= shownVertices_.size() &&
+           std::memcmp(recordedVertices_.data() + entry.firstVertex, shownVertices_.data() + entry.firstVertex,
+                       count * sizeof(Vertex)) == 0;
+}
+
+int64_t Device::prepareDraw(size_t first, size_t end) const {
     int64_t work = 0;
     bool keepStencil = false;
-    for (size_t i = first; i < recorded_.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         work += r.work;
         if (!frameStencilSettled_ && usesStencil(r)) {
@@ -511,19 +533,59 @@ void Device::finishDraws() const {
         frameStencil_ = stencil_;
         frameStencilKept_ = true;
     }
+    return work;
+}
+
+int32_t Device::bandsFor(int64_t work) const {
     // Little work is done on this thread alone: waking the others would cost more.
     const int64_t wanted =
         workers_ ? std::clamp<int64_t>(work / PIXELS_PER_BAND, 1, workers_->threads() * BANDS_PER_THREAD) : 1;
-    const int32_t bands = static_cast<int32_t>(std::min<int64_t>(height_, wanted));
-    if (bands == 1) {
-        replayBand(first, 0, height_);
-    } else {
-        const std::vector<int32_t>& edges = bandEdges(first, bands);
-        workers_->run(static_cast<int32_t>(edges.size()) - 1,
-                      [&](int32_t band) { replayBand(first, edges[band], edges[band + 1]); });
+    return static_cast<int32_t>(std::min<int64_t>(height_, wanted));
+}
+
+void Device::drawAhead() {
+    if (!workers_ || !(frameDiffers_ || drawUnchangedFrames_)) return;
+    if (workNotDrawn_ < PIXELS_PER_BAND * AHEAD_BANDS_PER_WORKER * (workers_->threads() - 1)) return;
+    if (drawingAhead_) {
+        if (!workers_->idle()) return;
+        finishDrawingAhead();
     }
-    releaseTextures(first);
-    drawnUpTo_ = recorded_.size();
+    const size_t first = drawnUpTo_, end = recorded_.size();
+    const int32_t bands = bandsFor(prepareDraw(first, end));
+    const std::vector<int32_t>& edges = bandEdges(first, end, bands);
+    aheadTask_ = [this, first, end](int32_t band) { replayBand(first, end, bandEdges_[band], bandEdges_[band + 1]); };
+    workers_->start(static_cast<int32_t>(edges.size()) - 1, aheadTask_);
+    drawingAhead_ = true;
+    aheadFirst_ = first;
+    drawnUpTo_ = end;
+    workNotDrawn_ = 0;
+}
+
+void Device::finishDrawingAhead() const {
+    if (!drawingAhead_) return;
+    workers_->wait();
+    drawingAhead_ = false;
+    releaseTextures(aheadFirst_, drawnUpTo_);
+}
+
+void Device::finishDraws() const {
+    if (!hasRecorded_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> guard(recordLock_);
+    finishDrawingAhead();
+    const size_t first = drawnUpTo_, end = recorded_.size();
+    if (first != end) {
+        const int32_t bands = bandsFor(prepareDraw(first, end));
+        if (bands == 1) {
+            replayBand(first, end, 0, height_);
+        } else {
+            const std::vector<int32_t>& edges = bandEdges(first, end, bands);
+            workers_->run(static_cast<int32_t>(edges.size()) - 1,
+                          [&](int32_t band) { replayBand(first, end, edges[band], edges[band + 1]); });
+        }
+        releaseTextures(first, end);
+        drawnUpTo_ = end;
+    }
+    workNotDrawn_ = 0;
     if (recordedVertices_.size() > MAX_KEPT_VERTICES) {
         frameForgotten_ = true;
         recorded_.clear();
@@ -533,13 +595,13 @@ void Device::finishDraws() const {
     hasRecorded_.store(false, std::memory_order_release);
 }
 
-const std::vector<int32_t>& Device::bandEdges(size_t first, int32_t bands) const {
+const std::vector<int32_t>& Device::bandEdges(size_t first, size_t end, int32_t bands) const {
     // Each recorded entry's work spread evenly over its rows, summed row by
     // row (as differences, then added up).
     std::vector<int64_t>& rowWork = bandRowWork_;
     rowWork.assign(static_cast<size_t>(height_) + 1, 0);
     int64_t total = 0;
-    for (size_t i = first; i < recorded_.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         if (r.top >= r.bottom) continue;
         // At least one unit a row, so that a band never spans a stretch of
@@ -568,8 +630,8 @@ const std::vector<int32_t>& Device::bandEdges(size_t first, int32_t bands) const
     return edges;
 }
 
-void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
-    for (size_t i = first; i < recorded_.size(); ++i) {
+void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
@@ -590,13 +652,9 @@ void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
 }
 
 bool Device::frameUnchanged() const {
-    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0) return false;
+    // Each entry was compared with the frame on screen as it was recorded.
+    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0 || frameDiffers_) return false;
     if (recorded_.size() != shown_.size() || recordedVertices_.size() != shownVertices_.size()) return false;
-    for (size_t i = 0; i < recorded_.size(); ++i)
-        if (!sameWork(recorded_[i], shown_[i])) return false;
-    if (!recordedVertices_.empty() &&
-        std::memcmp(recordedVertices_.data(), shownVertices_.data(), recordedVertices_.size() * sizeof(Vertex)) != 0)
-        return false;
     // The colour buffer is cleared first, so only the stencil carries over from the frame before.
     return !shownUsesStencil_ || stencil_ == shownStencil_;
 }
@@ -616,10 +674,11 @@ void Device::keepFrameAsShown() {
     frameForgotten_ = false;
     frameStencilKept_ = false;
     frameStencilSettled_ = false;
+    frameDiffers_ = false;
 }
 
-void Device::releaseTextures(size_t first) const {
-    for (size_t i = first; i < recorded_.size(); ++i) {
+void Device::releaseTextures(size_t first, size_t end) const {
+    for (size_t i = first; i < end; ++i) {
         for (std::shared_ptr<Texture>& t : recorded_[i].textures) {
             if (t) t->dropRecordedDraw();
             t.reset();
@@ -628,13 +687,15 @@ void Device::releaseTextures(size_t first) const {
 }
 
 void Device::dropFrame() {
-    releaseTextures(0);
+    releaseTextures(0, recorded_.size());
     recorded_.clear();
     recordedVertices_.clear();
     drawnUpTo_ = 0;
+    workNotDrawn_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;
     frameStencilSettled_ = false;
+    frameDiffers_ = false;
     hasRecorded_.store(false, std::memory_order_release);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -76,9 +77,12 @@ struct DeviceStates {
 // Clears and draws are recorded with the states they were made under and
 // drawn when the frame is presented; with more than one render thread, each
 // horizontal band of the back buffer is drawn by one thread replaying them
-// all in order: every pixel comes out as one thread would draw it. Reading
-// the back buffer or the stencil, and locking a texture a recorded draw reads,
-// draw the recorded work first.
+// all in order: every pixel comes out as one thread would draw it. Once a
+// frame is sure to be drawn (it differs from the one on screen), the other
+// threads draw what is recorded while the calling thread records more, a
+// stretch of draws at a time, in order. Reading the back buffer or the
+// stencil, and locking a texture a recorded draw reads, draw the recorded
+// work first.
 //
 // A frame (what was recorded since the last present) that would come out
 // exactly as the frame already in the back buffer is not drawn: it has the
@@ -213,16 +217,31 @@ private:
     void stencilChanged(int32_t top, int32_t bottom);
     // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
     void record(Recorded entry, const uint8_t* vertices, int64_t count);
+    // Under recordLock_: whether the entry about to be recorded at index,
+    // its vertices copied, is the one the frame on screen has there.
+    bool matchesShown(const Recorded& entry, size_t index) const;
     // Draws what was recorded and not drawn yet, band by band; the buffers
     // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
-    void replayBand(size_t first, int32_t top, int32_t bottom) const;
-    // The rows where bands (at most bands of them) of the recorded work from
-    // first on start, and the height last: cut so each holds about the same
-    // estimated work.
-    const std::vector<int32_t>& bandEdges(size_t first, int32_t bands) const;
-    // Lets go of the textures of the recorded draws from first on, which are drawn or dropped.
-    void releaseTextures(size_t first) const;
+    // Under recordLock_: hands the recorded entries not drawn yet to the
+    // other threads when the frame is sure to be drawn and they hold enough
+    // work, unless they are still drawing.
+    void drawAhead();
+    // Under recordLock_: waits for the draws handed to the other threads.
+    void finishDrawingAhead() const;
+    // Under recordLock_, before entries [first, end) are drawn: their
+    // estimated work; keeps the stencil as the frame found it first if the
+    // frame needs it to be compared.
+    int64_t prepareDraw(size_t first, size_t end) const;
+    void replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const;
+    // The rows where bands (at most bands of them) of the recorded work of
+    // entries [first, end) start, and the height last: cut so each holds
+    // about the same estimated work.
+    const std::vector<int32_t>& bandEdges(size_t first, size_t end, int32_t bands) const;
+    // The bands for work on the threads there are.
+    int32_t bandsFor(int64_t work) const;
+    // Lets go of the textures of the recorded draws [first, end), which are drawn or dropped.
+    void releaseTextures(size_t first, size_t end) const;
     // Under recordLock_: whether the recorded frame would come out as the one
     // in the back buffer does.
     bool frameUnchanged() const;
@@ -265,6 +284,15 @@ private:
     // Kept from one frame to the next for their room.
     mutable std::vector<int64_t> bandRowWork_;
     mutable std::vector<int32_t> bandEdges_;
+    // Recorded entries [aheadFirst_, drawnUpTo_) are being drawn by the
+    // other threads when drawingAhead_; their task and the work recorded
+    // since that is not drawn.
+    mutable bool drawingAhead_ = false;
+    mutable size_t aheadFirst_ = 0;
+    std::function<void(int32_t)> aheadTask_;
+    mutable int64_t workNotDrawn_ = 0;
+    // Known during recording: the frame differs from the one on screen.
+    bool frameDiffers_ = false;
     // Set when so much of the frame was drawn before its present that it was
     // not kept to compare.
     mutable bool frameForgotten_ = false;
