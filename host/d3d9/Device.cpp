@@ -465,30 +465,47 @@ bool Device::pipelineFor(PipelineSetup* out) const {
 
 void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
     std::lock_guard<std::mutex> guard(recordLock_);
-    const size_t needed = recordedVertices_.size() + static_cast<size_t>(count);
+    const size_t index = recorded_.size();
+    // Every frame drawn needs no comparing; one that cannot be the frame on
+    // screen is known to differ at once.
+    if (!frameDiffers_ && (drawUnchangedFrames_ || !mayMatchShown(index))) {
+        frameDiffers_ = true;
+        keepMatchedVertices();
+    }
     // The other threads read the entries and vertices where they are: they
     // finish before either moves.
-    if (drawingAhead_ && (recorded_.size() == recorded_.capacity() || recordedVertices_.capacity() < needed)) {
+    if (drawingAhead_ && (recorded_.size() == recorded_.capacity() ||
+                          recordedVertices_.capacity() < recordedVertices_.size() + static_cast<size_t>(count))) {
         finishDrawingAhead();
     }
     if (!entry.clear) {
-        entry.firstVertex = recordedVertices_.size();
-        // Appended one by one into room made beforehand: a resize would
-        // clear the room first.
-        if (recordedVertices_.capacity() < needed) {
-            recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
+        entry.firstVertex = matchedVertices_ + recordedVertices_.size();
+        const size_t bytes = static_cast<size_t>(count) * sizeof(Vertex);
+        const Vertex* at = nullptr;
+        if (!frameDiffers_ && entry.firstVertex + static_cast<size_t>(count) <= shownVertices_.size() &&
+            std::memcmp(shownVertices_.data() + entry.firstVertex, vertices, bytes) == 0) {
+            // While the frame matches the one on screen, that frame's copy of
+            // its vertices serves; none is made unless it turns out to differ.
+            at = shownVertices_.data() + entry.firstVertex;
+            matchedVertices_ += static_cast<size_t>(count);
+        } else {
+            if (!frameDiffers_) {
+                frameDiffers_ = true;
+                keepMatchedVertices();
+            }
+            const size_t needed = recordedVertices_.size() + static_cast<size_t>(count);
+            if (recordedVertices_.capacity() < needed) {
+                recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
+            }
+            recordedVertices_.resize(needed);
+            std::memcpy(recordedVertices_.data() + entry.firstVertex, vertices, bytes);
+            at = recordedVertices_.data() + entry.firstVertex;
         }
-        for (int64_t i = 0; i < count; ++i) {
-            Vertex vertex;
-            std::memcpy(&vertex, vertices + static_cast<size_t>(i) * sizeof(Vertex), sizeof(Vertex));
-            recordedVertices_.push_back(vertex);
-        }
-        const Vertex* copy = recordedVertices_.data() + entry.firstVertex;
-        drawReach(copy, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
+        drawReach(at, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
         // A backdrop drawn over a cleared target hides the clear's colour.
         if (recorded_.size() > drawnUpTo_ && recorded_.back().clear) {
             Recorded& clear = recorded_.back();
-            clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, copy, entry.primitiveCount, clear.left,
+            clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, at, entry.primitiveCount, clear.left,
                                                    clear.top, clear.right, clear.bottom);
         }
         for (int s = 0; s < 2; ++s) {
@@ -500,22 +517,26 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
         }
     }
     trackStencil(entry);
-    if (!frameDiffers_ && !matchesShown(entry, recorded_.size())) frameDiffers_ = true;
+    if (!frameDiffers_ && !sameWork(entry, shown_[index])) {
+        frameDiffers_ = true;
+        keepMatchedVertices();
+    }
     workNotDrawn_ += entry.work;
     recorded_.push_back(std::move(entry));
     hasRecorded_.store(true, std::memory_order_release);
     drawAhead();
 }
 
-bool Device::matchesShown(const Recorded& entry, size_t index) const {
-    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0 || index >= shown_.size()) return false;
-    if (!sameWork(entry, shown_[index])) return false;
-    if (entry.clear) return true;
-    // Same first vertex and primitives, so the same count of vertices.
-    const size_t count = static_cast<size_t>(verticesFor(entry.type, entry.primitiveCount));
-    return entry.firstVertex + count <= shownVertices_.size() &&
-           std::memcmp(recordedVertices_.data() + entry.firstVertex, shownVertices_.data() + entry.firstVertex,
-                       count * sizeof(Vertex)) == 0;
+bool Device::mayMatchShown(size_t index) const {
+    return shownKnown_ && !frameForgotten_ && drawnUpTo_ == 0 && index < shown_.size();
+}
+
+void Device::keepMatchedVertices() const {
+    if (matchedVertices_ == 0) return;
+    // Only a frame that has drawn nothing yet has vertices it has not copied.
+    recordedVertices_.assign(shownVertices_.begin(),
+                             shownVertices_.begin() + static_cast<std::ptrdiff_t>(matchedVertices_));
+    matchedVertices_ = 0;
 }
 
 int64_t Device::prepareDraw(size_t first, size_t end) const {
@@ -574,6 +595,7 @@ void Device::finishDraws() const {
     finishDrawingAhead();
     const size_t first = drawnUpTo_, end = recorded_.size();
     if (first != end) {
+        keepMatchedVertices();
         const int32_t bands = bandsFor(prepareDraw(first, end));
         if (bands == 1) {
             replayBand(first, end, 0, height_);
@@ -654,7 +676,7 @@ void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) c
 bool Device::frameUnchanged() const {
     // Each entry was compared with the frame on screen as it was recorded.
     if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0 || frameDiffers_) return false;
-    if (recorded_.size() != shown_.size() || recordedVertices_.size() != shownVertices_.size()) return false;
+    if (recorded_.size() != shown_.size() || matchedVertices_ != shownVertices_.size()) return false;
     // The colour buffer is cleared first, so only the stencil carries over from the frame before.
     return !shownUsesStencil_ || stencil_ == shownStencil_;
 }
@@ -665,6 +687,7 @@ void Device::keepFrameAsShown() {
                                recorded_[0].bottom == height_;
     shownKnown_ = startsCleared && !frameForgotten_;
     shownUsesStencil_ = frameStencilKept_;
+    keepMatchedVertices();
     shown_.swap(recorded_);
     shownVertices_.swap(recordedVertices_);
     shownStencil_.swap(frameStencil_);
@@ -690,6 +713,7 @@ void Device::dropFrame() {
     releaseTextures(0, recorded_.size());
     recorded_.clear();
     recordedVertices_.clear();
+    matchedVertices_ = 0;
     drawnUpTo_ = 0;
     workNotDrawn_ = 0;
     frameForgotten_ = false;
@@ -702,6 +726,7 @@ void Device::dropFrame() {
 void Device::forgetShownFrame() {
     std::lock_guard<std::mutex> guard(recordLock_);
     frameForgotten_ = frameForgotten_ || !recorded_.empty();
+    keepMatchedVertices();
     shownKnown_ = false;
     shown_.clear();
     shownVertices_.clear();

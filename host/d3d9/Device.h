@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "host/PresentSink.h"
@@ -215,11 +216,15 @@ private:
     // the entry is drawn, and the rows a stencil clear must set.
     void trackStencil(Recorded& entry);
     void stencilChanged(int32_t top, int32_t bottom);
-    // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
+    // Keeps a draw's count vertices (bytes as in a vertex buffer): a copy, or
+    // those of the frame on screen while the frame matches it.
     void record(Recorded entry, const uint8_t* vertices, int64_t count);
-    // Under recordLock_: whether the entry about to be recorded at index,
-    // its vertices copied, is the one the frame on screen has there.
-    bool matchesShown(const Recorded& entry, size_t index) const;
+    // Under recordLock_: whether an entry recorded at index can still be the
+    // one the frame on screen has there.
+    bool mayMatchShown(size_t index) const;
+    // Under recordLock_: copies the vertices the frame shares with the one
+    // on screen, before it draws or stops matching it.
+    void keepMatchedVertices() const;
     // Draws what was recorded and not drawn yet, band by band; the buffers
     // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
@@ -274,7 +279,27 @@ private:
     mutable std::mutex recordLock_;
     // This frame's clears and draws; those before drawnUpTo_ are drawn.
     mutable std::vector<Recorded> recorded_;
-    mutable std::vector<Vertex> recordedVertices_;
+    // Room for vertices is made without setting them: they are copied in.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Vertices = std::vector<Vertex, UnsetAllocator<Vertex>>;
+    // The frame's vertices: the first matchedVertices_ of the frame on
+    // screen's, not copied while the frame matches it, or a copy of all.
+    mutable Vertices recordedVertices_;
+    mutable size_t matchedVertices_ = 0;
     mutable size_t drawnUpTo_ = 0;
     // The stencil once all that is recorded is drawn: stencilValue_ but in
     // rows stencilChangedTop_ to stencilChangedBottom_ (none when equal).
@@ -291,7 +316,8 @@ private:
     mutable size_t aheadFirst_ = 0;
     std::function<void(int32_t)> aheadTask_;
     mutable int64_t workNotDrawn_ = 0;
-    // Known during recording: the frame differs from the one on screen.
+    // Known during recording: the frame is to be drawn, as it differs from
+    // the one on screen or every frame is drawn.
     bool frameDiffers_ = false;
     // Set when so much of the frame was drawn before its present that it was
     // not kept to compare.
@@ -307,7 +333,7 @@ private:
     mutable std::atomic<bool> hasRecorded_{false};
     // The frame whose pixels the back buffer holds, when it can be compared.
     std::vector<Recorded> shown_;
-    std::vector<Vertex> shownVertices_;
+    Vertices shownVertices_;
     std::vector<uint8_t> shownStencil_;
     bool shownKnown_ = false;
     bool shownUsesStencil_ = false;
