@@ -508,10 +508,15 @@ void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
             clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, at, entry.primitiveCount, clear.left,
                                                    clear.top, clear.right, clear.bottom);
         }
+        // The draw before, if it is not being drawn yet, holds a texture it
+        // shares with this one until both are drawn (they are drawn together).
+        const Recorded* before = recorded_.size() > drawnUpTo_ ? &recorded_.back() : nullptr;
         for (int s = 0; s < 2; ++s) {
             if (!textures_[s]) continue;
-            entry.textures[s] = textures_[s];
-            entry.textures[s]->addRecordedDraw();
+            if (!before || before->clear || before->setup.stages[s].texture != textures_[s].get()) {
+                entry.textures[s] = textures_[s];
+                entry.textures[s]->addRecordedDraw();
+            }
             entry.textureIds[s] = textures_[s]->id();
             entry.textureVersions[s] = textures_[s]->version();
         }

@@ -197,7 +197,8 @@ private:
         PrimitiveType type = PrimitiveType::TriangleList;
         size_t firstVertex = 0;
         int32_t primitiveCount = 0;
-        std::shared_ptr<Texture> textures[2];  // held until drawn
+        // Held until drawn; null where the draw before holds the same one.
+        std::shared_ptr<Texture> textures[2];
         uint64_t textureIds[2] = {0, 0};
         uint64_t textureVersions[2] = {0, 0};
     };
