@@ -1,4 +1,4 @@
-// The reference frame through the render back end on 1, 2 and 8 threads, the
+// The reference frame through the render back end on 1, 2, 4 and 8 threads, the
 // same frame found unchanged, a frame of text alone (short spans), and the
 // frame loop on an empty scene, beside the cost of copying one back buffer
 // (the memory-bandwidth floor). Every frame benchmark draws each frame and
@@ -37,6 +37,7 @@ BENCHMARK(bench::referenceFrameBench)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatios("BM_BackBufferCopy",
-                         {"BM_ReferenceFrame/threads:1", "BM_ReferenceFrame/threads:2", "BM_ReferenceFrame/threads:8",
+                         {"BM_ReferenceFrame/threads:1", "BM_ReferenceFrame/threads:2", "BM_ReferenceFrame/threads:4",
+                          "BM_ReferenceFrame/threads:8",
                           "BM_UnchangedReferenceFrame", "BM_GlyphFrame", "BM_DisplayListFrame",
                           "BM_ReferenceFramePart/part:0/threads:1", "BM_ReferenceFramePart/part:1/threads:1",
                           "BM_ReferenceFramePart/part:2/threads:1", "BM_ReferenceFramePart/part:3/threads:1",

@@ -17,6 +17,17 @@ BandWorkers::~BandWorkers() {
 
 void BandWorkers::run(int32_t tasks, const std::function<void(int32_t)>& task) {
     if (tasks <= 0) return;
+    // As many workers as there are tasks beyond the caller's first.
+    handOut(tasks, task, static_cast<size_t>(tasks - 1));
+    wait();
+}
+
+void BandWorkers::start(int32_t tasks, const std::function<void(int32_t)>& task) {
+    if (tasks <= 0) return;
+    handOut(tasks, task, static_cast<size_t>(tasks));
+}
+
+void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers) {
     const uint32_t round = round_.load(std::memory_order_relaxed) + 1;
     task_.store(&task, std::memory_order_relaxed);
     roundTasks_.store(uint64_t{round} << 32 | static_cast<uint32_t>(tasks), std::memory_order_release);
@@ -24,14 +35,20 @@ void BandWorkers::run(int32_t tasks, const std::function<void(int32_t)>& task) {
     // Released after the count is reset: a claim of this round sees it reset.
     next_.store(uint64_t{round} << 32, std::memory_order_release);
     round_.store(round, std::memory_order_release);
-    // As many workers as there are tasks beyond the caller's first.
-    const size_t helpers = std::min(workers_.size(), static_cast<size_t>(tasks - 1));
+    open_ = tasks;
+    helpers = std::min(workers_.size(), helpers);
     if (helpers == workers_.size()) {
         round_.notify_all();
     } else {
         for (size_t i = 0; i < helpers; ++i) round_.notify_one();
     }
-    drain(round, tasks, &task);
+}
+
+void BandWorkers::wait() {
+    const int32_t tasks = open_;
+    if (tasks == 0) return;
+    open_ = 0;
+    drain(round_.load(std::memory_order_relaxed), tasks, task_.load(std::memory_order_relaxed));
     for (int32_t done = finished_.load(std::memory_order_acquire); done != tasks;
          done = finished_.load(std::memory_order_acquire)) {
         finished_.wait(done, std::memory_order_acquire);

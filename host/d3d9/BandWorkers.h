@@ -10,8 +10,12 @@ namespace QV::host::d3d9 {
 
 // Long-lived threads that share out numbered tasks: run(n, task) calls
 // task(0) .. task(n - 1), each once, on the workers and on the calling
-// thread, and returns when all have finished. The threads are joined when the
-// object goes. One caller at a time.
+// thread, and returns when all have finished. start(n, task) hands the round
+// to the workers alone and returns at once, so the caller can go on with
+// other work; wait() then takes what is left of it and returns when all have
+// finished. The threads are joined when the object goes. One caller at a
+// time, and one round at a time: a round started is waited for before the
+// next.
 //
 // No lock is shared: a round is handed out and its end told through atomics
 // that the threads sleep on, so a thread that is put aside by the system
@@ -26,8 +30,17 @@ public:
 
     int32_t threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
     void run(int32_t tasks, const std::function<void(int32_t)>& task);
+    // task must stay alive until wait() returns.
+    void start(int32_t tasks, const std::function<void(int32_t)>& task);
+    // Returns at once when no round was started.
+    void wait();
+    // Whether every task of the round started has finished (wait() then
+    // returns at once).
+    bool idle() const { return open_ == 0 || finished_.load(std::memory_order_acquire) == open_; }
 
 private:
+    // Hands the round out, waking up to helpers workers.
+    void handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers);
     void workerLoop();
     // Takes tasks of that round until none is left; task is only called
     // while its round is the current one.
@@ -45,6 +58,8 @@ private:
     std::atomic<uint64_t> next_{0};
     // Tasks of the round finished; the caller sleeps until all are.
     std::atomic<int32_t> finished_{0};
+    // The round handed out and not waited for: its task count (0: none).
+    int32_t open_ = 0;
     std::vector<std::thread> workers_;
 };
 

@@ -44,6 +44,9 @@ constexpr int32_t BANDS_PER_THREAD = 4;
 // cleared pixel counts as a small share of one.
 constexpr int64_t PIXELS_PER_BAND = 16384;
 constexpr int64_t CLEARS_PER_PIXEL = 64;
+// Work recorded and not drawn worth handing to the other threads while the
+// frame is recorded, in bands for each of them.
+constexpr int64_t AHEAD_BANDS_PER_WORKER = 1;
 // Vertices of a frame drawn before its present (reads in between) kept to
 // compare the frame with the next one; a longer frame is not compared.
 constexpr size_t MAX_KEPT_VERTICES = size_t{1} << 20;
@@ -151,6 +154,10 @@ Device::Device(const PresentParameters& params, int32_t threads)
 Device::~Device() {
     // Textures may outlive the device: their locks stop asking it first.
     tracker_->setFinishDraws(nullptr);
+    {
+        std::lock_guard<std::mutex> guard(recordLock_);
+        finishDrawingAhead();
+    }
     for (Recorded& r : recorded_)
         for (std::shared_ptr<Texture>& t : r.textures)
             if (t) t->dropRecordedDraw();
@@ -458,48 +465,89 @@ bool Device::pipelineFor(PipelineSetup* out) const {
 
 void Device::record(Recorded entry, const uint8_t* vertices, int64_t count) {
     std::lock_guard<std::mutex> guard(recordLock_);
+    const size_t index = recorded_.size();
+    // Every frame drawn needs no comparing; one that cannot be the frame on
+    // screen is known to differ at once.
+    if (!frameDiffers_ && (drawUnchangedFrames_ || !mayMatchShown(index))) {
+        frameDiffers_ = true;
+        keepMatchedVertices();
+    }
+    // The other threads read the entries and vertices where they are: they
+    // finish before either moves.
+    if (drawingAhead_ && (recorded_.size() == recorded_.capacity() ||
+                          recordedVertices_.capacity() < recordedVertices_.size() + static_cast<size_t>(count))) {
+        finishDrawingAhead();
+    }
     if (!entry.clear) {
-        entry.firstVertex = recordedVertices_.size();
-        // Appended one by one into room made beforehand: a resize would
-        // clear the room first.
-        const size_t needed = entry.firstVertex + static_cast<size_t>(count);
-        if (recordedVertices_.capacity() < needed) {
-            recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
+        entry.firstVertex = matchedVertices_ + recordedVertices_.size();
+        const size_t bytes = static_cast<size_t>(count) * sizeof(Vertex);
+        const Vertex* at = nullptr;
+        if (!frameDiffers_ && entry.firstVertex + static_cast<size_t>(count) <= shownVertices_.size() &&
+            std::memcmp(shownVertices_.data() + entry.firstVertex, vertices, bytes) == 0) {
+            // While the frame matches the one on screen, that frame's copy of
+            // its vertices serves; none is made unless it turns out to differ.
+            at = shownVertices_.data() + entry.firstVertex;
+            matchedVertices_ += static_cast<size_t>(count);
+        } else {
+            if (!frameDiffers_) {
+                frameDiffers_ = true;
+                keepMatchedVertices();
+            }
+            const size_t needed = recordedVertices_.size() + static_cast<size_t>(count);
+            if (recordedVertices_.capacity() < needed) {
+                recordedVertices_.reserve(std::max(needed, 2 * recordedVertices_.capacity()));
+            }
+            recordedVertices_.resize(needed);
+            std::memcpy(recordedVertices_.data() + entry.firstVertex, vertices, bytes);
+            at = recordedVertices_.data() + entry.firstVertex;
         }
-        for (int64_t i = 0; i < count; ++i) {
-            Vertex vertex;
-            std::memcpy(&vertex, vertices + static_cast<size_t>(i) * sizeof(Vertex), sizeof(Vertex));
-            recordedVertices_.push_back(vertex);
-        }
-        const Vertex* copy = recordedVertices_.data() + entry.firstVertex;
-        drawReach(copy, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
+        drawReach(at, count, entry.setup, &entry.top, &entry.bottom, &entry.work);
         // A backdrop drawn over a cleared target hides the clear's colour.
         if (recorded_.size() > drawnUpTo_ && recorded_.back().clear) {
             Recorded& clear = recorded_.back();
-            clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, copy, entry.primitiveCount, clear.left,
+            clear.targetOverdrawn = overwritesRect(entry.setup, entry.type, at, entry.primitiveCount, clear.left,
                                                    clear.top, clear.right, clear.bottom);
         }
+        // The draw before, if it is not being drawn yet, holds a texture it
+        // shares with this one until both are drawn (they are drawn together).
+        const Recorded* before = recorded_.size() > drawnUpTo_ ? &recorded_.back() : nullptr;
         for (int s = 0; s < 2; ++s) {
             if (!textures_[s]) continue;
-            entry.textures[s] = textures_[s];
-            entry.textures[s]->addRecordedDraw();
+            if (!before || before->clear || before->setup.stages[s].texture != textures_[s].get()) {
+                entry.textures[s] = textures_[s];
+                entry.textures[s]->addRecordedDraw();
+            }
             entry.textureIds[s] = textures_[s]->id();
             entry.textureVersions[s] = textures_[s]->version();
         }
     }
     trackStencil(entry);
+    if (!frameDiffers_ && !sameWork(entry, shown_[index])) {
+        frameDiffers_ = true;
+        keepMatchedVertices();
+    }
+    workNotDrawn_ += entry.work;
     recorded_.push_back(std::move(entry));
     hasRecorded_.store(true, std::memory_order_release);
+    drawAhead();
 }
 
-void Device::finishDraws() const {
-    if (!hasRecorded_.load(std::memory_order_acquire)) return;
-    std::lock_guard<std::mutex> guard(recordLock_);
-    const size_t first = drawnUpTo_;
-    if (first == recorded_.size()) return;
+bool Device::mayMatchShown(size_t index) const {
+    return shownKnown_ && !frameForgotten_ && drawnUpTo_ == 0 && index < shown_.size();
+}
+
+void Device::keepMatchedVertices() const {
+    if (matchedVertices_ == 0) return;
+    // Only a frame that has drawn nothing yet has vertices it has not copied.
+    recordedVertices_.assign(shownVertices_.begin(),
+                             shownVertices_.begin() + static_cast<std::ptrdiff_t>(matchedVertices_));
+    matchedVertices_ = 0;
+}
+
+int64_t Device::prepareDraw(size_t first, size_t end) const {
     int64_t work = 0;
     bool keepStencil = false;
-    for (size_t i = first; i < recorded_.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         work += r.work;
         if (!frameStencilSettled_ && usesStencil(r)) {
@@ -511,19 +559,60 @@ void Device::finishDraws() const {
         frameStencil_ = stencil_;
         frameStencilKept_ = true;
     }
+    return work;
+}
+
+int32_t Device::bandsFor(int64_t work) const {
     // Little work is done on this thread alone: waking the others would cost more.
     const int64_t wanted =
         workers_ ? std::clamp<int64_t>(work / PIXELS_PER_BAND, 1, workers_->threads() * BANDS_PER_THREAD) : 1;
-    const int32_t bands = static_cast<int32_t>(std::min<int64_t>(height_, wanted));
-    if (bands == 1) {
-        replayBand(first, 0, height_);
-    } else {
-        const std::vector<int32_t>& edges = bandEdges(first, bands);
-        workers_->run(static_cast<int32_t>(edges.size()) - 1,
-                      [&](int32_t band) { replayBand(first, edges[band], edges[band + 1]); });
+    return static_cast<int32_t>(std::min<int64_t>(height_, wanted));
+}
+
+void Device::drawAhead() {
+    if (!workers_ || !(frameDiffers_ || drawUnchangedFrames_)) return;
+    if (workNotDrawn_ < PIXELS_PER_BAND * AHEAD_BANDS_PER_WORKER * (workers_->threads() - 1)) return;
+    if (drawingAhead_) {
+        if (!workers_->idle()) return;
+        finishDrawingAhead();
     }
-    releaseTextures(first);
-    drawnUpTo_ = recorded_.size();
+    const size_t first = drawnUpTo_, end = recorded_.size();
+    const int32_t bands = bandsFor(prepareDraw(first, end));
+    const std::vector<int32_t>& edges = bandEdges(first, end, bands);
+    aheadTask_ = [this, first, end](int32_t band) { replayBand(first, end, bandEdges_[band], bandEdges_[band + 1]); };
+    workers_->start(static_cast<int32_t>(edges.size()) - 1, aheadTask_);
+    drawingAhead_ = true;
+    aheadFirst_ = first;
+    drawnUpTo_ = end;
+    workNotDrawn_ = 0;
+}
+
+void Device::finishDrawingAhead() const {
+    if (!drawingAhead_) return;
+    workers_->wait();
+    drawingAhead_ = false;
+    releaseTextures(aheadFirst_, drawnUpTo_);
+}
+
+void Device::finishDraws() const {
+    if (!hasRecorded_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> guard(recordLock_);
+    finishDrawingAhead();
+    const size_t first = drawnUpTo_, end = recorded_.size();
+    if (first != end) {
+        keepMatchedVertices();
+        const int32_t bands = bandsFor(prepareDraw(first, end));
+        if (bands == 1) {
+            replayBand(first, end, 0, height_);
+        } else {
+            const std::vector<int32_t>& edges = bandEdges(first, end, bands);
+            workers_->run(static_cast<int32_t>(edges.size()) - 1,
+                          [&](int32_t band) { replayBand(first, end, edges[band], edges[band + 1]); });
+        }
+        releaseTextures(first, end);
+        drawnUpTo_ = end;
+    }
+    workNotDrawn_ = 0;
     if (recordedVertices_.size() > MAX_KEPT_VERTICES) {
         frameForgotten_ = true;
         recorded_.clear();
@@ -533,13 +622,13 @@ void Device::finishDraws() const {
     hasRecorded_.store(false, std::memory_order_release);
 }
 
-const std::vector<int32_t>& Device::bandEdges(size_t first, int32_t bands) const {
+const std::vector<int32_t>& Device::bandEdges(size_t first, size_t end, int32_t bands) const {
     // Each recorded entry's work spread evenly over its rows, summed row by
     // row (as differences, then added up).
     std::vector<int64_t>& rowWork = bandRowWork_;
     rowWork.assign(static_cast<size_t>(height_) + 1, 0);
     int64_t total = 0;
-    for (size_t i = first; i < recorded_.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         if (r.top >= r.bottom) continue;
         // At least one unit a row, so that a band never spans a stretch of
@@ -568,8 +657,8 @@ const std::vector<int32_t>& Device::bandEdges(size_t first, int32_t bands) const
     return edges;
 }
 
-void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
-    for (size_t i = first; i < recorded_.size(); ++i) {
+void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const {
+    for (size_t i = first; i < end; ++i) {
         const Recorded& r = recorded_[i];
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
@@ -590,13 +679,9 @@ void Device::replayBand(size_t first, int32_t top, int32_t bottom) const {
 }
 
 bool Device::frameUnchanged() const {
-    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0) return false;
-    if (recorded_.size() != shown_.size() || recordedVertices_.size() != shownVertices_.size()) return false;
-    for (size_t i = 0; i < recorded_.size(); ++i)
-        if (!sameWork(recorded_[i], shown_[i])) return false;
-    if (!recordedVertices_.empty() &&
-        std::memcmp(recordedVertices_.data(), shownVertices_.data(), recordedVertices_.size() * sizeof(Vertex)) != 0)
-        return false;
+    // Each entry was compared with the frame on screen as it was recorded.
+    if (!shownKnown_ || frameForgotten_ || drawnUpTo_ != 0 || frameDiffers_) return false;
+    if (recorded_.size() != shown_.size() || matchedVertices_ != shownVertices_.size()) return false;
     // The colour buffer is cleared first, so only the stencil carries over from the frame before.
     return !shownUsesStencil_ || stencil_ == shownStencil_;
 }
@@ -607,6 +692,7 @@ void Device::keepFrameAsShown() {
                                recorded_[0].bottom == height_;
     shownKnown_ = startsCleared && !frameForgotten_;
     shownUsesStencil_ = frameStencilKept_;
+    keepMatchedVertices();
     shown_.swap(recorded_);
     shownVertices_.swap(recordedVertices_);
     shownStencil_.swap(frameStencil_);
@@ -616,10 +702,11 @@ void Device::keepFrameAsShown() {
     frameForgotten_ = false;
     frameStencilKept_ = false;
     frameStencilSettled_ = false;
+    frameDiffers_ = false;
 }
 
-void Device::releaseTextures(size_t first) const {
-    for (size_t i = first; i < recorded_.size(); ++i) {
+void Device::releaseTextures(size_t first, size_t end) const {
+    for (size_t i = first; i < end; ++i) {
         for (std::shared_ptr<Texture>& t : recorded_[i].textures) {
             if (t) t->dropRecordedDraw();
             t.reset();
@@ -628,19 +715,23 @@ void Device::releaseTextures(size_t first) const {
 }
 
 void Device::dropFrame() {
-    releaseTextures(0);
+    releaseTextures(0, recorded_.size());
     recorded_.clear();
     recordedVertices_.clear();
+    matchedVertices_ = 0;
     drawnUpTo_ = 0;
+    workNotDrawn_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;
     frameStencilSettled_ = false;
+    frameDiffers_ = false;
     hasRecorded_.store(false, std::memory_order_release);
 }
 
 void Device::forgetShownFrame() {
     std::lock_guard<std::mutex> guard(recordLock_);
     frameForgotten_ = frameForgotten_ || !recorded_.empty();
+    keepMatchedVertices();
     shownKnown_ = false;
     shown_.clear();
     shownVertices_.clear();

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "host/PresentSink.h"
@@ -76,9 +78,12 @@ struct DeviceStates {
 // Clears and draws are recorded with the states they were made under and
 // drawn when the frame is presented; with more than one render thread, each
 // horizontal band of the back buffer is drawn by one thread replaying them
-// all in order: every pixel comes out as one thread would draw it. Reading
-// the back buffer or the stencil, and locking a texture a recorded draw reads,
-// draw the recorded work first.
+// all in order: every pixel comes out as one thread would draw it. Once a
+// frame is sure to be drawn (it differs from the one on screen), the other
+// threads draw what is recorded while the calling thread records more, a
+// stretch of draws at a time, in order. Reading the back buffer or the
+// stencil, and locking a texture a recorded draw reads, draw the recorded
+// work first.
 //
 // A frame (what was recorded since the last present) that would come out
 // exactly as the frame already in the back buffer is not drawn: it has the
@@ -192,7 +197,8 @@ private:
         PrimitiveType type = PrimitiveType::TriangleList;
         size_t firstVertex = 0;
         int32_t primitiveCount = 0;
-        std::shared_ptr<Texture> textures[2];  // held until drawn
+        // Held until drawn; null where the draw before holds the same one.
+        std::shared_ptr<Texture> textures[2];
         uint64_t textureIds[2] = {0, 0};
         uint64_t textureVersions[2] = {0, 0};
     };
@@ -211,18 +217,37 @@ private:
     // the entry is drawn, and the rows a stencil clear must set.
     void trackStencil(Recorded& entry);
     void stencilChanged(int32_t top, int32_t bottom);
-    // Keeps a copy of a draw's count vertices (bytes as in a vertex buffer).
+    // Keeps a draw's count vertices (bytes as in a vertex buffer): a copy, or
+    // those of the frame on screen while the frame matches it.
     void record(Recorded entry, const uint8_t* vertices, int64_t count);
+    // Under recordLock_: whether an entry recorded at index can still be the
+    // one the frame on screen has there.
+    bool mayMatchShown(size_t index) const;
+    // Under recordLock_: copies the vertices the frame shares with the one
+    // on screen, before it draws or stops matching it.
+    void keepMatchedVertices() const;
     // Draws what was recorded and not drawn yet, band by band; the buffers
     // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
-    void replayBand(size_t first, int32_t top, int32_t bottom) const;
-    // The rows where bands (at most bands of them) of the recorded work from
-    // first on start, and the height last: cut so each holds about the same
-    // estimated work.
-    const std::vector<int32_t>& bandEdges(size_t first, int32_t bands) const;
-    // Lets go of the textures of the recorded draws from first on, which are drawn or dropped.
-    void releaseTextures(size_t first) const;
+    // Under recordLock_: hands the recorded entries not drawn yet to the
+    // other threads when the frame is sure to be drawn and they hold enough
+    // work, unless they are still drawing.
+    void drawAhead();
+    // Under recordLock_: waits for the draws handed to the other threads.
+    void finishDrawingAhead() const;
+    // Under recordLock_, before entries [first, end) are drawn: their
+    // estimated work; keeps the stencil as the frame found it first if the
+    // frame needs it to be compared.
+    int64_t prepareDraw(size_t first, size_t end) const;
+    void replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const;
+    // The rows where bands (at most bands of them) of the recorded work of
+    // entries [first, end) start, and the height last: cut so each holds
+    // about the same estimated work.
+    const std::vector<int32_t>& bandEdges(size_t first, size_t end, int32_t bands) const;
+    // The bands for work on the threads there are.
+    int32_t bandsFor(int64_t work) const;
+    // Lets go of the textures of the recorded draws [first, end), which are drawn or dropped.
+    void releaseTextures(size_t first, size_t end) const;
     // Under recordLock_: whether the recorded frame would come out as the one
     // in the back buffer does.
     bool frameUnchanged() const;
@@ -255,7 +280,27 @@ private:
     mutable std::mutex recordLock_;
     // This frame's clears and draws; those before drawnUpTo_ are drawn.
     mutable std::vector<Recorded> recorded_;
-    mutable std::vector<Vertex> recordedVertices_;
+    // Room for vertices is made without setting them: they are copied in.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Vertices = std::vector<Vertex, UnsetAllocator<Vertex>>;
+    // The frame's vertices: the first matchedVertices_ of the frame on
+    // screen's, not copied while the frame matches it, or a copy of all.
+    mutable Vertices recordedVertices_;
+    mutable size_t matchedVertices_ = 0;
     mutable size_t drawnUpTo_ = 0;
     // The stencil once all that is recorded is drawn: stencilValue_ but in
     // rows stencilChangedTop_ to stencilChangedBottom_ (none when equal).
@@ -265,6 +310,16 @@ private:
     // Kept from one frame to the next for their room.
     mutable std::vector<int64_t> bandRowWork_;
     mutable std::vector<int32_t> bandEdges_;
+    // Recorded entries [aheadFirst_, drawnUpTo_) are being drawn by the
+    // other threads when drawingAhead_; their task and the work recorded
+    // since that is not drawn.
+    mutable bool drawingAhead_ = false;
+    mutable size_t aheadFirst_ = 0;
+    std::function<void(int32_t)> aheadTask_;
+    mutable int64_t workNotDrawn_ = 0;
+    // Known during recording: the frame is to be drawn, as it differs from
+    // the one on screen or every frame is drawn.
+    bool frameDiffers_ = false;
     // Set when so much of the frame was drawn before its present that it was
     // not kept to compare.
     mutable bool frameForgotten_ = false;
@@ -279,7 +334,7 @@ private:
     mutable std::atomic<bool> hasRecorded_{false};
     // The frame whose pixels the back buffer holds, when it can be compared.
     std::vector<Recorded> shown_;
-    std::vector<Vertex> shownVertices_;
+    Vertices shownVertices_;
     std::vector<uint8_t> shownStencil_;
     bool shownKnown_ = false;
     bool shownUsesStencil_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,6 +42,43 @@ TEST(BandWorkers, TasksRunOnTheWorkersBesideTheCaller) {
     });
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_TRUE(seen.count(std::this_thread::get_id()));
+}
+
+// A round started runs on the workers while the caller goes on; wait takes
+// what they have not, and returns with every task run once.
+TEST(BandWorkers, ARoundStartedRunsBesideTheCallerAndIsAllDoneWhenWaitReturns) {
+    for (int32_t threads : {2, 8}) {
+        BandWorkers workers(threads);
+        workers.wait();
+        EXPECT_TRUE(workers.idle());
+        std::vector<std::atomic<int32_t>> calls(64);
+        std::atomic<bool> callerWent{false};
+        std::atomic<int32_t> beforeCaller{0};
+        const std::function<void(int32_t)> task = [&](int32_t i) {
+            if (!callerWent.load()) beforeCaller.fetch_add(1);
+            calls[i].fetch_add(1);
+        };
+        for (int32_t round = 0; round < 200; ++round) {
+            const int32_t tasks = round % 2 ? 3 : 64;
+            for (auto& c : calls) c.store(0);
+            callerWent.store(false);
+            beforeCaller.store(0);
+            workers.start(tasks, task);
+            // The first round is left to the workers alone.
+            if (round == 0) {
+                while (!workers.idle()) std::this_thread::yield();
+                EXPECT_EQ(beforeCaller.load(), tasks);
+            }
+            callerWent.store(true);
+            workers.wait();
+            EXPECT_TRUE(workers.idle());
+            for (int32_t i = 0; i < 64; ++i) ASSERT_EQ(calls[i].load(), i < tasks ? 1 : 0) << threads << " " << round;
+        }
+        // A round of the caller's own still runs whole after those.
+        for (auto& c : calls) c.store(0);
+        workers.run(64, [&](int32_t i) { calls[i].fetch_add(1); });
+        for (int32_t i = 0; i < 64; ++i) ASSERT_EQ(calls[i].load(), 1);
+    }
 }
 
 }  // namespace

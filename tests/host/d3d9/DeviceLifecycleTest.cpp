@@ -134,5 +134,31 @@ TEST(DeviceLifecycle, ResourceLocks) {
     EXPECT_EQ(h.buffer->unlock(), Result::Ok);
 }
 
+// Draws keep the texture they read alive until they are drawn, also when
+// the draws before that shared it were drawn by a read in between and the
+// caller lets go of it in mid-frame.
+TEST(DeviceLifecycle, ATextureLivesUntilTheDrawsThatReadItAreDrawn) {
+    for (int32_t threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        DeviceHarness h(256, 256, nullptr, threads);
+        h.engineStates();
+        std::shared_ptr<Texture> texture = h.texture(16, 16, [](int, int) { return 0xff336699u; });
+        const std::weak_ptr<Texture> seen = texture;
+        h.device->setTexture(0, texture);
+        h.drawQuad(quad(0, 0, 256, 64, 0xffffffffu));
+        EXPECT_EQ(h.device->pixel(1, 1), 0xff336699u);
+        h.drawQuad(quad(0, 64, 256, 128, 0xffffffffu));
+        h.drawQuad(quad(0, 128, 256, 256, 0xffffffffu));
+        h.device->setTexture(0, nullptr);
+        texture.reset();
+        EXPECT_FALSE(seen.expired());
+        h.device->endScene();
+        ASSERT_EQ(h.device->present(), Result::Ok);
+        EXPECT_TRUE(seen.expired());
+        EXPECT_EQ(h.device->pixel(1, 100), 0xff336699u);
+        EXPECT_EQ(h.device->pixel(200, 250), 0xff336699u);
+    }
+}
+
 }  // namespace
 }  // namespace QV::host::d3d9::test

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -273,6 +275,94 @@ TEST(DeviceUnchangedFrame, SkippedFramesLeaveTheBuffersAsDrawingThemWould) {
         EXPECT_GT(skipped, 10);
         EXPECT_EQ(drawing.h.device->framesDrawn(), 120u);
     }
+}
+
+// A frame with enough work that, once it is sure to be drawn, the other
+// threads draw it while it is recorded: sprites over a backdrop, a mask, and
+// a texture repainted or the back buffer read between its draws.
+struct LargeScene {
+    int changedSprite = -1;  // that sprite moved half a pixel; -1: none
+    bool repaintMidFrame = false;
+    bool readMidFrame = false;
+    bool mask = false;
+};
+
+struct LargeBench {
+    explicit LargeBench(int32_t threads) : h(512, 384, nullptr, threads) {
+        h.device->endScene();
+        std::mt19937 texels(7);
+        for (int i = 0; i < 3; ++i) {
+            textures.push_back(h.texture(128, 128, [&](int, int) { return static_cast<uint32_t>(texels()) | 0x30000000u; }));
+        }
+    }
+
+    void draw(const LargeScene& s, uint32_t repaintTexel) {
+        Device& d = *h.device;
+        d.beginScene();
+        d.clear(CLEAR_TARGET | CLEAR_STENCIL, 0xff203040u, 0);
+        h.engineStates();
+        d.setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
+        d.setTexture(0, textures[2]);
+        h.drawQuad(quad(0, 0, 512, 384, WHITE, 0, 0, 1, 1));
+        for (int i = 0; i < 30; ++i) {
+            if (s.repaintMidFrame && i == 12) repaint(*textures[1], repaintTexel);
+            if (s.readMidFrame && i == 20) {
+                EXPECT_NE(d.pixel(5, 5), 0u);
+            }
+            if (s.mask && i == 24) {
+                d.setStencilEnable(true);
+                d.setColorWriteEnable(0);
+                d.setStencilFunc(CompareFunc::Equal, 0, 0xff);
+                d.setStencilOps(StencilOp::Keep, StencilOp::Incr);
+                h.drawQuad(quad(100.5f, 80.25f, 400.5f, 300.25f, WHITE));
+                d.setColorWriteEnable(COLOR_WRITE_ALL);
+                d.setStencilFunc(CompareFunc::Equal, 1, 0xff);
+                d.setStencilOps(StencilOp::Keep, StencilOp::Keep);
+            }
+            d.setTexture(0, textures[i % 2]);
+            const float x = static_cast<float>((i * 97) % 400) + (i == s.changedSprite ? 0.5f : 0.0f);
+            const float y = static_cast<float>((i * 61) % 280);
+            h.drawQuad(quad(x, y, x + 128, y + 128, i % 3 ? WHITE : 0xa0ffffffu, 0, 0, 1, 1));
+        }
+        d.setStencilEnable(false);
+        d.endScene();
+    }
+
+    DeviceHarness h;
+    std::vector<std::shared_ptr<Texture>> textures;
+};
+
+// Eight threads skip the same frames as one and leave the same pixels and
+// stencil after every present, whether a frame changes early, late or not.
+TEST(DeviceUnchangedFrame, FramesDrawnWhileRecordedOnEightThreadsAreSkippedAndDrawnAsOnOne) {
+    std::vector<LargeScene> scenes(8);
+    scenes[1].changedSprite = 0;
+    scenes[2].changedSprite = 29;
+    scenes[3].changedSprite = 15;
+    scenes[4].repaintMidFrame = true;
+    scenes[5].readMidFrame = true;
+    scenes[6].mask = true;
+    scenes[7].mask = true;
+    scenes[7].changedSprite = 27;
+    const int order[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 6, 6, 7, 6, 4, 4, 0, 5, 5, 0, 0};
+    LargeBench one(1), eight(8);
+    ASSERT_EQ(eight.h.device->renderThreads(), 8);
+    uint32_t repaintTexel = 0xff000000u;
+    for (size_t frame = 0; frame < std::size(order); ++frame) {
+        const LargeScene& scene = scenes[static_cast<size_t>(order[frame])];
+        repaintTexel += 0x00010203u;
+        for (LargeBench* bench : {&one, &eight}) {
+            bench->draw(scene, repaintTexel);
+            ASSERT_EQ(bench->h.device->present(), Result::Ok);
+        }
+        ASSERT_EQ(eight.h.device->framesDrawn(), one.h.device->framesDrawn()) << "frame " << frame;
+        ASSERT_EQ(eight.h.pixels(), one.h.pixels()) << "frame " << frame;
+        ASSERT_TRUE(std::equal(one.h.device->stencilBuffer(), one.h.device->stencilBuffer() + 512 * 384,
+                               eight.h.device->stencilBuffer()))
+            << "frame " << frame;
+    }
+    // The repeats are skipped, but for those that repaint or read mid-frame.
+    EXPECT_EQ(one.h.device->framesDrawn(), 15u);
 }
 
 TEST(DeviceUnchangedFrame, AResetOrALostDeviceDrawsTheNextFrameAgain) {
