@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/EngineServices.h"
@@ -39,7 +44,59 @@ d3d::Vertex makeVertex(float x, float y) {
     return d3d::Vertex{x, y, 0.0f, 1.0f, services().drawColor, 0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-float snapToCentre(float v) { return std::trunc(v) + 0.5f; }
+// Both coordinates of a point moved to the centre of their pixel, trunc(v) + 0.5,
+// at once and without a branch (a zero's sign is lost to the + 0.5 either way).
+void snapPointToCentre(const float* point, float* x, float* y) {
+#if defined(__SSE2__)
+    const __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(point)));
+    const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    // At 2^23 and beyond every float is whole already; NaN stays itself.
+    const __m128 fractional = _mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
+    const __m128 snapped =
+        _mm_add_ps(_mm_or_ps(_mm_and_ps(fractional, whole), _mm_andnot_ps(fractional, v)), _mm_set1_ps(0.5f));
+    *x = _mm_cvtss_f32(snapped);
+    *y = _mm_cvtss_f32(_mm_shuffle_ps(snapped, snapped, 1));
+#else
+    *x = std::trunc(point[0]) + 0.5f;
+    *y = std::trunc(point[1]) + 0.5f;
+#endif
+}
+
+// One loop for each kind of draw, so that the colour is read once and the
+// loop tests nothing per vertex; each vertex is built in place, whole.
+template <bool Snapped, bool WithUv0, bool WithUv1>
+void writeVertices(unsigned char* out, int32_t count, const float* points, const float* uv0, const float* uv1,
+                   uint32_t colour) {
+    for (int32_t i = 0; i < count; ++i) {
+        float x = 0.0f, y = 0.0f;
+        if constexpr (Snapped) {
+            snapPointToCentre(points + 2 * i, &x, &y);
+        } else {
+            x = points[2 * i];
+            y = points[2 * i + 1];
+        }
+        float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+        if constexpr (WithUv0) {
+            u0 = uv0[2 * i];
+            v0 = uv0[2 * i + 1];
+        }
+        if constexpr (WithUv1) {
+            u1 = uv1[2 * i];
+            v1 = uv1[2 * i + 1];
+        }
+        new (out + static_cast<size_t>(i) * sizeof(d3d::Vertex)) d3d::Vertex{x, y, 0.0f, 1.0f, colour, u0, v0, u1, v1};
+    }
+}
+
+using VertexWriter = void (*)(unsigned char*, int32_t, const float*, const float*, const float*, uint32_t);
+
+// Indexed by snapped * 4 + has uv0 * 2 + has uv1.
+constexpr VertexWriter VERTEX_WRITERS[8] = {
+    writeVertices<false, false, false>, writeVertices<false, false, true>, writeVertices<false, true, false>,
+    writeVertices<false, true, true>,   writeVertices<true, false, false>, writeVertices<true, false, true>,
+    writeVertices<true, true, false>,   writeVertices<true, true, true>,
+};
 
 void drawFromBuffer(d3d::Device* device, const std::shared_ptr<d3d::VertexBuffer>& buffer, d3d::PrimitiveType type,
                     int32_t primitives) {
@@ -93,25 +150,8 @@ bool drawPrimitive(int32_t type, const float* points, int32_t count, const float
         return false;
     }
     // Written straight into the buffer: the device keeps a copy of its own.
-    auto* out = static_cast<unsigned char*>(locked);
-    const bool snapped = type != PRIMITIVE_QUAD;
-    for (int32_t i = 0; i < vertices; ++i) {
-        float x = points[2 * i], y = points[2 * i + 1];
-        if (snapped) {
-            x = snapToCentre(x);
-            y = snapToCentre(y);
-        }
-        d3d::Vertex v = makeVertex(x, y);
-        if (uv0) {
-            v.u0 = uv0[2 * i];
-            v.v0 = uv0[2 * i + 1];
-        }
-        if (uv1) {
-            v.u1 = uv1[2 * i];
-            v.v1 = uv1[2 * i + 1];
-        }
-        std::memcpy(out + static_cast<size_t>(i) * sizeof v, &v, sizeof v);
-    }
+    const size_t writer = (type != PRIMITIVE_QUAD ? 4u : 0u) | (uv0 ? 2u : 0u) | (uv1 ? 1u : 0u);
+    VERTEX_WRITERS[writer](static_cast<unsigned char*>(locked), vertices, points, uv0, uv1, services().drawColor);
     buffer->unlock();
     if (primitives > 0) drawFromBuffer(device, buffer, deviceType, primitives);
     return true;

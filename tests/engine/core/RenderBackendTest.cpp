@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -241,6 +242,61 @@ TEST_F(RenderBackendTest, TriangleListPositionsSnapToPixelCentresButQuadCornersS
     EXPECT_EQ(pixel(201, 101), 0xff00ff00u);
     EXPECT_EQ(pixel(210, 110), 0xff00ff00u);
     EXPECT_EQ(pixel(211, 111), 0xff000000u);
+}
+
+// Every field of every vertex written, bit for bit, for each kind of draw:
+// a turned and scaled quad with one, both or neither set of coordinates, and
+// snapped lists and strips at the awkward ends of the float range.
+TEST_F(RenderBackendTest, DrawPrimitiveWritesEveryFieldOfEveryVertex) {
+    const float inf = INFINITY, nan = NAN;
+    const float turned[] = {130.37f, 40.81f, 215.02f, 89.69f, 166.14f, 174.34f, 81.49f, 125.46f};
+    const float uvA[] = {0.0009765f, 0.0013f, 0.7509765f, 0.0013f, 0.7509765f, 0.5013f, 0.0009765f, 0.5013f};
+    const float uvB[] = {0.0f, 0.37f, 1.0f, -0.63f, 1.0f, 0.12f, 0.0f, 1.12f};
+    const float awkward[] = {-0.7f, -0.0f,      0.49f,      123.999f,   -8388607.5f, 8388607.5f,
+                             1e9f,  -16777217.f, inf,        -inf,       nan,         -2.5f,
+                             5.5f,  -1.0f,       2147483648.f, 0.5f,     1e-40f,      -1e-40f};
+    const float lineUv[] = {1, 2, 3, 4, 5, 6};
+    struct Case {
+        const char* name;
+        int32_t type;
+        const float* points;
+        int32_t count;
+        const float* uv0;
+        const float* uv1;
+        int vertices;
+        bool snapped;
+        bool uvKept;
+    };
+    const Case cases[] = {
+        {"quad, both coordinates", PRIMITIVE_QUAD, turned, 0, uvA, uvB, 4, false, true},
+        {"quad, first coordinates", PRIMITIVE_QUAD, turned, 0, uvA, nullptr, 4, false, true},
+        {"quad, second coordinates", PRIMITIVE_QUAD, turned, 0, nullptr, uvB, 4, false, true},
+        {"quad, none", PRIMITIVE_QUAD, turned, 0, nullptr, nullptr, 4, false, true},
+        {"triangle list", PRIMITIVE_TRIANGLE_LIST, awkward, 3, awkward, nullptr, 9, true, true},
+        {"triangle list, both coordinates", PRIMITIVE_TRIANGLE_LIST, awkward, 3, awkward, awkward, 9, true, true},
+        {"line strip drops coordinates", PRIMITIVE_LINE_STRIP, awkward, 3, lineUv, lineUv, 3, true, false},
+    };
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDrawColor(0.2f, 0.6f, 0.9f, 0.7f);
+        ASSERT_TRUE(drawPrimitive(c.type, c.points, c.count, c.uv0, c.uv1));
+        for (int i = 0; i < c.vertices; ++i) {
+            SCOPED_TRACE(i);
+            const d3d::Vertex v = bufferVertex(i);
+            const auto at = [&](float f) { return c.snapped ? std::trunc(f) + 0.5f : f; };
+            const auto uv = [&](const float* from, int k) { return c.uvKept && from ? from[2 * i + k] : 0.0f; };
+            EXPECT_EQ(bits(v.x), bits(at(c.points[2 * i])));
+            EXPECT_EQ(bits(v.y), bits(at(c.points[2 * i + 1])));
+            EXPECT_EQ(bits(v.z), bits(0.0f));
+            EXPECT_EQ(bits(v.rhw), bits(1.0f));
+            EXPECT_EQ(v.diffuse, 0xb23399e5u);
+            EXPECT_EQ(bits(v.u0), bits(uv(c.uv0, 0)));
+            EXPECT_EQ(bits(v.v0), bits(uv(c.uv0, 1)));
+            EXPECT_EQ(bits(v.u1), bits(uv(c.uv1, 0)));
+            EXPECT_EQ(bits(v.v1), bits(uv(c.uv1, 1)));
+        }
+    }
 }
 
 TEST_F(RenderBackendTest, LineStripAndUnknownTypes) {
