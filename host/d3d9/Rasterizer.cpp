@@ -284,21 +284,30 @@ struct AlignedQuad {
                grid == std::floor(grid);
     }
 
-    // The v coordinates of rows from..from + count - 1 (count at most 64).
-    void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
-        for (int s = 0; s < 2; ++s) {
-            if (t.stageUsed[s] && exactRows(s, from)) {
-                // Every row's sum is exact, so each is the first plus whole texels.
-                const int64_t first = toFixed(vAtLeft[s] + (from - t.y0), TEXEL_LIMIT, 4294967296.0);
-                for (int32_t i = 0; i < count; ++i) v[s][i] = first + (int64_t{i} << 32);
-                continue;
-            }
-            for (int32_t i = 0; i < count; ++i) {
-                v[s][i] = t.stageUsed[s]
-                              ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
-                              : span.v[s];
-            }
+    // Stage s's v at row from, when the rows from there on lie whole texels
+    // apart (exactRows): row i's is that plus i texels.
+    bool steppedV(int s, int32_t from, int64_t* first) const {
+        if (!t.stageUsed[s] || !exactRows(s, from)) return false;
+        // Every row's sum is exact, so each is the first plus whole texels.
+        *first = toFixed(vAtLeft[s] + (from - t.y0), TEXEL_LIMIT, 4294967296.0);
+        return true;
+    }
+
+    // Stage s's v coordinates of rows from..from + count - 1 (count at most 64).
+    void stageRowsV(int s, int32_t from, int32_t count, int64_t* v) const {
+        int64_t first = 0;
+        if (steppedV(s, from, &first)) {
+            for (int32_t i = 0; i < count; ++i) v[i] = first + (int64_t{i} << 32);
+            return;
         }
+        for (int32_t i = 0; i < count; ++i) {
+            v[i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                                  : span.v[s];
+        }
+    }
+
+    void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
+        for (int s = 0; s < 2; ++s) stageRowsV(s, from, count, v[s]);
     }
 };
 
@@ -364,15 +373,18 @@ public:
     bool add(const AlignedQuad& a) {
         const int32_t count = a.bottom - a.top;
         if (count > 64) return false;
-        int64_t v[2][64];
-        a.rowsV(a.top, count, v);
+        // The fused pass reads stage 0 alone; rows on the texel grid need only the first row's v.
+        int64_t v[64];
+        const bool stepped = a.steppedV(0, a.top, &v[0]);
+        if (!stepped) a.stageRowsV(0, a.top, count, v);
         Storage& s = storage();
         // The quad's rows go after the run's.
         const size_t first = used_;
         if (s.rows.size() < first + static_cast<size_t>(count)) s.rows.resize(first + static_cast<size_t>(count));
         TexturedPass pass;
         size_t step = 0;
-        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass, &step)) {
+        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v, stepped, s.rows.data() + first, &pass,
+                              &step)) {
             return false;
         }
         // A quad whose rows step down keeps only its next row.
