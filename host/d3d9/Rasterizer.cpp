@@ -311,6 +311,32 @@ struct AlignedQuad {
     }
 };
 
+// The planes setupTriangle gives through the first three corners of a
+// snapped rectangle, when each stage used maps one texel per pixel (false
+// otherwise). In fan order the corners' cross terms are zero, so the tests
+// come down to the same rounded quotients and the planes to their corner
+// values, one texel per pixel and nothing else.
+bool rectanglePlanes(const PipelineSetup& p, const Corners& q, const int64_t X[4], const int64_t Y[4],
+                     TriangleSetup* t) {
+    t->x0 = X[0] / SUBPIXELS;
+    t->y0 = Y[0] / SUBPIXELS;
+    const double d1 = (X[1] - X[0]) / SUBPIXELS, e2 = (Y[2] - Y[0]) / SUBPIXELS;
+    const double det = d1 * e2;
+    for (int s = 0; s < 2; ++s) {
+        t->stageUsed[s] = stageUsed(p, s);
+        if (!t->stageUsed[s]) continue;
+        const double w = p.stages[s].texture->width(), h = p.stages[s].texture->height();
+        const double u0 = texU(q[0], s) * w, v0 = texV(q[0], s) * h;
+        if ((texU(q[1], s) * w - u0) * e2 / det != 1.0 || d1 * (texV(q[2], s) * h - v0) / det != 1.0) return false;
+        t->u[s] = Plane{u0, 1.0, 0.0};
+        t->v[s] = Plane{v0, 0.0, 1.0};
+        t->filter[s] = p.stages[s].magFilter;
+    }
+    t->flat = true;
+    t->flatColor = q[0].diffuse;
+    return true;
+}
+
 // False when the fan is not such a quad.
 bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
     if (!p.fastPaths) return false;
@@ -324,14 +350,8 @@ bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
             return false;
         }
     }
-    const Vertex* vtx[3] = {&q[0], &q[1], &q[2]};
     TriangleSetup& t = a->t;
-    setupTriangle(p, vtx, X, Y, &t);
-    for (int s = 0; s < 2; ++s) {
-        if (t.stageUsed[s] && (t.u[s].dx != 1.0 || t.u[s].dy != 0.0 || t.v[s].dx != 0.0 || t.v[s].dy != 1.0)) {
-            return false;
-        }
-    }
+    if (!rectanglePlanes(p, q, X, Y, &t)) return false;
     const Cover cover = rectangleCover(X, Y);
     a->left = static_cast<int32_t>(std::max<int64_t>(cover.left, p.clipLeft));
     a->right = static_cast<int32_t>(std::min<int64_t>(cover.right, p.clipRight));
