@@ -357,14 +357,19 @@ bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
     a->right = static_cast<int32_t>(std::min<int64_t>(cover.right, p.clipRight));
     a->top = static_cast<int32_t>(std::max<int64_t>(cover.top, p.clipTop));
     a->bottom = static_cast<int32_t>(std::min<int64_t>(cover.bottom, p.clipBottom));
-    a->span = spanSetup(t);
-    if (a->empty()) return true;
     // Only v changes from row to row (u has no y term): the rest is worked out
-    // once, in the order the planes are evaluated, so each row's v is the
-    // value evaluated at its pixel.
-    spanAt(t, a->left, a->top, &a->span);
+    // once. With steps of one texel and none, the planes evaluated at a pixel
+    // are its corner values plus its distance from the corner.
+    SpanStart& span = a->span;
+    span.flatColor = true;
+    span.color = t.flatColor;
     for (int s = 0; s < 2; ++s) {
-        if (t.stageUsed[s]) a->vAtLeft[s] = t.v[s].at + t.v[s].dx * (a->left - t.x0);
+        if (!t.stageUsed[s]) continue;
+        span.du[s] = TEXEL_ONE;
+        span.filter[s] = t.filter[s];
+        span.u[s] = toFixed(t.u[s].at + (a->left - t.x0), TEXEL_LIMIT, 4294967296.0);
+        span.v[s] = toFixed(t.v[s].at + (a->top - t.y0), TEXEL_LIMIT, 4294967296.0);
+        a->vAtLeft[s] = t.v[s].at;
     }
     return true;
 }
