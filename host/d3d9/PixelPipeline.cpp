@@ -410,13 +410,18 @@ TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
                        ALL_READABLE};
 }
 
-// Rows whose v coordinates lie whole texels apart, one after another, with
-// every texel row they read (and the one below each) inside the texture.
+// Whether count rows from v on, a texel row apart, read texel rows (and the
+// one below each) inside the texture.
+bool rowsInside(const TexturedSetup& t, int64_t v, int32_t count) {
+    const int64_t first = (t.linear ? v - TEXEL_HALF : v) >> 32;
+    return first >= 0 && first + count < t.texture->height();
+}
+
+// Rows whose v coordinates lie whole texels apart, one after another, inside the texture.
 bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
     for (int32_t i = 1; i < count; ++i)
         if (v[i] != v[0] + (int64_t{i} << 32)) return false;
-    const int64_t first = (t.linear ? v[0] - TEXEL_HALF : v[0]) >> 32;
-    return first >= 0 && first + count < t.texture->height();
+    return rowsInside(t, v[0], count);
 }
 
 // Pixels [from, to) of a row (dst at its first pixel) through clamped
@@ -598,7 +603,7 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
 }
 
 bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
-                      const int64_t* v0, TexturedRow* rows, TexturedPass* pass, size_t* texelStep) {
+                      const int64_t* v0, bool stepped, TexturedRow* rows, TexturedPass* pass, size_t* texelStep) {
     if (p.stencilEnable || count > 64) return false;
     const TexturedSetup t = texturedSetup(p, first);
     const int32_t n = x1 - x0;
@@ -610,7 +615,7 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
     // kernel skips clear groups, and blending a clear pixel leaves the target.
     const bool trim = t.blend && n > NARROW_ROW;
     *pass = TexturedPass{t.fx, t.color, t.blend, t.texture->white()};
-    if (!trim && steppedRows(t, v0, count)) {
+    if (!trim && (stepped ? rowsInside(t, v0[0], count) : steppedRows(t, v0, count))) {
         // Each row's texels lie a texture row below the row before's.
         const TexturedRow r = texturedRowAt(t, v0[0], dst);
         rows[0] = TexturedRow{r.row0 + t.column, r.row1 + t.column, r.fy, dst, n, readable};
@@ -619,9 +624,10 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
     }
     *texelStep = 0;
     for (int32_t i = 0; i < count; ++i, dst += p.width) {
-        const TexturedRow r = texturedRowAt(t, v0[i], dst);
+        const int64_t v = stepped ? v0[0] + (int64_t{i} << 32) : v0[i];
+        const TexturedRow r = texturedRowAt(t, v, dst);
         int32_t from = 0, to = n;
-        if (trim) pixelsWithAlpha(t, v0[i], n, &from, &to);
+        if (trim) pixelsWithAlpha(t, v, n, &from, &to);
         rows[i] = TexturedRow{r.row0 + t.column + from, r.row1 + t.column + from, r.fy, dst + from, to - from,
                               readable - from};
     }

@@ -104,9 +104,10 @@ struct TexturedPass {
 // all take that pass whole. When each row's texels lie one texture row below
 // the row before's, only rows[0] is written and *texelStep is the texture's
 // width: row i is row 0 moved down i texture rows and i target rows.
-// Otherwise every row is written and *texelStep is 0.
+// Otherwise every row is written and *texelStep is 0. When stepped, row i's v
+// is v0[0] plus i texels and only v0[0] is read.
 bool texturedQuadRows(const PipelineSetup& setup, int32_t y0, int32_t count, int32_t x0, int32_t x1,
-                      const SpanStart& first, const int64_t* v0, TexturedRow* rows, TexturedPass* pass,
+                      const SpanStart& first, const int64_t* v0, bool stepped, TexturedRow* rows, TexturedPass* pass,
                       size_t* texelStep);
 
 }  // namespace QV::host::d3d9

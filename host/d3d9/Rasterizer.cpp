@@ -284,23 +284,58 @@ struct AlignedQuad {
                grid == std::floor(grid);
     }
 
-    // The v coordinates of rows from..from + count - 1 (count at most 64).
-    void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
-        for (int s = 0; s < 2; ++s) {
-            if (t.stageUsed[s] && exactRows(s, from)) {
-                // Every row's sum is exact, so each is the first plus whole texels.
-                const int64_t first = toFixed(vAtLeft[s] + (from - t.y0), TEXEL_LIMIT, 4294967296.0);
-                for (int32_t i = 0; i < count; ++i) v[s][i] = first + (int64_t{i} << 32);
-                continue;
-            }
-            for (int32_t i = 0; i < count; ++i) {
-                v[s][i] = t.stageUsed[s]
-                              ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
-                              : span.v[s];
-            }
+    // Stage s's v at row from, when the rows from there on lie whole texels
+    // apart (exactRows): row i's is that plus i texels.
+    bool steppedV(int s, int32_t from, int64_t* first) const {
+        if (!t.stageUsed[s] || !exactRows(s, from)) return false;
+        // Every row's sum is exact, so each is the first plus whole texels.
+        *first = toFixed(vAtLeft[s] + (from - t.y0), TEXEL_LIMIT, 4294967296.0);
+        return true;
+    }
+
+    // Stage s's v coordinates of rows from..from + count - 1 (count at most 64).
+    void stageRowsV(int s, int32_t from, int32_t count, int64_t* v) const {
+        int64_t first = 0;
+        if (steppedV(s, from, &first)) {
+            for (int32_t i = 0; i < count; ++i) v[i] = first + (int64_t{i} << 32);
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            v[i] = t.stageUsed[s] ? toFixed(vAtLeft[s] + t.v[s].dy * (from + i - t.y0), TEXEL_LIMIT, 4294967296.0)
+                                  : span.v[s];
         }
     }
+
+    void rowsV(int32_t from, int32_t count, int64_t v[2][64]) const {
+        for (int s = 0; s < 2; ++s) stageRowsV(s, from, count, v[s]);
+    }
 };
+
+// The planes setupTriangle gives through the first three corners of a
+// snapped rectangle, when each stage used maps one texel per pixel (false
+// otherwise). In fan order the corners' cross terms are zero, so the tests
+// come down to the same rounded quotients and the planes to their corner
+// values, one texel per pixel and nothing else.
+bool rectanglePlanes(const PipelineSetup& p, const Corners& q, const int64_t X[4], const int64_t Y[4],
+                     TriangleSetup* t) {
+    t->x0 = X[0] / SUBPIXELS;
+    t->y0 = Y[0] / SUBPIXELS;
+    const double d1 = (X[1] - X[0]) / SUBPIXELS, e2 = (Y[2] - Y[0]) / SUBPIXELS;
+    const double det = d1 * e2;
+    for (int s = 0; s < 2; ++s) {
+        t->stageUsed[s] = stageUsed(p, s);
+        if (!t->stageUsed[s]) continue;
+        const double w = p.stages[s].texture->width(), h = p.stages[s].texture->height();
+        const double u0 = texU(q[0], s) * w, v0 = texV(q[0], s) * h;
+        if ((texU(q[1], s) * w - u0) * e2 / det != 1.0 || d1 * (texV(q[2], s) * h - v0) / det != 1.0) return false;
+        t->u[s] = Plane{u0, 1.0, 0.0};
+        t->v[s] = Plane{v0, 0.0, 1.0};
+        t->filter[s] = p.stages[s].magFilter;
+    }
+    t->flat = true;
+    t->flatColor = q[0].diffuse;
+    return true;
+}
 
 // False when the fan is not such a quad.
 bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
@@ -315,27 +350,26 @@ bool alignQuad(const PipelineSetup& p, const Corners& q, AlignedQuad* a) {
             return false;
         }
     }
-    const Vertex* vtx[3] = {&q[0], &q[1], &q[2]};
     TriangleSetup& t = a->t;
-    setupTriangle(p, vtx, X, Y, &t);
-    for (int s = 0; s < 2; ++s) {
-        if (t.stageUsed[s] && (t.u[s].dx != 1.0 || t.u[s].dy != 0.0 || t.v[s].dx != 0.0 || t.v[s].dy != 1.0)) {
-            return false;
-        }
-    }
+    if (!rectanglePlanes(p, q, X, Y, &t)) return false;
     const Cover cover = rectangleCover(X, Y);
     a->left = static_cast<int32_t>(std::max<int64_t>(cover.left, p.clipLeft));
     a->right = static_cast<int32_t>(std::min<int64_t>(cover.right, p.clipRight));
     a->top = static_cast<int32_t>(std::max<int64_t>(cover.top, p.clipTop));
     a->bottom = static_cast<int32_t>(std::min<int64_t>(cover.bottom, p.clipBottom));
-    a->span = spanSetup(t);
-    if (a->empty()) return true;
     // Only v changes from row to row (u has no y term): the rest is worked out
-    // once, in the order the planes are evaluated, so each row's v is the
-    // value evaluated at its pixel.
-    spanAt(t, a->left, a->top, &a->span);
+    // once. With steps of one texel and none, the planes evaluated at a pixel
+    // are its corner values plus its distance from the corner.
+    SpanStart& span = a->span;
+    span.flatColor = true;
+    span.color = t.flatColor;
     for (int s = 0; s < 2; ++s) {
-        if (t.stageUsed[s]) a->vAtLeft[s] = t.v[s].at + t.v[s].dx * (a->left - t.x0);
+        if (!t.stageUsed[s]) continue;
+        span.du[s] = TEXEL_ONE;
+        span.filter[s] = t.filter[s];
+        span.u[s] = toFixed(t.u[s].at + (a->left - t.x0), TEXEL_LIMIT, 4294967296.0);
+        span.v[s] = toFixed(t.v[s].at + (a->top - t.y0), TEXEL_LIMIT, 4294967296.0);
+        a->vAtLeft[s] = t.v[s].at;
     }
     return true;
 }
@@ -364,15 +398,18 @@ public:
     bool add(const AlignedQuad& a) {
         const int32_t count = a.bottom - a.top;
         if (count > 64) return false;
-        int64_t v[2][64];
-        a.rowsV(a.top, count, v);
+        // The fused pass reads stage 0 alone; rows on the texel grid need only the first row's v.
+        int64_t v[64];
+        const bool stepped = a.steppedV(0, a.top, &v[0]);
+        if (!stepped) a.stageRowsV(0, a.top, count, v);
         Storage& s = storage();
         // The quad's rows go after the run's.
         const size_t first = used_;
         if (s.rows.size() < first + static_cast<size_t>(count)) s.rows.resize(first + static_cast<size_t>(count));
         TexturedPass pass;
         size_t step = 0;
-        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v[0], s.rows.data() + first, &pass, &step)) {
+        if (!texturedQuadRows(p_, a.top, count, a.left, a.right, a.span, v, stepped, s.rows.data() + first, &pass,
+                              &step)) {
             return false;
         }
         // A quad whose rows step down keeps only its next row.

@@ -278,7 +278,7 @@ TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
 // glyphs: small quads one texel per pixel, overlapping their neighbours,
 // some in another colour, clipped by the scissor or the target, reading past
 // the atlas's edge, taller than a batch of rows, on half pixels, or broken by
-// a turned triangle; on one thread and on eight, whose bands cut through them.
+// a turned triangle; on one thread, two and eight, whose bands cut through them.
 TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPath) {
     auto atlas = [](int x, int y) {
         const uint32_t alpha = (x % 9) > 2 && (y % 11) > 1 ? 255u : static_cast<uint32_t>((x * 7 + y * 13) % 256);
@@ -307,7 +307,7 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
     };
     forEachKernelCopy([&](KernelCopy) {
         std::vector<std::vector<uint32_t>> results;
-        for (const int32_t threads : {1, 8}) {
+        for (const int32_t threads : {1, 2, 8}) {
             for (const bool fastPaths : {true, false}) {
                 DeviceHarness h(220, 160, nullptr, threads);
                 h.device->setFastPaths(fastPaths);
@@ -334,43 +334,47 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
 // Quads one texel per pixel whose rows' texture coordinates are worked out
 // a row at a time: on the texel grid and off it (a tiny v, a third of a
 // texel), far down or far up the texture (up to where coordinates are
-// bounded), at whole, half and quarter rows and partly above the target, as
-// fans and as a triangle list.
+// bounded) or running past its last row, at whole, half and quarter rows and
+// partly above the target, as fans and as a triangle list, narrow and wide
+// enough to be trimmed to their texels with alpha.
 TEST(DeviceFastPaths, QuadRowsOnAndOffTheTexelGridGiveTheSamePixelsAsTheGeneralPath) {
     auto texels = [](int x, int y) {
         return (static_cast<uint32_t>(x * 37 + y * 101) % 256) << 24 | static_cast<uint32_t>(x * 4) << 16 |
                static_cast<uint32_t>(y * 4);
     };
-    const float vs[] = {0, 5.0f / 64, 1e-9f, 1.0f / 3, 0.5f / 64, 9000.0f, -9000.0f, -2.75f, 4194303.0f};
+    const float vs[] = {0, 5.0f / 64, 1e-9f, 1.0f / 3, 0.5f / 64, 9000.0f, -9000.0f, -2.75f, 4194303.0f, 50.0f / 64};
     const float ys[] = {3, 20.5f, 41.25f, -30.75f};
     forEachKernelCopy([&](KernelCopy) {
         std::vector<std::vector<uint32_t>> results;
-        for (const bool fastPaths : {true, false}) {
-            DeviceHarness h(160, 120);
-            h.device->setFastPaths(fastPaths);
-            const auto texture = h.texture(64, 64, texels);
-            h.engineStates();
-            h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
-            h.device->setTexture(0, texture);
-            for (const bool linear : {true, false}) {
-                const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
-                h.device->setSamplerFilter(0, filter, filter);
-                std::vector<Vertex> list;
-                for (size_t i = 0; i < std::size(vs); ++i) {
-                    const float x = 4.0f + static_cast<float>(i) * 19 + (linear ? 2 : 0), y = ys[i % std::size(ys)];
-                    const std::vector<Vertex> q =
-                        quad(x, y, x + 16, y + 70, 0xffffffffu, 0.25f, vs[i], 0.25f + 16.0f / 64, vs[i] + 70.0f / 64);
-                    h.drawQuad(q);
-                    const std::vector<Vertex> below = quad(x, y + 40, x + 16, y + 60, 0xc0ffffffu, 0.5f, vs[i],
-                                                           0.5f + 16.0f / 64, vs[i] + 20.0f / 64);
-                    list.insert(list.end(), {below[0], below[1], below[2], below[0], below[2], below[3]});
+        for (const int32_t threads : {1, 2, 8}) {
+            for (const bool fastPaths : {true, false}) {
+                DeviceHarness h(240, 120, nullptr, threads);
+                h.device->setFastPaths(fastPaths);
+                const auto texture = h.texture(64, 64, texels);
+                h.engineStates();
+                h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
+                h.device->setTexture(0, texture);
+                for (const bool linear : {true, false}) {
+                    const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
+                    h.device->setSamplerFilter(0, filter, filter);
+                    std::vector<Vertex> list;
+                    for (size_t i = 0; i < std::size(vs); ++i) {
+                        const float x = 4.0f + static_cast<float>(i) * 19 + (linear ? 2 : 0), y = ys[i % std::size(ys)];
+                        const std::vector<Vertex> q = quad(x, y, x + 16, y + 70, 0xffffffffu, 0.25f, vs[i],
+                                                           0.25f + 16.0f / 64, vs[i] + 70.0f / 64);
+                        h.drawQuad(q);
+                        const float w = i % 2 == 0 ? 16 : 40, u = i % 2 == 0 ? 0.5f : 0.25f;
+                        const std::vector<Vertex> below =
+                            quad(x, y + 40, x + w, y + 60, 0xc0ffffffu, u, vs[i], u + w / 64, vs[i] + 20.0f / 64);
+                        list.insert(list.end(), {below[0], below[1], below[2], below[0], below[2], below[3]});
+                    }
+                    h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
                 }
-                h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
+                h.device->endScene();
+                results.push_back(h.pixels());
             }
-            h.device->endScene();
-            results.push_back(h.pixels());
         }
-        ASSERT_EQ(results[0], results[1]);
+        for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
     });
 }
 
@@ -434,14 +438,16 @@ void drawFractionalSprites(DeviceHarness& h, uint32_t seed) {
     std::mt19937 random(seed);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     const std::vector<std::shared_ptr<Texture>> textures = {
-        h.texture(64, 48, [](int x, int y) { return 0xff000000u | static_cast<uint32_t>(x * 2654435761u ^ y * 40503u); }),
+        h.texture(64, 48,
+                  [](int x, int y) { return 0xff000000u | static_cast<uint32_t>(x * 2654435761u ^ y * 40503u); }),
         h.texture(128, 128,
                   [](int x, int y) {
                       const uint32_t p = static_cast<uint32_t>(x * 2246822519u ^ y * 3266489917u);
                       if ((x / 9 + y / 7) % 3 == 0) return p | 0xff000000u;
                       return (x / 5 + y / 11) % 4 == 0 ? p & 0x00ffffffu : p;
                   }),
-        h.texture(96, 40, [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 13) % 256) << 24 | 0x00ffffffu; }),
+        h.texture(96, 40,
+                  [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 13) % 256) << 24 | 0x00ffffffu; }),
     };
     // Red-blue and green-alpha halves kept (255, 255), modulated, or zero.
     const uint32_t colors[] = {0xffffffffu, 0xb3ffffffu, 0xffff80ffu, 0xff40ff80u, 0x80402010u,
@@ -480,7 +486,8 @@ void drawFractionalSprites(DeviceHarness& h, uint32_t seed) {
         }
         const float x = uniform(-w / 2, 256 - w / 2), y = uniform(-hgt / 2, 300 - hgt / 2);
         // The engine's half-texel offsets, now and then a window shifted across the texture.
-        const float u0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0, v0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0;
+        const float u0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0,
+                    v0 = random() % 3 == 0 ? uniform(-0.2f, 0.5f) : 0;
         const float du = 0.5f / tw, dv = 0.5f / th;
         const std::vector<Vertex> q = quad(x, y, x + w, y + hgt, color, u0 + du * across, v0 + dv * down,
                                            u0 + w * across / tw + du * across, v0 + hgt * down / th + dv * down);
@@ -558,7 +565,8 @@ TEST(DeviceFastPaths, StencilClearsBetweenMovingMasksGiveTheSameStencilAndPixels
     };
     auto texels = [](int x, int y) { return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) | 0x80000000u; };
     std::vector<std::unique_ptr<DeviceHarness>> devices;
-    for (const int32_t threads : {1, 1, 8}) devices.push_back(std::make_unique<DeviceHarness>(256, 192, nullptr, threads));
+    for (const int32_t threads : {1, 1, 8})
+        devices.push_back(std::make_unique<DeviceHarness>(256, 192, nullptr, threads));
     devices[0]->device->setFastPaths(false);
     std::vector<std::shared_ptr<Texture>> textures;
     for (auto& h : devices) textures.push_back(h->texture(64, 64, texels));
