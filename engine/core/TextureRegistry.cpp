@@ -62,22 +62,12 @@ TextureRecord* addTextureRecord(const char* name, int32_t sourceOffset, int32_t 
 }
 
 TextureRecord* textureRecordById(int32_t id) {
-    // Every drawn bitmap looks its record up each frame, and each step of a
-    // search reads a record cold by then: where an id was last found is
-    // tried first. Ids are never reused, so the record there with that id is
-    // the one the search would find.
-    constexpr int32_t kHints = 1024;
-    thread_local int32_t foundAt[kHints] = {};
-    const Array<TextureRecord*>& registry = textureRegistry();
-    int32_t& hint = foundAt[static_cast<uint32_t>(id) % kHints];
-    if (hint < registry.count() && registry[hint]->id == id) return registry[hint];
     // Records are appended as their ids are handed out and never reordered,
     // so the registry is in id order.
+    const Array<TextureRecord*>& registry = textureRegistry();
     const auto at = std::lower_bound(registry.begin(), registry.end(), id,
                                      [](const TextureRecord* record, int32_t wanted) { return record->id < wanted; });
-    if (at == registry.end() || (*at)->id != id) return nullptr;
-    hint = static_cast<int32_t>(at - registry.begin());
-    return *at;
+    return at != registry.end() && (*at)->id == id ? *at : nullptr;
 }
 
 void destroyTextureRecord(TextureRecord* record, bool releaseDevice) {
