@@ -4,6 +4,12 @@
 
 namespace QV::host::d3d9 {
 
+namespace {
+// Each thread that joins a round wakes this many more: eight threads are all
+// awake after three steps, and the caller makes only two of the calls.
+constexpr int32_t WAKES_PER_THREAD = 2;
+}  // namespace
+
 BandWorkers::BandWorkers(int32_t threads) {
     for (int32_t i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
@@ -36,11 +42,19 @@ void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& tas
     next_.store(uint64_t{round} << 32, std::memory_order_release);
     round_.store(round, std::memory_order_release);
     open_ = tasks;
-    helpers = std::min(workers_.size(), helpers);
-    if (helpers == workers_.size()) {
-        round_.notify_all();
-    } else {
-        for (size_t i = 0; i < helpers; ++i) round_.notify_one();
+    toWake_.store(static_cast<int32_t>(std::min(workers_.size(), helpers)), std::memory_order_relaxed);
+    wakeMore();
+}
+
+void BandWorkers::wakeMore() {
+    for (int32_t i = 0; i < WAKES_PER_THREAD; ++i) {
+        int32_t left = toWake_.load(std::memory_order_relaxed);
+        do {
+            if (left <= 0) return;
+        } while (!toWake_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed));
+        // The round is stored before this: a worker still on its way to
+        // sleep sees it and joins without a wake, and wakes others in turn.
+        round_.notify_one();
     }
 }
 
@@ -72,6 +86,7 @@ void BandWorkers::workerLoop() {
         round_.wait(seen, std::memory_order_acquire);
         if (stop_.load()) return;
         seen = round_.load(std::memory_order_acquire);
+        wakeMore();
         // A round read here may already be over, a later one's task set: all
         // of its tasks are claimed by then, so drain takes nothing.
         const uint64_t roundTasks = roundTasks_.load(std::memory_order_acquire);

@@ -42,6 +42,8 @@ private:
     // Hands the round out, waking up to helpers workers.
     void handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers);
     void workerLoop();
+    // Wakes a sleeping worker for each of up to WAKES_PER_THREAD of the wakes still owed.
+    void wakeMore();
     // Takes tasks of that round until none is left; task is only called
     // while its round is the current one.
     void drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task);
@@ -58,6 +60,11 @@ private:
     std::atomic<uint64_t> next_{0};
     // Tasks of the round finished; the caller sleeps until all are.
     std::atomic<int32_t> finished_{0};
+    // Sleeping workers still to be woken for the round handed out. A wake
+    // costs the waker a system call that can take tens of microseconds (on
+    // a virtual machine it goes through the host), so the caller wakes only
+    // a few and each worker that joins the round wakes a few more.
+    std::atomic<int32_t> toWake_{0};
     // The round handed out and not waited for: its task count (0: none).
     int32_t open_ = 0;
     std::vector<std::thread> workers_;

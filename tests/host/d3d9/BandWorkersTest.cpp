@@ -28,20 +28,34 @@ TEST(BandWorkers, EveryTaskRunsOnceAndAllHaveFinishedWhenRunReturns) {
     }
 }
 
-TEST(BandWorkers, TasksRunOnTheWorkersBesideTheCaller) {
-    BandWorkers workers(4);
-    std::mutex lock;
-    std::set<std::thread::id> seen;
-    std::atomic<int32_t> waiting{0};
-    // Each of the first four tasks waits until four are running at once.
-    workers.run(4, [&](int32_t) {
-        waiting.fetch_add(1);
-        while (waiting.load() < 4) std::this_thread::yield();
-        std::lock_guard<std::mutex> guard(lock);
-        seen.insert(std::this_thread::get_id());
-    });
-    EXPECT_EQ(seen.size(), 4u);
-    EXPECT_TRUE(seen.count(std::this_thread::get_id()));
+TEST(BandWorkers, EveryThreadIsWokenForARound) {
+    // Each task waits until as many are running at once as there are
+    // threads: a worker left asleep keeps the round from ending. A round
+    // started is the workers' alone, so it has one task fewer.
+    for (int32_t threads : {4, 8}) {
+        for (const bool started : {false, true}) {
+            BandWorkers workers(threads);
+            const int32_t tasks = started ? threads - 1 : threads;
+            std::mutex lock;
+            std::set<std::thread::id> seen;
+            std::atomic<int32_t> waiting{0};
+            const std::function<void(int32_t)> task = [&](int32_t) {
+                waiting.fetch_add(1);
+                while (waiting.load() < tasks) std::this_thread::yield();
+                std::lock_guard<std::mutex> guard(lock);
+                seen.insert(std::this_thread::get_id());
+            };
+            if (started) {
+                workers.start(tasks, task);
+                while (!workers.idle()) std::this_thread::yield();
+                workers.wait();
+            } else {
+                workers.run(tasks, task);
+            }
+            EXPECT_EQ(seen.size(), static_cast<size_t>(tasks)) << threads << " " << started;
+            EXPECT_EQ(seen.count(std::this_thread::get_id()), started ? 0u : 1u) << threads << " " << started;
+        }
+    }
 }
 
 // A round started runs on the workers while the caller goes on; wait takes
