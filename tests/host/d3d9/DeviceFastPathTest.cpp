@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "host/d3d9/PixelKernels.h"
@@ -274,6 +275,30 @@ TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
     });
 }
 
+// draw(h) over a target cleared to one colour with the texture of texels
+// bound, on one, two and eight threads, with the fast paths and without: every
+// picture the same, in each copy of the fast loops.
+void expectTheSamePixelsOnEveryPath(int32_t width, int32_t height, const std::function<uint32_t(int, int)>& texels,
+                                    const std::function<void(DeviceHarness&)>& draw) {
+    forEachKernelCopy([&](KernelCopy) {
+        std::vector<std::vector<uint32_t>> results;
+        for (const int32_t threads : {1, 2, 8}) {
+            for (const bool fastPaths : {true, false}) {
+                DeviceHarness h(width, height, nullptr, threads);
+                h.device->setFastPaths(fastPaths);
+                const auto texture = h.texture(64, 64, texels);
+                h.engineStates();
+                h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
+                h.device->setTexture(0, texture);
+                draw(h);
+                h.device->endScene();
+                results.push_back(h.pixels());
+            }
+        }
+        for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
+    });
+}
+
 // Lines of text drawn as one triangle list each, the way the engine draws
 // glyphs: small quads one texel per pixel, overlapping their neighbours,
 // some in another colour, clipped by the scissor or the target, reading past
@@ -305,29 +330,15 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
         }
         return list;
     };
-    forEachKernelCopy([&](KernelCopy) {
-        std::vector<std::vector<uint32_t>> results;
-        for (const int32_t threads : {1, 2, 8}) {
-            for (const bool fastPaths : {true, false}) {
-                DeviceHarness h(220, 160, nullptr, threads);
-                h.device->setFastPaths(fastPaths);
-                const auto texture = h.texture(64, 64, atlas);
-                h.engineStates();
-                h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
-                h.device->setTexture(0, texture);
-                h.device->setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
-                for (int l = 0; l < 12; ++l) {
-                    h.device->setScissorTestEnable(l % 4 == 3);
-                    h.device->setScissorRect(ScissorRect{17, 30, 190, 140});
-                    const int glyphs = l == 5 ? 150 : 30;
-                    const std::vector<Vertex> list = line(-6.0f + l * 3, -4.0f + l * 14, glyphs, l);
-                    h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
-                }
-                h.device->endScene();
-                results.push_back(h.pixels());
-            }
+    expectTheSamePixelsOnEveryPath(220, 160, atlas, [&](DeviceHarness& h) {
+        h.device->setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
+        for (int l = 0; l < 12; ++l) {
+            h.device->setScissorTestEnable(l % 4 == 3);
+            h.device->setScissorRect(ScissorRect{17, 30, 190, 140});
+            const int glyphs = l == 5 ? 150 : 30;
+            const std::vector<Vertex> list = line(-6.0f + l * 3, -4.0f + l * 14, glyphs, l);
+            h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
         }
-        for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
     });
 }
 
@@ -344,37 +355,23 @@ TEST(DeviceFastPaths, QuadRowsOnAndOffTheTexelGridGiveTheSamePixelsAsTheGeneralP
     };
     const float vs[] = {0, 5.0f / 64, 1e-9f, 1.0f / 3, 0.5f / 64, 9000.0f, -9000.0f, -2.75f, 4194303.0f, 50.0f / 64};
     const float ys[] = {3, 20.5f, 41.25f, -30.75f};
-    forEachKernelCopy([&](KernelCopy) {
-        std::vector<std::vector<uint32_t>> results;
-        for (const int32_t threads : {1, 2, 8}) {
-            for (const bool fastPaths : {true, false}) {
-                DeviceHarness h(240, 120, nullptr, threads);
-                h.device->setFastPaths(fastPaths);
-                const auto texture = h.texture(64, 64, texels);
-                h.engineStates();
-                h.device->clear(CLEAR_TARGET, 0xff406080u, 0);
-                h.device->setTexture(0, texture);
-                for (const bool linear : {true, false}) {
-                    const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
-                    h.device->setSamplerFilter(0, filter, filter);
-                    std::vector<Vertex> list;
-                    for (size_t i = 0; i < std::size(vs); ++i) {
-                        const float x = 4.0f + static_cast<float>(i) * 19 + (linear ? 2 : 0), y = ys[i % std::size(ys)];
-                        const std::vector<Vertex> q = quad(x, y, x + 16, y + 70, 0xffffffffu, 0.25f, vs[i],
-                                                           0.25f + 16.0f / 64, vs[i] + 70.0f / 64);
-                        h.drawQuad(q);
-                        const float w = i % 2 == 0 ? 16 : 40, u = i % 2 == 0 ? 0.5f : 0.25f;
-                        const std::vector<Vertex> below =
-                            quad(x, y + 40, x + w, y + 60, 0xc0ffffffu, u, vs[i], u + w / 64, vs[i] + 20.0f / 64);
-                        list.insert(list.end(), {below[0], below[1], below[2], below[0], below[2], below[3]});
-                    }
-                    h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
-                }
-                h.device->endScene();
-                results.push_back(h.pixels());
+    expectTheSamePixelsOnEveryPath(240, 120, texels, [&](DeviceHarness& h) {
+        for (const bool linear : {true, false}) {
+            const TextureFilter filter = linear ? TextureFilter::Linear : TextureFilter::Point;
+            h.device->setSamplerFilter(0, filter, filter);
+            std::vector<Vertex> list;
+            for (size_t i = 0; i < std::size(vs); ++i) {
+                const float x = 4.0f + static_cast<float>(i) * 19 + (linear ? 2 : 0), y = ys[i % std::size(ys)];
+                const std::vector<Vertex> q =
+                    quad(x, y, x + 16, y + 70, 0xffffffffu, 0.25f, vs[i], 0.25f + 16.0f / 64, vs[i] + 70.0f / 64);
+                h.drawQuad(q);
+                const float w = i % 2 == 0 ? 16 : 40, u = i % 2 == 0 ? 0.5f : 0.25f;
+                const std::vector<Vertex> below =
+                    quad(x, y + 40, x + w, y + 60, 0xc0ffffffu, u, vs[i], u + w / 64, vs[i] + 20.0f / 64);
+                list.insert(list.end(), {below[0], below[1], below[2], below[0], below[2], below[3]});
             }
+            h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
         }
-        for (size_t i = 1; i < results.size(); ++i) ASSERT_EQ(results[i], results[0]) << i;
     });
 }
 
