@@ -397,19 +397,6 @@ TexturedSetup texturedSetup(const PipelineSetup& p, const SpanStart& s) {
     return t;
 }
 
-// The two texel rows of a row of pixels whose v coordinate is v.
-TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
-    const int32_t w = t.texture->width(), h = t.texture->height();
-    if (t.linear) v -= TEXEL_HALF;
-    const uint32_t* texels = t.texture->texels();
-    return TexturedRow{texels + static_cast<size_t>(clampIndex(v >> 32, h)) * w,
-                       texels + static_cast<size_t>(clampIndex((v >> 32) + 1, h)) * w,
-                       t.linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0,
-                       dst,
-                       0,
-                       ALL_READABLE};
-}
-
 // Whether count rows from v on, a texel row apart, read texel rows (and the
 // one below each) inside the texture.
 bool rowsInside(const TexturedSetup& t, int64_t v, int32_t count) {
@@ -449,39 +436,78 @@ void unclampedColumns(const TexturedSetup& t, int32_t n, int32_t* first, int32_t
     *last = static_cast<int32_t>(clampTo(w - (t.fx != 0 ? 1 : 0) - t.column, inside, n));
 }
 
-// The texels of the row from the one under pixel first on (0 when that one
-// lies past the row); the kernels clamp taps past them.
-int32_t readableFrom(const TexturedSetup& t, int32_t first) {
-    return static_cast<int32_t>(clampTo(t.texture->width() - (t.column + first), 0, ALL_READABLE));
-}
+// What a row of pixels needs of the texture, taken out once for all the
+// rows of a span: held in locals, they are not read again after each row
+// written.
+struct RowTexels {
+    const uint32_t* texels;
+    const Texture::AlphaSpan* spans;
+    int32_t width, height;
+    int64_t column, tap;
+    bool linear;
 
-// Pixels [*from, *to) of the n of a row at v whose taps may read a texel
-// with alpha: the others read only clear texels, which blending turns into
-// the target's own pixels.
-void pixelsWithAlpha(const TexturedSetup& t, int64_t v, int32_t n, int32_t* from, int32_t* to) {
-    const Texture& texture = *t.texture;
-    if (t.linear) v -= TEXEL_HALF;
-    Texture::AlphaSpan span = texture.alphaSpan(clampIndex(v >> 32, texture.height()));
-    if (t.linear && ((v >> 24) & 0xff) != 0) {
-        const Texture::AlphaSpan below = texture.alphaSpan(clampIndex((v >> 32) + 1, texture.height()));
-        if (span.first == span.end) {
-            span = below;
-        } else if (below.first != below.end) {
+    explicit RowTexels(const TexturedSetup& t)
+        : texels(t.texture->texels()),
+          spans(t.texture->alphaSpans()),
+          width(t.texture->width()),
+          height(t.texture->height()),
+          column(t.column),
+          tap(t.fx != 0 ? 1 : 0),
+          linear(t.linear) {}
+
+    // The texel rows a row of pixels at v reads (below is the row itself
+    // when it is the last) and its weight down.
+    struct Rows {
+        int32_t top, below;
+        uint32_t fy;
+    };
+    Rows rowsAt(int64_t v) const {
+        if (linear) v -= TEXEL_HALF;
+        return Rows{clampIndex(v >> 32, height), clampIndex((v >> 32) + 1, height),
+                    linear ? static_cast<uint32_t>(v >> 24) & 0xffu : 0};
+    }
+
+    TexturedRow row(const Rows& r, uint32_t* dst) const {
+        const size_t w = static_cast<size_t>(width);
+        return TexturedRow{texels + static_cast<size_t>(r.top) * w, texels + static_cast<size_t>(r.below) * w, r.fy,
+                           dst, 0, ALL_READABLE};
+    }
+
+    // Pixels [*from, *to) of the n of a row reading rows r whose taps may
+    // read a texel with alpha: the others read only clear texels, which
+    // blending turns into the target's own pixels.
+    void pixelsWithAlpha(const Rows& r, int32_t n, int32_t* from, int32_t* to) const {
+        Texture::AlphaSpan span = spans[r.top];
+        if (r.fy != 0) {
+            const Texture::AlphaSpan below = spans[r.below];
             span = Texture::AlphaSpan{least(span.first, below.first), most(span.end, below.end)};
         }
+        if (span.first >= span.end) {
+            *from = *to = 0;
+            return;
+        }
+        // Pixel i taps texels column + i and, when fx is not 0, the one
+        // after, both clamped to the row.
+        const int64_t low = span.first == 0 ? 0 : span.first - tap - column;
+        const int64_t high = span.end == width ? n : span.end - column;
+        const int64_t start = clampTo(low, 0, n);
+        *from = static_cast<int32_t>(start);
+        *to = static_cast<int32_t>(clampTo(high, start, n));
     }
-    if (span.first == span.end) {
-        *from = *to = 0;
-        return;
+
+    // The texels of the row from the one under pixel first on (0 when that
+    // one lies past the row); the kernels clamp taps past them.
+    int32_t readableFrom(int32_t first) const {
+        return static_cast<int32_t>(clampTo(width - (column + first), 0, ALL_READABLE));
     }
-    // Pixel i taps texels column + i and, when fx is not 0, the one after,
-    // both clamped to the row.
-    const int64_t tap = t.fx != 0 ? 1 : 0;
-    const int64_t low = span.first == 0 ? 0 : span.first - tap - t.column;
-    const int64_t high = span.end == texture.width() ? n : span.end - t.column;
-    const int64_t start = clampTo(low, 0, n);
-    *from = static_cast<int32_t>(start);
-    *to = static_cast<int32_t>(clampTo(high, start, n));
+};
+
+int32_t readableFrom(const TexturedSetup& t, int32_t first) { return RowTexels(t).readableFrom(first); }
+
+// The two texel rows of a row of pixels whose v coordinate is v.
+TexturedRow texturedRowAt(const TexturedSetup& t, int64_t v, uint32_t* dst) {
+    const RowTexels texels(t);
+    return texels.row(texels.rowsAt(v), dst);
 }
 
 bool shadeTexturedRun(const PipelineSetup& p, uint32_t* row, int32_t x0, int32_t x1, const SpanStart& s) {
@@ -576,15 +602,32 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
     if (t.texture && inFirst <= 4 && inFirst < n && readableFrom(t, inFirst) >= 1 && count <= 64) {
         TexturedRow* rows = spanScratch().rows;
         uint32_t* dst = p.target + static_cast<size_t>(y0) * p.width + x0;
-        for (int32_t i = 0; i < count; ++i, dst += p.width) {
-            const TexturedRow r = texturedRowAt(t, v0[i], dst);
+        const RowTexels texels(t);
+        const bool blend = t.blend;
+        const size_t pitch = static_cast<size_t>(p.width);
+        if (inFirst == 0 && t.column + n <= texels.width) {
+            // No pixel is clamped at the left, and each has a readable texel.
+            for (int32_t i = 0; i < count; ++i, dst += pitch) {
+                const RowTexels::Rows texelRows = texels.rowsAt(v0[i]);
+                const TexturedRow r = texels.row(texelRows, dst);
+                int32_t from = 0, to = n;
+                if (blend) texels.pixelsWithAlpha(texelRows, n, &from, &to);
+                rows[i] = TexturedRow{r.row0 + texels.column + from, r.row1 + texels.column + from, r.fy, dst + from,
+                                      to - from, texels.readableFrom(from)};
+            }
+            texturedRows(rows, count, t.fx, t.color, t.blend, t.texture->white());
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i, dst += pitch) {
+            const RowTexels::Rows texelRows = texels.rowsAt(v0[i]);
+            const TexturedRow r = texels.row(texelRows, dst);
             int32_t from = 0, to = n;
-            if (t.blend) pixelsWithAlpha(t, v0[i], n, &from, &to);
+            if (blend) texels.pixelsWithAlpha(texelRows, n, &from, &to);
             if (from < inFirst) shadeClampedRun(t, r, from, least(inFirst, to));
             const int32_t start = most(from, inFirst);
-            const int32_t readable = readableFrom(t, start);
-            rows[i] = TexturedRow{r.row0 + t.column + start,
-                                  r.row1 + t.column + start,
+            const int32_t readable = texels.readableFrom(start);
+            rows[i] = TexturedRow{r.row0 + texels.column + start,
+                                  r.row1 + texels.column + start,
                                   r.fy,
                                   dst + start,
                                   readable >= 1 ? most(0, to - start) : 0,
@@ -623,11 +666,13 @@ bool texturedQuadRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t
         return true;
     }
     *texelStep = 0;
+    const RowTexels texels(t);
     for (int32_t i = 0; i < count; ++i, dst += p.width) {
         const int64_t v = stepped ? v0[0] + (int64_t{i} << 32) : v0[i];
-        const TexturedRow r = texturedRowAt(t, v, dst);
+        const RowTexels::Rows texelRows = texels.rowsAt(v);
+        const TexturedRow r = texels.row(texelRows, dst);
         int32_t from = 0, to = n;
-        if (trim) pixelsWithAlpha(t, v, n, &from, &to);
+        if (trim) texels.pixelsWithAlpha(texelRows, n, &from, &to);
         rows[i] = TexturedRow{r.row0 + t.column + from, r.row1 + t.column + from, r.fy, dst + from, to - from,
                               readable - from};
     }

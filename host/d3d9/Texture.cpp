@@ -17,7 +17,7 @@ Texture::Texture(int32_t width, int32_t height, Pool pool, std::shared_ptr<Resou
       id_(nextTextureId.fetch_add(1)),
       tracker_(std::move(tracker)),
       texels_(static_cast<size_t>(width) * static_cast<size_t>(height), 0u),
-      alphaSpans_(static_cast<size_t>(height), AlphaSpan{0, 0}) {
+      alphaSpans_(static_cast<size_t>(height), AlphaSpan{width, 0}) {
     if (pool_ == Pool::Default) tracker_->liveDefaultResources.fetch_add(1);
 }
 
@@ -48,7 +48,7 @@ Result Texture::unlockRect() {
         for (const uint32_t* t = first; t != row + width_; ++t)
             if (hasAlpha(*t)) end = t + 1;
         alphaSpans_[static_cast<size_t>(y)] =
-            first == row + width_ ? AlphaSpan{0, 0}
+            first == row + width_ ? AlphaSpan{width_, 0}
                                   : AlphaSpan{static_cast<int32_t>(first - row), static_cast<int32_t>(end - row)};
     }
     version_.fetch_add(1, std::memory_order_acq_rel);

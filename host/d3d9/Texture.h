@@ -38,11 +38,13 @@ public:
     // Every texel's colour is white, whatever its alpha (a glyph atlas); known after each unlock.
     bool white() const { return white_; }
     // The texels of row y from the first to the last whose alpha is not 0
-    // (first == end when there is none); known after each unlock.
+    // (first == width, end == 0 when there is none, so that the span of two
+    // rows is the least first and the greatest end); known after each unlock.
     struct AlphaSpan {
         int32_t first, end;
     };
-    AlphaSpan alphaSpan(int32_t y) const { return alphaSpans_[static_cast<size_t>(y)]; }
+    // Row y's is alphaSpans()[y].
+    const AlphaSpan* alphaSpans() const { return alphaSpans_.data(); }
     // Draws recorded and not yet drawn that read this texture: a lock waits
     // until the device has drawn them, so they see the texels as they were.
     void addRecordedDraw() { recordedDraws_.fetch_add(1, std::memory_order_relaxed); }

@@ -239,7 +239,9 @@ TEST(PixelKernels, RoundedDivisionBy255IsExactForEveryProductOfTwoBytes) {
 TEST(DeviceFastPaths, SpritesWithClearEdgesGiveTheSamePixelsAsTheGeneralPath) {
     auto disc = [](int x, int y) {
         const double d = std::hypot(x - 31.5, y - 27.5);
-        const uint32_t alpha = d > 30 ? 0u : (d > 24 ? static_cast<uint32_t>((30 - d) * 42) : 255u);
+        // Rows 0, 1 and 55 are wholly clear: the disc reaches them but for that.
+        const bool clearRow = y < 2 || y == 55;
+        const uint32_t alpha = d > 30 || clearRow ? 0u : (d > 24 ? static_cast<uint32_t>((30 - d) * 42) : 255u);
         const uint32_t edge = (y == 3 && x == 63) || (y == 5 && x == 0) ? 0x80000000u : 0u;
         return (alpha << 24 | edge) | (static_cast<uint32_t>(x * 4) << 16) | static_cast<uint32_t>(y * 4);
     };
