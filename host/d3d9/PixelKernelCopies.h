@@ -26,6 +26,8 @@ struct KernelCopyEntries {
                         bool blend, uint32_t* dst, int32_t n, int32_t readable);
     void (*texturedRows)(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend,
                          bool whiteTexels);
+    void (*texturedQuads)(const QuadRows* quads, int32_t count, int32_t top, int32_t bottom, size_t pitch, uint32_t fx,
+                          uint32_t color, bool blend, bool whiteTexels);
 };
 
 extern const KernelCopyEntries baselineKernels;

@@ -121,4 +121,9 @@ void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t 
     entries().texturedRows(rows, count, fx, color, blend, whiteTexels);
 }
 
+void texturedQuads(const QuadRows* quads, int32_t count, int32_t top, int32_t bottom, size_t pitch, uint32_t fx,
+                   uint32_t color, bool blend, bool whiteTexels) {
+    entries().texturedQuads(quads, count, top, bottom, pitch, fx, color, blend, whiteTexels);
+}
+
 }  // namespace QV::host::d3d9

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -114,5 +115,21 @@ struct TexturedRow {
 };
 // whiteTexels: every texel the rows read is white but for its alpha.
 void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, bool whiteTexels);
+
+// The rows of quads target rows top .. top + count - 1: row i is rows[i],
+// or, when rows is null, first moved down i texture rows (step texels) and
+// i target rows.
+struct QuadRows {
+    int32_t top, count;
+    const TexturedRow* rows;
+    TexturedRow first;
+    size_t step;
+};
+// texturedRows over the rows of several quads, target row after target row
+// from top to bottom, and on each the quads that cover it in their order:
+// a pixel sees the quads in their order, and the target's rows are read
+// along their length. pitch: the target's pixels a row.
+void texturedQuads(const QuadRows* quads, int32_t count, int32_t top, int32_t bottom, size_t pitch, uint32_t fx,
+                   uint32_t color, bool blend, bool whiteTexels);
 
 }  // namespace QV::host::d3d9

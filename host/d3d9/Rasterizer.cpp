@@ -412,20 +412,22 @@ public:
                               &step)) {
             return false;
         }
-        // A quad whose rows step down keeps only its next row.
-        const TexturedRow next = s.rows[first];
+        // A quad whose rows step down keeps only its first row.
         const size_t written = step != 0 ? 0 : static_cast<size_t>(count);
         if (quads_ > 0 && (!(pass == pass_) || quads_ == MAX_QUADS)) {
             // The run's rows are shaded first, then the quad's start a new run.
+            const TexturedRow firstRow = s.rows[first];
             flush();
             std::memmove(s.rows.data(), s.rows.data() + first, written * sizeof(TexturedRow));
+            s.rows[0] = firstRow;
         }
         if (quads_ == 0) {
             top_ = a.top;
             bottom_ = a.bottom;
         }
         pass_ = pass;
-        s.quads[quads_++] = Quad{a.top, count, used_, step, next};
+        s.quads[quads_] = QuadRows{a.top, count, nullptr, s.rows[used_], step};
+        s.firstRow[quads_++] = used_;
         used_ += written;
         top_ = std::min(top_, a.top);
         bottom_ = std::max(bottom_, a.bottom);
@@ -435,47 +437,25 @@ public:
     void flush() {
         if (quads_ == 0) return;
         Storage& s = storage();
-        // Shaded a few hundred rows at a time, so that the rows' list stays in the nearest cache.
-        int32_t k = 0;
-        for (int32_t y = top_; y < bottom_; ++y) {
-            if (k + quads_ > ORDERED_ROWS) {
-                texturedRows(s.ordered, k, pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
-                k = 0;
-            }
-            for (int32_t q = 0; q < quads_; ++q) {
-                Quad& quad = s.quads[q];
-                const uint32_t i = static_cast<uint32_t>(y - quad.top);
-                if (i >= static_cast<uint32_t>(quad.count)) continue;
-                if (quad.texelStep == 0) {
-                    s.ordered[k++] = s.rows[quad.first + i];
-                    continue;
-                }
-                s.ordered[k++] = quad.next;
-                quad.next.row0 += quad.texelStep;
-                quad.next.row1 += quad.texelStep;
-                quad.next.dst += p_.width;
-            }
+        // Rows kept for a quad are read where the storage holds them now.
+        for (int32_t q = 0; q < quads_; ++q) {
+            if (s.quads[q].step == 0) s.quads[q].rows = s.rows.data() + s.firstRow[q];
         }
+        texturedQuads(s.quads, quads_, top_, bottom_, static_cast<size_t>(p_.width), pass_.fx, pass_.color, pass_.blend,
+                      pass_.whiteTexels);
         quads_ = 0;
         used_ = 0;
-        texturedRows(s.ordered, k, pass_.fx, pass_.color, pass_.blend, pass_.whiteTexels);
     }
 
 private:
     static constexpr int32_t MAX_QUADS = 128;
-    static constexpr int32_t ORDERED_ROWS = 2 * MAX_QUADS;
-    // Rows from first on; or (texelStep not 0) the next row to shade, from
-    // which the others step down.
-    struct Quad {
-        int32_t top, count;
-        size_t first, texelStep;
-        TexturedRow next;
-    };
     // Kept by each thread from one draw call to the next; they only grow.
+    // A quad's rows (firstRow on) are in rows, or (step not 0) stepped
+    // down from its first.
     struct Storage {
-        Quad quads[MAX_QUADS];
+        QuadRows quads[MAX_QUADS];
+        size_t firstRow[MAX_QUADS];
         std::vector<TexturedRow> rows;
-        TexturedRow ordered[ORDERED_ROWS];
     };
     static Storage& storage() {
         thread_local Storage s;
