@@ -116,7 +116,7 @@ struct TexturedRow {
 // whiteTexels: every texel the rows read is white but for its alpha.
 void texturedRows(const TexturedRow* rows, int32_t count, uint32_t fx, uint32_t color, bool blend, bool whiteTexels);
 
-// The rows of quads target rows top .. top + count - 1: row i is rows[i],
+// A quad's rows, on target rows top .. top + count - 1: row i is rows[i],
 // or, when rows is null, first moved down i texture rows (step texels) and
 // i target rows.
 struct QuadRows {
