@@ -404,16 +404,11 @@ bool rowsInside(const TexturedSetup& t, int64_t v, int32_t count) {
     return first >= 0 && first + count < t.texture->height();
 }
 
-// Rows whose v coordinates lie whole texels apart, one after another.
-bool steppedV(const int64_t* v, int32_t count) {
+// Rows whose v coordinates lie whole texels apart, one after another, inside the texture.
+bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
     for (int32_t i = 1; i < count; ++i)
         if (v[i] != v[0] + (int64_t{i} << 32)) return false;
-    return true;
-}
-
-// The same, inside the texture.
-bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
-    return steppedV(v, count) && rowsInside(t, v[0], count);
+    return rowsInside(t, v[0], count);
 }
 
 // Pixels [from, to) of a row (dst at its first pixel) through clamped
@@ -487,16 +482,10 @@ struct RowTexels {
     // blending turns into the target's own pixels.
     void pixelsWithAlpha(const Rows& r, int32_t n, int32_t* from, int32_t* to) const {
         Texture::AlphaSpan span = spans[r.top];
-        if (r.fy != 0) span = joined(span, spans[r.below]);
-        pixelsWithAlpha(span, n, from, to);
-    }
-
-    static Texture::AlphaSpan joined(Texture::AlphaSpan a, Texture::AlphaSpan b) {
-        return Texture::AlphaSpan{least(a.first, b.first), most(a.end, b.end)};
-    }
-
-    // The same for the texels with alpha of the rows read, span.
-    void pixelsWithAlpha(Texture::AlphaSpan span, int32_t n, int32_t* from, int32_t* to) const {
+        if (r.fy != 0) {
+            const Texture::AlphaSpan below = spans[r.below];
+            span = Texture::AlphaSpan{least(span.first, below.first), most(span.end, below.end)};
+        }
         if (span.first >= span.end) {
             *from = *to = 0;
             return;
@@ -620,47 +609,6 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
         const RowTexels texels(t);
         const bool blend = t.blend;
         const size_t pitch = static_cast<size_t>(p.width);
-        if (inFirst == 0 && t.column + n <= texels.width) {
-            // No pixel is clamped at the left, and each has a readable texel.
-            auto rowAt = [&](int32_t i) {
-                uint32_t* to = dst + pitch * static_cast<size_t>(i);
-                const RowTexels::Rows texelRows = texels.rowsAt(v0[i]);
-                const TexturedRow r = texels.row(texelRows, to);
-                int32_t from = 0, end = n;
-                if (blend) texels.pixelsWithAlpha(texelRows, n, &from, &end);
-                rows[i] = TexturedRow{
-                    r.row0 + texels.column + from, r.row1 + texels.column + from, r.fy, to + from, end - from,
-                    texels.readableFrom(from)};
-            };
-            // Rows a texel row apart whose texel rows, and the ones below,
-            // lie inside the texture step down from the first of them, and
-            // each row's texels below are the next row's own.
-            const uint32_t fy = texels.rowsAt(v0[0]).fy;
-            const int64_t topRow = (texels.linear ? v0[0] - TEXEL_HALF : v0[0]) >> 32;
-            const bool stepped = steppedV(v0, count);
-            const int32_t inside = stepped ? static_cast<int32_t>(clampTo(-topRow, 0, count)) : count;
-            const int32_t insideEnd =
-                stepped ? static_cast<int32_t>(clampTo(texels.height - 1 - topRow, inside, count)) : count;
-            for (int32_t i = 0; i < inside; ++i) rowAt(i);
-            if (inside < insideEnd) {
-                const size_t w = static_cast<size_t>(texels.width);
-                const uint32_t* column = texels.texels + texels.column;
-                Texture::AlphaSpan span = texels.spans[topRow + inside];
-                for (int32_t i = inside; i < insideEnd; ++i) {
-                    const uint32_t* upper = column + static_cast<size_t>(topRow + i) * w;
-                    uint32_t* to = dst + pitch * static_cast<size_t>(i);
-                    const Texture::AlphaSpan below = texels.spans[topRow + i + 1];
-                    int32_t from = 0, end = n;
-                    if (blend) texels.pixelsWithAlpha(fy != 0 ? RowTexels::joined(span, below) : span, n, &from, &end);
-                    rows[i] = TexturedRow{upper + from, upper + w + from, fy,
-                                          to + from,    end - from,       texels.readableFrom(from)};
-                    span = below;
-                }
-            }
-            for (int32_t i = insideEnd; i < count; ++i) rowAt(i);
-            texturedRows(rows, count, t.fx, t.color, t.blend, t.texture->white());
-            return;
-        }
         for (int32_t i = 0; i < count; ++i, dst += pitch) {
             const RowTexels::Rows texelRows = texels.rowsAt(v0[i]);
             const TexturedRow r = texels.row(texelRows, dst);
