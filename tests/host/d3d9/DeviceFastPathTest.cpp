@@ -344,6 +344,28 @@ TEST(DeviceFastPaths, LinesOfGlyphQuadsInOneListGiveTheSamePixelsAsTheGeneralPat
     });
 }
 
+// One long line of glyphs two pixels apart, each a whole number of groups of
+// texels wide on every copy of the loops, so that one run holds more quads
+// than the loops take at once.
+TEST(DeviceFastPaths, ALongLineOfCloseGlyphsGivesTheSamePixelsAsTheGeneralPath) {
+    auto atlas = [](int x, int y) {
+        const uint32_t alpha = (x % 7) > 1 && (y % 5) > 0 ? 255u : static_cast<uint32_t>((x * 11 + y * 3) % 256);
+        return alpha << 24 | 0x00ffffffu;
+    };
+    expectTheSamePixelsOnEveryPath(240, 40, atlas, [&](DeviceHarness& h) {
+        h.device->setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
+        std::vector<Vertex> list;
+        for (int g = 0; g < 110; ++g) {
+            const float x = 4.0f + static_cast<float>(g) * 2, y = 6.0f + static_cast<float>(g % 3);
+            const float u = static_cast<float>((g % 5) * 12) / 64, v = static_cast<float>((g % 4) * 12) / 64;
+            const std::vector<Vertex> q =
+                quad(x, y, x + 16, y + 12, 0xff1a1a26u, u + 0.5f / 64, v + 0.5f / 64, u + 16.5f / 64, v + 12.5f / 64);
+            list.insert(list.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        }
+        h.draw(PrimitiveType::TriangleList, list, static_cast<int32_t>(list.size() / 3));
+    });
+}
+
 // Quads one texel per pixel whose rows' texture coordinates are worked out
 // a row at a time: on the texel grid and off it (a tiny v, a third of a
 // texel), far down or far up the texture (up to where coordinates are
