@@ -1,6 +1,7 @@
 #include "host/d3d9/BandWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace QV::host::d3d9 {
 
@@ -8,6 +9,11 @@ namespace {
 // Each thread that joins a round wakes this many more: eight threads are all
 // awake after three steps, and the caller makes only two of the calls.
 constexpr int32_t WAKES_PER_THREAD = 2;
+// How long the caller waits awake for the round's last tasks before it
+// sleeps: they mostly end within it, and a thread asleep takes tens of
+// microseconds to wake (on a virtual machine, through the host). It yields
+// as it waits, so that on a busy processor the workers run.
+constexpr std::chrono::microseconds AWAKE_WAIT{200};
 }  // namespace
 
 BandWorkers::BandWorkers(int32_t threads) {
@@ -63,6 +69,10 @@ void BandWorkers::wait() {
     if (tasks == 0) return;
     open_ = 0;
     drain(round_.load(std::memory_order_relaxed), tasks, task_.load(std::memory_order_relaxed));
+    const auto until = std::chrono::steady_clock::now() + AWAKE_WAIT;
+    while (finished_.load(std::memory_order_acquire) != tasks && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
     for (int32_t done = finished_.load(std::memory_order_acquire); done != tasks;
          done = finished_.load(std::memory_order_acquire)) {
         finished_.wait(done, std::memory_order_acquire);
