@@ -9,10 +9,10 @@ namespace {
 // Each thread that joins a round wakes this many more: eight threads are all
 // awake after three steps, and the caller makes only two of the calls.
 constexpr int32_t WAKES_PER_THREAD = 2;
-// How long the caller waits awake for the round's last tasks before it
-// sleeps: they mostly end within it, and a thread asleep takes tens of
-// microseconds to wake (on a virtual machine, through the host). It yields
-// as it waits, so that on a busy processor the workers run.
+// How long a thread waits awake before it sleeps. It yields as it waits, so
+// that on a busy processor the others run (and a virtual machine's host,
+// which may take a loop of pauses for a thread waiting on a lock, does not
+// put it aside).
 constexpr std::chrono::microseconds AWAKE_WAIT{200};
 }  // namespace
 
@@ -30,16 +30,23 @@ BandWorkers::~BandWorkers() {
 void BandWorkers::run(int32_t tasks, const std::function<void(int32_t)>& task) {
     if (tasks <= 0) return;
     // As many workers as there are tasks beyond the caller's first.
-    handOut(tasks, task, static_cast<size_t>(tasks - 1));
+    handOut(tasks, task, static_cast<size_t>(tasks - 1), false);
     wait();
+    afterRun_ = true;
 }
 
 void BandWorkers::start(int32_t tasks, const std::function<void(int32_t)>& task) {
     if (tasks <= 0) return;
-    handOut(tasks, task, static_cast<size_t>(tasks));
+    handOut(tasks, task, static_cast<size_t>(tasks), true);
 }
 
-void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers) {
+void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers, bool followed) {
+    // The gap after a round run tells whether rounds come back to back; so
+    // does a long one after any round.
+    const auto gap = std::chrono::steady_clock::now() - ended_;
+    if (afterRun_ || gap >= AWAKE_WAIT) runsBackToBack_ = gap < AWAKE_WAIT;
+    afterRun_ = false;
+    nextSoon_.store(followed || runsBackToBack_, std::memory_order_relaxed);
     const uint32_t round = round_.load(std::memory_order_relaxed) + 1;
     task_.store(&task, std::memory_order_relaxed);
     roundTasks_.store(uint64_t{round} << 32 | static_cast<uint32_t>(tasks), std::memory_order_release);
@@ -77,6 +84,7 @@ void BandWorkers::wait() {
          done = finished_.load(std::memory_order_acquire)) {
         finished_.wait(done, std::memory_order_acquire);
     }
+    ended_ = std::chrono::steady_clock::now();
 }
 
 void BandWorkers::drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task) {
@@ -101,7 +109,14 @@ void BandWorkers::workerLoop() {
         // of its tasks are claimed by then, so drain takes nothing.
         const uint64_t roundTasks = roundTasks_.load(std::memory_order_acquire);
         const std::function<void(int32_t)>* task = task_.load(std::memory_order_acquire);
+        const bool nextSoon = nextSoon_.load(std::memory_order_relaxed);
         drain(static_cast<uint32_t>(roundTasks >> 32), static_cast<int32_t>(roundTasks & 0xffffffffu), task);
+        if (nextSoon) {
+            const auto until = std::chrono::steady_clock::now() + AWAKE_WAIT;
+            while (round_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
+                std::this_thread::yield();
+            }
+        }
     }
 }
 

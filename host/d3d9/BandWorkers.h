@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -20,6 +21,13 @@ namespace QV::host::d3d9 {
 // No lock is shared: a round is handed out and its end told through atomics
 // that the threads sleep on, so a thread that is put aside by the system
 // while it holds nothing keeps no other from starting or finishing.
+//
+// A thread asleep takes tens of microseconds to wake (on a virtual machine,
+// through the host), so a thread out of tasks first waits awake for a while,
+// yielding: the caller for the last tasks of its round, and a worker for
+// the next round when one is due soon: after a round started, which another
+// follows, and after a round run when the one run before it was followed at
+// once (rounds coming back to back).
 class BandWorkers {
 public:
     // threads counts the caller: threads - 1 workers are started.
@@ -40,7 +48,7 @@ public:
 
 private:
     // Hands the round out, waking up to helpers workers.
-    void handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers);
+    void handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers, bool followed);
     void workerLoop();
     // Wakes a sleeping worker for each of up to WAKES_PER_THREAD of the wakes still owed.
     void wakeMore();
@@ -65,8 +73,15 @@ private:
     // a virtual machine it goes through the host), so the caller wakes only
     // a few and each worker that joins the round wakes a few more.
     std::atomic<int32_t> toWake_{0};
+    // Whether the round handed out is followed soon by another.
+    std::atomic<bool> nextSoon_{false};
     // The round handed out and not waited for: its task count (0: none).
     int32_t open_ = 0;
+    // The caller's: whether the last round was run, when the last round
+    // waited for ended, and whether rounds come back to back.
+    bool afterRun_ = true;
+    std::chrono::steady_clock::time_point ended_{};
+    bool runsBackToBack_ = false;
     std::vector<std::thread> workers_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -54,6 +55,31 @@ TEST(BandWorkers, EveryThreadIsWokenForARound) {
             }
             EXPECT_EQ(seen.size(), static_cast<size_t>(tasks)) << threads << " " << started;
             EXPECT_EQ(seen.count(std::this_thread::get_id()), started ? 0u : 1u) << threads << " " << started;
+        }
+    }
+}
+
+// Rounds that need every thread at once, run and started, coming back to
+// back (the workers wait awake for them) and after pauses long enough for
+// the workers to fall asleep: none is left out of a round either way.
+TEST(BandWorkers, EveryThreadJoinsRoundsBackToBackAndAfterAPause) {
+    for (int32_t threads : {4, 8}) {
+        BandWorkers workers(threads);
+        std::atomic<int32_t> waiting{0};
+        const std::function<void(int32_t)> task = [&](int32_t) {
+            waiting.fetch_add(1);
+            while (waiting.load() < threads) std::this_thread::yield();
+        };
+        for (int32_t round = 0; round < 40; ++round) {
+            if (round % 5 == 4) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            waiting.store(0);
+            if (round % 2 == 0) {
+                workers.run(threads, task);
+            } else {
+                workers.start(threads, task);
+                workers.wait();
+            }
+            ASSERT_EQ(waiting.load(), threads) << threads << " " << round;
         }
     }
 }
