@@ -38,8 +38,9 @@ int32_t verticesFor(PrimitiveType type, int32_t primitives) {
 
 constexpr int32_t MAX_RENDER_THREADS = 64;
 constexpr int32_t DEFAULT_RENDER_THREADS = 8;
-// More bands than threads, so that a thread whose bands hold little work takes more of them.
-constexpr int32_t BANDS_PER_THREAD = 4;
+// More bands than threads, so that a thread whose bands hold little work
+// takes more of them; each band more sets up again the draws it crosses.
+constexpr int32_t BANDS_PER_THREAD = 3;
 // A band is worth waking a thread for from about this many shaded pixels; a
 // cleared pixel counts as a small share of one.
 constexpr int64_t PIXELS_PER_BAND = 16384;
