@@ -373,7 +373,8 @@ void Device::clearRows(uint32_t targets, uint32_t color, uint8_t stencil, int32_
     if (targets & CLEAR_TARGET) std::fill_n(firstRow, n, color);
     if (n == static_cast<size_t>(width_) && (targets & CLEAR_STENCIL)) {
         // Whole rows lie one after another: the stencil's are set in one go.
-        std::memset(stencil_.data() + static_cast<size_t>(top) * width_, stencil, n * static_cast<size_t>(bottom - top));
+        std::memset(stencil_.data() + static_cast<size_t>(top) * width_, stencil,
+                    n * static_cast<size_t>(bottom - top));
         targets &= ~CLEAR_STENCIL;
     }
     for (int32_t y = top; y < bottom; ++y) {
@@ -655,7 +656,34 @@ const std::vector<int32_t>& Device::bandEdges(size_t first, size_t end, int32_t 
         }
     }
     if (edges.back() != height_) edges.push_back(height_);
+    moveEdgesOffDraws(first, end, &edges);
     return edges;
+}
+
+void Device::moveEdgesOffDraws(size_t first, size_t end, std::vector<int32_t>* edges) const {
+    // A draw that an edge cuts is set up by both bands (a line of text once
+    // for each of its glyphs): each edge moves to the row near it where the
+    // draws cut have the fewest primitives, the nearest of those.
+    constexpr int32_t REACH = 8;
+    std::vector<int64_t>& cut = bandRowCut_;
+    cut.assign(static_cast<size_t>(height_) + 1, 0);
+    for (size_t i = first; i < end; ++i) {
+        const Recorded& r = recorded_[i];
+        if (r.clear || r.bottom - r.top < 2) continue;
+        cut[static_cast<size_t>(r.top) + 1] += r.primitiveCount;
+        cut[static_cast<size_t>(r.bottom)] -= r.primitiveCount;
+    }
+    for (int32_t y = 1; y <= height_; ++y) cut[static_cast<size_t>(y)] += cut[static_cast<size_t>(y) - 1];
+    std::vector<int32_t>& e = *edges;
+    for (size_t k = 1; k + 1 < e.size(); ++k) {
+        const int32_t from = std::max(e[k - 1] + 1, e[k] - REACH), to = std::min(e[k + 1] - 1, e[k] + REACH);
+        int32_t best = e[k];
+        for (int32_t y = from; y <= to; ++y) {
+            const int64_t c = cut[static_cast<size_t>(y)], b = cut[static_cast<size_t>(best)];
+            if (c < b || (c == b && std::abs(y - e[k]) < std::abs(best - e[k]))) best = y;
+        }
+        e[k] = best;
+    }
 }
 
 void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const {

@@ -244,6 +244,8 @@ private:
     // entries [first, end) start, and the height last: cut so each holds
     // about the same estimated work.
     const std::vector<int32_t>& bandEdges(size_t first, size_t end, int32_t bands) const;
+    // Moves the edges between bands a few rows, off the draws they would cut.
+    void moveEdgesOffDraws(size_t first, size_t end, std::vector<int32_t>* edges) const;
     // The bands for work on the threads there are.
     int32_t bandsFor(int64_t work) const;
     // Lets go of the textures of the recorded draws [first, end), which are drawn or dropped.
@@ -310,6 +312,7 @@ private:
     // Kept from one frame to the next for their room.
     mutable std::vector<int64_t> bandRowWork_;
     mutable std::vector<int32_t> bandEdges_;
+    mutable std::vector<int64_t> bandRowCut_;
     // Recorded entries [aheadFirst_, drawnUpTo_) are being drawn by the
     // other threads when drawingAhead_; their task and the work recorded
     // since that is not drawn.
