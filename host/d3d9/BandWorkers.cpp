@@ -102,8 +102,11 @@ void BandWorkers::workerLoop() {
     uint32_t seen = 0;
     for (;;) {
         round_.wait(seen, std::memory_order_acquire);
-        if (stop_.load()) return;
+        // The round is read before the stop: the stop is stored before the
+        // round moves on to tell it, so a worker that reads that round sees
+        // the stop, and one that reads an earlier round wakes for that one.
         seen = round_.load(std::memory_order_acquire);
+        if (stop_.load()) return;
         wakeMore();
         // A round read here may already be over, a later one's task set: all
         // of its tasks are claimed by then, so drain takes nothing.

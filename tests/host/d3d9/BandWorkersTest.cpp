@@ -84,6 +84,23 @@ TEST(BandWorkers, EveryThreadJoinsRoundsBackToBackAndAfterAPause) {
     }
 }
 
+// Workers let go right after a round, many times over: each must see that
+// it is told to stop, whatever it was doing when the round ended (waiting
+// awake, or just woken for it and not yet back to sleep).
+TEST(BandWorkers, WorkersLetGoRightAfterARoundAllStop) {
+    std::atomic<int32_t> calls{0};
+    const std::function<void(int32_t)> task = [&](int32_t) { calls.fetch_add(1); };
+    for (int32_t i = 0; i < 200; ++i) {
+        BandWorkers workers(8);
+        workers.run(i % 2 ? 8 : 64, task);
+        if (i % 3 == 0) {
+            workers.start(8, task);
+            workers.wait();
+        }
+    }
+    EXPECT_EQ(calls.load(), 100 * 8 + 100 * 64 + 67 * 8);
+}
+
 // A round started runs on the workers while the caller goes on; wait takes
 // what they have not, and returns with every task run once.
 TEST(BandWorkers, ARoundStartedRunsBesideTheCallerAndIsAllDoneWhenWaitReturns) {
