@@ -207,8 +207,10 @@ struct XServer {
             return;
         }
         // Xvfb picks a free display and writes its number to standard output once it is ready.
+        // Without -noreset it starts over each time its last client goes, and
+        // refuses the next program while it does (for longer on a busy machine).
         process.emplace(ChildProcess::start(
-            xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, folder, {}));
+            xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"}, folder, {}));
         while (std::optional<std::string> line = process->nextLine()) {
             if (!line->empty() && std::all_of(line->begin(), line->end(), [](char c) { return std::isdigit(c); })) {
                 display = ":" + *line;
