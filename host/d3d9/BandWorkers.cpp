@@ -16,9 +16,15 @@ constexpr int32_t WAKES_PER_THREAD = 2;
 constexpr std::chrono::microseconds AWAKE_WAIT{200};
 }  // namespace
 
+namespace {
+thread_local int32_t threadPlace = 0;
+}  // namespace
+
 BandWorkers::BandWorkers(int32_t threads) {
-    for (int32_t i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    for (int32_t i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
 }
+
+int32_t BandWorkers::currentThread() { return threadPlace; }
 
 BandWorkers::~BandWorkers() {
     stop_.store(true);
@@ -32,20 +38,19 @@ void BandWorkers::run(int32_t tasks, const std::function<void(int32_t)>& task) {
     // As many workers as there are tasks beyond the caller's first.
     handOut(tasks, task, static_cast<size_t>(tasks - 1), false);
     wait();
-    afterRun_ = true;
 }
 
-void BandWorkers::start(int32_t tasks, const std::function<void(int32_t)>& task) {
+void BandWorkers::start(int32_t tasks, const std::function<void(int32_t)>& task, bool followed) {
     if (tasks <= 0) return;
-    handOut(tasks, task, static_cast<size_t>(tasks), true);
+    handOut(tasks, task, static_cast<size_t>(tasks), followed);
 }
 
 void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers, bool followed) {
-    // The gap after a round run tells whether rounds come back to back; so
-    // does a long one after any round.
+    // The gap after a round that no other follows tells whether rounds come
+    // back to back; so does a long one after any round.
     const auto gap = std::chrono::steady_clock::now() - ended_;
-    if (afterRun_ || gap >= AWAKE_WAIT) runsBackToBack_ = gap < AWAKE_WAIT;
-    afterRun_ = false;
+    if (afterLast_ || gap >= AWAKE_WAIT) runsBackToBack_ = gap < AWAKE_WAIT;
+    afterLast_ = false;
     nextSoon_.store(followed || runsBackToBack_, std::memory_order_relaxed);
     const uint32_t round = round_.load(std::memory_order_relaxed) + 1;
     task_.store(&task, std::memory_order_relaxed);
@@ -55,6 +60,7 @@ void BandWorkers::handOut(int32_t tasks, const std::function<void(int32_t)>& tas
     next_.store(uint64_t{round} << 32, std::memory_order_release);
     round_.store(round, std::memory_order_release);
     open_ = tasks;
+    openFollowed_ = followed;
     toWake_.store(static_cast<int32_t>(std::min(workers_.size(), helpers)), std::memory_order_relaxed);
     wakeMore();
 }
@@ -85,6 +91,7 @@ void BandWorkers::wait() {
         finished_.wait(done, std::memory_order_acquire);
     }
     ended_ = std::chrono::steady_clock::now();
+    afterLast_ = !openFollowed_;
 }
 
 void BandWorkers::drain(uint32_t round, int32_t tasks, const std::function<void(int32_t)>* task) {
@@ -98,7 +105,8 @@ void BandWorkers::drain(uint32_t round, int32_t tasks, const std::function<void(
     }
 }
 
-void BandWorkers::workerLoop() {
+void BandWorkers::workerLoop(int32_t index) {
+    threadPlace = index;
     uint32_t seen = 0;
     for (;;) {
         round_.wait(seen, std::memory_order_acquire);

@@ -25,9 +25,9 @@ namespace QV::host::d3d9 {
 // A thread asleep takes tens of microseconds to wake (on a virtual machine,
 // through the host), so a thread out of tasks first waits awake for a while,
 // yielding: the caller for the last tasks of its round, and a worker for
-// the next round when one is due soon: after a round started, which another
-// follows, and after a round run when the one run before it was followed at
-// once (rounds coming back to back).
+// the next round when one is due soon: after a round started that another
+// follows, and after any other when the one before it was followed at once
+// (rounds coming back to back).
 class BandWorkers {
 public:
     // threads counts the caller: threads - 1 workers are started.
@@ -38,18 +38,21 @@ public:
 
     int32_t threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
     void run(int32_t tasks, const std::function<void(int32_t)>& task);
-    // task must stay alive until wait() returns.
-    void start(int32_t tasks, const std::function<void(int32_t)>& task);
+    // task must stay alive until wait() returns. followed: another round
+    // comes soon after this one (else only if rounds come back to back).
+    void start(int32_t tasks, const std::function<void(int32_t)>& task, bool followed = true);
     // Returns at once when no round was started.
     void wait();
     // Whether every task of the round started has finished (wait() then
     // returns at once).
     bool idle() const { return open_ == 0 || finished_.load(std::memory_order_acquire) == open_; }
+    // The calling thread's place: 1 .. threads() - 1 on a worker, 0 elsewhere.
+    static int32_t currentThread();
 
 private:
     // Hands the round out, waking up to helpers workers.
     void handOut(int32_t tasks, const std::function<void(int32_t)>& task, size_t helpers, bool followed);
-    void workerLoop();
+    void workerLoop(int32_t index);
     // Wakes a sleeping worker for each of up to WAKES_PER_THREAD of the wakes still owed.
     void wakeMore();
     // Takes tasks of that round until none is left; task is only called
@@ -75,11 +78,13 @@ private:
     std::atomic<int32_t> toWake_{0};
     // Whether the round handed out is followed soon by another.
     std::atomic<bool> nextSoon_{false};
-    // The round handed out and not waited for: its task count (0: none).
+    // The round handed out and not waited for: its task count (0: none),
+    // and whether another comes soon after it.
     int32_t open_ = 0;
-    // The caller's: whether the last round was run, when the last round
-    // waited for ended, and whether rounds come back to back.
-    bool afterRun_ = true;
+    bool openFollowed_ = false;
+    // The caller's: whether the last round waited for was one no other
+    // follows, when it ended, and whether rounds come back to back.
+    bool afterLast_ = true;
     std::chrono::steady_clock::time_point ended_{};
     bool runsBackToBack_ = false;
     std::vector<std::thread> workers_;

@@ -9,6 +9,7 @@
 
 #include "host/HostLog.h"
 #include "host/d3d9/BandWorkers.h"
+#include "host/d3d9/FrameBands.h"
 #include "host/d3d9/Rasterizer.h"
 
 namespace QV::host::d3d9 {
@@ -48,6 +49,9 @@ constexpr int64_t CLEARS_PER_PIXEL = 64;
 // Work recorded and not drawn worth handing to the other threads while the
 // frame is recorded, in bands for each of them.
 constexpr int64_t AHEAD_BANDS_PER_WORKER = 1;
+// How long a thread drawing ahead waits awake for more of the frame before
+// it stops.
+constexpr std::chrono::microseconds WAIT_FOR_MORE{200};
 // Vertices of a frame drawn before its present (reads in between) kept to
 // compare the frame with the next one; a longer frame is not compared.
 constexpr size_t MAX_KEPT_VERTICES = size_t{1} << 20;
@@ -148,7 +152,14 @@ Device::Device(const PresentParameters& params, int32_t threads)
     : tracker_(std::make_shared<ResourceTracker>()), sink_(params.sink) {
     allocateBuffers(params.backBufferWidth, params.backBufferHeight);
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
-    if (threads > 1) workers_ = std::make_unique<BandWorkers>(threads);
+    if (threads > 1) {
+        workers_ = std::make_unique<BandWorkers>(threads);
+        bands_ = std::make_unique<FrameBands>();
+        drawBand_ = [this](size_t first, size_t end, int32_t top, int32_t bottom) {
+            replayBand(first, end, top, bottom);
+        };
+        drawBands_ = [this](int32_t) { bands_->drawSome(BandWorkers::currentThread(), drawBand_, WAIT_FOR_MORE); };
+    }
     tracker_->setFinishDraws([this] { finishDraws(); });
 }
 
@@ -574,64 +585,122 @@ int32_t Device::bandsFor(int64_t work) const {
 void Device::drawAhead() {
     if (!workers_ || !(frameDiffers_ || drawUnchangedFrames_)) return;
     if (workNotDrawn_ < PIXELS_PER_BAND * AHEAD_BANDS_PER_WORKER * (workers_->threads() - 1)) return;
+    if (!bandsSet_) planBands();
+    prepareDraw(drawnUpTo_, recorded_.size());
+    letOutRecorded();
+    releaseDrawnTextures();
     if (drawingAhead_) {
+        // Its threads take what was let out as they go.
         if (!workers_->idle()) return;
-        finishDrawingAhead();
+        workers_->wait();
     }
-    const size_t first = drawnUpTo_, end = recorded_.size();
-    const int32_t bands = bandsFor(prepareDraw(first, end));
-    const std::vector<int32_t>& edges = bandEdges(first, end, bands);
-    aheadTask_ = [this, first, end](int32_t band) { replayBand(first, end, bandEdges_[band], bandEdges_[band + 1]); };
-    workers_->start(static_cast<int32_t>(edges.size()) - 1, aheadTask_);
+    workers_->start(workers_->threads() - 1, drawBands_, false);
     drawingAhead_ = true;
-    aheadFirst_ = first;
-    drawnUpTo_ = end;
+}
+
+void Device::planBands() const {
+    // The frame on screen tells where this one's work lies better than the
+    // little of it recorded yet; without one, bands of equal height.
+    const int32_t bands = std::min(height_, workers_->threads() * BANDS_PER_THREAD);
+    if (shownKnown_ && !shown_.empty()) {
+        bands_->reset(bandEdges(shown_, 0, shown_.size(), bands), workers_->threads(), drawnUpTo_);
+    } else {
+        std::vector<int32_t>& edges = bandEdges_;
+        edges.clear();
+        for (int32_t b = 0; b <= bands; ++b) edges.push_back(static_cast<int32_t>(int64_t{height_} * b / bands));
+        bands_->reset(edges, workers_->threads(), drawnUpTo_);
+    }
+    bandsSet_ = true;
+}
+
+void Device::letOutRecorded() const {
+    drawnUpTo_ = recorded_.size();
+    letOuts_.push_back(drawnUpTo_);
+    bands_->letOut(drawnUpTo_);
     workNotDrawn_ = 0;
 }
 
-void Device::finishDrawingAhead() const {
-    if (!drawingAhead_) return;
-    workers_->wait();
-    drawingAhead_ = false;
-    releaseTextures(aheadFirst_, drawnUpTo_);
+void Device::releaseDrawnTextures() const {
+    // A draw may hold a texture for the next ones let out with it: textures
+    // go with the whole of what was let out at once.
+    const size_t drawn = bands_->drawnByAll();
+    size_t done = 0, upTo = releasedUpTo_;
+    while (done < letOuts_.size() && letOuts_[done] <= drawn) upTo = letOuts_[done++];
+    letOuts_.erase(letOuts_.begin(), letOuts_.begin() + static_cast<std::ptrdiff_t>(done));
+    releaseTextures(releasedUpTo_, upTo);
+    releasedUpTo_ = upTo;
+}
+
+void Device::finishDrawingAhead(bool little) const {
+    if (!bandsSet_) return;
+    if (drawingAhead_ && workers_->idle()) {
+        workers_->wait();
+        drawingAhead_ = false;
+    }
+    bands_->close();
+    if (drawingAhead_) {
+        // The threads still drawing go on with what was let out since; this
+        // one joins them.
+        bands_->drawSome(BandWorkers::currentThread(), drawBand_, std::chrono::microseconds{0});
+        workers_->wait();
+        drawingAhead_ = false;
+    }
+    if (bands_->drawnByAll() < drawnUpTo_) {
+        if (little) {
+            bands_->drawSome(BandWorkers::currentThread(), drawBand_, std::chrono::microseconds{0});
+        } else {
+            workers_->run(workers_->threads(), drawBands_);
+        }
+    }
+    bands_->open();
+    releaseTextures(releasedUpTo_, drawnUpTo_);
+    releasedUpTo_ = drawnUpTo_;
+    letOuts_.clear();
 }
 
 void Device::finishDraws() const {
     if (!hasRecorded_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> guard(recordLock_);
-    finishDrawingAhead();
     const size_t first = drawnUpTo_, end = recorded_.size();
+    bool little = true;
     if (first != end) {
         keepMatchedVertices();
         const int32_t bands = bandsFor(prepareDraw(first, end));
-        if (bands == 1) {
+        little = bands == 1;
+        if (!bandsSet_ && little) {
             replayBand(first, end, 0, height_);
+            releaseTextures(first, end);
+            drawnUpTo_ = releasedUpTo_ = end;
         } else {
-            const std::vector<int32_t>& edges = bandEdges(first, end, bands);
-            workers_->run(static_cast<int32_t>(edges.size()) - 1,
-                          [&](int32_t band) { replayBand(first, end, edges[band], edges[band + 1]); });
+            if (!bandsSet_) {
+                bands_->reset(bandEdges(recorded_, first, end, bands), workers_->threads(), first);
+                bandsSet_ = true;
+            }
+            letOutRecorded();
         }
-        releaseTextures(first, end);
-        drawnUpTo_ = end;
     }
+    finishDrawingAhead(little);
+    // The next entries are let out to bands planned anew.
+    bandsSet_ = false;
     workNotDrawn_ = 0;
     if (recordedVertices_.size() > MAX_KEPT_VERTICES) {
         frameForgotten_ = true;
         recorded_.clear();
         recordedVertices_.clear();
-        drawnUpTo_ = 0;
+        drawnUpTo_ = releasedUpTo_ = 0;
     }
     hasRecorded_.store(false, std::memory_order_release);
 }
 
-const std::vector<int32_t>& Device::bandEdges(size_t first, size_t end, int32_t bands) const {
+const std::vector<int32_t>& Device::bandEdges(const std::vector<Recorded>& entries, size_t first, size_t end,
+                                              int32_t bands) const {
     // Each recorded entry's work spread evenly over its rows, summed row by
     // row (as differences, then added up).
     std::vector<int64_t>& rowWork = bandRowWork_;
     rowWork.assign(static_cast<size_t>(height_) + 1, 0);
     int64_t total = 0;
     for (size_t i = first; i < end; ++i) {
-        const Recorded& r = recorded_[i];
+        const Recorded& r = entries[i];
         if (r.top >= r.bottom) continue;
         // At least one unit a row, so that a band never spans a stretch of
         // rows only because its estimate rounded to nothing.
@@ -656,11 +725,12 @@ const std::vector<int32_t>& Device::bandEdges(size_t first, size_t end, int32_t 
         }
     }
     if (edges.back() != height_) edges.push_back(height_);
-    moveEdgesOffDraws(first, end, &edges);
+    moveEdgesOffDraws(entries, first, end, &edges);
     return edges;
 }
 
-void Device::moveEdgesOffDraws(size_t first, size_t end, std::vector<int32_t>* edges) const {
+void Device::moveEdgesOffDraws(const std::vector<Recorded>& entries, size_t first, size_t end,
+                               std::vector<int32_t>* edges) const {
     // A draw that an edge cuts is set up by both bands (a line of text once
     // for each of its glyphs): each edge moves to the row near it where the
     // draws cut have the fewest primitives, the nearest of those.
@@ -668,7 +738,7 @@ void Device::moveEdgesOffDraws(size_t first, size_t end, std::vector<int32_t>* e
     std::vector<int64_t>& cut = bandRowCut_;
     cut.assign(static_cast<size_t>(height_) + 1, 0);
     for (size_t i = first; i < end; ++i) {
-        const Recorded& r = recorded_[i];
+        const Recorded& r = entries[i];
         if (r.clear || r.bottom - r.top < 2) continue;
         cut[static_cast<size_t>(r.top) + 1] += r.primitiveCount;
         cut[static_cast<size_t>(r.bottom)] -= r.primitiveCount;
@@ -727,7 +797,7 @@ void Device::keepFrameAsShown() {
     shownStencil_.swap(frameStencil_);
     recorded_.clear();
     recordedVertices_.clear();
-    drawnUpTo_ = 0;
+    drawnUpTo_ = releasedUpTo_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;
     frameStencilSettled_ = false;
@@ -748,7 +818,7 @@ void Device::dropFrame() {
     recorded_.clear();
     recordedVertices_.clear();
     matchedVertices_ = 0;
-    drawnUpTo_ = 0;
+    drawnUpTo_ = releasedUpTo_ = 0;
     workNotDrawn_ = 0;
     frameForgotten_ = false;
     frameStencilKept_ = false;

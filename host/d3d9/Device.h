@@ -27,6 +27,7 @@ struct PresentParameters {
 };
 
 class BandWorkers;
+class FrameBands;
 
 struct StageStates {
     TextureOp colorOp;
@@ -229,23 +230,33 @@ private:
     // Draws what was recorded and not drawn yet, band by band; the buffers
     // are not changed otherwise, so this may run on reads.
     void finishDraws() const;
-    // Under recordLock_: hands the recorded entries not drawn yet to the
+    // Under recordLock_: lets the recorded entries not drawn yet out to the
     // other threads when the frame is sure to be drawn and they hold enough
-    // work, unless they are still drawing.
+    // work, and sets threads drawing unless some still are.
     void drawAhead();
-    // Under recordLock_: waits for the draws handed to the other threads.
-    void finishDrawingAhead() const;
+    // Under recordLock_, while no thread draws: the frame's bands, cut by the
+    // work of the frame on screen.
+    void planBands() const;
+    // Under recordLock_: lets every entry recorded out to the bands.
+    void letOutRecorded() const;
+    // Under recordLock_: lets go of the textures of what every band has drawn.
+    void releaseDrawnTextures() const;
+    // Under recordLock_: draws all that was let out, this thread alone when
+    // little is left for it and no other still draws; then no thread draws.
+    void finishDrawingAhead(bool little = false) const;
     // Under recordLock_, before entries [first, end) are drawn: their
     // estimated work; keeps the stencil as the frame found it first if the
     // frame needs it to be compared.
     int64_t prepareDraw(size_t first, size_t end) const;
     void replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const;
-    // The rows where bands (at most bands of them) of the recorded work of
-    // entries [first, end) start, and the height last: cut so each holds
-    // about the same estimated work.
-    const std::vector<int32_t>& bandEdges(size_t first, size_t end, int32_t bands) const;
+    // The rows where bands (at most bands of them) of the work of entries
+    // [first, end) start, and the height last: cut so each holds about the
+    // same estimated work.
+    const std::vector<int32_t>& bandEdges(const std::vector<Recorded>& entries, size_t first, size_t end,
+                                          int32_t bands) const;
     // Moves the edges between bands a few rows, off the draws they would cut.
-    void moveEdgesOffDraws(size_t first, size_t end, std::vector<int32_t>* edges) const;
+    void moveEdgesOffDraws(const std::vector<Recorded>& entries, size_t first, size_t end,
+                           std::vector<int32_t>* edges) const;
     // The bands for work on the threads there are.
     int32_t bandsFor(int64_t work) const;
     // Lets go of the textures of the recorded draws [first, end), which are drawn or dropped.
@@ -280,7 +291,8 @@ private:
 
     std::unique_ptr<BandWorkers> workers_;  // null: the calling thread draws alone
     mutable std::mutex recordLock_;
-    // This frame's clears and draws; those before drawnUpTo_ are drawn.
+    // This frame's clears and draws; those before drawnUpTo_ are drawn or
+    // let out to the bands.
     mutable std::vector<Recorded> recorded_;
     // Room for vertices is made without setting them: they are copied in.
     template <typename T>
@@ -313,12 +325,19 @@ private:
     mutable std::vector<int64_t> bandRowWork_;
     mutable std::vector<int32_t> bandEdges_;
     mutable std::vector<int64_t> bandRowCut_;
-    // Recorded entries [aheadFirst_, drawnUpTo_) are being drawn by the
-    // other threads when drawingAhead_; their task and the work recorded
-    // since that is not drawn.
+    // With other threads: the frame's bands, once planned (bandsSet_), drawn
+    // by the other threads while drawingAhead_; how a band is drawn, and
+    // the threads' task.
+    std::unique_ptr<FrameBands> bands_;
+    mutable bool bandsSet_ = false;
     mutable bool drawingAhead_ = false;
-    mutable size_t aheadFirst_ = 0;
-    std::function<void(int32_t)> aheadTask_;
+    std::function<void(size_t, size_t, int32_t, int32_t)> drawBand_;
+    std::function<void(int32_t)> drawBands_;
+    // Where each let-out of entries ended that is not yet all drawn; the
+    // entries before releasedUpTo_ hold no texture any more.
+    mutable std::vector<size_t> letOuts_;
+    mutable size_t releasedUpTo_ = 0;
+    // The work recorded that is not let out yet.
     mutable int64_t workNotDrawn_ = 0;
     // Known during recording: the frame is to be drawn, as it differs from
     // the one on screen or every frame is drawn.

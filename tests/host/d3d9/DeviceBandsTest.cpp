@@ -107,6 +107,58 @@ TEST(DeviceBands, ReferenceFrameIsTheSameOnOneTwoAndEightThreadsAndOnTheGeneralP
     });
 }
 
+// Frame f of a run: a background, then sprites that move from frame to
+// frame, each with a texture of its own that the caller lets go of as soon
+// as its two draws are recorded, and lines of text; frame 2 is read halfway.
+void drawMovingFrame(DeviceHarness& h, int f) {
+    h.device->beginScene();
+    h.device->clear(CLEAR_TARGET | CLEAR_STENCIL, 0xff000000u, 0);
+    h.device->setTexture(0, h.texture(256, 256, busyTexels(1)));
+    h.drawQuad(quad(0, 0, 1024, 768, WHITE, 0, 0, 4, 3));
+    for (int i = 0; i < 48; ++i) {
+        const float x = static_cast<float>((i * 197 + f * 61) % 980) - 40.5f,
+                    y = static_cast<float>((i * 89 + f * 37) % 720) - 20;
+        h.device->setTexture(0, h.texture(64, 64, busyTexels(static_cast<uint32_t>(i + f))));
+        h.drawQuad(quad(x, y, x + 128, y + 128, i % 2 ? WHITE : 0xb3ffffffu));
+        h.drawQuad(quad(x + 20, y + 30, x + 84, y + 94, 0x80ffffffu));
+        if (f == 2 && i == 24) (void)h.device->pixel(5, 5);
+    }
+    h.device->setTexture(0, h.texture(256, 256, busyTexels(3)));
+    for (int line = 0; line < 12; ++line) {
+        std::vector<Vertex> glyphs;
+        const float top = 60.0f + line * 50.0f + static_cast<float>(f * 3);
+        for (int g = 0; g < 40; ++g) {
+            const float left = 30.0f + g * 24.0f, u = (g % 16) * 16 / 256.0f;
+            const Vertex a = vertex(left, top, 0xff1a1a26u, u, 0),
+                         b = vertex(left + 16, top, 0xff1a1a26u, u + 0.0625f, 0);
+            const Vertex c = vertex(left + 16, top + 20, 0xff1a1a26u, u + 0.0625f, 0.078125f);
+            const Vertex d = vertex(left, top + 20, 0xff1a1a26u, u, 0.078125f);
+            glyphs.insert(glyphs.end(), {a, b, c, a, c, d});
+        }
+        h.draw(PrimitiveType::TriangleList, glyphs, 80);
+    }
+    h.device->setTexture(0, nullptr);
+    h.device->endScene();
+    ASSERT_EQ(h.device->present(), Result::Ok);
+}
+
+// Frames one after another, each planned from the one before, with textures
+// let go of while their draws wait to be drawn and a read halfway through
+// one: the same pixels on one thread and on many.
+TEST(DeviceBands, FramesInARowAreTheSameOnOneThreadAndOnMany) {
+    DeviceHarness one(1024, 768, nullptr, 1), three(1024, 768, nullptr, 3), eight(1024, 768, nullptr, 8);
+    for (DeviceHarness* h : {&one, &three, &eight}) {
+        h->engineStates();
+        h->device->setSamplerFilter(0, TextureFilter::Linear, TextureFilter::Linear);
+        h->device->endScene();
+    }
+    for (int f = 0; f < 6; ++f) {
+        for (DeviceHarness* h : {&one, &three, &eight}) drawMovingFrame(*h, f);
+        expectSamePicture(one, three, "frame " + std::to_string(f) + " on three threads");
+        expectSamePicture(one, eight, "frame " + std::to_string(f) + " on eight threads");
+    }
+}
+
 // A set of primitives that cross many bands: an aligned quad, a scaled and a
 // turned one with a colour per corner, a triangle list of small quads, a fan
 // and a line strip.

@@ -1,0 +1,79 @@
+#include "host/d3d9/FrameBands.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace QV::host::d3d9 {
+
+void FrameBands::reset(const std::vector<int32_t>& edges, int32_t threads, size_t drawn) {
+    edges_ = edges;
+    const int32_t count = bands();
+    if (room_ < count) {
+        bands_ = std::make_unique<Band[]>(static_cast<size_t>(count));
+        room_ = count;
+    }
+    for (int32_t b = 0; b < count; ++b) bands_[b].state.store(drawn, std::memory_order_relaxed);
+    // Thread k's stretch is the k-th of threads equal stretches of rows; a
+    // band belongs to the stretch that holds its middle row.
+    threads = std::max(threads, 1);
+    const int64_t height = std::max(edges_.back(), 1);
+    homeFirst_.assign(static_cast<size_t>(threads) + 1, count);
+    for (int32_t b = count - 1; b >= 0; --b) {
+        const int64_t middle = (int64_t{edges_[b]} + edges_[b + 1]) / 2;
+        const int32_t home = static_cast<int32_t>(std::min<int64_t>(threads - 1, middle * threads / height));
+        for (int32_t k = 0; k <= home; ++k) homeFirst_[static_cast<size_t>(k)] = b;
+    }
+    closed_.store(false, std::memory_order_relaxed);
+    letOut_.store(drawn, std::memory_order_seq_cst);
+}
+
+void FrameBands::letOut(size_t end) { letOut_.store(end, std::memory_order_seq_cst); }
+
+bool FrameBands::drawBand(int32_t b, const Draw& draw) const {
+    std::atomic<uint64_t>& state = bands_[b].state;
+    uint64_t from = state.load(std::memory_order_seq_cst);
+    if ((from & BUSY) || from >= letOut_.load(std::memory_order_seq_cst)) return false;
+    if (!state.compare_exchange_strong(from, from | BUSY, std::memory_order_seq_cst)) return false;
+    const size_t end = letOut_.load(std::memory_order_seq_cst);
+    draw(static_cast<size_t>(from), end, edges_[static_cast<size_t>(b)], edges_[static_cast<size_t>(b) + 1]);
+    // Stored before this thread looks for more, and the entries let out
+    // before it looks: an entry let out while this band was busy is seen
+    // either here or by the thread that let it out.
+    state.store(end, std::memory_order_seq_cst);
+    return true;
+}
+
+void FrameBands::drawSome(int32_t thread, const Draw& draw, std::chrono::microseconds waitFor) const {
+    const int32_t count = bands();
+    if (count <= 0) return;
+    const size_t k = static_cast<size_t>(std::clamp<int32_t>(thread, 0, static_cast<int32_t>(homeFirst_.size()) - 2));
+    const int32_t first = homeFirst_[k], own = homeFirst_[k + 1] - first;
+    auto until = std::chrono::steady_clock::now() + waitFor;
+    for (;;) {
+        // Read before the bands: once closed, one more look sees every entry.
+        const bool closed = closed_.load(std::memory_order_seq_cst);
+        bool drew = false;
+        // Its own bands from the top, then the others' upwards from the one
+        // above its own, so that it takes what their threads would take last.
+        for (int32_t j = 0; j < count && !drew; ++j) {
+            const int32_t b = j < own ? first + j : ((first - 1 - (j - own)) % count + count) % count;
+            drew = drawBand(b, draw);
+        }
+        if (drew) {
+            until = std::chrono::steady_clock::now() + waitFor;
+            continue;
+        }
+        if (closed || waitFor.count() <= 0 || std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::yield();
+    }
+}
+
+size_t FrameBands::drawnByAll() const {
+    size_t drawn = letOut_.load(std::memory_order_seq_cst);
+    for (int32_t b = 0; b < bands(); ++b) {
+        drawn = std::min(drawn, static_cast<size_t>(bands_[b].state.load(std::memory_order_seq_cst) & ~BUSY));
+    }
+    return drawn;
+}
+
+}  // namespace QV::host::d3d9
