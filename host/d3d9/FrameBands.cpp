@@ -24,10 +24,14 @@ void FrameBands::reset(const std::vector<int32_t>& edges, int32_t threads, size_
         for (int32_t k = 0; k <= home; ++k) homeFirst_[static_cast<size_t>(k)] = b;
     }
     closed_.store(false, std::memory_order_relaxed);
+    letOutAt_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     letOut_.store(drawn, std::memory_order_seq_cst);
 }
 
-void FrameBands::letOut(size_t end) { letOut_.store(end, std::memory_order_seq_cst); }
+void FrameBands::letOut(size_t end) {
+    letOutAt_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    letOut_.store(end, std::memory_order_seq_cst);
+}
 
 bool FrameBands::drawBand(int32_t b, const Draw& draw) const {
     std::atomic<uint64_t>& state = bands_[b].state;
@@ -48,7 +52,6 @@ void FrameBands::drawSome(int32_t thread, const Draw& draw, std::chrono::microse
     if (count <= 0) return;
     const size_t k = static_cast<size_t>(std::clamp<int32_t>(thread, 0, static_cast<int32_t>(homeFirst_.size()) - 2));
     const int32_t first = homeFirst_[k], own = homeFirst_[k + 1] - first;
-    auto until = std::chrono::steady_clock::now() + waitFor;
     for (;;) {
         // Read before the bands: once closed, one more look sees every entry.
         const bool closed = closed_.load(std::memory_order_seq_cst);
@@ -59,11 +62,14 @@ void FrameBands::drawSome(int32_t thread, const Draw& draw, std::chrono::microse
             const int32_t b = j < own ? first + j : ((first - 1 - (j - own)) % count + count) % count;
             drew = drawBand(b, draw);
         }
-        if (drew) {
-            until = std::chrono::steady_clock::now() + waitFor;
-            continue;
-        }
-        if (closed || waitFor.count() <= 0 || std::chrono::steady_clock::now() >= until) return;
+        if (drew) continue;
+        if (closed || waitFor.count() <= 0) return;
+        // Counted from the last let-out, not from this thread's last draw: a
+        // thread that comes back for more of a frame that has gone quiet
+        // stops at once.
+        const std::chrono::steady_clock::time_point last{
+            std::chrono::steady_clock::duration{letOutAt_.load(std::memory_order_relaxed)}};
+        if (std::chrono::steady_clock::now() - last >= waitFor) return;
         std::this_thread::yield();
     }
 }

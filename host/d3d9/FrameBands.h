@@ -38,8 +38,8 @@ public:
     void open() { closed_.store(false, std::memory_order_seq_cst); }
     // Draws bands, those of thread (0 .. threads - 1) first, until none that
     // is free has entries to draw; then, if waitFor is more than zero, waits
-    // awake for more to be let out until the bands are closed or none came
-    // for waitFor.
+    // awake for more to be let out until the bands are closed or none has
+    // been let out for waitFor.
     void drawSome(int32_t thread, const Draw& draw, std::chrono::microseconds waitFor) const;
     // Every band has drawn entries [0, drawnByAll()).
     size_t drawnByAll() const;
@@ -59,6 +59,8 @@ private:
     // Each thread's first band.
     std::vector<int32_t> homeFirst_;
     std::atomic<size_t> letOut_{0};
+    // When entries were last let out, in the steady clock's ticks.
+    std::atomic<int64_t> letOutAt_{0};
     std::atomic<bool> closed_{false};
 };
 
