@@ -14,9 +14,7 @@ constexpr int32_t WAKES_PER_THREAD = 2;
 // which may take a loop of pauses for a thread waiting on a lock, does not
 // put it aside).
 constexpr std::chrono::microseconds AWAKE_WAIT{200};
-}  // namespace
-
-namespace {
+// The calling thread's place among the threads.
 thread_local int32_t threadPlace = 0;
 }  // namespace
 

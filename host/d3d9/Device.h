@@ -235,7 +235,7 @@ private:
     // work, and sets threads drawing unless some still are.
     void drawAhead();
     // Under recordLock_, while no thread draws: the frame's bands, cut by the
-    // work of the frame on screen.
+    // work of the frame on screen, or of equal height without one.
     void planBands() const;
     // Under recordLock_: lets every entry recorded out to the bands.
     void letOutRecorded() const;

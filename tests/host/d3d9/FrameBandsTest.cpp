@@ -68,6 +68,9 @@ TEST(FrameBands, EveryBandDrawsEveryEntryOnceInOrderAndAloneAsEntriesComeIn) {
 // from the one above its own upwards; bands planned anew start where told.
 TEST(FrameBands, AThreadTakesItsOwnStretchFirstThenTheOnesAbove) {
     const std::vector<int32_t> edges = equalBands(8, 800);
+    // Four threads, two bands each.
+    const std::vector<int32_t> orders[4] = {
+        {0, 1, 7, 6, 5, 4, 3, 2}, {2, 3, 1, 0, 7, 6, 5, 4}, {4, 5, 3, 2, 1, 0, 7, 6}, {6, 7, 5, 4, 3, 2, 1, 0}};
     for (int32_t thread = 0; thread < 4; ++thread) {
         FrameBands bands;
         bands.reset(edges, 4, 2);
@@ -82,9 +85,7 @@ TEST(FrameBands, AThreadTakesItsOwnStretchFirstThenTheOnesAbove) {
                 order.push_back(bandAt(edges, top));
             },
             std::chrono::microseconds(0));
-        std::vector<int32_t> expected{2 * thread, 2 * thread + 1};
-        for (int32_t b = 2 * thread - 1; b >= 2 * thread + 2 - 8; --b) expected.push_back((b + 8) % 8);
-        EXPECT_EQ(order, expected) << "thread " << thread;
+        EXPECT_EQ(order, orders[thread]) << "thread " << thread;
         EXPECT_EQ(bands.drawnByAll(), 5u);
     }
 }
