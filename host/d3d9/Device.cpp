@@ -154,11 +154,13 @@ Device::Device(const PresentParameters& params, int32_t threads)
     states_.scissorRect = ScissorRect{0, 0, width_, height_};
     if (threads > 1) {
         workers_ = std::make_unique<BandWorkers>(threads);
-        bands_ = std::make_unique<FrameBands>();
-        drawBand_ = [this](size_t first, size_t end, int32_t top, int32_t bottom) {
-            replayBand(first, end, top, bottom);
+        banding_.bands = std::make_unique<FrameBands>();
+        banding_.drawBand = [this](size_t first, size_t end, int32_t top, int32_t bottom) {
+            replayBand(banding_.entries, banding_.vertices, first, end, top, bottom);
         };
-        drawBands_ = [this](int32_t) { bands_->drawSome(BandWorkers::currentThread(), drawBand_, WAIT_FOR_MORE); };
+        banding_.drawBands = [this](int32_t) {
+            banding_.bands->drawSome(BandWorkers::currentThread(), banding_.drawBand, WAIT_FOR_MORE);
+        };
     }
     tracker_->setFinishDraws([this] { finishDraws(); });
 }
@@ -594,7 +596,7 @@ void Device::drawAhead() {
         if (!workers_->idle()) return;
         workers_->wait();
     }
-    workers_->start(workers_->threads() - 1, drawBands_, false);
+    workers_->start(workers_->threads() - 1, banding_.drawBands, false);
     drawingAhead_ = true;
 }
 
@@ -603,27 +605,30 @@ void Device::planBands() const {
     // little of it recorded yet; without one, bands of equal height.
     const int32_t bands = std::min(height_, workers_->threads() * BANDS_PER_THREAD);
     if (shownKnown_ && !shown_.empty()) {
-        bands_->reset(bandEdges(shown_, 0, shown_.size(), bands), workers_->threads(), drawnUpTo_);
+        banding_.bands->reset(bandEdges(shown_, 0, shown_.size(), bands), workers_->threads(), drawnUpTo_);
     } else {
         std::vector<int32_t>& edges = bandEdges_;
         edges.clear();
         for (int32_t b = 0; b <= bands; ++b) edges.push_back(static_cast<int32_t>(int64_t{height_} * b / bands));
-        bands_->reset(edges, workers_->threads(), drawnUpTo_);
+        banding_.bands->reset(edges, workers_->threads(), drawnUpTo_);
     }
     bandsSet_ = true;
 }
 
 void Device::letOutRecorded() const {
     drawnUpTo_ = recorded_.size();
+    // Written only when they move, which they do only while no thread draws.
+    if (banding_.entries != recorded_.data()) banding_.entries = recorded_.data();
+    if (banding_.vertices != recordedVertices_.data()) banding_.vertices = recordedVertices_.data();
     letOuts_.push_back(drawnUpTo_);
-    bands_->letOut(drawnUpTo_);
+    banding_.bands->letOut(drawnUpTo_);
     workNotDrawn_ = 0;
 }
 
 void Device::releaseDrawnTextures() const {
     // A draw may hold a texture for the next ones let out with it: textures
     // go with the whole of what was let out at once.
-    const size_t drawn = bands_->drawnByAll();
+    const size_t drawn = banding_.bands->drawnByAll();
     size_t done = 0, upTo = releasedUpTo_;
     while (done < letOuts_.size() && letOuts_[done] <= drawn) upTo = letOuts_[done++];
     letOuts_.erase(letOuts_.begin(), letOuts_.begin() + static_cast<std::ptrdiff_t>(done));
@@ -637,22 +642,22 @@ void Device::finishDrawingAhead(bool little) const {
         workers_->wait();
         drawingAhead_ = false;
     }
-    bands_->close();
+    banding_.bands->close();
     if (drawingAhead_) {
         // The threads still drawing go on with what was let out since; this
         // one joins them.
-        bands_->drawSome(BandWorkers::currentThread(), drawBand_, std::chrono::microseconds{0});
+        banding_.bands->drawSome(BandWorkers::currentThread(), banding_.drawBand, std::chrono::microseconds{0});
         workers_->wait();
         drawingAhead_ = false;
     }
-    if (bands_->drawnByAll() < drawnUpTo_) {
+    if (banding_.bands->drawnByAll() < drawnUpTo_) {
         if (little) {
-            bands_->drawSome(BandWorkers::currentThread(), drawBand_, std::chrono::microseconds{0});
+            banding_.bands->drawSome(BandWorkers::currentThread(), banding_.drawBand, std::chrono::microseconds{0});
         } else {
-            workers_->run(workers_->threads(), drawBands_);
+            workers_->run(workers_->threads(), banding_.drawBands);
         }
     }
-    bands_->open();
+    banding_.bands->open();
     releaseTextures(releasedUpTo_, drawnUpTo_);
     releasedUpTo_ = drawnUpTo_;
     letOuts_.clear();
@@ -668,12 +673,12 @@ void Device::finishDraws() const {
         const int32_t bands = bandsFor(prepareDraw(first, end));
         little = bands == 1;
         if (!bandsSet_ && little) {
-            replayBand(first, end, 0, height_);
+            replayBand(recorded_.data(), recordedVertices_.data(), first, end, 0, height_);
             releaseTextures(first, end);
             drawnUpTo_ = releasedUpTo_ = end;
         } else {
             if (!bandsSet_) {
-                bands_->reset(bandEdges(recorded_, first, end, bands), workers_->threads(), first);
+                banding_.bands->reset(bandEdges(recorded_, first, end, bands), workers_->threads(), first);
                 bandsSet_ = true;
             }
             letOutRecorded();
@@ -756,9 +761,10 @@ void Device::moveEdgesOffDraws(const std::vector<Recorded>& entries, size_t firs
     }
 }
 
-void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const {
+void Device::replayBand(const Recorded* entries, const Vertex* vertices, size_t first, size_t end, int32_t top,
+                        int32_t bottom) const {
     for (size_t i = first; i < end; ++i) {
-        const Recorded& r = recorded_[i];
+        const Recorded& r = entries[i];
         const int32_t from = std::max(top, r.top), to = std::min(bottom, r.bottom);
         if (from >= to) continue;
         if (r.clear) {
@@ -773,7 +779,7 @@ void Device::replayBand(size_t first, size_t end, int32_t top, int32_t bottom) c
         PipelineSetup p = r.setup;
         p.clipTop = from;
         p.clipBottom = to;
-        rasterPrimitives(p, r.type, recordedVertices_.data() + r.firstVertex, r.primitiveCount);
+        rasterPrimitives(p, r.type, vertices + r.firstVertex, r.primitiveCount);
     }
 }
 

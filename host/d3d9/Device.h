@@ -248,7 +248,8 @@ private:
     // estimated work; keeps the stencil as the frame found it first if the
     // frame needs it to be compared.
     int64_t prepareDraw(size_t first, size_t end) const;
-    void replayBand(size_t first, size_t end, int32_t top, int32_t bottom) const;
+    void replayBand(const Recorded* entries, const Vertex* vertices, size_t first, size_t end, int32_t top,
+                    int32_t bottom) const;
     // The rows where bands (at most bands of them) of the work of entries
     // [first, end) start, and the height last: cut so each holds about the
     // same estimated work.
@@ -327,12 +328,20 @@ private:
     mutable std::vector<int64_t> bandRowCut_;
     // With other threads: the frame's bands, once planned (bandsSet_), drawn
     // by the other threads while drawingAhead_; how a band is drawn, and
-    // the threads' task.
-    std::unique_ptr<FrameBands> bands_;
+    // the threads' task. What the drawing threads read for every band is on
+    // lines of its own, away from what recording writes for every entry:
+    // sharing a line with those would move it between processors each time.
+    struct alignas(64) BandDrawing {
+        std::unique_ptr<FrameBands> bands;
+        std::function<void(size_t, size_t, int32_t, int32_t)> drawBand;
+        std::function<void(int32_t)> drawBands;
+        // Where the entries and vertices let out lie, set as they are let out.
+        mutable const Recorded* entries = nullptr;
+        mutable const Vertex* vertices = nullptr;
+    };
+    BandDrawing banding_;
     mutable bool bandsSet_ = false;
     mutable bool drawingAhead_ = false;
-    std::function<void(size_t, size_t, int32_t, int32_t)> drawBand_;
-    std::function<void(int32_t)> drawBands_;
     // Where each let-out of entries ended that is not yet all drawn; the
     // entries before releasedUpTo_ hold no texture any more.
     mutable std::vector<size_t> letOuts_;

@@ -11,7 +11,10 @@
 namespace QV::host::d3d9 {
 
 // A8R8G8B8 texture with one level, texels stored without row padding.
-class Texture {
+// What the drawing threads read starts a cache line, and the count the
+// recording thread changes at every draw has one of its own: sharing a line
+// with either would move it between processors at each draw.
+class alignas(64) Texture {
 public:
     Texture(int32_t width, int32_t height, Pool pool, std::shared_ptr<ResourceTracker> tracker);
     ~Texture();
@@ -62,7 +65,7 @@ private:
     bool opaque_ = false;
     bool white_ = false;
     std::vector<AlphaSpan> alphaSpans_;
-    std::atomic<int32_t> recordedDraws_{0};
+    alignas(64) std::atomic<int32_t> recordedDraws_{0};
 };
 
 }  // namespace QV::host::d3d9
