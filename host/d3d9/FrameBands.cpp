@@ -47,22 +47,46 @@ bool FrameBands::drawBand(int32_t b, const Draw& draw) const {
     return true;
 }
 
+template <typename Order>
+int32_t FrameBands::furthestBehind(const Order& inOrder, int32_t from, int32_t to) const {
+    const size_t end = letOut_.load(std::memory_order_seq_cst);
+    int32_t best = -1;
+    uint64_t bestAt = end;
+    for (int32_t j = from; j < to; ++j) {
+        const int32_t b = inOrder(j);
+        const uint64_t at = bands_[b].state.load(std::memory_order_seq_cst);
+        if (!(at & BUSY) && at < bestAt) {
+            best = b;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
 void FrameBands::drawSome(int32_t thread, const Draw& draw, std::chrono::microseconds waitFor) const {
     const int32_t count = bands();
     if (count <= 0) return;
     const size_t k = static_cast<size_t>(std::clamp<int32_t>(thread, 0, static_cast<int32_t>(homeFirst_.size()) - 2));
     const int32_t first = homeFirst_[k], own = homeFirst_[k + 1] - first;
+    // Its own bands from the top, then the others' upwards from the one above
+    // its own: what their threads would take last.
+    const auto inOrder = [&](int32_t j) {
+        return j < own ? first + j : ((first - 1 - (j - own)) % count + count) % count;
+    };
     for (;;) {
         // Read before the bands: once closed, one more look sees every entry.
         const bool closed = closed_.load(std::memory_order_seq_cst);
-        bool drew = false;
-        // Its own bands from the top, then the others' upwards from the one
-        // above its own, so that it takes what their threads would take last.
-        for (int32_t j = 0; j < count && !drew; ++j) {
-            const int32_t b = j < own ? first + j : ((first - 1 - (j - own)) % count + count) % count;
-            drew = drawBand(b, draw);
+        // Its own band furthest behind, so that its bands keep in step and
+        // none is left holding a long stretch of the frame for its end; when
+        // none of its own is free and behind, the others' furthest behind;
+        // ties go by the order above.
+        int32_t b = furthestBehind(inOrder, 0, own);
+        if (b < 0) b = furthestBehind(inOrder, own, count);
+        if (b >= 0) {
+            // A band another thread took first is looked for again.
+            drawBand(b, draw);
+            continue;
         }
-        if (drew) continue;
         if (closed || waitFor.count() <= 0) return;
         // Counted from the last let-out, not from this thread's last draw: a
         // thread that comes back for more of a frame that has gone quiet

@@ -18,7 +18,8 @@ namespace QV::host::d3d9 {
 // and a thread goes on with a later entry's rows while another still draws
 // an earlier one's. Each thread takes the bands of its own stretch of rows
 // first, so that those rows stay in its processor's cache from one draw, and
-// one frame, to the next.
+// one frame, to the next; of those, and then of the others', the one
+// furthest behind.
 class FrameBands {
 public:
     // Draws entries [first, end) within rows [top, bottom).
@@ -52,6 +53,11 @@ private:
     };
     // Takes band b if it is free and behind; false if not.
     bool drawBand(int32_t b, const Draw& draw) const;
+    // Of bands inOrder(from) .. inOrder(to - 1), the free one that has drawn
+    // the fewest of the entries let out (the first of those), or -1 when
+    // none is free and behind.
+    template <typename Order>
+    int32_t furthestBehind(const Order& inOrder, int32_t from, int32_t to) const;
 
     std::vector<int32_t> edges_{0};
     std::unique_ptr<Band[]> bands_;

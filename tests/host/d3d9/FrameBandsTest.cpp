@@ -90,5 +90,40 @@ TEST(FrameBands, AThreadTakesItsOwnStretchFirstThenTheOnesAbove) {
     }
 }
 
+// Entries let out while a thread draws leave its bands at different places:
+// it takes its own band furthest behind first, then the others' furthest
+// behind, ties going as above.
+TEST(FrameBands, AThreadTakesTheBandFurthestBehindOfItsOwnThenOfTheOthers) {
+    const std::vector<int32_t> edges = equalBands(8, 800);
+    FrameBands bands;
+    bands.reset(edges, 4, 2);
+    bands.letOut(4);
+    struct Drawn {
+        int32_t band;
+        size_t first, end;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn;
+    bands.drawSome(
+        0,
+        [&](size_t first, size_t end, int32_t top, int32_t) {
+            const int32_t band = bandAt(edges, top);
+            drawn.push_back({band, first, end});
+            // More comes in while the first of its own, and then the first of
+            // the others', is drawn.
+            if (drawn.size() == 1) bands.letOut(6);
+            if (band == 7 && end == 6) bands.letOut(8);
+        },
+        std::chrono::microseconds(0));
+    const std::vector<Drawn> expected = {{0, 2, 4}, {1, 2, 6}, {0, 4, 6}, {7, 2, 6}, {0, 6, 8}, {1, 6, 8},
+                                         {6, 2, 8}, {5, 2, 8}, {4, 2, 8}, {3, 2, 8}, {2, 2, 8}, {7, 6, 8}};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i], expected[i]) << "draw " << i << ": band " << drawn[i].band << ", entries " << drawn[i].first
+                                         << " to " << drawn[i].end;
+    }
+    EXPECT_EQ(bands.drawnByAll(), 8u);
+}
+
 }  // namespace
 }  // namespace QV::host::d3d9
