@@ -33,18 +33,17 @@ void FrameBands::letOut(size_t end) {
     letOut_.store(end, std::memory_order_seq_cst);
 }
 
-bool FrameBands::drawBand(int32_t b, const Draw& draw) const {
+void FrameBands::drawBand(int32_t b, const Draw& draw) const {
     std::atomic<uint64_t>& state = bands_[b].state;
     uint64_t from = state.load(std::memory_order_seq_cst);
-    if ((from & BUSY) || from >= letOut_.load(std::memory_order_seq_cst)) return false;
-    if (!state.compare_exchange_strong(from, from | BUSY, std::memory_order_seq_cst)) return false;
+    if ((from & BUSY) || from >= letOut_.load(std::memory_order_seq_cst)) return;
+    if (!state.compare_exchange_strong(from, from | BUSY, std::memory_order_seq_cst)) return;
     const size_t end = letOut_.load(std::memory_order_seq_cst);
     draw(static_cast<size_t>(from), end, edges_[static_cast<size_t>(b)], edges_[static_cast<size_t>(b) + 1]);
     // Stored before this thread looks for more, and the entries let out
     // before it looks: an entry let out while this band was busy is seen
     // either here or by the thread that let it out.
     state.store(end, std::memory_order_seq_cst);
-    return true;
 }
 
 template <typename Order>

@@ -51,8 +51,9 @@ private:
     struct alignas(64) Band {
         std::atomic<uint64_t> state{0};
     };
-    // Takes band b if it is free and behind; false if not.
-    bool drawBand(int32_t b, const Draw& draw) const;
+    // Takes band b, if it is still free and behind, and draws it up to what
+    // is let out.
+    void drawBand(int32_t b, const Draw& draw) const;
     // Of bands inOrder(from) .. inOrder(to - 1), the free one that has drawn
     // the fewest of the entries let out (the first of those), or -1 when
     // none is free and behind.
