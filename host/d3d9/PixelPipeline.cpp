@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/d3d9/PixelKernels.h"
 
@@ -166,6 +169,12 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
             uint32_t* bottom = scratch.bottom;
             uint32_t* columns = scratch.columns;
             const int32_t count = static_cast<int32_t>(to - from + 1);
+            if (from >= 0 && from + count < w) {
+                // Every column inside the row: lerped down from the texture itself.
+                bilinearRun(row0 + from, row1 + from, 0, fy, count, columns, true);
+                lerpColumns(columns, ul - from * TEXEL_ONE, du, n, out, true);
+                return out;
+            }
             clampedRow(row0, w, from, count, top);
             clampedRow(row1, w, from, count, bottom);
             top[count] = top[count - 1];
@@ -404,11 +413,16 @@ bool rowsInside(const TexturedSetup& t, int64_t v, int32_t count) {
     return first >= 0 && first + count < t.texture->height();
 }
 
-// Rows whose v coordinates lie whole texels apart, one after another, inside the texture.
-bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
+// Whether the v coordinates lie whole texels apart, one after another.
+bool wholeTexelsApart(const int64_t* v, int32_t count) {
     for (int32_t i = 1; i < count; ++i)
         if (v[i] != v[0] + (int64_t{i} << 32)) return false;
-    return rowsInside(t, v[0], count);
+    return true;
+}
+
+// Rows whose v coordinates lie whole texels apart, one after another, inside the texture.
+bool steppedRows(const TexturedSetup& t, const int64_t* v, int32_t count) {
+    return wholeTexelsApart(v, count) && rowsInside(t, v[0], count);
 }
 
 // Pixels [from, to) of a row (dst at its first pixel) through clamped
@@ -563,6 +577,16 @@ int32_t stencilRunEnd(const PipelineSetup& p, const uint8_t* values, int32_t fro
         // Eight values a step: a zero byte of x is a pixel that passes.
         constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
         const uint64_t refs = ONES * p.stencilRef;
+#if defined(__SSE2__)
+        // Sixteen values a step: a set bit of the mask is a value equal to the reference.
+        const __m128i ref = _mm_set1_epi8(static_cast<char>(p.stencilRef));
+        for (; i + 16 <= to; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+            const uint32_t equal = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ref)));
+            const uint32_t stop = pass ? ~equal & 0xffffu : equal;
+            if (stop) return i + __builtin_ctz(stop);
+        }
+#endif
         for (; i + 8 <= to; i += 8) {
             uint64_t x;
             std::memcpy(&x, values + i, sizeof x);
@@ -593,6 +617,29 @@ void applyStencilOp(StencilOp op, uint8_t writeMask, uint8_t* values, int32_t n)
     }
 }
 
+// The rows of a quad whose v coordinates lie a texel apart and whose
+// columns all lie inside the texture: each row's texel rows follow the one
+// before's, so only its texels with alpha are worked out row by row.
+void fillSteppedRows(const RowTexels& texels, int64_t v, int32_t count, int32_t n, bool blend, uint32_t* dst,
+                     size_t pitch, TexturedRow* rows) {
+    const RowTexels::Rows first = texels.rowsAt(v);
+    const int64_t top = (texels.linear ? v - TEXEL_HALF : v) >> 32;
+    const int32_t readable = static_cast<int32_t>(texels.width - texels.column);
+    for (int32_t i = 0; i < count; ++i, dst += pitch) {
+        const RowTexels::Rows texelRows{clampIndex(top + i, texels.height), clampIndex(top + i + 1, texels.height),
+                                        first.fy};
+        int32_t from = 0, to = n;
+        if (blend) texels.pixelsWithAlpha(texelRows, n, &from, &to);
+        const TexturedRow r = texels.row(texelRows, dst);
+        rows[i] = TexturedRow{r.row0 + texels.column + from,
+                              r.row1 + texels.column + from,
+                              first.fy,
+                              dst + from,
+                              most(0, to - from),
+                              readable - from};
+    }
+}
+
 }  // namespace
 
 void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, int32_t x1, const SpanStart& first,
@@ -609,6 +656,11 @@ void shadeRows(const PipelineSetup& p, int32_t y0, int32_t count, int32_t x0, in
         const RowTexels texels(t);
         const bool blend = t.blend;
         const size_t pitch = static_cast<size_t>(p.width);
+        if (inFirst == 0 && t.column + n <= texels.width && wholeTexelsApart(v0, count)) {
+            fillSteppedRows(texels, v0[0], count, n, blend, dst, pitch, rows);
+            texturedRows(rows, count, t.fx, t.color, t.blend, t.texture->white());
+            return;
+        }
         for (int32_t i = 0; i < count; ++i, dst += pitch) {
             const RowTexels::Rows texelRows = texels.rowsAt(v0[i]);
             const TexturedRow r = texels.row(texelRows, dst);

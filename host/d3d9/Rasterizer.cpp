@@ -52,6 +52,11 @@ int64_t floorDiv(int64_t n, int64_t d) {
 
 int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
 
+// The same for whole pixels of subpixel positions, by shifts.
+constexpr int64_t floorPixel(int64_t n) { return n >> 8; }
+constexpr int64_t ceilPixel(int64_t n) { return (n + 255) >> 8; }
+static_assert(floorPixel(-1) == -1 && ceilPixel(-255) == 0 && ceilPixel(1) == 1 && SUBPIXELS == 256.0);
+
 // value(x, y) = at + dx * (x - x0) + dy * (y - y0), in pixels.
 // Left unset until set up: only the planes of the stages and colours a
 // triangle uses are set and read.
@@ -172,8 +177,8 @@ void rasterTriangle(const PipelineSetup& p, const Vertex& a, const Vertex& b, co
     }
     const int64_t det = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (det == 0) return;
-    int64_t yTop = ceilDiv(std::min({Y[0], Y[1], Y[2]}), 256);
-    int64_t yBottom = floorDiv(std::max({Y[0], Y[1], Y[2]}), 256);
+    int64_t yTop = ceilPixel(std::min({Y[0], Y[1], Y[2]}));
+    int64_t yBottom = floorPixel(std::max({Y[0], Y[1], Y[2]}));
     yTop = std::max<int64_t>(yTop, p.clipTop);
     yBottom = std::min<int64_t>(yBottom, p.clipBottom - 1);
     if (yTop > yBottom) return;
@@ -232,8 +237,8 @@ struct Cover {
 };
 
 Cover rectangleCover(const int64_t X[4], const int64_t Y[4]) {
-    return Cover{ceilDiv(std::min(X[0], X[1]), 256), ceilDiv(std::min(Y[1], Y[2]), 256),
-                 ceilDiv(std::max(X[0], X[1]), 256), ceilDiv(std::max(Y[1], Y[2]), 256)};
+    return Cover{ceilPixel(std::min(X[0], X[1])), ceilPixel(std::min(Y[1], Y[2])), ceilPixel(std::max(X[0], X[1])),
+                 ceilPixel(std::max(Y[1], Y[2]))};
 }
 
 }  // namespace
@@ -280,8 +285,9 @@ struct AlignedQuad {
     bool exactRows(int s, int32_t from) const {
         constexpr double SMALL = 1 << 19;
         const double grid = vAtLeft[s] * 4294967296.0;
+        // Under 2^51 once the bounds hold: whole when its integer part is itself.
         return t.v[s].dy == 1.0 && std::fabs(vAtLeft[s]) < SMALL && std::fabs(from - t.y0) + 64 < SMALL &&
-               grid == std::floor(grid);
+               grid == static_cast<double>(static_cast<int64_t>(grid));
     }
 
     // Stage s's v at row from, when the rows from there on lie whole texels
