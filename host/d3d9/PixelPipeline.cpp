@@ -165,20 +165,22 @@ const uint32_t* sampleLinear(const Texture& tex, int64_t u, int64_t v, int64_t d
         const int64_t from = std::min(ul, lastU) >> 32, to = (std::max(ul, lastU) >> 32) + 1;
         if (to - from + 1 <= 2 * CHUNK) {
             SpanScratch& scratch = spanScratch();
-            uint32_t* top = scratch.top;
-            uint32_t* bottom = scratch.bottom;
             uint32_t* columns = scratch.columns;
             const int32_t count = static_cast<int32_t>(to - from + 1);
+            const uint32_t* top = nullptr;
+            const uint32_t* bottom = nullptr;
             if (from >= 0 && from + count < w) {
                 // Every column inside the row: lerped down from the texture itself.
-                bilinearRun(row0 + from, row1 + from, 0, fy, count, columns, true);
-                lerpColumns(columns, ul - from * TEXEL_ONE, du, n, out, true);
-                return out;
+                top = row0 + from;
+                bottom = row1 + from;
+            } else {
+                clampedRow(row0, w, from, count, scratch.top);
+                clampedRow(row1, w, from, count, scratch.bottom);
+                scratch.top[count] = scratch.top[count - 1];
+                scratch.bottom[count] = scratch.bottom[count - 1];
+                top = scratch.top;
+                bottom = scratch.bottom;
             }
-            clampedRow(row0, w, from, count, top);
-            clampedRow(row1, w, from, count, bottom);
-            top[count] = top[count - 1];
-            bottom[count] = bottom[count - 1];
             bilinearRun(top, bottom, 0, fy, count, columns, true);
             lerpColumns(columns, ul - from * TEXEL_ONE, du, n, out, true);
             return out;
@@ -635,7 +637,7 @@ void fillSteppedRows(const RowTexels& texels, int64_t v, int32_t count, int32_t 
                               r.row1 + texels.column + from,
                               first.fy,
                               dst + from,
-                              most(0, to - from),
+                              to - from,
                               readable - from};
     }
 }
